@@ -1,0 +1,67 @@
+# Shared build helpers. Every target gets the same warnings and sanitizer flags.
+
+add_library(orvia_options INTERFACE)
+target_compile_options(orvia_options INTERFACE -Wall -Wextra)
+target_include_directories(orvia_options INTERFACE ${PROJECT_SOURCE_DIR})
+if(ORVIA_SANITIZE)
+  target_compile_options(orvia_options INTERFACE
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(orvia_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(ORVIA_FUZZ)
+  # Coverage for the fuzzer in every library, and the sanitizers that turn bugs into reports.
+  target_compile_options(orvia_options INTERFACE
+    -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(orvia_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Adds SUBDIR/*/CMakeLists.txt (one level, then recursively through each child's own file).
+function(orvia_add_subdirs dir)
+  if(EXISTS ${PROJECT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+    add_subdirectory(${dir})
+    return()
+  endif()
+  file(GLOB children RELATIVE ${PROJECT_SOURCE_DIR}/${dir} ${PROJECT_SOURCE_DIR}/${dir}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${PROJECT_SOURCE_DIR}/${dir}/${child})
+      orvia_add_subdirs(${dir}/${child})
+    endif()
+  endforeach()
+endfunction()
+
+# orvia_library(NAME SOURCES a.cpp ... DEPS lib ...)
+function(orvia_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_link_libraries(${name} PUBLIC orvia_options ${A_DEPS})
+endfunction()
+
+# orvia_test(NAME SOURCES a.cpp ... DEPS lib ...): a GoogleTest program, each test listed in CTest.
+function(orvia_test name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE orvia_options ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    ORVIA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    ORVIA_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/../shared/testdata")
+  include(GoogleTest)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
+
+# orvia_bench(NAME SOURCES a.cpp ... DEPS lib ...): a Google Benchmark program.
+function(orvia_bench name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE orvia_options ${A_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  target_compile_definitions(${name} PRIVATE ORVIA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# orvia_fuzz(NAME SOURCES a.cpp ... DEPS lib ...): a libFuzzer target (clang only).
+function(orvia_fuzz name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE orvia_options ${A_DEPS})
+endfunction()
