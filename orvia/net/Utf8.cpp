@@ -1,0 +1,136 @@
+#include "orvia/net/Utf8.h"
+
+namespace Orvia
+{
+
+char32_t Utf8::Decode(const char*& p, const char* end)
+{
+    const auto* s = reinterpret_cast<const unsigned char*>(p);
+    const auto* e = reinterpret_cast<const unsigned char*>(end);
+    unsigned char b0 = s[0];
+    if (b0 < 0x80)
+    {
+        ++p;
+        return b0;
+    }
+    int count;
+    char32_t cp;
+    unsigned char lo = 0x80, hi = 0xBF; // allowed range of the second byte
+    if (b0 >= 0xC2 && b0 <= 0xDF)
+    {
+        count = 1;
+        cp = b0 & 0x1F;
+    }
+    else if (b0 >= 0xE0 && b0 <= 0xEF)
+    {
+        count = 2;
+        cp = b0 & 0x0F;
+        if (b0 == 0xE0)
+            lo = 0xA0; // overlong
+        else if (b0 == 0xED)
+            hi = 0x9F; // surrogates
+    }
+    else if (b0 >= 0xF0 && b0 <= 0xF4)
+    {
+        count = 3;
+        cp = b0 & 0x07;
+        if (b0 == 0xF0)
+            lo = 0x90; // overlong
+        else if (b0 == 0xF4)
+            hi = 0x8F; // above U+10FFFF
+    }
+    else
+    {
+        ++p;
+        return Replacement;
+    }
+    const unsigned char* q = s + 1;
+    for (int i = 0; i < count; ++i, ++q)
+    {
+        unsigned char first = i == 0 ? lo : 0x80, last = i == 0 ? hi : 0xBF;
+        if (q >= e || *q < first || *q > last)
+        {
+            p = reinterpret_cast<const char*>(q);
+            return Replacement;
+        }
+        cp = (cp << 6) | (*q & 0x3F);
+    }
+    p = reinterpret_cast<const char*>(q);
+    return cp;
+}
+
+void Utf8::Append(std::string& out, char32_t cp)
+{
+    if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
+        cp = Replacement;
+    if (cp < 0x80)
+    {
+        out.push_back(static_cast<char>(cp));
+    }
+    else if (cp < 0x800)
+    {
+        char b[2] = {static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F))};
+        out.append(b, 2);
+    }
+    else if (cp < 0x10000)
+    {
+        char b[3] = {static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+                     static_cast<char>(0x80 | (cp & 0x3F))};
+        out.append(b, 3);
+    }
+    else
+    {
+        char b[4] = {static_cast<char>(0xF0 | (cp >> 18)), static_cast<char>(0x80 | ((cp >> 12) & 0x3F)),
+                     static_cast<char>(0x80 | ((cp >> 6) & 0x3F)), static_cast<char>(0x80 | (cp & 0x3F))};
+        out.append(b, 4);
+    }
+}
+
+size_t Utf8::ValidPrefix(std::string_view bytes)
+{
+    const char* begin = bytes.data();
+    const char* p = begin;
+    const char* end = p + bytes.size();
+    while (p < end)
+    {
+        // ASCII runs are the common case; skip them eight bytes at a time where possible.
+        while (end - p >= 8)
+        {
+            uint64_t word;
+            __builtin_memcpy(&word, p, 8);
+            if (word & 0x8080808080808080ull)
+                break;
+            p += 8;
+        }
+        if (p >= end)
+            break;
+        if (static_cast<unsigned char>(*p) < 0x80)
+        {
+            ++p;
+            continue;
+        }
+        const char* start = p;
+        if (Decode(p, end) == Replacement)
+        {
+            // U+FFFD itself is well formed; anything else that decodes to it is not.
+            if (p - start != 3 || static_cast<unsigned char>(start[0]) != 0xEF)
+                return static_cast<size_t>(start - begin);
+        }
+    }
+    return bytes.size();
+}
+
+std::string Utf8::Sanitize(std::string_view bytes)
+{
+    size_t valid = ValidPrefix(bytes);
+    if (valid == bytes.size())
+        return std::string(bytes);
+    std::string out(bytes.substr(0, valid));
+    const char* p = bytes.data() + valid;
+    const char* end = bytes.data() + bytes.size();
+    while (p < end)
+        Append(out, Decode(p, end));
+    return out;
+}
+
+} // namespace Orvia
