@@ -30,6 +30,14 @@ public:
 
     // Listeners of every message (the engine's message hook); runs before the default output.
     static void SetHook(Hook hook);
+    // Additional listeners (the message hook list): every message that passes the minimum level
+    // reaches each listener in the order added, before the hook and the default output. A
+    // message logged from inside a listener goes to the hook and default output only. Listeners
+    // may be called from any thread that logs.
+    using Listener = std::function<void(LogLevel level, std::string_view message)>;
+    static int AddListener(Listener listener);
+    static void RemoveListener(int id);
+
     // Messages below this level are dropped (default Info: everything is written).
     static void SetMinimumLevel(LogLevel level);
     static const char* LevelName(LogLevel level);

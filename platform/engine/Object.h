@@ -1,0 +1,72 @@
+#pragma once
+// The base of everything the engine owns: scene objects, components and assets. Objects are
+// made with Object::Create<T>() (or SceneObject::Create / AddComponent), owned by the engine and
+// freed by Destroy (deferred to the end of the frame) or DestroyImmediate. Keep Ref<T> handles,
+// not raw pointers, across frames.
+
+#include "platform/engine/Ref.h"
+#include "platform/engine/Type.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+namespace Engine
+{
+
+class Object
+{
+public:
+    static const Type& StaticType();
+    virtual const Type& GetType() const { return StaticType(); }
+
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    // Components report their scene object's name.
+    virtual const std::string& GetName() const { return m_Name; }
+    virtual void SetName(std::string name) { m_Name = std::move(name); }
+    // Unique for the life of the process, never reused.
+    int64_t GetInstanceId() const { return m_InstanceId; }
+    // Destroy was asked and the object goes at the end of this frame.
+    bool IsDestroyRequested() const { return m_DestroyRequested; }
+    // DestroyImmediate has begun on it (its destroyed callbacks are running).
+    bool IsBeingDestroyed() const { return m_BeingDestroyed; }
+
+    // Makes an engine-owned object. Scene objects and components have their own makers.
+    template <class T, class... A> static T* Create(A&&... args)
+    {
+        T* object = new T(std::forward<A>(args)...);
+        object->m_Owned = true;
+        return object;
+    }
+
+    // Destroys the object at the end of the current frame (scene object: with its children and
+    // components; component: only it). Null, destroyed and already requested objects are ignored.
+    static void Destroy(Object* object);
+    static void DestroyImmediate(Object* object);
+
+    // Keeps the scene object's whole hierarchy (its root) alive across scene changes.
+    static void MarkSurviveSceneChange(Object* object);
+    static bool IsSurvivingSceneChange(const Object* object);
+
+protected:
+    // Runs the destroyed callbacks and unlinks the object; the engine frees it afterwards.
+    virtual void DestroyNow() {}
+
+private:
+    friend ObjectId GetObjectId(const Object* object);
+    friend class FrameLoop;
+
+    std::string m_Name;
+    int64_t m_InstanceId;
+    uint32_t m_Slot = 0;
+    uint32_t m_Generation = 0;
+    bool m_Owned = false;
+    bool m_DestroyRequested = false;
+    bool m_BeingDestroyed = false;
+};
+
+} // namespace Engine

@@ -1,0 +1,46 @@
+#pragma once
+// Persistent key -> value settings (int, float or string per key), kept in memory and written to
+// "settings.store" in the settings folder on Save (and at shutdown). Writes are atomic: a
+// temporary file is written, flushed to disk, then renamed over the old file, so a crash in the
+// middle leaves the previous file whole. A corrupt or truncated file is reported (warning),
+// kept aside as "settings.store.corrupt" and the store starts empty. docs/formats.md gives
+// the file form.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace Engine
+{
+
+class SettingsStore
+{
+public:
+    // The folder of the file; defaults to the application's persistent data path. Changing it
+    // drops unsaved values and loads the file of the new folder.
+    static void SetFolder(std::string folder);
+    static std::string GetFolder();
+    static std::string GetFilePath();
+
+    // A key holding another kind of value reads as the default.
+    static int32_t GetInt(std::string_view key, int32_t defaultValue = 0);
+    static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+    static std::string GetString(std::string_view key, std::string_view defaultValue = {});
+    static void SetInt(std::string_view key, int32_t value);
+    static void SetFloat(std::string_view key, float value);
+    static void SetString(std::string_view key, std::string_view value);
+    static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+    // Writes the file when something changed since the last load or save; false (logged) on
+    // failure, in which case the previous file is untouched and the values stay unsaved.
+    static bool Save();
+
+    // Forgets the in-memory values and reads the file again (tests).
+    static void Reload();
+    // Tests: the next save stops after writing `bytes` bytes of the temporary file, as if the
+    // process died there (no rename). Negative turns it off.
+    static void SimulateCrashDuringNextSave(int64_t bytes);
+};
+
+} // namespace Engine
