@@ -1,0 +1,693 @@
+#include "orvia/net/JSON.h"
+
+#include "orvia/net/Utf8.h"
+
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace Orvia
+{
+
+const JsonValue JSON::undefined = JsonValue::MakeUndefined();
+
+namespace
+{
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// White space beyond ASCII that the reader skips between tokens.
+bool IsWideSpace(char32_t cp)
+{
+    return cp == 160 || cp == 5760 || cp == 6158 || (cp >= 8192 && cp <= 8202) || cp == 8239 || cp == 8287 ||
+           cp == 12288 || cp == 65279;
+}
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+class Parser
+{
+public:
+    Parser(std::string_view text, const JSON::Reviver* reviver)
+        : m_P(text.data()), m_End(text.data() + text.size()), m_Reviver(reviver)
+    {
+    }
+
+    JsonValue ParseDocument()
+    {
+        JsonValue result = ParseValue();
+        if (m_TooDeep)
+            return JsonValue();
+        if (m_Reviver)
+            result = (*m_Reviver)(std::string(), result);
+        return result;
+    }
+
+private:
+    void SkipWhite()
+    {
+        while (m_P < m_End)
+        {
+            char c = *m_P;
+            if (c == ' ' || (c >= 9 && c <= 13))
+            {
+                ++m_P;
+                continue;
+            }
+            if (static_cast<unsigned char>(c) >= 0xC2)
+            {
+                const char* q = m_P;
+                if (IsWideSpace(Utf8::Decode(q, m_End)))
+                {
+                    m_P = q;
+                    continue;
+                }
+            }
+            return;
+        }
+    }
+
+    // Consumes the word when it follows in full, else only the letters that match (at least the
+    // first): a misspelt literal is no value.
+    bool Literal(std::string_view word)
+    {
+        size_t n = 0;
+        while (n < word.size() && m_P + n < m_End && m_P[n] == word[n])
+            ++n;
+        m_P += n;
+        return n == word.size();
+    }
+
+    JsonValue ParseValue()
+    {
+        SkipWhite();
+        if (m_P >= m_End)
+            return JsonValue();
+        switch (*m_P)
+        {
+        case '{':
+            return ParseObject();
+        case '[':
+            return ParseArray();
+        case '"':
+            return ParseString();
+        case 't':
+            return Literal("true") ? JsonValue(true) : JsonValue();
+        case 'f':
+            return Literal("false") ? JsonValue(false) : JsonValue();
+        case 'n':
+            Literal("null");
+            return JsonValue();
+        default:
+            if (*m_P == '-' || IsDigit(*m_P))
+                return ParseNumber();
+            Utf8::Decode(m_P, m_End); // one character, no value
+            return JsonValue();
+        }
+    }
+
+    bool Enter()
+    {
+        if (++m_Depth > JSON::kMaxDepth)
+            m_TooDeep = true;
+        return !m_TooDeep;
+    }
+
+    JsonValue ParseObject()
+    {
+        ++m_P;
+        if (!Enter())
+            return JsonValue();
+        JsonObject object;
+        for (;;)
+        {
+            SkipWhite();
+            if (m_P >= m_End)
+                return Leave();
+            char c = *m_P;
+            if (c == ',')
+            {
+                ++m_P;
+                continue;
+            }
+            if (c == '}')
+            {
+                ++m_P;
+                --m_Depth;
+                return JsonValue(std::move(object));
+            }
+            if (c != '"')
+                return Leave();
+            JsonValue key = ParseString();
+            if (!key.IsString())
+                return Leave();
+            SkipWhite();
+            if (m_P >= m_End || *m_P != ':')
+                return Leave();
+            ++m_P;
+            JsonValue value = ParseValue();
+            if (m_TooDeep)
+                return Leave();
+            if (m_Reviver)
+            {
+                value = (*m_Reviver)(key.GetString(), value);
+                if (value.IsUndefined())
+                    continue;
+            }
+            object.Set(std::move(key.GetString()), std::move(value));
+        }
+    }
+
+    JsonValue ParseArray()
+    {
+        ++m_P;
+        if (!Enter())
+            return JsonValue();
+        JsonValue::Array array;
+        for (;;)
+        {
+            SkipWhite();
+            if (m_P >= m_End)
+                return Leave();
+            char c = *m_P;
+            if (c == ',')
+            {
+                ++m_P;
+                continue;
+            }
+            if (c == ']')
+            {
+                ++m_P;
+                --m_Depth;
+                return JsonValue(std::move(array));
+            }
+            JsonValue value = ParseValue();
+            if (m_TooDeep)
+                return Leave();
+            if (m_Reviver)
+                value = (*m_Reviver)(std::to_string(array.size()), value);
+            array.push_back(std::move(value));
+        }
+    }
+
+    JsonValue Leave()
+    {
+        --m_Depth;
+        return JsonValue();
+    }
+
+    // Pending high surrogate of a \u pair, written as U+FFFD when no low half follows.
+    void FlushSurrogate(std::string& out, char32_t& high)
+    {
+        if (high)
+        {
+            Utf8::Append(out, Utf8::Replacement);
+            high = 0;
+        }
+    }
+
+    void AppendUnit(std::string& out, char32_t& high, char32_t unit)
+    {
+        if (high && unit >= 0xDC00 && unit <= 0xDFFF)
+        {
+            Utf8::Append(out, 0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00));
+            high = 0;
+            return;
+        }
+        FlushSurrogate(out, high);
+        if (unit >= 0xD800 && unit <= 0xDBFF)
+            high = unit;
+        else
+            Utf8::Append(out, unit); // a lone low half becomes U+FFFD there
+    }
+
+    JsonValue ParseString()
+    {
+        ++m_P; // the opening quote
+        std::string out;
+        char32_t high = 0;
+        unsigned char wide = 0; // or of every raw byte: raw non-ASCII text is checked at the end
+        const char* run = m_P;
+        while (m_P < m_End)
+        {
+            unsigned char c = static_cast<unsigned char>(*m_P);
+            if (c != '"' && c != '\\')
+            {
+                wide |= c;
+                ++m_P;
+                continue;
+            }
+            if (m_P > run)
+            {
+                FlushSurrogate(out, high);
+                out.append(run, m_P);
+            }
+            ++m_P;
+            if (c == '"')
+            {
+                FlushSurrogate(out, high);
+                if (wide & 0x80)
+                    out = Utf8::Sanitize(out);
+                return JsonValue(std::move(out));
+            }
+            if (m_P >= m_End)
+                break;
+            char e = *m_P++;
+            switch (e)
+            {
+            case '"':
+            case '\\':
+            case '/':
+                AppendUnit(out, high, static_cast<char32_t>(e));
+                break;
+            case 'b':
+                AppendUnit(out, high, 8);
+                break;
+            case 'f':
+                AppendUnit(out, high, 12);
+                break;
+            case 'n':
+                AppendUnit(out, high, 10);
+                break;
+            case 'r':
+                AppendUnit(out, high, 13);
+                break;
+            case 't':
+                AppendUnit(out, high, 9);
+                break;
+            case 'u':
+            {
+                if (m_End - m_P < 4)
+                {
+                    m_P = m_End;
+                    return JsonValue();
+                }
+                char32_t unit = 0;
+                for (int i = 0; i < 4; ++i)
+                {
+                    int h = HexValue(m_P[i]);
+                    if (h < 0)
+                        throw JSON::ParseError("Bad \\u escape in JSON string");
+                    unit = unit << 4 | static_cast<char32_t>(h);
+                }
+                m_P += 4;
+                AppendUnit(out, high, unit);
+                break;
+            }
+            default:
+                // Any other escaped character is dropped, with the rest of its UTF-8 sequence.
+                FlushSurrogate(out, high);
+                --m_P;
+                Utf8::Decode(m_P, m_End);
+                break;
+            }
+            run = m_P;
+        }
+        return JsonValue(); // no closing quote
+    }
+
+    // Decimal exponent of the leading digit of the number text, to tell an overflow from an
+    // underflow when the conversion reports the value out of range.
+    static int64_t MagnitudeOf(const char* p, const char* end)
+    {
+        if (*p == '-')
+            ++p;
+        int64_t integerDigits = 0, lead = 0;
+        int64_t leadIndex = -1;
+        bool found = false;
+        for (; p < end && IsDigit(*p); ++p, ++integerDigits)
+            if (!found && *p != '0')
+            {
+                found = true;
+                leadIndex = integerDigits;
+            }
+        if (found)
+            lead = integerDigits - leadIndex - 1;
+        if (p < end && *p == '.')
+            for (int64_t k = 1; ++p < end && IsDigit(*p); ++k)
+                if (!found && *p != '0')
+                {
+                    found = true;
+                    lead = -k;
+                }
+        if (!found)
+            return 0;
+        int64_t exponent = 0;
+        if (p < end && (*p == 'e' || *p == 'E'))
+        {
+            ++p;
+            bool negative = p < end && *p == '-';
+            if (p < end && (*p == '-' || *p == '+'))
+                ++p;
+            for (; p < end && IsDigit(*p); ++p)
+                exponent = std::min<int64_t>(exponent * 10 + (*p - '0'), INT64_C(1) << 40);
+            if (negative)
+                exponent = -exponent;
+        }
+        return lead + exponent;
+    }
+
+    JsonValue ParseNumber()
+    {
+        const char* start = m_P;
+        bool negative = *m_P == '-';
+        if (negative)
+            ++m_P;
+        if (m_P >= m_End || !IsDigit(*m_P))
+            return JsonValue(); // a lone minus
+        if (*m_P == '0')
+            ++m_P; // "0123" is the number 0, then 123
+        else
+            while (m_P < m_End && IsDigit(*m_P))
+                ++m_P;
+        bool real = false;
+        if (m_End - m_P >= 2 && *m_P == '.' && IsDigit(m_P[1]))
+        {
+            m_P += 2;
+            while (m_P < m_End && IsDigit(*m_P))
+                ++m_P;
+            real = true;
+        }
+        if (m_P < m_End && (*m_P == 'e' || *m_P == 'E'))
+        {
+            const char* q = m_P + 1;
+            if (q < m_End && (*q == '+' || *q == '-'))
+                ++q;
+            if (q < m_End && IsDigit(*q))
+            {
+                m_P = q;
+                while (m_P < m_End && IsDigit(*m_P))
+                    ++m_P;
+                real = true;
+            }
+        }
+        return real ? RealNumber(start) : IntegerNumber(start, negative);
+    }
+
+    JsonValue IntegerNumber(const char* start, bool negative)
+    {
+        const char* digits = start + (negative ? 1 : 0);
+        if (m_P - digits <= 18)
+        {
+            int64_t v = 0;
+            for (const char* d = digits; d < m_P; ++d)
+                v = v * 10 + (*d - '0');
+            if (negative)
+                v = -v;
+            if (v >= INT32_MIN && v <= INT32_MAX)
+                return JsonValue(static_cast<int32_t>(v));
+            return JsonValue::Int64(v);
+        }
+        int64_t v;
+        if (std::from_chars(start, m_P, v).ec == std::errc())
+            return v >= INT32_MIN && v <= INT32_MAX ? JsonValue(static_cast<int32_t>(v)) : JsonValue::Int64(v);
+        uint64_t u;
+        if (!negative && std::from_chars(start, m_P, u).ec == std::errc())
+            return JsonValue::UInt64(u);
+        throw JSON::ParseError("JSON integer outside the 64-bit range: " + std::string(start, m_P));
+    }
+
+    JsonValue RealNumber(const char* start)
+    {
+        double d = 0.0;
+        auto result = std::from_chars(start, m_P, d);
+        if (result.ec == std::errc::result_out_of_range)
+        {
+            bool overflow = MagnitudeOf(start, m_P) > 0;
+            d = overflow ? HUGE_VAL : 0.0;
+            if (*start == '-')
+                d = -d;
+        }
+        if (std::fabs(d) <= 3.4028234663852886e38)
+        {
+            float f;
+            if (std::from_chars(start, m_P, f).ec != std::errc())
+                f = static_cast<float>(d);
+            return JsonValue(f);
+        }
+        return JsonValue(d);
+    }
+
+    const char* m_P;
+    const char* m_End;
+    const JSON::Reviver* m_Reviver;
+    int m_Depth = 0;
+    bool m_TooDeep = false;
+};
+
+class Writer
+{
+public:
+    Writer(const JSON::Replacer* replacer, const std::vector<std::string>* filter, std::string indent)
+        : m_Replacer(replacer), m_Filter(filter), m_Indent(std::move(indent))
+    {
+    }
+
+    std::string Run(const JsonValue& value)
+    {
+        if (m_Replacer)
+        {
+            JsonValue replaced = (*m_Replacer)(std::string(), value);
+            WriteBare(replaced);
+        }
+        else
+            WriteBare(value);
+        return std::move(m_Out);
+    }
+
+private:
+    void WriteBare(const JsonValue& value)
+    {
+        switch (value.GetKind())
+        {
+        case JsonValue::Kind::None:
+        case JsonValue::Kind::Undefined:
+            m_Out += "null";
+            break;
+        case JsonValue::Kind::Bool:
+            m_Out += value.GetBool() ? "true" : "false";
+            break;
+        case JsonValue::Kind::Int32:
+            Number(value.GetInt32());
+            break;
+        case JsonValue::Kind::Int64:
+            Number(value.GetInt64());
+            break;
+        case JsonValue::Kind::UInt64:
+            Number(value.GetUInt64());
+            break;
+        case JsonValue::Kind::Float:
+            Number(value.GetFloat());
+            break;
+        case JsonValue::Kind::Double:
+            Number(value.GetDouble());
+            break;
+        case JsonValue::Kind::String:
+            String(value.GetString());
+            break;
+        case JsonValue::Kind::Array:
+            WriteArray(value.GetArray());
+            break;
+        case JsonValue::Kind::Object:
+            WriteObject(value.GetObject());
+            break;
+        }
+    }
+
+    template <class T> void Number(T v)
+    {
+        if constexpr (std::is_floating_point_v<T>)
+            if (!std::isfinite(v))
+            {
+                // Infinity and NaN have no JSON form; ECMAScript writes null too.
+                m_Out += "null";
+                return;
+            }
+        char buffer[64];
+        auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
+        m_Out.append(buffer, result.ptr);
+    }
+
+    void Escape(char32_t unit)
+    {
+        static const char* hex = "0123456789abcdef";
+        char b[6] = {'\\', 'u', hex[(unit >> 12) & 15], hex[(unit >> 8) & 15], hex[(unit >> 4) & 15], hex[unit & 15]};
+        m_Out.append(b, 6);
+    }
+
+    void String(std::string_view s)
+    {
+        m_Out += '"';
+        const char* p = s.data();
+        const char* end = p + s.size();
+        const char* run = p;
+        while (p < end)
+        {
+            unsigned char c = static_cast<unsigned char>(*p);
+            if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\')
+            {
+                ++p;
+                continue;
+            }
+            m_Out.append(run, p);
+            if (c >= 0x80)
+            {
+                char32_t cp = Utf8::Decode(p, end);
+                if (cp >= 0x10000)
+                {
+                    Escape(0xD800 + ((cp - 0x10000) >> 10));
+                    Escape(0xDC00 + ((cp - 0x10000) & 0x3FF));
+                }
+                else
+                    Escape(cp);
+                run = p;
+                continue;
+            }
+            switch (c)
+            {
+            case '"': m_Out += "\\\""; break;
+            case '\\': m_Out += "\\\\"; break;
+            case 8: m_Out += "\\b"; break;
+            case 12: m_Out += "\\f"; break;
+            case 10: m_Out += "\\n"; break;
+            case 13: m_Out += "\\r"; break;
+            case 9: m_Out += "\\t"; break;
+            default: Escape(c); break; // other control characters: raw ones are not valid JSON
+            }
+            ++p;
+            run = p;
+        }
+        m_Out.append(run, p);
+        m_Out += '"';
+    }
+
+    // Opens the container on its first member and separates the later ones.
+    void Separate(bool& any, char open)
+    {
+        m_Out += any ? ',' : open;
+        any = true;
+        if (!m_Indent.empty())
+        {
+            m_Out += '\n';
+            m_Out += m_Gap;
+        }
+    }
+
+    void Close(bool any, const std::string& outer, const char* empty, char close)
+    {
+        if (!any)
+        {
+            m_Out += empty;
+            return;
+        }
+        if (!m_Indent.empty())
+        {
+            m_Out += '\n';
+            m_Out += outer;
+        }
+        m_Out += close;
+    }
+
+    void WriteArray(const JsonValue::Array& array)
+    {
+        std::string outer = m_Gap;
+        m_Gap += m_Indent;
+        bool any = false;
+        for (size_t i = 0; i < array.size(); ++i)
+        {
+            Separate(any, '[');
+            if (m_Replacer)
+                WriteBare((*m_Replacer)(std::to_string(i), array[i]));
+            else
+                WriteBare(array[i]);
+        }
+        m_Gap = outer;
+        Close(any, outer, "[]", ']');
+    }
+
+    void Member(bool& any, const std::string& key, const JsonValue& value)
+    {
+        JsonValue replaced;
+        const JsonValue* v = &value;
+        if (m_Replacer)
+        {
+            replaced = (*m_Replacer)(key, value);
+            v = &replaced;
+        }
+        if (v->IsUndefined())
+            return;
+        Separate(any, '{');
+        String(key);
+        m_Out += m_Indent.empty() ? ":" : ": ";
+        WriteBare(*v);
+    }
+
+    void WriteObject(const JsonObject& object)
+    {
+        std::string outer = m_Gap;
+        m_Gap += m_Indent;
+        bool any = false;
+        if (m_Filter)
+        {
+            for (const std::string& key : *m_Filter)
+                if (const JsonValue* v = object.Find(key))
+                    Member(any, key, *v);
+        }
+        else
+            for (const auto& [key, v] : object)
+                Member(any, key, v);
+        m_Gap = outer;
+        Close(any, outer, "{}", '}');
+    }
+
+    const JSON::Replacer* m_Replacer;
+    const std::vector<std::string>* m_Filter;
+    std::string m_Indent;
+    std::string m_Gap;
+    std::string m_Out;
+};
+
+} // namespace
+
+JSON::Indent::Indent(int spaces) : m_Text(static_cast<size_t>(std::clamp(spaces, 0, 10)), ' ') {}
+
+JSON::Indent::Indent(std::string_view text)
+{
+    const char* p = text.data();
+    const char* end = p + text.size();
+    for (int n = 0; n < 10 && p < end; ++n)
+        Utf8::Decode(p, end);
+    m_Text.assign(text.data(), p);
+}
+
+JsonValue JSON::Parse(std::string_view text, const Reviver& reviver)
+{
+    // The character 0 ends the input.
+    const void* nul = text.empty() ? nullptr : std::memchr(text.data(), 0, text.size());
+    if (nul)
+        text = text.substr(0, static_cast<size_t>(static_cast<const char*>(nul) - text.data()));
+    Parser parser(text, reviver ? &reviver : nullptr);
+    return parser.ParseDocument();
+}
+
+std::string JSON::Stringify(const JsonValue& value, const Replacer& replacer, const std::vector<std::string>* filter,
+                            const Indent& space)
+{
+    Writer writer(replacer ? &replacer : nullptr, filter, space.GetText());
+    return writer.Run(value);
+}
+
+} // namespace Orvia

@@ -1,0 +1,79 @@
+#pragma once
+// The framework's JSON reader and writer, shaped after the ECMAScript JSON object.
+//
+// Parse is lenient: malformed input raises no syntax error, the malformed object, array or
+// string reads as no value instead (callers test the kind of the result). Only a \u escape with
+// non-hexadecimal digits and an integer outside the 64-bit range throw ParseError. Nesting deeper
+// than kMaxDepth makes the whole text malformed (no value) instead of exhausting the stack.
+//
+// Stringify writes compact or indented JSON; every character of 128 and above, and every control
+// character, is written as a \u escape, and non-finite numbers as null, so the output is plain
+// ASCII that any JSON reader accepts.
+
+#include "orvia/net/JsonObject.h"
+#include "orvia/net/JsonValue.h"
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Orvia
+{
+
+class JSON
+{
+public:
+    class ParseError : public std::runtime_error
+    {
+    public:
+        using std::runtime_error::runtime_error;
+    };
+
+    // (key, value) → the value to use. Keys are member names, array indexes as decimal text, or
+    // "" for the whole text. Returning JSON::undefined drops an object member.
+    using Reviver = std::function<JsonValue(const std::string& key, const JsonValue& value)>;
+    using Replacer = Reviver;
+
+    // The indentation unit: a number of spaces (clamped to 0 ... 10) or the first ten characters
+    // of a text; none or empty means compact output.
+    class Indent
+    {
+    public:
+        Indent() = default;
+        Indent(int spaces);
+        Indent(std::string_view text);
+        Indent(const char* text) : Indent(std::string_view(text)) {}
+        const std::string& GetText() const { return m_Text; }
+
+    private:
+        std::string m_Text;
+    };
+
+    static const JsonValue undefined;
+    static constexpr int kMaxDepth = 512;
+
+    static JsonValue Parse(std::string_view text) { return Parse(text, nullptr); }
+    static JsonValue Parse(std::string_view text, const Reviver& reviver);
+
+    static std::string Stringify(const JsonValue& value) { return Stringify(value, nullptr, nullptr, Indent()); }
+    static std::string Stringify(const JsonValue& value, const Indent& space)
+    {
+        return Stringify(value, nullptr, nullptr, space);
+    }
+    static std::string Stringify(const JsonValue& value, const Replacer& replacer, const Indent& space = Indent())
+    {
+        return Stringify(value, replacer, nullptr, space);
+    }
+    // Only the filter's keys, in the filter's order, at every depth.
+    static std::string Stringify(const JsonValue& value, const std::vector<std::string>& filter,
+                                 const Indent& space = Indent())
+    {
+        return Stringify(value, nullptr, &filter, space);
+    }
+    static std::string Stringify(const JsonValue& value, const Replacer& replacer,
+                                 const std::vector<std::string>* filter, const Indent& space);
+};
+
+} // namespace Orvia

@@ -1,0 +1,117 @@
+#include "orvia/net/JsonObject.h"
+
+#include <bit>
+#include <functional>
+
+namespace Orvia
+{
+
+JsonObject::JsonObject(std::initializer_list<Member> members)
+{
+    for (const Member& m : members)
+        Set(m.first, m.second);
+}
+
+JsonObject& JsonObject::operator=(const JsonObject& other)
+{
+    if (this != &other)
+    {
+        m_Members = other.m_Members;
+        m_Slots.clear();
+    }
+    return *this;
+}
+
+void JsonObject::Rehash(size_t slots) const
+{
+    m_Slots.assign(slots, 0);
+    size_t mask = slots - 1;
+    for (size_t i = 0; i < m_Members.size(); ++i)
+    {
+        size_t h = std::hash<std::string_view>()(m_Members[i].first) & mask;
+        while (m_Slots[h])
+            h = (h + 1) & mask;
+        m_Slots[h] = static_cast<uint32_t>(i + 1);
+    }
+}
+
+int64_t JsonObject::IndexOf(std::string_view key) const
+{
+    size_t count = m_Members.size();
+    if (count <= kLinearLimit)
+    {
+        for (size_t i = 0; i < count; ++i)
+            if (m_Members[i].first == key)
+                return static_cast<int64_t>(i);
+        return -1;
+    }
+    if (m_Slots.size() < count * 2)
+        Rehash(std::bit_ceil(count * 4));
+    size_t mask = m_Slots.size() - 1;
+    for (size_t h = std::hash<std::string_view>()(key) & mask; m_Slots[h]; h = (h + 1) & mask)
+        if (m_Members[m_Slots[h] - 1].first == key)
+            return m_Slots[h] - 1;
+    return -1;
+}
+
+void JsonObject::Append(std::string key, JsonValue value)
+{
+    m_Members.emplace_back(std::move(key), std::move(value));
+    if (!m_Slots.empty())
+    {
+        if (m_Slots.size() < m_Members.size() * 2)
+        {
+            m_Slots.clear(); // rebuilt larger on the next lookup
+            return;
+        }
+        size_t mask = m_Slots.size() - 1;
+        size_t h = std::hash<std::string_view>()(m_Members.back().first) & mask;
+        while (m_Slots[h])
+            h = (h + 1) & mask;
+        m_Slots[h] = static_cast<uint32_t>(m_Members.size());
+    }
+}
+
+const JsonValue* JsonObject::Find(std::string_view key) const
+{
+    int64_t i = IndexOf(key);
+    return i < 0 ? nullptr : &m_Members[static_cast<size_t>(i)].second;
+}
+
+JsonValue* JsonObject::Find(std::string_view key)
+{
+    int64_t i = IndexOf(key);
+    return i < 0 ? nullptr : &m_Members[static_cast<size_t>(i)].second;
+}
+
+void JsonObject::Set(std::string key, JsonValue value)
+{
+    int64_t i = IndexOf(key);
+    if (i >= 0)
+        m_Members[static_cast<size_t>(i)].second = std::move(value);
+    else
+        Append(std::move(key), std::move(value));
+}
+
+JsonValue& JsonObject::operator[](std::string_view key)
+{
+    int64_t i = IndexOf(key);
+    if (i < 0)
+    {
+        Append(std::string(key), JsonValue());
+        return m_Members.back().second;
+    }
+    return m_Members[static_cast<size_t>(i)].second;
+}
+
+bool JsonObject::Remove(std::string_view key)
+{
+    int64_t i = IndexOf(key);
+    if (i < 0)
+        return false;
+    m_Members.erase(m_Members.begin() + i);
+    m_Slots.clear();
+    return true;
+}
+
+} // namespace Orvia

@@ -1,0 +1,188 @@
+#include "orvia/net/JsonValue.h"
+
+#include "orvia/net/JsonObject.h"
+
+#include <stdexcept>
+
+namespace Orvia
+{
+
+JsonValue::JsonValue(Array value) : m_Kind(Kind::Array)
+{
+    m_Array = new Array(std::move(value));
+}
+
+JsonValue::JsonValue(JsonObject value) : m_Kind(Kind::Object)
+{
+    m_Object = new JsonObject(std::move(value));
+}
+
+void JsonValue::InitString(std::string value)
+{
+    m_String = new std::string(std::move(value));
+    m_Kind = Kind::String;
+}
+
+JsonValue::JsonValue(const JsonValue& other)
+{
+    CopyFrom(other);
+}
+
+void JsonValue::CopyFrom(const JsonValue& other)
+{
+    switch (other.m_Kind)
+    {
+    case Kind::String:
+        m_String = new std::string(*other.m_String);
+        break;
+    case Kind::Array:
+        m_Array = new Array(*other.m_Array);
+        break;
+    case Kind::Object:
+        m_Object = new JsonObject(*other.m_Object);
+        break;
+    default:
+        m_Bits = other.m_Bits;
+        break;
+    }
+    m_Kind = other.m_Kind;
+}
+
+JsonValue& JsonValue::operator=(const JsonValue& other)
+{
+    if (this != &other)
+    {
+        JsonValue copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+JsonValue& JsonValue::operator=(JsonValue&& other) noexcept
+{
+    if (this != &other)
+    {
+        // The old contents may own other (a member assigned its own parent's child), so take
+        // other's state before releasing ours.
+        Kind kind = other.m_Kind;
+        uint64_t bits = other.m_Bits;
+        other.m_Kind = Kind::None;
+        if (m_Kind >= Kind::String)
+            Release();
+        m_Kind = kind;
+        m_Bits = bits;
+    }
+    return *this;
+}
+
+void JsonValue::Release() noexcept
+{
+    switch (m_Kind)
+    {
+    case Kind::String:
+        delete m_String;
+        break;
+    case Kind::Array:
+        delete m_Array;
+        break;
+    case Kind::Object:
+        delete m_Object;
+        break;
+    default:
+        break;
+    }
+    m_Kind = Kind::None;
+}
+
+const JsonValue& JsonValue::Expect(Kind kind) const
+{
+    if (m_Kind != kind)
+        throw std::logic_error("JsonValue: the value is of another kind");
+    return *this;
+}
+
+double JsonValue::ToDouble() const
+{
+    switch (m_Kind)
+    {
+    case Kind::Int32:
+        return m_Int32;
+    case Kind::Int64:
+        return static_cast<double>(m_Int64);
+    case Kind::UInt64:
+        return static_cast<double>(m_UInt64);
+    case Kind::Float:
+        return m_Float;
+    case Kind::Double:
+        return m_Double;
+    default:
+        return 0.0;
+    }
+}
+
+int64_t JsonValue::ToInt64() const
+{
+    auto fromFloating = [](double d) -> int64_t
+    {
+        if (!(d == d))
+            return 0;
+        if (d >= 9.2233720368547758e18)
+            return INT64_MAX;
+        if (d <= -9.2233720368547758e18)
+            return INT64_MIN;
+        return static_cast<int64_t>(d);
+    };
+    switch (m_Kind)
+    {
+    case Kind::Int32:
+        return m_Int32;
+    case Kind::Int64:
+        return m_Int64;
+    case Kind::UInt64:
+        return m_UInt64 > static_cast<uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(m_UInt64);
+    case Kind::Float:
+        return fromFloating(m_Float);
+    case Kind::Double:
+        return fromFloating(m_Double);
+    default:
+        return 0;
+    }
+}
+
+const JsonValue* JsonValue::Find(std::string_view key) const
+{
+    return m_Kind == Kind::Object ? m_Object->Find(key) : nullptr;
+}
+
+bool operator==(const JsonValue& a, const JsonValue& b)
+{
+    if (a.m_Kind != b.m_Kind)
+        return false;
+    switch (a.m_Kind)
+    {
+    case JsonValue::Kind::None:
+    case JsonValue::Kind::Undefined:
+        return true;
+    case JsonValue::Kind::Bool:
+        return a.m_Bool == b.m_Bool;
+    case JsonValue::Kind::Int32:
+        return a.m_Int32 == b.m_Int32;
+    case JsonValue::Kind::Int64:
+        return a.m_Int64 == b.m_Int64;
+    case JsonValue::Kind::UInt64:
+        return a.m_UInt64 == b.m_UInt64;
+    case JsonValue::Kind::Float:
+        return a.m_Float == b.m_Float;
+    case JsonValue::Kind::Double:
+        return a.m_Double == b.m_Double;
+    case JsonValue::Kind::String:
+        return *a.m_String == *b.m_String;
+    case JsonValue::Kind::Array:
+        return *a.m_Array == *b.m_Array;
+    case JsonValue::Kind::Object:
+        return *a.m_Object == *b.m_Object;
+    }
+    return false;
+}
+
+} // namespace Orvia

@@ -1,0 +1,121 @@
+#include "orvia/net/Sock.h"
+
+#include "orvia/runtime/Scheduler.h"
+
+namespace Orvia
+{
+
+Sock::Sock() : m_Shared(std::make_shared<Shared>()), m_Tick(Engine::Action::Member(this, &Sock::OnTick))
+{
+    Scheduler::Update(m_Tick);
+}
+
+Sock::~Sock()
+{
+    m_Shared->m_Disposed = true;
+    Scheduler::Remove(m_Tick);
+}
+
+void Sock::OnTick()
+{
+    // Keep the shared state while handlers run: one of them may destroy this object.
+    std::shared_ptr<Shared> shared = m_Shared;
+    std::vector<SockMsg> batch = std::move(shared->m_Spare);
+    {
+        std::lock_guard<std::mutex> lock(shared->m_Lock);
+        if (shared->m_MsgQueue.empty())
+        {
+            shared->m_Spare = std::move(batch);
+            return;
+        }
+        batch.swap(shared->m_MsgQueue);
+    }
+
+    for (SockMsg& msg : batch)
+    {
+        if (shared->m_Disposed)
+            return;
+        // A record of a connection that has since been closed or replaced.
+        if (msg.generation != shared->m_Generation)
+            continue;
+        switch (msg.type)
+        {
+        case SockMsg::Type::Open:
+            SetReadyState(ReadyState::Connected);
+            OnOpen();
+            break;
+        case SockMsg::Type::Close:
+            SetReadyState(ReadyState::Closed);
+            OnClose();
+            break;
+        case SockMsg::Type::Error:
+            SetReadyState(ReadyState::None);
+            OnError(msg.text);
+            break;
+        case SockMsg::Type::Message:
+            OnDataReceived(std::move(msg.data));
+            break;
+        }
+    }
+    if (shared->m_Disposed)
+        return;
+    batch.clear();
+    shared->m_Spare = std::move(batch);
+}
+
+void Sock::OnOpen()
+{
+    NotifyOpenEvent();
+}
+
+void Sock::OnClose()
+{
+    NotifyCloseEvent();
+}
+
+void Sock::OnError(const std::string& text)
+{
+    NotifyErrorEvent(text);
+}
+
+void Sock::OnDataReceived(std::vector<uint8_t> data)
+{
+    NotifyMessageEvent(std::move(data));
+}
+
+void Sock::NotifyOpenEvent()
+{
+    // A copy: the handler may replace itself or destroy the connection while it runs.
+    if (OpenDelegate handler = onOpen)
+        handler();
+}
+
+void Sock::NotifyCloseEvent()
+{
+    if (CloseDelegate handler = onClose)
+        handler();
+}
+
+void Sock::NotifyErrorEvent(const std::string& text)
+{
+    if (ErrorDelegate handler = onError)
+        handler(text);
+}
+
+void Sock::NotifyMessageEvent(std::vector<uint8_t> data)
+{
+    MessageDelegate handler = onMessage;
+    if (!handler)
+        return;
+    Message msg{std::move(data)};
+    handler(msg);
+}
+
+void Sock::PushSocketMsg(SockMsg::Type type, std::vector<uint8_t> data, std::string text)
+{
+    SockMsg msg{type, std::move(data), std::move(text), 0};
+    std::lock_guard<std::mutex> lock(m_Shared->m_Lock);
+    m_Shared->PushLocked(m_Shared->m_Generation, std::move(msg));
+}
+
+} // namespace Orvia

@@ -1,0 +1,142 @@
+#pragma once
+// The abstract connection: its ready state, its four events and the queue that carries what
+// happens on the I/O completion threads over to the main thread.
+//
+// Completion threads never call user code. They append records to the queue under its lock; once
+// per frame the scheduler runs the connection's tick on the main thread, which takes the queued
+// records out in one go and delivers them in the order they were queued. Every event handler
+// therefore runs on the main thread and may send, close or connect again from inside.
+//
+// Every connection attempt has a generation number. Connecting again, or closing from the main
+// thread, starts a new generation; records of an older generation still in the queue are dropped,
+// so an old socket's late completions never reach the handlers of the new connection.
+
+#include "orvia/net/Message.h"
+#include "orvia/net/ReadyState.h"
+#include "platform/engine/Delegate.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace Orvia
+{
+
+class Sock
+{
+public:
+    // One queued record: one event produced on an I/O thread (or on the main thread).
+    struct SockMsg
+    {
+        enum class Type : int32_t
+        {
+            Open = 0,
+            Close = 1,
+            Error = 2,
+            Message = 3,
+        };
+        Type type = Type::Open;
+        // For Message: the received bytes, owned by the record.
+        std::vector<uint8_t> data;
+        // For Error: the error text.
+        std::string text;
+        // The connection attempt the record belongs to.
+        uint32_t generation = 0;
+    };
+
+    using OpenDelegate = Engine::Delegate<void()>;
+    using CloseDelegate = Engine::Delegate<void()>;
+    using ErrorDelegate = Engine::Delegate<void(const std::string& txt)>;
+    using MessageDelegate = Engine::Delegate<void(const Message& msg)>;
+
+    // Handlers; an empty one is simply not called.
+    OpenDelegate onOpen;
+    CloseDelegate onClose;
+    ErrorDelegate onError;
+    MessageDelegate onMessage;
+
+    // Registers the per-frame tick with the scheduler; the destructor removes it again.
+    Sock();
+    virtual ~Sock();
+    Sock(const Sock&) = delete;
+    Sock& operator=(const Sock&) = delete;
+
+    // True exactly when the open event has been delivered and no close or error since.
+    bool IsConnected() const { return GetReadyState() == ReadyState::Connected; }
+    ReadyState GetReadyState() const { return m_Shared->m_ReadyState.load(std::memory_order_acquire); }
+
+    // Closes the connection; with fireEvent a close event follows (in a later tick).
+    virtual void Close(bool fireEvent) = 0;
+
+protected:
+    // State shared with the completion threads. They hold it through their operations, so it
+    // outlives the connection object when a completion arrives after the object is gone.
+    struct Shared
+    {
+        // The queue's lock: guards m_MsgQueue and every write of m_Generation.
+        std::mutex m_Lock;
+        std::vector<SockMsg> m_MsgQueue;
+        // Written on the main thread under the lock; read by completion threads under the lock.
+        uint32_t m_Generation = 0;
+        std::atomic<ReadyState> m_ReadyState{ReadyState::None};
+        // Main thread only.
+        bool m_Disposed = false;
+        std::vector<SockMsg> m_Spare;
+
+        // Queues a record for generation gen; records of an outdated generation are dropped.
+        // Callers hold m_Lock.
+        void PushLocked(uint32_t gen, SockMsg&& msg)
+        {
+            if (gen != m_Generation)
+                return;
+            msg.generation = gen;
+            m_MsgQueue.push_back(std::move(msg));
+        }
+    };
+
+    // Tells a handler whether the connection it started with is still this object's current one
+    // after calling out to user code (which may have closed, reconnected or destroyed it).
+    class Watch
+    {
+    public:
+        explicit Watch(std::shared_ptr<Shared> shared)
+            : m_Shared(std::move(shared)), m_Generation(m_Shared->m_Generation)
+        {
+        }
+        bool Valid() const { return !m_Shared->m_Disposed && m_Shared->m_Generation == m_Generation; }
+
+    private:
+        std::shared_ptr<Shared> m_Shared;
+        uint32_t m_Generation;
+    };
+    Watch WatchConnection() const { return Watch(m_Shared); }
+
+    // Called by the tick for each delivered record; the defaults raise the matching event.
+    virtual void OnOpen();
+    virtual void OnClose();
+    virtual void OnError(const std::string& text);
+    virtual void OnDataReceived(std::vector<uint8_t> data);
+
+    // Raise an event at once on the calling thread.
+    void NotifyOpenEvent();
+    void NotifyCloseEvent();
+    void NotifyErrorEvent(const std::string& text);
+    void NotifyMessageEvent(std::vector<uint8_t> data);
+
+    // Queues a record for the current connection; callable from any thread.
+    void PushSocketMsg(SockMsg::Type type, std::vector<uint8_t> data = {}, std::string text = {});
+
+    void SetReadyState(ReadyState state) { m_Shared->m_ReadyState.store(state, std::memory_order_release); }
+
+    std::shared_ptr<Shared> m_Shared;
+
+private:
+    void OnTick();
+
+    Engine::Action m_Tick;
+};
+
+} // namespace Orvia

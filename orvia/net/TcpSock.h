@@ -1,0 +1,63 @@
+#pragma once
+// The abstract TCP connection: connects to a host and port (IPv4), optionally inside TLS, sends
+// bytes in order and keeps one receive outstanding into an 8192-byte buffer. Every completed
+// receive becomes one message record carrying exactly the bytes of that receive.
+//
+// Secure connections verify the server's certificate chain against the trust store and its
+// name against the host given to Connect; the open event comes only after that has succeeded.
+// There is no way to turn the verification off.
+
+#include "orvia/net/Sock.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace Orvia
+{
+
+class TcpSock : public Sock
+{
+public:
+    static constexpr int32_t ReceiveBufferSize = 8192;
+
+    TcpSock();
+    ~TcpSock() override;
+
+    // Same as CloseSocket(fireEvent).
+    void Close(bool fireEvent) override;
+
+    // Adds the certificates of a PEM file as trust anchors for secure connections, besides the
+    // system's. Returns false when the file cannot be read.
+    static bool AddTrustedCertificates(const std::string& pemFile);
+
+protected:
+    // Shuts down any previous connection silently, then connects. Failures (a name that does not
+    // resolve, a refused connection, a failed TLS handshake) arrive as an error event.
+    void Connect(const std::string& host, int32_t port) { Connect(host, port, false); }
+    void Connect(const std::string& host, int32_t port, bool secure);
+
+    // Sends are ignored (without an event) unless the connection is open and the range is valid.
+    // Bytes go out in the order of the calls.
+    void Send(std::string_view text);
+    void Send(std::span<const uint8_t> data);
+    void Send(std::span<const uint8_t> data, int32_t offset, int32_t size);
+
+    // Only while connecting or connected: shuts the socket down; with fireEvent a close record
+    // is queued.
+    void CloseSocket(bool fireEvent);
+
+private:
+    class Connection;
+    using Buffer = std::array<uint8_t, ReceiveBufferSize>;
+
+    // The current connection, or none. Main thread only; completion threads hold their own.
+    std::shared_ptr<Connection> m_Socket;
+    // Reused by every receive; replaced only when an old connection may still be writing into it.
+    std::shared_ptr<Buffer> m_SocketBuffer;
+};
+
+} // namespace Orvia
