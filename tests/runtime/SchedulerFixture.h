@@ -1,0 +1,50 @@
+#pragma once
+// A clean scheduler and clock for each test, frames driven by hand, and the error log captured.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "orvia/runtime/Scheduler.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
+
+namespace Orvia::Testing
+{
+
+class SchedulerFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Engine::Time::Reset();
+        Scheduler::RemoveAll();
+        Engine::Log::SetHook([this](Engine::LogLevel level, std::string_view message) {
+            if (level == Engine::LogLevel::Error)
+                m_Errors.emplace_back(message);
+            return true;
+        });
+    }
+
+    void TearDown() override
+    {
+        Scheduler::RemoveAll();
+        Engine::Log::SetHook(nullptr);
+        Engine::Time::Reset();
+    }
+
+    // One frame: the clock moves by dt of real time, then the scheduler's pass runs.
+    static void Frame(double dt = 1.0 / 60)
+    {
+        Engine::Time::AdvanceFrame(dt);
+        Scheduler::OnFrame();
+    }
+
+    const std::vector<std::string>& Errors() const { return m_Errors; }
+
+private:
+    std::vector<std::string> m_Errors;
+};
+
+} // namespace Orvia::Testing
