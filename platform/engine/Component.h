@@ -97,9 +97,5 @@ private:
 
 } // namespace Engine
 
+// Component::GetComponent is defined there, after SceneObject.
 #include "platform/engine/SceneObject.h"
-
-template <class T> T* Engine::Component::GetComponent() const
-{
-    return m_SceneObject ? m_SceneObject->GetComponent<T>() : nullptr;
-}

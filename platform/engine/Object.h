@@ -59,6 +59,8 @@ protected:
 private:
     friend ObjectId GetObjectId(const Object* object);
     friend class FrameLoop;
+    friend class SceneObject;
+    friend class Component;
 
     std::string m_Name;
     int64_t m_InstanceId;

@@ -78,6 +78,7 @@ private:
     // Recomputes rect and local position; tells components and rectangle children when the
     // rectangle changed.
     void Recompute();
+    Vector2 AnchorReference(const Rect& parentRect) const;
 
     Vector2 m_AnchorMin{0.5f, 0.5f};
     Vector2 m_AnchorMax{0.5f, 0.5f};
@@ -85,7 +86,6 @@ private:
     Vector2 m_SizeDelta{100.0f, 100.0f};
     Vector2 m_AnchoredPosition;
     Rect m_Rect{-50.0f, -50.0f, 100.0f, 100.0f};
-    bool m_Recomputing = false;
 };
 
 } // namespace Engine

@@ -17,17 +17,19 @@ class Object;
 
 namespace Detail
 {
+struct ObjectSlot
+{
+    Object* object = nullptr;
+    uint32_t generation = 0;
+    uint32_t nextFree = 0;
+};
+
 // The table behind every Ref: slot i holds the live object and the generation it was given.
 // Slot 0 is never used, so a default Ref is empty. Freed slots are reused with a new generation.
 class ObjectSlots
 {
 public:
-    struct Slot
-    {
-        Object* object = nullptr;
-        uint32_t generation = 0;
-        uint32_t nextFree = 0;
-    };
+    using Slot = ObjectSlot;
 
     static Object* Lookup(uint32_t slot, uint32_t generation)
     {

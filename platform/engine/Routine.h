@@ -266,6 +266,11 @@ public:
     static size_t RunningCount();
     // Stops every routine (fresh engine).
     static void Clear();
+
+private:
+    static void Resume(Detail::RoutineState* state);
+    static void Stop(Detail::RoutineState* state);
+    static void Finish(Detail::RoutineState* state);
 };
 
 } // namespace Engine

@@ -51,6 +51,8 @@ private:
     friend class Object;
     friend class FrameLoop;
     explicit Scene(int handle) : m_Handle(handle) {}
+    // The roots of a scene by handle, or null for an unknown handle.
+    static std::vector<class Transform*>* RootsOf(int handle);
     int m_Handle = 0;
 };
 

@@ -3,6 +3,7 @@
 // component) and its other components. Roots belong to a scene (Scene.h); children to their
 // root's scene.
 
+#include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Scene.h"
 
@@ -117,6 +118,10 @@ private:
     void ForEachInChildren(const Type& type, bool includeInactive, const std::function<void(Component*)>& f) const;
     // Recomputes active-in-hierarchy below this object after a change of its own flag or parent.
     void UpdateActiveInHierarchy();
+    static void AwakeComponent(Component* component);
+    static void EnableComponent(Component* component);
+    // stopRoutines: the object went inactive (a component merely disabled keeps its routines).
+    static void DisableComponent(Component* component, bool stopRoutines);
 
     Transform* m_Transform = nullptr;
     std::vector<Component*> m_Components;
@@ -124,7 +129,11 @@ private:
     int m_Scene = 0; // roots only; children ask their root
     bool m_ActiveSelf = true;
     bool m_ActiveInHierarchy = true;
-    bool m_SurviveSceneChange = false; // roots only
 };
+
+template <class T> T* Component::GetComponent() const
+{
+    return m_SceneObject ? m_SceneObject->GetComponent<T>() : nullptr;
+}
 
 } // namespace Engine

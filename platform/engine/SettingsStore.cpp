@@ -1,0 +1,416 @@
+#include "platform/engine/SettingsStore.h"
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Log.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <unistd.h>
+#include <variant>
+
+namespace Engine
+{
+
+namespace
+{
+namespace fs = std::filesystem;
+
+constexpr const char* s_FileName = "settings.store";
+constexpr const char* s_Header = "OrviaSettings 1";
+
+using Value = std::variant<int32_t, float, std::string>;
+
+struct Store
+{
+    std::map<std::string, Value, std::less<>> values;
+    std::string folder;       // explicit folder, empty = persistent data path
+    std::string loadedFolder; // the folder the values came from
+    bool loaded = false;
+    bool dirty = false;
+    int64_t crashAfter = -1;
+};
+Store s_Store;
+
+std::string FolderNow() { return s_Store.folder.empty() ? Application::GetPersistentDataPath() : s_Store.folder; }
+std::string FileIn(const std::string& folder) { return folder + "/" + s_FileName; }
+
+uint64_t Fnv1a(std::string_view bytes)
+{
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : bytes)
+    {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+void Escape(std::string& out, std::string_view text)
+{
+    for (char c : text)
+    {
+        switch (c)
+        {
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            out += c;
+        }
+    }
+}
+
+bool Unescape(std::string_view text, std::string& out)
+{
+    out.clear();
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] != '\\')
+        {
+            out += text[i];
+            continue;
+        }
+        if (++i == text.size())
+            return false;
+        switch (text[i])
+        {
+        case '\\':
+            out += '\\';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string Serialise(const std::map<std::string, Value, std::less<>>& values)
+{
+    std::string body = s_Header;
+    body += '\n';
+    for (const auto& [key, value] : values)
+    {
+        if (const int32_t* i = std::get_if<int32_t>(&value))
+        {
+            body += "i\t";
+            Escape(body, key);
+            body += '\t' + std::to_string(*i);
+        }
+        else if (const float* f = std::get_if<float>(&value))
+        {
+            char buffer[32];
+            std::snprintf(buffer, sizeof(buffer), "%.9g", static_cast<double>(*f));
+            body += "f\t";
+            Escape(body, key);
+            body += '\t';
+            body += buffer;
+        }
+        else
+        {
+            body += "s\t";
+            Escape(body, key);
+            body += '\t';
+            Escape(body, std::get<std::string>(value));
+        }
+        body += '\n';
+    }
+    char tail[64];
+    std::snprintf(tail, sizeof(tail), "end\t%zu\t%016llx\n", values.size(),
+                  static_cast<unsigned long long>(Fnv1a(body)));
+    return body + tail;
+}
+
+// Parses the whole file or nothing; `why` says what was wrong.
+bool Parse(const std::string& data, std::map<std::string, Value, std::less<>>& out, std::string& why)
+{
+    size_t endLine = data.rfind("\nend\t");
+    if (data.compare(0, std::strlen(s_Header) + 1, std::string(s_Header) + "\n") != 0)
+    {
+        why = "unknown header";
+        return false;
+    }
+    if (endLine == std::string::npos || data.empty() || data.back() != '\n')
+    {
+        why = "truncated";
+        return false;
+    }
+    std::string_view body(data.data(), endLine + 1);
+    std::string_view tail(data.data() + endLine + 1, data.size() - endLine - 2);
+    size_t count = 0;
+    unsigned long long checksum = 0;
+    {
+        std::string t(tail);
+        char extra = 0;
+        if (std::sscanf(t.c_str(), "end\t%zu\t%16llx%c", &count, &checksum, &extra) != 2)
+        {
+            why = "bad end record";
+            return false;
+        }
+    }
+    if (checksum != Fnv1a(body))
+    {
+        why = "checksum mismatch";
+        return false;
+    }
+    size_t pos = std::strlen(s_Header) + 1;
+    std::string key, text;
+    while (pos < body.size())
+    {
+        size_t nl = body.find('\n', pos);
+        std::string_view line = body.substr(pos, nl - pos);
+        pos = nl + 1;
+        size_t t1 = line.find('\t');
+        size_t t2 = t1 == std::string_view::npos ? t1 : line.find('\t', t1 + 1);
+        if (t1 != 1 || t2 == std::string_view::npos || !Unescape(line.substr(2, t2 - 2), key))
+        {
+            why = "malformed entry";
+            return false;
+        }
+        std::string_view raw = line.substr(t2 + 1);
+        char kind = line[0];
+        if (kind == 'i')
+        {
+            int32_t v = 0;
+            auto r = std::from_chars(raw.data(), raw.data() + raw.size(), v);
+            if (r.ec != std::errc() || r.ptr != raw.data() + raw.size())
+            {
+                why = "bad integer for '" + key + "'";
+                return false;
+            }
+            out[key] = v;
+        }
+        else if (kind == 'f')
+        {
+            std::string s(raw);
+            char* end = nullptr;
+            errno = 0;
+            float v = std::strtof(s.c_str(), &end);
+            if (s.empty() || end != s.c_str() + s.size())
+            {
+                why = "bad number for '" + key + "'";
+                return false;
+            }
+            out[key] = v;
+        }
+        else if (kind == 's')
+        {
+            if (!Unescape(raw, text))
+            {
+                why = "bad text for '" + key + "'";
+                return false;
+            }
+            out[key] = text;
+        }
+        else
+        {
+            why = "unknown entry kind";
+            return false;
+        }
+    }
+    if (out.size() != count)
+    {
+        why = "entry count mismatch";
+        return false;
+    }
+    return true;
+}
+
+void Load()
+{
+    s_Store.values.clear();
+    s_Store.dirty = false;
+    s_Store.loaded = true;
+    s_Store.loadedFolder = FolderNow();
+    std::string path = FileIn(s_Store.loadedFolder);
+    std::error_code ec;
+    fs::remove(path + ".tmp", ec); // an interrupted save; the real file is the one that counts
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    std::string why;
+    std::map<std::string, Value, std::less<>> values;
+    if (Parse(buffer.str(), values, why))
+    {
+        s_Store.values = std::move(values);
+        return;
+    }
+    in.close();
+    fs::rename(path, path + ".corrupt", ec);
+    Log::Warning("The settings file " + path + " is damaged (" + why + "); settings start empty" +
+                 (ec ? std::string() : ", the damaged file is kept as " + path + ".corrupt"));
+}
+
+void EnsureLoaded()
+{
+    if (!s_Store.loaded || (s_Store.folder.empty() && s_Store.loadedFolder != FolderNow()))
+        Load();
+}
+
+bool WriteAll(int fd, const char* data, size_t size)
+{
+    while (size > 0)
+    {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+template <class T> T Get(std::string_view key, T fallback)
+{
+    EnsureLoaded();
+    auto it = s_Store.values.find(key);
+    if (it == s_Store.values.end())
+        return fallback;
+    if (const T* v = std::get_if<T>(&it->second))
+        return *v;
+    return fallback;
+}
+
+void Set(std::string_view key, Value value)
+{
+    EnsureLoaded();
+    auto it = s_Store.values.find(key);
+    if (it == s_Store.values.end())
+        s_Store.values.emplace(std::string(key), std::move(value));
+    else
+        it->second = std::move(value);
+    s_Store.dirty = true;
+}
+} // namespace
+
+void SettingsStore::SetFolder(std::string folder)
+{
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    s_Store.folder = std::move(folder);
+    Load();
+}
+
+std::string SettingsStore::GetFolder() { return FolderNow(); }
+std::string SettingsStore::GetFilePath() { return FileIn(FolderNow()); }
+
+int32_t SettingsStore::GetInt(std::string_view key, int32_t defaultValue) { return Get<int32_t>(key, defaultValue); }
+float SettingsStore::GetFloat(std::string_view key, float defaultValue) { return Get<float>(key, defaultValue); }
+std::string SettingsStore::GetString(std::string_view key, std::string_view defaultValue)
+{
+    return Get<std::string>(key, std::string(defaultValue));
+}
+void SettingsStore::SetInt(std::string_view key, int32_t value) { Set(key, value); }
+void SettingsStore::SetFloat(std::string_view key, float value) { Set(key, value); }
+void SettingsStore::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
+
+bool SettingsStore::HasKey(std::string_view key)
+{
+    EnsureLoaded();
+    return s_Store.values.find(key) != s_Store.values.end();
+}
+
+void SettingsStore::DeleteKey(std::string_view key)
+{
+    EnsureLoaded();
+    auto it = s_Store.values.find(key);
+    if (it != s_Store.values.end())
+    {
+        s_Store.values.erase(it);
+        s_Store.dirty = true;
+    }
+}
+
+void SettingsStore::DeleteAll()
+{
+    EnsureLoaded();
+    if (!s_Store.values.empty())
+        s_Store.dirty = true;
+    s_Store.values.clear();
+}
+
+bool SettingsStore::Save()
+{
+    if (!s_Store.loaded || !s_Store.dirty)
+        return true;
+    std::string folder = s_Store.loadedFolder;
+    std::string path = FileIn(folder);
+    std::string temp = path + ".tmp";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    std::string data = Serialise(s_Store.values);
+
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+    {
+        Log::Error("Cannot save settings to " + temp + ": " + std::strerror(errno));
+        return false;
+    }
+    if (s_Store.crashAfter >= 0)
+    {
+        // As if the process died here: part of the temporary file written, nothing renamed.
+        size_t n = std::min(data.size(), static_cast<size_t>(s_Store.crashAfter));
+        s_Store.crashAfter = -1;
+        WriteAll(fd, data.data(), n);
+        ::close(fd);
+        return false;
+    }
+    bool ok = WriteAll(fd, data.data(), data.size()) && ::fsync(fd) == 0;
+    int err = errno;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0)
+    {
+        if (ok)
+            err = errno;
+        Log::Error("Cannot save settings to " + path + ": " + std::strerror(err));
+        fs::remove(temp, ec);
+        return false;
+    }
+    // The rename itself must reach the disk for the new file to survive a power cut.
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0)
+    {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    s_Store.dirty = false;
+    return true;
+}
+
+void SettingsStore::Reload() { Load(); }
+
+void SettingsStore::SimulateCrashDuringNextSave(int64_t bytes) { s_Store.crashAfter = bytes; }
+
+} // namespace Engine

@@ -1,0 +1,149 @@
+#include "EngineFixture.h"
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Time.h"
+
+#include <thread>
+
+using namespace Engine;
+using namespace EngineTest;
+using Strings = std::vector<std::string>;
+
+class FrameLoopTest : public EngineFixture
+{
+};
+
+TEST_F(FrameLoopTest, StagesRunInOrderWithHooks)
+{
+    Probe* p = AddProbe("p");
+    auto stageHook = [](const char* name) { return [name] { Journal().push_back(name); }; };
+    FrameLoop::AddHook(FrameStage::CanvasGraphics, "graphics", stageHook("graphics"));
+    FrameLoop::AddHook(FrameStage::CanvasLayout, "layout late", stageHook("layout 2"), 10);
+    FrameLoop::AddHook(FrameStage::CanvasLayout, "layout", stageHook("layout 1"));
+    FrameLoop::AddHook(FrameStage::Render, "render", stageHook("render"));
+    FrameLoop::AddHook(FrameStage::Destroy, "destroyed", stageHook("after destroys"));
+    int throwing = FrameLoop::AddHook(FrameStage::Update, "bad", [] { throw std::runtime_error("hook"); });
+    auto routine = []() -> Routine {
+        for (;;)
+        {
+            co_await NextFrame();
+            Journal().push_back("routine");
+            co_await EndOfFrame();
+            Journal().push_back("routine end");
+        }
+    };
+    p->StartRoutine(routine());
+    Take();
+
+    FrameLoop::RunFrame();
+    EXPECT_EQ(Take(), (Strings{"p.Start", "p.Update", "routine", "p.LateUpdate", "layout 1", "layout 2", "graphics",
+                               "p.OnEndOfFrame", "routine end", "after destroys"}));
+    EXPECT_EQ(CountLog(LogLevel::Error, "Exception in the update hook 'bad': hook"), 1);
+
+    FrameLoop::RequestRender();
+    FrameLoop::RemoveHook(throwing);
+    FrameLoop::RunFrame();
+    Strings j = Take();
+    EXPECT_NE(std::find(j.begin(), j.end(), "render"), j.end());
+    FrameLoop::RunFrame(); // a request renders one frame only
+    j = Take();
+    EXPECT_EQ(std::find(j.begin(), j.end(), "render"), j.end());
+    EXPECT_EQ(CountLog(LogLevel::Error, "hook"), 1);
+}
+
+TEST_F(FrameLoopTest, RunStopsOnQuitAndShutdownRaisesQuit)
+{
+    Probe* p = AddProbe("p");
+    Ref<Probe> ref(p);
+    int quitting = 0;
+    Application::quitting.Add([&] { ++quitting; });
+    p->onUpdate = [](Probe&) {
+        if (Time::GetFrameCount() == 3)
+            Application::Quit();
+    };
+    EXPECT_EQ(FrameLoop::Run(100), 3);
+    EXPECT_TRUE(Application::IsPlaying());
+    Take();
+    FrameLoop::Shutdown();
+    FrameLoop::Shutdown();
+    EXPECT_EQ(Take(), (Strings{"p.Quit", "p.OnDisable", "p.OnDestroy"}));
+    EXPECT_EQ(quitting, 1);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(Application::IsPlaying());
+    Application::quitting.Clear();
+}
+
+TEST_F(FrameLoopTest, FixedStepTimeAndMainThread)
+{
+    FrameLoop::SetFixedStep(0.25);
+    Time::SetTimeScale(2.0f);
+    EXPECT_EQ(FrameLoop::Run(4), 4); // maxFrames bounds a run without quit
+    EXPECT_DOUBLE_EQ(Time::GetUnscaledTime(), 1.0);
+    EXPECT_DOUBLE_EQ(Time::GetTime(), 2.0);
+    EXPECT_EQ(Time::GetFrameCount(), 4);
+    EXPECT_TRUE(FrameLoop::IsMainThread());
+    bool other = true;
+    std::thread([&] { other = FrameLoop::IsMainThread(); }).join();
+    EXPECT_FALSE(other);
+}
+
+TEST_F(FrameLoopTest, PauseAndFocusReachComponentsAndListeners)
+{
+    AddProbe("a");
+    Probe* off = AddProbe("off");
+    off->SetEnabled(false);
+    std::vector<bool> paused;
+    Application::paused.Add([&](bool v) { paused.push_back(v); });
+    Take();
+    Application::SimulatePause(true);
+    Application::SimulatePause(true); // no change, no event
+    Application::SimulateFocus(false);
+    Application::SimulatePause(false);
+    EXPECT_EQ(Take(), (Strings{"a.Pause(true)", "a.Focus(false)", "a.Pause(false)"}));
+    EXPECT_EQ(paused, (std::vector<bool>{true, false}));
+    Application::paused.Clear();
+}
+
+namespace
+{
+// Counts heap allocations made on this thread while armed.
+thread_local bool s_Counting = false;
+thread_local size_t s_Allocations = 0;
+} // namespace
+
+// The replacement pair works on malloc and free throughout; the compiler cannot see that.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(size_t size)
+{
+    if (s_Counting)
+        ++s_Allocations;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+class Spinner : public Component
+{
+    ENGINE_TYPE(Spinner, Component, "Test.Spinner")
+
+protected:
+    void Update() override { GetTransform()->SetLocalPosition(GetTransform()->GetLocalPosition() + Vector3(1, 0, 0)); }
+};
+
+TEST_F(FrameLoopTest, SteadyStateFramesDoNotAllocate)
+{
+    for (int i = 0; i < 200; ++i)
+        SceneObject::Create("s" + std::to_string(i))->AddComponent<Spinner>();
+    FrameLoop::RunFrame();
+    FrameLoop::RunFrame();
+    s_Allocations = 0;
+    s_Counting = true;
+    for (int i = 0; i < 10; ++i)
+        FrameLoop::RunFrame();
+    s_Counting = false;
+    EXPECT_EQ(s_Allocations, 0u);
+}

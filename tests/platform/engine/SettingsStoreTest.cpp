@@ -1,0 +1,152 @@
+#include "platform/engine/Log.h"
+#include "platform/engine/SettingsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+using namespace Engine;
+namespace fs = std::filesystem;
+
+namespace
+{
+std::string ReadFile(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+void WriteFile(const fs::path& p, const std::string& data)
+{
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << data;
+}
+} // namespace
+
+class SettingsStoreTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Dir = fs::temp_directory_path() / ("orvia-settings-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_Dir);
+        Log::SetHook([this](LogLevel level, std::string_view message) {
+            if (level == LogLevel::Warning)
+                m_Warnings.emplace_back(message);
+            return true;
+        });
+        SettingsStore::SetFolder((m_Dir / "nested").string()); // a folder that does not exist yet
+    }
+    void TearDown() override
+    {
+        Log::SetHook(nullptr);
+        SettingsStore::SimulateCrashDuringNextSave(-1);
+        fs::remove_all(m_Dir);
+    }
+    fs::path File() const { return SettingsStore::GetFilePath(); }
+
+    fs::path m_Dir;
+    std::vector<std::string> m_Warnings;
+};
+
+TEST_F(SettingsStoreTest, ValuesRoundTripThroughTheFile)
+{
+    SettingsStore::SetInt("coins", -42);
+    SettingsStore::SetFloat("volume", 0.1f);
+    SettingsStore::SetString("name", "tab\there\nnew line \\ back");
+    SettingsStore::SetString("", "empty key");
+    SettingsStore::SetString("emoji 🎮", "");
+    SettingsStore::SetInt("replaced", 1);
+    SettingsStore::SetString("replaced", "now text");
+    ASSERT_TRUE(SettingsStore::Save());
+    SettingsStore::Reload();
+    EXPECT_EQ(SettingsStore::GetInt("coins"), -42);
+    EXPECT_EQ(SettingsStore::GetFloat("volume"), 0.1f);
+    EXPECT_EQ(SettingsStore::GetString("name"), "tab\there\nnew line \\ back");
+    EXPECT_EQ(SettingsStore::GetString(""), "empty key");
+    EXPECT_TRUE(SettingsStore::HasKey("emoji 🎮"));
+    EXPECT_EQ(SettingsStore::GetString("replaced"), "now text");
+    // The wrong kind or a missing key reads as the default.
+    EXPECT_EQ(SettingsStore::GetInt("replaced", 7), 7);
+    EXPECT_EQ(SettingsStore::GetFloat("coins", 2.5f), 2.5f);
+    EXPECT_EQ(SettingsStore::GetString("missing", "d"), "d");
+
+    SettingsStore::DeleteKey("coins");
+    EXPECT_FALSE(SettingsStore::HasKey("coins"));
+    SettingsStore::Save();
+    SettingsStore::Reload();
+    EXPECT_FALSE(SettingsStore::HasKey("coins"));
+    SettingsStore::DeleteAll();
+    SettingsStore::Save();
+    SettingsStore::Reload();
+    EXPECT_FALSE(SettingsStore::HasKey("name"));
+    EXPECT_TRUE(m_Warnings.empty());
+}
+
+TEST_F(SettingsStoreTest, CrashMidWriteKeepsThePreviousFile)
+{
+    SettingsStore::SetInt("level", 3);
+    ASSERT_TRUE(SettingsStore::Save());
+    std::string before = ReadFile(File());
+    for (int64_t cut : {int64_t(0), int64_t(10), int64_t(before.size() + 20)})
+    {
+        SettingsStore::SetInt("level", 4);
+        SettingsStore::SetString("more", std::string(100, 'x'));
+        SettingsStore::SimulateCrashDuringNextSave(cut);
+        EXPECT_FALSE(SettingsStore::Save());
+        EXPECT_EQ(ReadFile(File()), before) << cut;
+        // The restarted process sees the last good save, and the leftover is swept away.
+        SettingsStore::Reload();
+        EXPECT_EQ(SettingsStore::GetInt("level"), 3);
+        EXPECT_FALSE(SettingsStore::HasKey("more"));
+        EXPECT_FALSE(fs::exists(File().string() + ".tmp"));
+    }
+    EXPECT_TRUE(m_Warnings.empty());
+}
+
+TEST_F(SettingsStoreTest, DamagedFilesGiveAWarningAndAnEmptyStore)
+{
+    SettingsStore::SetInt("a", 1);
+    SettingsStore::SetString("b", "two");
+    ASSERT_TRUE(SettingsStore::Save());
+    const std::string good = ReadFile(File());
+    std::string flipped = good;
+    flipped[flipped.find("two")] = 'T';
+    std::string badInt = good;
+    badInt.replace(badInt.find("\t1\n"), 3, "\t1x\n");
+    struct Case
+    {
+        const char* what;
+        std::string data;
+    } cases[] = {
+        {"truncated", good.substr(0, good.size() / 2)},
+        {"missing last newline", good.substr(0, good.size() - 1)},
+        {"a changed byte", flipped},
+        {"empty", ""},
+        {"binary noise", std::string("\x00\xff\x10garbage\n", 12)},
+        {"other header", "settings 2\n" + good.substr(good.find('\n') + 1)},
+        {"entry after the end", good + "i\tz\t1\n"},
+        {"a changed number", badInt},
+    };
+    for (const Case& c : cases)
+    {
+        m_Warnings.clear();
+        WriteFile(File(), c.data);
+        SettingsStore::Reload();
+        EXPECT_FALSE(SettingsStore::HasKey("a")) << c.what;
+        ASSERT_EQ(m_Warnings.size(), 1u) << c.what;
+        EXPECT_NE(m_Warnings[0].find("damaged"), std::string::npos) << c.what;
+        EXPECT_EQ(ReadFile(File().string() + ".corrupt"), c.data) << c.what;
+        EXPECT_FALSE(fs::exists(File())) << c.what;
+    }
+    // A store that started empty saves normally again.
+    SettingsStore::SetInt("fresh", 5);
+    EXPECT_TRUE(SettingsStore::Save());
+    SettingsStore::Reload();
+    EXPECT_EQ(SettingsStore::GetInt("fresh"), 5);
+}
