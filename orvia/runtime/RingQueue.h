@@ -1,5 +1,6 @@
 #pragma once
-// A first-in, first-out queue on a circular array that doubles when full and never shrinks.
+// A first-in, first-out queue on a circular array that doubles when full and never shrinks (its
+// length stays a power of two, so wrapping is a mask).
 // Unlike std::deque, taking from the front and appending at the back in a steady rhythm (the
 // scheduler's per-frame tasks) allocates nothing.
 
@@ -20,7 +21,7 @@ public:
     {
         if (m_Count == m_Items.size())
             Grow();
-        m_Items[(m_Head + m_Count) % m_Items.size()] = std::move(element);
+        m_Items[(m_Head + m_Count) & Mask()] = std::move(element);
         ++m_Count;
     }
 
@@ -29,7 +30,7 @@ public:
     {
         T element = std::move(m_Items[m_Head]);
         m_Items[m_Head] = T();
-        m_Head = (m_Head + 1) % m_Items.size();
+        m_Head = (m_Head + 1) & Mask();
         --m_Count;
         return element;
     }
@@ -37,24 +38,26 @@ public:
     template <class F> void ForEach(F&& f) const
     {
         for (size_t i = 0; i < m_Count; ++i)
-            f(m_Items[(m_Head + i) % m_Items.size()]);
+            f(m_Items[(m_Head + i) & Mask()]);
     }
 
     // Empties the queue, keeping its capacity.
     void Clear()
     {
         for (size_t i = 0; i < m_Count; ++i)
-            m_Items[(m_Head + i) % m_Items.size()] = T();
+            m_Items[(m_Head + i) & Mask()] = T();
         m_Head = 0;
         m_Count = 0;
     }
 
 private:
+    size_t Mask() const { return m_Items.size() - 1; }
+
     void Grow()
     {
         std::vector<T> items(m_Items.empty() ? 16 : m_Items.size() * 2);
         for (size_t i = 0; i < m_Count; ++i)
-            items[i] = std::move(m_Items[(m_Head + i) % m_Items.size()]);
+            items[i] = std::move(m_Items[(m_Head + i) & Mask()]);
         m_Items = std::move(items);
         m_Head = 0;
     }

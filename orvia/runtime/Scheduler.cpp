@@ -22,13 +22,26 @@ namespace Orvia
 namespace
 {
 
-struct TaskOrder
+// A heap slot carries its task's due time and id, so that ordering the heap reads the slots
+// alone and not the tasks scattered in memory. Both stay fixed while the task is in the heap.
+struct HeapEntry
 {
-    int operator()(const std::shared_ptr<Scheduler::Task>& l, const std::shared_ptr<Scheduler::Task>& r) const
+    double time = 0.0;
+    int id = 0;
+    std::shared_ptr<Scheduler::Task> task;
+
+    bool operator==(const HeapEntry& other) const { return task == other.task; }
+};
+
+struct HeapOrder
+{
+    int operator()(const HeapEntry& l, const HeapEntry& r) const
     {
-        return Scheduler::Task::Compare(*l, *r);
+        return Scheduler::Task::Compare(l.time, l.id, r.time, r.id);
     }
 };
+
+using TaskHeap = BinaryHeap<HeapEntry, HeapOrder>;
 
 } // namespace
 
@@ -43,8 +56,8 @@ struct Scheduler::State
                                    task->m_Destroyed = true;
                                }};
     RingQueue<TaskPtr> m_TaskUpdateList;
-    BinaryHeap<TaskPtr, TaskOrder> m_TaskHeap;
-    BinaryHeap<TaskPtr, TaskOrder> m_TaskUnscaledHeap;
+    TaskHeap m_TaskHeap;
+    TaskHeap m_TaskUnscaledHeap;
     // Map nodes are recycled through this resource, so scheduling in steady state allocates nothing.
     std::pmr::unsynchronized_pool_resource m_MapMemory;
     std::pmr::unordered_map<int, Task*> m_TaskIdMap{&m_MapMemory};
@@ -121,7 +134,7 @@ int Scheduler::Schedule(const Engine::Action& action, float interval, int repeat
     {
         double now = ignoreTimeScale ? Engine::Time::GetUnscaledTime() : Engine::Time::GetTime();
         t.m_Time = now + static_cast<double>(interval) + static_cast<double>(delay);
-        (ignoreTimeScale ? state.m_TaskUnscaledHeap : state.m_TaskHeap).Insert(task);
+        (ignoreTimeScale ? state.m_TaskUnscaledHeap : state.m_TaskHeap).Insert({t.m_Time, t.m_Id, task});
     }
     else
     {
@@ -187,9 +200,10 @@ void Scheduler::RemoveAll()
     // Every task still in a list goes back to the pool, live or already finished; a task
     // released twice is kept once by the pool.
     auto release = [&state](const TaskPtr& task) { state.m_TaskPool.Release(task); };
+    auto releaseEntry = [&state](const HeapEntry& entry) { state.m_TaskPool.Release(entry.task); };
     state.m_TaskUpdateList.ForEach(release);
-    state.m_TaskHeap.ForEach(release);
-    state.m_TaskUnscaledHeap.ForEach(release);
+    state.m_TaskHeap.ForEach(releaseEntry);
+    state.m_TaskUnscaledHeap.ForEach(releaseEntry);
     state.m_TaskUpdateList.Clear();
     state.m_TaskHeap.Clear();
     state.m_TaskUnscaledHeap.Clear();
@@ -238,17 +252,17 @@ template <class Heap> void Scheduler::RunHeap(State& state, Heap& heap, double n
 {
     while (heap.count() > 0)
     {
-        const TaskPtr& first = heap.Peek();
-        if (first->m_Destroyed)
+        const HeapEntry& first = heap.Peek();
+        if (first.task->m_Destroyed)
         {
-            state.m_TaskPool.Release(heap.Pop());
+            state.m_TaskPool.Release(heap.Pop().task);
             continue;
         }
-        if (first->m_Time > now)
+        if (first.time > now)
             return;
         // Taken out before it runs: whatever the action schedules or removes, the heap stays
         // consistent and the task is handled below by its own pointer.
-        TaskPtr task = heap.Pop();
+        TaskPtr task = std::move(heap.Pop().task);
         task->Run();
         if (task->m_Destroyed)
         {
@@ -260,7 +274,7 @@ template <class Heap> void Scheduler::RunHeap(State& state, Heap& heap, double n
             // clock any more waits for the next frame instead of running without end.
             double next = task->m_Time + static_cast<double>(task->m_Interval);
             task->m_Time = next > task->m_Time ? next : std::nextafter(now, std::numeric_limits<double>::infinity());
-            heap.Insert(std::move(task));
+            heap.Insert({task->m_Time, task->m_Id, std::move(task)});
         }
         else
         {

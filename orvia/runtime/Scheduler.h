@@ -52,11 +52,10 @@ public:
 
         // Heap order: earlier time first, then the lower id; never 0, so tasks due together run
         // in the order they were scheduled.
-        static int Compare(const Task& l, const Task& r)
+        static int Compare(const Task& l, const Task& r) { return Compare(l.m_Time, l.m_Id, r.m_Time, r.m_Id); }
+        static int Compare(double lTime, int lId, double rTime, int rId)
         {
-            if (l.m_Time < r.m_Time || (l.m_Time == r.m_Time && l.m_Id < r.m_Id))
-                return -1;
-            return 1;
+            return lTime < rTime || (lTime == rTime && lId < rId) ? -1 : 1;
         }
 
         void Run();
