@@ -102,7 +102,7 @@ public:
 
     // --- life ---
     // Back to the defaults of a new tween; called when the object is handed out.
-    void ResetSettings();
+    virtual void ResetSettings();
     // Drops everything the tween holds on to (getters, setters, callbacks, id). Called when the
     // object goes back to its pool, never while one of its callbacks may be running.
     virtual void ReleaseResources();
@@ -155,6 +155,8 @@ public:
     bool CheckTarget();
 
 protected:
+    // Called at death before the kill callback (a sequence kills its children here).
+    virtual void OnDying() {}
     // Reads start values; false when it cannot (the tween is then killed).
     virtual bool Startup() = 0;
     // Applies the values for `to`, coming from `from`.
