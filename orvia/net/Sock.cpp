@@ -111,6 +111,18 @@ void Sock::NotifyMessageEvent(std::vector<uint8_t> data)
     handler(msg);
 }
 
+void Sock::Fail(const std::string& text)
+{
+    Close(false);
+    {
+        std::lock_guard<std::mutex> lock(m_Shared->m_Lock);
+        ++m_Shared->m_Generation;
+        m_Shared->m_MsgQueue.clear();
+    }
+    SetReadyState(ReadyState::None);
+    NotifyErrorEvent(text);
+}
+
 void Sock::PushSocketMsg(SockMsg::Type type, std::vector<uint8_t> data, std::string text)
 {
     SockMsg msg{type, std::move(data), std::move(text), 0};

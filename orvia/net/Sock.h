@@ -126,6 +126,11 @@ protected:
     void NotifyErrorEvent(const std::string& text);
     void NotifyMessageEvent(std::vector<uint8_t> data);
 
+    // Ends the connection after a failure its owner must hear of: a silent close, then the state
+    // None and the error event, at once. Records still queued for the connection are dropped, so
+    // no close event follows.
+    void Fail(const std::string& text);
+
     // Queues a record for the current connection; callable from any thread.
     void PushSocketMsg(SockMsg::Type type, std::vector<uint8_t> data = {}, std::string text = {});
 

@@ -46,8 +46,9 @@ protected:
     void Send(std::span<const uint8_t> data);
     void Send(std::span<const uint8_t> data, int32_t offset, int32_t size);
 
-    // Only while connecting or connected: shuts the socket down; with fireEvent a close record
-    // is queued.
+    // While connecting or connected (or closed by the peer without the owner having heard of it
+    // yet): shuts the socket down and drops the records not yet delivered; with fireEvent a close
+    // record is queued in their place.
     void CloseSocket(bool fireEvent);
 
 private:

@@ -1,0 +1,176 @@
+#include "orvia/net/HttpGet.h"
+
+#include "orvia/net/HttpRequestHeader.h"
+#include "orvia/net/HttpResponseHeader.h"
+#include "orvia/net/HttpText.h"
+
+namespace Orvia
+{
+
+HttpGet::HttpGet() : m_Stream(1024) {}
+
+void HttpGet::Connect(std::string_view url, const HttpHeaders& headers)
+{
+    if (!url.starts_with("http://") && !url.starts_with("https://"))
+    {
+        NotifyErrorEvent("必须是http://或者https://开头");
+        return;
+    }
+    m_UserClosed = false;
+    HttpHeaders all{{std::string(HttpRequestHeader::Connection), "close"}};
+    for (const auto& [name, value] : headers)
+        all.Set(name, value);
+    Request(url, std::move(all));
+}
+
+void HttpGet::OnOpen()
+{
+    m_Stream.Clear(false);
+    m_Body.clear();
+    m_Mode = BodyMode::UntilClose;
+    m_ContentSize = 0;
+    m_Done = false;
+    HttpSock::OnOpen();
+}
+
+void HttpGet::OnHeadersReceived()
+{
+    const HttpHeaders& headers = GetResponseHeaders();
+    int32_t status = GetStatusCode();
+    if (InternalExtensionMethod::Contains(headers, HttpResponseHeader::TransferEncoding, "chunked"))
+    {
+        m_Mode = BodyMode::Chunked;
+    }
+    else if (std::optional<std::string> length = headers.Get(HttpResponseHeader::ContentLength))
+    {
+        std::optional<int32_t> size = HttpText::ParseDecimal(*length);
+        if (!size)
+        {
+            Fail("Malformed Content-Length");
+            return;
+        }
+        if (*size > m_MaxBodySize)
+        {
+            Fail("Response body larger than " + std::to_string(m_MaxBodySize) + " bytes");
+            return;
+        }
+        m_Mode = BodyMode::Length;
+        m_ContentSize = *size;
+        m_Body.reserve(static_cast<size_t>(*size));
+    }
+    else
+    {
+        m_Mode = BodyMode::UntilClose;
+    }
+    // Responses that never have a body.
+    if (status == 204 || status == 304 || (m_Mode == BodyMode::Length && m_ContentSize == 0))
+        Finish();
+}
+
+void HttpGet::OnResponseReceived(std::span<const uint8_t> data)
+{
+    if (m_Done)
+        return;
+    switch (m_Mode)
+    {
+    case BodyMode::Length: {
+        size_t want = static_cast<size_t>(m_ContentSize) - m_Body.size();
+        if (!Append(data.subspan(0, std::min(want, data.size()))))
+            return;
+        if (m_Body.size() == static_cast<size_t>(m_ContentSize))
+            Finish();
+        break;
+    }
+    case BodyMode::UntilClose:
+        Append(data);
+        break;
+    case BodyMode::Chunked:
+        m_Stream.WriteBytes(data);
+        ReadChunks();
+        break;
+    }
+}
+
+void HttpGet::ReadChunks()
+{
+    for (;;)
+    {
+        if (m_ContentSize == 0)
+        {
+            int32_t size = ReadChunkSize(m_Stream);
+            if (size < 0)
+                return;
+            if (size == 0)
+            {
+                // Trailers, if any, are not read: the body is complete.
+                Finish();
+                return;
+            }
+            if (static_cast<int64_t>(m_Body.size()) + size > m_MaxBodySize)
+            {
+                Fail("Response body larger than " + std::to_string(m_MaxBodySize) + " bytes");
+                return;
+            }
+            m_ContentSize = size;
+        }
+        int32_t n = std::min(m_ContentSize, m_Stream.GetBytesAvailable());
+        if (n == 0)
+            return;
+        std::span<const uint8_t> bytes = m_Stream.Peek().subspan(0, static_cast<size_t>(n));
+        m_Body.insert(m_Body.end(), bytes.begin(), bytes.end());
+        m_Stream.Skip(n);
+        m_ContentSize -= n;
+    }
+}
+
+bool HttpGet::Append(std::span<const uint8_t> bytes)
+{
+    if (static_cast<int64_t>(m_Body.size()) + static_cast<int64_t>(bytes.size()) > m_MaxBodySize)
+    {
+        Fail("Response body larger than " + std::to_string(m_MaxBodySize) + " bytes");
+        return false;
+    }
+    m_Body.insert(m_Body.end(), bytes.begin(), bytes.end());
+    return true;
+}
+
+void HttpGet::Finish()
+{
+    m_Done = true;
+    if (DeliverBody())
+        Close(true);
+}
+
+bool HttpGet::DeliverBody()
+{
+    std::vector<uint8_t> body = std::move(m_Body);
+    m_Body.clear();
+    Watch watch = WatchConnection();
+    NotifyMessageEvent(std::move(body));
+    return watch.Valid();
+}
+
+void HttpGet::Close(bool fireEvent)
+{
+    m_UserClosed = true;
+    HttpSock::Close(fireEvent);
+}
+
+void HttpGet::OnClose()
+{
+    if (!m_Done && !m_UserClosed)
+    {
+        if (!IsHeaderReceived() || m_Mode != BodyMode::UntilClose)
+        {
+            Fail("The connection closed before the response was complete");
+            return;
+        }
+        // The body of a response without a length ends with the connection.
+        m_Done = true;
+        if (!DeliverBody())
+            return;
+    }
+    HttpSock::OnClose();
+}
+
+} // namespace Orvia

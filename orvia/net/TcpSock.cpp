@@ -1,0 +1,415 @@
+#include "orvia/net/TcpSock.h"
+
+#include "orvia/net/SockService.h"
+
+#include <deque>
+
+namespace Orvia
+{
+
+namespace
+{
+
+bool IsIpAddress(const std::string& host)
+{
+    asio::error_code ec;
+    asio::ip::make_address(host, ec);
+    return !ec;
+}
+
+bool IsRetryStatus(const asio::error_code& ec)
+{
+    return ec == asio::error::would_block || ec == asio::error::try_again || ec == asio::error::in_progress;
+}
+
+} // namespace
+
+// One connection attempt: the socket, its TLS layer and its operations. Every operation runs on
+// the connection's strand, so the socket is only ever touched by one thread at a time; the main
+// thread reaches it by posting. Completions hold the connection alive and talk to the owner only
+// through the shared queue, tagged with the generation the connection was made for.
+class TcpSock::Connection : public std::enable_shared_from_this<Connection>
+{
+public:
+    Connection(std::shared_ptr<Shared> shared, uint32_t generation, std::shared_ptr<Buffer> buffer,
+               std::string host, bool secure)
+        : m_Shared(std::move(shared)), m_Generation(generation), m_Buffer(std::move(buffer)),
+          m_Host(std::move(host)), m_Strand(asio::make_strand(SockService::Get().GetContext())),
+          m_Resolver(m_Strand), m_Socket(m_Strand)
+    {
+        if (!secure)
+            return;
+        m_Tls = std::make_unique<asio::ssl::stream<asio::ip::tcp::socket&>>(
+            m_Socket, SockService::Get().GetTlsContext());
+        SSL* ssl = m_Tls->native_handle();
+        if (IsIpAddress(m_Host))
+        {
+            X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(ssl), m_Host.c_str());
+        }
+        else
+        {
+            SSL_set_tlsext_host_name(ssl, m_Host.c_str());
+            SSL_set1_host(ssl, m_Host.c_str());
+        }
+        m_Tls->set_verify_mode(asio::ssl::verify_peer);
+    }
+
+    // Set once the connection has been closed or has failed, from either side. Written under
+    // the queue's lock; read without it where a stale answer only costs a dropped record.
+    std::atomic<bool> m_Closed{false};
+
+    void Start(int32_t port)
+    {
+        asio::post(m_Strand, [self = shared_from_this(), port] {
+            try
+            {
+                self->m_Resolver.async_resolve(
+                    asio::ip::tcp::v4(), self->m_Host, std::to_string(port),
+                    asio::ip::tcp::resolver::numeric_service,
+                    [self](const asio::error_code& ec, const asio::ip::tcp::resolver::results_type& results) {
+                        self->OnResolveCallback(ec, results);
+                    });
+            }
+            catch (const std::exception& e)
+            {
+                self->Fail(e.what());
+            }
+        });
+    }
+
+    void Send(std::vector<uint8_t> bytes)
+    {
+        asio::post(m_Strand, [self = shared_from_this(), bytes = std::move(bytes)]() mutable {
+            if (self->m_Closed)
+                return;
+            int32_t size = static_cast<int32_t>(bytes.size());
+            self->m_SendQueue.push_back(AsyncState{size, 0, std::move(bytes)});
+            if (self->m_SendQueue.size() == 1)
+                self->StartSend();
+        });
+    }
+
+    // Closes the socket on its strand; pending operations complete as aborted.
+    void Shutdown()
+    {
+        asio::dispatch(m_Strand, [self = shared_from_this()] { self->CloseNow(); });
+    }
+
+private:
+    // One send in flight: the bytes still to go out of data.
+    struct AsyncState
+    {
+        int32_t size;
+        int32_t offset;
+        std::vector<uint8_t> data;
+    };
+
+    void OnResolveCallback(const asio::error_code& ec, const asio::ip::tcp::resolver::results_type& results)
+    {
+        if (ec)
+        {
+            Fail(ec.message());
+            return;
+        }
+        if (m_Closed)
+            return;
+        asio::async_connect(m_Socket, results,
+                            [self = shared_from_this()](const asio::error_code& error, const asio::ip::tcp::endpoint&) {
+                                self->OnConnectCallback(error);
+                            });
+    }
+
+    void OnConnectCallback(const asio::error_code& ec)
+    {
+        if (ec)
+        {
+            Fail(ec.message());
+            return;
+        }
+        if (!m_Tls)
+        {
+            Opened();
+            return;
+        }
+        m_Tls->async_handshake(asio::ssl::stream_base::client,
+                               [self = shared_from_this()](const asio::error_code& error) {
+                                   if (error)
+                                       self->Fail(self->HandshakeFailure(error));
+                                   else
+                                       self->Opened();
+                               });
+    }
+
+    std::string HandshakeFailure(const asio::error_code& ec)
+    {
+        std::string text = "TLS handshake with " + m_Host + " failed: " + ec.message();
+        long verify = SSL_get_verify_result(m_Tls->native_handle());
+        if (verify != X509_V_OK)
+            text += std::string(" (") + X509_verify_cert_error_string(verify) + ")";
+        return text;
+    }
+
+    void Opened()
+    {
+        if (!Queue(SockMsg::Type::Open, {}))
+            return;
+        StartReceive();
+    }
+
+    void StartReceive()
+    {
+        if (m_Closed)
+            return;
+        auto handler = [self = shared_from_this()](const asio::error_code& ec, size_t n) {
+            self->OnReceiveCallback(ec, n);
+        };
+        try
+        {
+            if (m_Tls)
+                m_Tls->async_read_some(asio::buffer(*m_Buffer), std::move(handler));
+            else
+                m_Socket.async_read_some(asio::buffer(*m_Buffer), std::move(handler));
+        }
+        catch (const std::exception&)
+        {
+            // The receive loop ends here; a closed socket is reported by its owner's close.
+        }
+    }
+
+    void OnReceiveCallback(const asio::error_code& ec, size_t n)
+    {
+        try
+        {
+            if (n > 0)
+                Queue(SockMsg::Type::Message, std::vector<uint8_t>(m_Buffer->begin(), m_Buffer->begin() + n));
+            if (!ec && n == 0)
+                CloseFromIo();
+            else if (!ec || IsRetryStatus(ec))
+                StartReceive();
+            else
+                CloseFromIo();
+        }
+        catch (const std::exception&)
+        {
+        }
+    }
+
+    void StartSend()
+    {
+        AsyncState& state = m_SendQueue.front();
+        auto buffer = asio::buffer(state.data.data() + state.offset, static_cast<size_t>(state.size));
+        auto handler = [self = shared_from_this()](const asio::error_code& ec, size_t sent) {
+            self->OnSendCallback(ec, sent);
+        };
+        try
+        {
+            if (m_Tls)
+                m_Tls->async_write_some(buffer, std::move(handler));
+            else
+                m_Socket.async_write_some(buffer, std::move(handler));
+        }
+        catch (const std::exception&)
+        {
+            CloseFromIo();
+        }
+    }
+
+    void OnSendCallback(const asio::error_code& ec, size_t sent)
+    {
+        if (m_SendQueue.empty())
+            return;
+        if (ec && !IsRetryStatus(ec))
+        {
+            m_SendQueue.clear();
+            CloseFromIo();
+            return;
+        }
+        AsyncState& state = m_SendQueue.front();
+        state.size -= static_cast<int32_t>(sent);
+        state.offset += static_cast<int32_t>(sent);
+        if (state.size <= 0)
+            m_SendQueue.pop_front();
+        if (!m_SendQueue.empty() && !m_Closed)
+            StartSend();
+    }
+
+    // Queues a record unless the connection has been closed or replaced meanwhile.
+    bool Queue(SockMsg::Type type, std::vector<uint8_t> data)
+    {
+        std::lock_guard<std::mutex> lock(m_Shared->m_Lock);
+        if (m_Closed)
+            return false;
+        m_Shared->PushLocked(m_Generation, SockMsg{type, std::move(data), {}, 0});
+        return true;
+    }
+
+    // The connect failed: an error record, and the socket is released.
+    void Fail(const std::string& text)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_Shared->m_Lock);
+            if (m_Closed)
+                return;
+            m_Closed = true;
+            m_Shared->PushLocked(m_Generation, SockMsg{SockMsg::Type::Error, {}, text, 0});
+        }
+        CloseNow();
+    }
+
+    // The peer closed, or a receive or send failed: the owner gets a close event, unless it has
+    // closed or replaced this connection itself meanwhile.
+    void CloseFromIo()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_Shared->m_Lock);
+            if (m_Closed)
+                return;
+            m_Closed = true;
+            if (m_Generation == m_Shared->m_Generation)
+            {
+                ReadyState state = m_Shared->m_ReadyState.load();
+                if (state == ReadyState::Connecting || state == ReadyState::Connected)
+                {
+                    m_Shared->m_ReadyState.store(ReadyState::Closing);
+                    m_Shared->PushLocked(m_Generation, SockMsg{SockMsg::Type::Close, {}, {}, 0});
+                }
+            }
+        }
+        CloseNow();
+    }
+
+    void CloseNow()
+    {
+        asio::error_code ignored;
+        m_Resolver.cancel();
+        if (m_Socket.is_open())
+        {
+            m_Socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+            m_Socket.close(ignored);
+        }
+    }
+
+    std::shared_ptr<Shared> m_Shared;
+    const uint32_t m_Generation;
+    std::shared_ptr<Buffer> m_Buffer;
+    std::string m_Host;
+    asio::strand<asio::io_context::executor_type> m_Strand;
+    asio::ip::tcp::resolver m_Resolver;
+    asio::ip::tcp::socket m_Socket;
+    std::unique_ptr<asio::ssl::stream<asio::ip::tcp::socket&>> m_Tls;
+    std::deque<AsyncState> m_SendQueue;
+};
+
+TcpSock::TcpSock() : m_SocketBuffer(std::make_shared<Buffer>()) {}
+
+TcpSock::~TcpSock()
+{
+    std::shared_ptr<Connection> old;
+    {
+        std::lock_guard<std::mutex> lock(m_Shared->m_Lock);
+        ++m_Shared->m_Generation;
+        m_Shared->m_MsgQueue.clear();
+        old = std::move(m_Socket);
+        if (old)
+            old->m_Closed = true;
+    }
+    if (old)
+        old->Shutdown();
+}
+
+bool TcpSock::AddTrustedCertificates(const std::string& pemFile)
+{
+    return SockService::Get().AddTrustedCertificates(pemFile);
+}
+
+void TcpSock::Close(bool fireEvent)
+{
+    CloseSocket(fireEvent);
+}
+
+void TcpSock::CloseSocket(bool fireEvent)
+{
+    std::shared_ptr<Connection> old;
+    {
+        std::lock_guard<std::mutex> lock(m_Shared->m_Lock);
+        ReadyState state = m_Shared->m_ReadyState.load();
+        // Closing with a socket still held: the peer has closed (or a transfer failed) and the
+        // records saying so are not delivered yet. Closing now takes their place.
+        bool closedByPeer = state == ReadyState::Closing && m_Socket;
+        if (state != ReadyState::Connecting && state != ReadyState::Connected && !closedByPeer)
+            return;
+        // A new generation: whatever the old socket still queues, or has queued and not yet been
+        // delivered, is dropped. The owner hears of this close only through the record below.
+        uint32_t gen = ++m_Shared->m_Generation;
+        m_Shared->m_MsgQueue.clear();
+        m_Shared->m_ReadyState.store(ReadyState::Closing);
+        old = std::move(m_Socket);
+        if (old)
+            old->m_Closed = true;
+        if (fireEvent)
+            m_Shared->PushLocked(gen, SockMsg{SockMsg::Type::Close, {}, {}, 0});
+    }
+    if (old)
+        old->Shutdown();
+}
+
+void TcpSock::Connect(const std::string& host, int32_t port, bool secure)
+{
+    std::shared_ptr<Connection> old;
+    uint32_t gen;
+    {
+        std::lock_guard<std::mutex> lock(m_Shared->m_Lock);
+        gen = ++m_Shared->m_Generation;
+        m_Shared->m_MsgQueue.clear();
+        m_Shared->m_ReadyState.store(ReadyState::Connecting);
+        old = std::move(m_Socket);
+        if (old)
+            old->m_Closed = true;
+    }
+    if (old)
+        old->Shutdown();
+    // The old connection may still be in a receive; give the new one storage of its own.
+    if (m_SocketBuffer.use_count() > 1)
+        m_SocketBuffer = std::make_shared<Buffer>();
+
+    if (port < 0 || port > 65535)
+    {
+        PushSocketMsg(SockMsg::Type::Error, {}, "Invalid port " + std::to_string(port));
+        return;
+    }
+    try
+    {
+        auto conn = std::make_shared<Connection>(m_Shared, gen, m_SocketBuffer, host, secure);
+        m_Socket = conn;
+        conn->Start(port);
+    }
+    catch (const std::exception& e)
+    {
+        m_Socket.reset();
+        PushSocketMsg(SockMsg::Type::Error, {}, e.what());
+    }
+}
+
+void TcpSock::Send(std::string_view text)
+{
+    Send(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
+void TcpSock::Send(std::span<const uint8_t> data)
+{
+    if (data.size() > static_cast<size_t>(INT32_MAX))
+        return;
+    Send(data, 0, static_cast<int32_t>(data.size()));
+}
+
+void TcpSock::Send(std::span<const uint8_t> data, int32_t offset, int32_t size)
+{
+    if (data.data() == nullptr || size <= 0 || offset < 0 ||
+        static_cast<int64_t>(offset) + size > static_cast<int64_t>(data.size()))
+        return;
+    if (GetReadyState() != ReadyState::Connected || !m_Socket)
+        return;
+    m_Socket->Send(std::vector<uint8_t>(data.begin() + offset, data.begin() + offset + size));
+}
+
+} // namespace Orvia
