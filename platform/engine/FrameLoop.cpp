@@ -96,14 +96,15 @@ void LogComponentException(const Ref<Component>& ref, const char* what)
 
 template <class F> void GuardedCall(Component* c, const char* what, F&& f)
 {
-    Ref<Component> ref(c);
+    // The identity, not a pointer, names the component afterwards: the call may destroy it.
+    ObjectId id = GetObjectId(c);
     try
     {
         f();
     }
     catch (...)
     {
-        LogComponentException(ref, what);
+        LogComponentException(Ref<Component>::FromId(id), what);
     }
 }
 
@@ -288,15 +289,16 @@ bool FrameLoop::RunFrame()
     Compact(s.pending, &Component::m_PendingIndex, s.pendingHoles);
     RunHooks(FrameStage::Start);
 
-    auto runAll = [&](const char* what, void (Component::*callback)()) {
+    // The hot loops: a direct virtual call per component, guarded without a copy or a lookup.
+    auto runAll = [&](const char* what, auto call) {
         size_t count = s.updating.size();
         for (size_t i = 0; i < count; ++i)
             if (Component* c = s.updating[i])
-                Guard(c, what, callback);
+                GuardedCall(c, what, [&] { call(c); });
     };
 
     EnterStage(FrameStage::Update);
-    runAll("Update", &Component::Update);
+    runAll("Update", [](Component* c) { c->Update(); });
     RunHooks(FrameStage::Update);
 
     EnterStage(FrameStage::Routines);
@@ -304,7 +306,7 @@ bool FrameLoop::RunFrame()
     RunHooks(FrameStage::Routines);
 
     EnterStage(FrameStage::LateUpdate);
-    runAll("LateUpdate", &Component::LateUpdate);
+    runAll("LateUpdate", [](Component* c) { c->LateUpdate(); });
     RunHooks(FrameStage::LateUpdate);
 
     EnterStage(FrameStage::CanvasLayout);
@@ -317,7 +319,7 @@ bool FrameLoop::RunFrame()
         RunHooks(FrameStage::Render);
 
     EnterStage(FrameStage::EndOfFrame);
-    runAll("OnEndOfFrame", &Component::OnEndOfFrame);
+    runAll("OnEndOfFrame", [](Component* c) { c->OnEndOfFrame(); });
     RoutineScheduler::RunEndOfFrameStage();
     RunHooks(FrameStage::EndOfFrame);
 

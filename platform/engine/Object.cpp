@@ -44,11 +44,6 @@ void ObjectSlots::Release(uint32_t slot)
 }
 } // namespace Detail
 
-ObjectId GetObjectId(const Object* object)
-{
-    return object ? ObjectId{object->m_Slot, object->m_Generation} : ObjectId{};
-}
-
 namespace
 {
 int64_t s_NextInstanceId = 1;

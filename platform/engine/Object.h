@@ -57,18 +57,22 @@ protected:
     virtual void DestroyNow() {}
 
 private:
-    friend ObjectId GetObjectId(const Object* object);
+    friend ObjectId GetObjectId(const Object* object)
+    {
+        return object ? ObjectId{object->m_Slot, object->m_Generation} : ObjectId{};
+    }
     friend class FrameLoop;
     friend class SceneObject;
     friend class Component;
 
-    std::string m_Name;
-    int64_t m_InstanceId;
+    // Identity first: the frame loop reads it beside the vtable pointer on every guarded call.
     uint32_t m_Slot = 0;
     uint32_t m_Generation = 0;
+    int64_t m_InstanceId;
     bool m_Owned = false;
     bool m_DestroyRequested = false;
     bool m_BeingDestroyed = false;
+    std::string m_Name;
 };
 
 } // namespace Engine

@@ -56,7 +56,8 @@ struct ObjectId
     uint32_t generation = 0;
     bool operator==(const ObjectId&) const = default;
 };
-ObjectId GetObjectId(const Object* object);
+// Defined inline in Object.h (every user of a Ref<T> of a complete T has it).
+inline ObjectId GetObjectId(const Object* object);
 
 template <class T> class Ref
 {
@@ -79,6 +80,15 @@ public:
             m_Slot = other.GetId().slot;
             m_Generation = other.GetId().generation;
         }
+    }
+
+    // A handle from a stored identity; the caller vouches that the object is a T.
+    static Ref FromId(ObjectId id)
+    {
+        Ref r;
+        r.m_Slot = id.slot;
+        r.m_Generation = id.generation;
+        return r;
     }
 
     T* Get() const { return static_cast<T*>(Detail::ObjectSlots::Lookup(m_Slot, m_Generation)); }
