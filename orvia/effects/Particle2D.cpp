@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Orvia
 {
@@ -241,13 +242,22 @@ void Particle2D::AdvanceParticle(PDParticle& p, float passedTime)
     }
     else
     {
-        float dx = p.x - p.startX;
-        float dy = p.y - p.startY;
-        float dist = std::max(0.01f, std::sqrt(dx * dx + dy * dy));
-        float rx = dx / dist;
-        float ry = dy / dist;
-        p.velocityX += dt * (p.radialAcceleration * rx + c.gravityX - p.tangentialAcceleration * ry);
-        p.velocityY += dt * (p.radialAcceleration * ry + c.gravityY + p.tangentialAcceleration * rx);
+        if (p.radialAcceleration != 0.0f || p.tangentialAcceleration != 0.0f)
+        {
+            float dx = p.x - p.startX;
+            float dy = p.y - p.startY;
+            float dist = std::max(0.01f, std::sqrt(dx * dx + dy * dy));
+            float rx = dx / dist;
+            float ry = dy / dist;
+            p.velocityX += dt * (p.radialAcceleration * rx + c.gravityX - p.tangentialAcceleration * ry);
+            p.velocityY += dt * (p.radialAcceleration * ry + c.gravityY + p.tangentialAcceleration * rx);
+        }
+        else
+        {
+            // Without either acceleration the direction from the base adds nothing: skip the root.
+            p.velocityX += dt * c.gravityX;
+            p.velocityY += dt * c.gravityY;
+        }
         p.x += p.velocityX * dt;
         p.y += p.velocityY * dt;
     }
@@ -405,12 +415,13 @@ void Particle2D::WriteVertices(int32_t count)
         Engine::Color pc = p.color * tint;
         if (lifeColor && p.totalTime > 0.0f)
             pc = pc * c->lifeColors.Evaluate(p.currentTime / p.totalTime);
+        // One 32-bit value stored four times: building the corners as a vector instead costs
+        // a store-forwarding stall per particle.
         Engine::Color32 c32 = ToColor32(pc);
-        Engine::Color32* pcol = col + 4 * i;
-        pcol[0] = c32;
-        pcol[1] = c32;
-        pcol[2] = c32;
-        pcol[3] = c32;
+        uint32_t packed;
+        std::memcpy(&packed, &c32, sizeof packed);
+        for (int k = 0; k < 4; ++k)
+            std::memcpy(static_cast<void*>(col + 4 * i + k), &packed, sizeof packed);
 
         float X = p.x + ox;
         float Y = p.y + oy;
