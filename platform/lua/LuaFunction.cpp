@@ -1,0 +1,36 @@
+#include "platform/lua/LuaStack.h"
+
+#include "platform/engine/Log.h"
+#include "platform/lua/LuaStack.h"
+
+namespace LuaBind
+{
+
+LuaFunction::LuaFunction(lua_State* L, int index)
+{
+    int type = lua_type(L, index);
+    if (type == LUA_TNIL || type == LUA_TNONE)
+        return;
+    if (type != LUA_TFUNCTION)
+        Detail::ThrowExpected(L, index, "function");
+    static_cast<LuaRef&>(*this) = LuaRef(L, index);
+}
+
+bool LuaFunction::RefuseOffThread(const LuaShared& shared)
+{
+    if (shared.OnMainThread())
+        return false;
+    Engine::Log::Error("Lua call refused: called from a thread other than the main thread");
+    return true;
+}
+
+void LuaFunction::ThrowCallError(lua_State* L, int base, int status)
+{
+    LuaContext* ctx = LuaContext::From(L);
+    std::string message = LuaContext::ErrorText(L, -1);
+    std::string traceback = status == LUA_ERRRUN ? ctx->LastTraceback() : message;
+    lua_settop(L, base);
+    throw LuaException(message, traceback);
+}
+
+} // namespace LuaBind
