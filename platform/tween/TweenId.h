@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <variant>
 
 namespace TweenEngine
 {
@@ -17,39 +16,62 @@ class TweenId
 {
 public:
     TweenId() = default;
-    TweenId(int value) : m_Value(int64_t(value)) {}
-    TweenId(int64_t value) : m_Value(value) {}
+    TweenId(int value) : m_Kind(Kind::Integer), m_Integer(value) {}
+    TweenId(int64_t value) : m_Kind(Kind::Integer), m_Integer(value) {}
     TweenId(double value)
     {
         if (std::isfinite(value) && std::trunc(value) == value && std::fabs(value) < 9.0e18)
-            m_Value = static_cast<int64_t>(value);
-        else
-            m_Value = value;
+        {
+            m_Kind = Kind::Integer;
+            m_Integer = static_cast<int64_t>(value);
+        }
+        else if (!std::isnan(value)) // NaN equals nothing: no id
+        {
+            m_Kind = Kind::Number;
+            m_Number = value;
+        }
     }
-    TweenId(std::string value) : m_Value(std::move(value)) {}
-    TweenId(std::string_view value) : m_Value(std::string(value)) {}
-    TweenId(const char* value) : m_Value(std::string(value ? value : "")) {}
+    TweenId(std::string value) : m_Kind(Kind::String), m_String(std::move(value)) {}
+    TweenId(std::string_view value) : m_Kind(Kind::String), m_String(value) {}
+    TweenId(const char* value) : m_Kind(Kind::String), m_String(value ? value : "") {}
     // An object: a null pointer is no id.
-    TweenId(const void* object)
-    {
-        if (object)
-            m_Value = object;
-    }
+    TweenId(const void* object) : m_Kind(object ? Kind::Object : Kind::None), m_Object(object) {}
 
-    bool IsEmpty() const { return std::holds_alternative<std::monostate>(m_Value); }
+    bool IsEmpty() const { return m_Kind == Kind::None; }
     // The object, when this id is one (then it also matches tweens whose target it is).
-    const void* AsObject() const
-    {
-        auto p = std::get_if<const void*>(&m_Value);
-        return p ? *p : nullptr;
-    }
-    const int64_t* AsInteger() const { return std::get_if<int64_t>(&m_Value); }
-    const std::string* AsString() const { return std::get_if<std::string>(&m_Value); }
+    const void* AsObject() const { return m_Kind == Kind::Object ? m_Object : nullptr; }
+    const int64_t* AsInteger() const { return m_Kind == Kind::Integer ? &m_Integer : nullptr; }
+    const std::string* AsString() const { return m_Kind == Kind::String ? &m_String : nullptr; }
 
-    bool operator==(const TweenId& other) const = default;
+    bool operator==(const TweenId& o) const
+    {
+        if (m_Kind != o.m_Kind)
+            return false;
+        switch (m_Kind)
+        {
+        case Kind::None: return true;
+        case Kind::Integer: return m_Integer == o.m_Integer;
+        case Kind::Number: return m_Number == o.m_Number;
+        case Kind::String: return m_String == o.m_String;
+        case Kind::Object: return m_Object == o.m_Object;
+        }
+        return false;
+    }
 
 private:
-    std::variant<std::monostate, int64_t, double, std::string, const void*> m_Value;
+    enum class Kind : uint8_t
+    {
+        None,
+        Integer,
+        Number,
+        String,
+        Object,
+    };
+    Kind m_Kind = Kind::None;
+    int64_t m_Integer = 0;
+    double m_Number = 0.0;
+    const void* m_Object = nullptr;
+    std::string m_String;
 };
 
 } // namespace TweenEngine
