@@ -252,3 +252,27 @@ TEST_F(ObjectTest, ReplacingTheTransformKeepsThePlace)
     EXPECT_EQ(o->AddComponent<RectangleTransform>(), rt);
     (void)first;
 }
+
+TEST_F(ObjectTest, DestroyingDuringTheUpdatePassIsSafe)
+{
+    Probe* a = AddProbe("a");
+    Probe* b = AddProbe("b");
+    Probe* c = AddProbe("c");
+    Ref<Probe> bRef(b), cRef(c);
+    FrameLoop::RunFrame();
+    Take();
+    // a removes b (later in the pass) at once, and itself with everything below it.
+    a->onUpdate = [bRef](Probe& self) {
+        Object::DestroyImmediate(bRef.Get());
+        Object::DestroyImmediate(self.GetSceneObject());
+    };
+    c->onUpdate = [](Probe&) { AddProbe("d"); };
+    FrameLoop::RunFrame();
+    Strings j = Take();
+    EXPECT_EQ(std::count(j.begin(), j.end(), "b.Update"), 0);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "c.Update"), 1);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "a.LateUpdate"), 0);
+    EXPECT_FALSE(bRef);
+    FrameLoop::RunFrame();
+    EXPECT_EQ(FrameLoop::UpdatingCount(), 2u); // c and d
+}

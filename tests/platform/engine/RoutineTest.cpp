@@ -245,3 +245,29 @@ TEST_F(RoutineTest, ExceptionsEndOnlyTheirRoutine)
     EXPECT_FALSE(h.IsRunning());
     EXPECT_EQ(CountLog(LogLevel::Error, "bad condition"), 1);
 }
+
+TEST_F(RoutineTest, RoutineDestroyingItsOwnObject)
+{
+    Probe* p = AddProbe("p");
+    bool destroyed = false;
+    auto suicide = [](Probe* owner, bool* d) -> Routine {
+        Guard guard{d};
+        co_await NextFrame();
+        Object::DestroyImmediate(owner->GetSceneObject());
+        Mark("still running");
+        co_await NextFrame();
+        Mark("never");
+    };
+    Ref<Probe> ref(p);
+    p->StartRoutine(suicide(p, &destroyed));
+    FrameLoop::RunFrame();
+    FrameLoop::RunFrame();
+    EXPECT_FALSE(ref);
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(RoutineScheduler::RunningCount(), 0u);
+    Strings steps;
+    for (auto& s : Take())
+        if (s.find('@') != std::string::npos)
+            steps.push_back(s);
+    EXPECT_EQ(steps, (Strings{"still running@1"}));
+}
