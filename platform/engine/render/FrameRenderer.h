@@ -1,0 +1,69 @@
+#pragma once
+// Draws a whole frame: every enabled camera in ascending depth (its viewport cleared to its
+// background colour, then the mesh renderers on layers it sees, then the canvases drawn
+// through it), then the screen-overlay canvases on top. The canvas library plugs in its
+// drawing with SetCanvasDrawer; the render stage of the frame loop calls RenderScreen when
+// rendering was asked for (FrameLoop::SetRenderEveryFrame / RequestRender).
+
+#include "platform/engine/Delegate.h"
+#include "platform/engine/Matrix4x4.h"
+#include "platform/engine/Rect.h"
+#include "platform/engine/render/Rasterizer.h"
+
+#include <functional>
+#include <vector>
+
+namespace Engine
+{
+
+class Camera;
+class Material;
+class MaterialPropertyBlock;
+class Mesh;
+class Texture;
+
+struct RenderContext
+{
+    Texture* frame = nullptr;
+    uint8_t* stencil = nullptr;
+    // Null while the overlay canvases are drawn: world positions are then frame pixels.
+    Camera* camera = nullptr;
+    // The part of the frame being drawn (the camera's viewport, or the whole frame).
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+
+    Vector3 ToScreen(Vector3 world) const;
+};
+
+class FrameRenderer
+{
+public:
+    // Renders into `frame`, which becomes RGBA32 of width x height (sizes below 1 are refused).
+    static bool Render(Texture& frame, int width, int height);
+    // Renders into the engine's frame texture at the screen size and returns it.
+    static Texture* RenderScreen();
+    // The frame texture of the last RenderScreen (null before the first).
+    static Texture* GetLastFrame();
+    // The last frame as RGBA rows top to bottom (false before the first frame).
+    static bool CopyLastFrame(std::vector<uint8_t>& rgba, int& width, int& height);
+
+    // Draws one mesh (its triangles, colours and UV channel 0) through the context with a
+    // material's shader, main texture and colour; `block` values override the material's.
+    static void DrawMesh(RenderContext& context, const Mesh& mesh, const Matrix4x4& localToWorld,
+                         const Material* material, const MaterialPropertyBlock* block);
+    // The raster state a material asks for (texture, alpha texture, greyscale, tint).
+    static RasterState StateFor(const Material* material, const MaterialPropertyBlock* block, const Texture* texture);
+
+    // `drawer(context)` draws the canvases that belong to context.camera (overlay when null).
+    using CanvasDrawer = std::function<void(RenderContext&)>;
+    static void SetCanvasDrawer(CanvasDrawer drawer);
+
+    // Adds the frame loop's render-stage hook once (it renders the screen and writes pending
+    // screenshots). Cameras and canvases call it when enabled; `reinstall` adds it again
+    // after FrameLoop::RemoveAllHooks.
+    static void EnsureInstalled(bool reinstall = false);
+
+    // Raised after each RenderScreen with the frame.
+    static inline Event<Texture&> frameRendered;
+};
+
+} // namespace Engine

@@ -1,0 +1,54 @@
+#include "platform/engine/render/MeshRenderer.h"
+
+#include "platform/engine/render/Material.h"
+#include "platform/engine/render/MeshFilter.h"
+
+#include <algorithm>
+
+namespace Engine
+{
+
+ENGINE_REGISTER_TYPE(MeshRenderer)
+ENGINE_REGISTER_TYPE(MeshFilter)
+
+namespace
+{
+std::vector<MeshRenderer*>& Enabled()
+{
+    static std::vector<MeshRenderer*> s_List;
+    return s_List;
+}
+uint64_t s_Serial = 0;
+} // namespace
+
+Material* MeshRenderer::GetSharedMaterial() const { return m_Material.Get(); }
+void MeshRenderer::SetSharedMaterial(Material* m) { m_Material = m; }
+
+Mesh* MeshRenderer::GetMesh() const
+{
+    MeshFilter* f = GetComponent<MeshFilter>();
+    return f ? f->GetMesh() : nullptr;
+}
+
+void MeshRenderer::OnEnable()
+{
+    m_EnableSerial = ++s_Serial;
+    Enabled().push_back(this);
+}
+
+void MeshRenderer::OnDisable() { std::erase(Enabled(), this); }
+
+const std::vector<MeshRenderer*>& MeshRenderer::GetAllSorted()
+{
+    auto& list = Enabled();
+    std::sort(list.begin(), list.end(), [](MeshRenderer* a, MeshRenderer* b) {
+        if (a->m_SortingLayer != b->m_SortingLayer)
+            return a->m_SortingLayer < b->m_SortingLayer;
+        if (a->m_SortingOrder != b->m_SortingOrder)
+            return a->m_SortingOrder < b->m_SortingOrder;
+        return a->m_EnableSerial < b->m_EnableSerial;
+    });
+    return list;
+}
+
+} // namespace Engine

@@ -1,0 +1,420 @@
+#include "platform/engine/render/Rasterizer.h"
+
+#include "platform/engine/Log.h"
+#include "platform/engine/render/Texture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace Engine
+{
+
+namespace
+{
+// a * b / 255, rounded, for bytes.
+inline uint32_t Mul255(uint32_t a, uint32_t b)
+{
+    uint32_t t = a * b + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+struct Sampler
+{
+    const uint8_t* data = nullptr;
+    int width = 1;
+    int height = 1;
+    int bpp = 4;
+    bool repeat = false;
+    bool bilinear = false;
+    bool alphaOnly = false;
+
+    void Init(const Texture* t, bool forceClamp)
+    {
+        data = t->GetRawData().data();
+        width = t->GetWidth();
+        height = t->GetHeight();
+        bpp = Texture::BytesPerUnit(t->GetFormat());
+        repeat = t->GetWrapMode() == WrapMode::Repeat && !forceClamp;
+        bilinear = t->GetFilterMode() == FilterMode::Bilinear;
+    }
+
+    inline int WrapX(int x) const
+    {
+        if (repeat)
+        {
+            x %= width;
+            return x < 0 ? x + width : x;
+        }
+        return x < 0 ? 0 : (x >= width ? width - 1 : x);
+    }
+    inline int WrapY(int y) const
+    {
+        if (repeat)
+        {
+            y %= height;
+            return y < 0 ? y + height : y;
+        }
+        return y < 0 ? 0 : (y >= height ? height - 1 : y);
+    }
+    inline void Fetch(int x, int y, uint32_t out[4]) const
+    {
+        const uint8_t* p = data + (size_t(y) * size_t(width) + size_t(x)) * size_t(bpp);
+        if (bpp == 4)
+            out[0] = p[0], out[1] = p[1], out[2] = p[2], out[3] = p[3];
+        else if (bpp == 3)
+            out[0] = p[0], out[1] = p[1], out[2] = p[2], out[3] = 255;
+        else
+            out[0] = out[1] = out[2] = 255, out[3] = p[0];
+    }
+    // u, v in texels * 256 (8 fractional bits).
+    inline void Sample(int32_t u, int32_t v, uint32_t out[4]) const
+    {
+        if (!bilinear)
+        {
+            Fetch(WrapX(u >> 8), WrapY(v >> 8), out);
+            return;
+        }
+        u -= 128;
+        v -= 128;
+        int x0 = u >> 8, y0 = v >> 8;
+        uint32_t fx = uint32_t(u & 255), fy = uint32_t(v & 255);
+        uint32_t a[4], b[4], c[4], d[4];
+        int xa = WrapX(x0), xb = WrapX(x0 + 1), ya = WrapY(y0), yb = WrapY(y0 + 1);
+        Fetch(xa, ya, a);
+        Fetch(xb, ya, b);
+        Fetch(xa, yb, c);
+        Fetch(xb, yb, d);
+        for (int i = 0; i < 4; ++i)
+        {
+            uint32_t top = a[i] * (256 - fx) + b[i] * fx;
+            uint32_t bottom = c[i] * (256 - fx) + d[i] * fx;
+            out[i] = (top * (256 - fy) + bottom * fy + 32768) >> 16;
+        }
+    }
+};
+
+struct Plane
+{
+    float dx = 0, dy = 0, c = 0; // value = c + dx * x + dy * y
+};
+
+Plane MakePlane(const RasterVertex& p0, const RasterVertex& p1, const RasterVertex& p2, float a0, float a1, float a2,
+                float invArea)
+{
+    Plane pl;
+    pl.dx = ((a1 - a0) * (p2.y - p0.y) - (a2 - a0) * (p1.y - p0.y)) * invArea;
+    pl.dy = ((a2 - a0) * (p1.x - p0.x) - (a1 - a0) * (p2.x - p0.x)) * invArea;
+    pl.c = a0 - pl.dx * p0.x - pl.dy * p0.y;
+    return pl;
+}
+
+struct Edge
+{
+    float a, b, c; // a*x + b*y + c >= 0 inside
+    bool inclusive;
+};
+
+struct TriangleSetup
+{
+    const RasterState* state;
+    Sampler tex;
+    Sampler alphaTex;
+    bool textured;
+    bool hasAlphaTex;
+    bool gouraud;
+    uint32_t constColor[4];
+    Plane u, v, col[4];
+};
+
+template <bool Textured, bool Gouraud>
+void DrawSpan(const TriangleSetup& s, uint8_t* row, uint8_t* stencilRow, int x0, int x1, float yc)
+{
+    const RasterState& st = *s.state;
+    float xc = float(x0) + 0.5f;
+    // Attributes in fixed point, stepped per pixel.
+    int32_t u = 0, v = 0, du = 0, dv = 0;
+    if constexpr (Textured)
+    {
+        float fu = (s.u.c + s.u.dx * xc + s.u.dy * yc) * 256.0f;
+        float fv = (s.v.c + s.v.dx * xc + s.v.dy * yc) * 256.0f;
+        u = int32_t(std::lrint(fu));
+        v = int32_t(std::lrint(fv));
+        du = int32_t(std::lrint(s.u.dx * 256.0f));
+        dv = int32_t(std::lrint(s.v.dx * 256.0f));
+    }
+    int32_t c[4] = {0, 0, 0, 0}, dc[4] = {0, 0, 0, 0};
+    if constexpr (Gouraud)
+        for (int i = 0; i < 4; ++i)
+        {
+            c[i] = int32_t(std::lrint((s.col[i].c + s.col[i].dx * xc + s.col[i].dy * yc) * 65536.0f));
+            dc[i] = int32_t(std::lrint(s.col[i].dx * 65536.0f));
+        }
+    const StencilMode mode = st.stencilMode;
+    const uint8_t ref = st.stencilRef;
+    for (int x = x0; x < x1; ++x)
+    {
+        uint32_t src[4];
+        if constexpr (Gouraud)
+        {
+            for (int i = 0; i < 4; ++i)
+            {
+                int32_t cv = c[i] >> 16;
+                src[i] = uint32_t(cv < 0 ? 0 : (cv > 255 ? 255 : cv));
+                c[i] += dc[i];
+            }
+        }
+        else
+            std::memcpy(src, s.constColor, sizeof src);
+        if constexpr (Textured)
+        {
+            uint32_t t[4];
+            s.tex.Sample(u, v, t);
+            if (st.alphaOnlyTexture)
+                src[3] = Mul255(src[3], t[3]);
+            else
+            {
+                if (s.hasAlphaTex)
+                {
+                    uint32_t a[4];
+                    s.alphaTex.Sample(u, v, a);
+                    t[3] = a[0];
+                }
+                src[0] = Mul255(src[0], t[0]);
+                src[1] = Mul255(src[1], t[1]);
+                src[2] = Mul255(src[2], t[2]);
+                src[3] = Mul255(src[3], t[3]);
+            }
+            u += du;
+            v += dv;
+        }
+        uint8_t* d = row + size_t(x) * 4;
+        if (mode != StencilMode::None)
+        {
+            uint8_t& sv = stencilRow[x];
+            if (mode == StencilMode::Test)
+            {
+                if (sv != ref)
+                    continue;
+            }
+            else if (mode == StencilMode::Push)
+            {
+                if (sv != ref || src[3] == 0)
+                    continue;
+                sv = uint8_t(ref + 1);
+            }
+            else
+            {
+                if (sv != uint8_t(ref + 1) || src[3] == 0)
+                    continue;
+                sv = ref;
+                continue; // restoring the stencil never draws colour
+            }
+        }
+        if (!st.writeColor)
+            continue;
+        if (st.grayscale)
+        {
+            uint32_t g = (src[0] * 77 + src[1] * 150 + src[2] * 29 + 128) >> 8;
+            src[0] = src[1] = src[2] = g;
+        }
+        uint32_t a = src[3];
+        if (a == 255)
+        {
+            d[0] = uint8_t(src[0]), d[1] = uint8_t(src[1]), d[2] = uint8_t(src[2]), d[3] = 255;
+        }
+        else if (a != 0)
+        {
+            uint32_t ia = 255 - a;
+            d[0] = uint8_t(Mul255(src[0], a) + Mul255(d[0], ia));
+            d[1] = uint8_t(Mul255(src[1], a) + Mul255(d[1], ia));
+            d[2] = uint8_t(Mul255(src[2], a) + Mul255(d[2], ia));
+            d[3] = uint8_t(a + Mul255(d[3], ia));
+        }
+    }
+}
+
+using SpanFn = void (*)(const TriangleSetup&, uint8_t*, uint8_t*, int, int, float);
+
+void DrawTriangle(Texture& frame, uint8_t* stencil, const RasterVertex& q0, const RasterVertex& q1,
+                  const RasterVertex& q2, TriangleSetup& s, int cx0, int cy0, int cx1, int cy1)
+{
+    const RasterVertex* p0 = &q0;
+    const RasterVertex* p1 = &q1;
+    const RasterVertex* p2 = &q2;
+    float area = (p1->x - p0->x) * (p2->y - p0->y) - (p2->x - p0->x) * (p1->y - p0->y);
+    if (!(std::fabs(area) > 1e-8f)) // also NaN
+        return;
+    if (area < 0)
+    {
+        std::swap(p1, p2);
+        area = -area;
+    }
+    float invArea = 1.0f / area;
+    const RasterVertex* pts[3] = {p0, p1, p2};
+    Edge edges[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        const RasterVertex& a = *pts[i];
+        const RasterVertex& b = *pts[(i + 1) % 3];
+        // Counter-clockwise: inside is to the left of a->b.
+        Edge& e = edges[i];
+        e.a = -(b.y - a.y);
+        e.b = b.x - a.x;
+        e.c = -(e.a * a.x + e.b * a.y);
+        e.inclusive = e.a > 0 || (e.a == 0 && e.b > 0);
+    }
+    float minY = std::min({p0->y, p1->y, p2->y}), maxY = std::max({p0->y, p1->y, p2->y});
+    float minX = std::min({p0->x, p1->x, p2->x}), maxX = std::max({p0->x, p1->x, p2->x});
+    int y0 = std::max(cy0, int(std::floor(minY - 0.5f)));
+    int y1 = std::min(cy1, int(std::ceil(maxY + 0.5f)));
+    int xl0 = std::max(cx0, int(std::floor(minX - 0.5f)));
+    int xr0 = std::min(cx1, int(std::ceil(maxX + 0.5f)));
+    if (y0 >= y1 || xl0 >= xr0)
+        return;
+
+    bool textured = s.textured;
+    bool gouraud = s.gouraud;
+    if (textured)
+    {
+        s.u = MakePlane(*p0, *p1, *p2, p0->u * float(s.tex.width), p1->u * float(s.tex.width),
+                        p2->u * float(s.tex.width), invArea);
+        s.v = MakePlane(*p0, *p1, *p2, p0->v * float(s.tex.height), p1->v * float(s.tex.height),
+                        p2->v * float(s.tex.height), invArea);
+    }
+    if (gouraud)
+    {
+        s.col[0] = MakePlane(*p0, *p1, *p2, p0->color.r, p1->color.r, p2->color.r, invArea);
+        s.col[1] = MakePlane(*p0, *p1, *p2, p0->color.g, p1->color.g, p2->color.g, invArea);
+        s.col[2] = MakePlane(*p0, *p1, *p2, p0->color.b, p1->color.b, p2->color.b, invArea);
+        s.col[3] = MakePlane(*p0, *p1, *p2, p0->color.a, p1->color.a, p2->color.a, invArea);
+    }
+    SpanFn span = textured ? (gouraud ? DrawSpan<true, true> : DrawSpan<true, false>)
+                           : (gouraud ? DrawSpan<false, true> : DrawSpan<false, false>);
+
+    uint8_t* pixels = frame.GetRawDataMutable().data();
+    const int width = frame.GetWidth();
+    for (int y = y0; y < y1; ++y)
+    {
+        float yc = float(y) + 0.5f;
+        float lo = -1e30f, hi = 1e30f;
+        bool loIncl = true, hiIncl = true, empty = false;
+        for (const Edge& e : edges)
+        {
+            float rest = e.b * yc + e.c;
+            if (e.a == 0)
+            {
+                if (rest < 0 || (rest == 0 && !e.inclusive))
+                    empty = true;
+                continue;
+            }
+            float bound = -rest / e.a;
+            if (e.a > 0)
+            {
+                if (bound > lo || (bound == lo && !e.inclusive))
+                    lo = bound, loIncl = e.inclusive;
+            }
+            else if (bound < hi || (bound == hi && !e.inclusive))
+                hi = bound, hiIncl = e.inclusive;
+        }
+        if (empty)
+            continue;
+        // Pixel centres x + 0.5 within [lo, hi] (ends open where the edge is exclusive).
+        int xs = loIncl ? int(std::ceil(lo - 0.5f)) : int(std::floor(lo - 0.5f)) + 1;
+        int xe = hiIncl ? int(std::floor(hi - 0.5f)) + 1 : int(std::ceil(hi - 0.5f));
+        xs = std::max(xs, xl0);
+        xe = std::min(xe, xr0);
+        if (xs >= xe)
+            continue;
+        span(s, pixels + size_t(y) * size_t(width) * 4, stencil ? stencil + size_t(y) * size_t(width) : nullptr, xs, xe,
+             yc);
+    }
+}
+} // namespace
+
+void Rasterizer::DrawTriangles(Texture& frame, uint8_t* stencil, std::span<const RasterVertex> vertices,
+                               std::span<const int> indices, const RasterState& state)
+{
+    if (frame.GetFormat() != TextureFormat::RGBA32)
+    {
+        Log::Error("Rasterizer: the frame must be an RGBA32 texture");
+        return;
+    }
+    if (!stencil && state.stencilMode != StencilMode::None)
+        return;
+    int cx0 = std::max(0, state.clipX0), cy0 = std::max(0, state.clipY0);
+    int cx1 = std::min(frame.GetWidth(), state.clipX1), cy1 = std::min(frame.GetHeight(), state.clipY1);
+    if (cx0 >= cx1 || cy0 >= cy1)
+        return;
+
+    TriangleSetup s;
+    s.state = &state;
+    const Texture* tex = state.texture;
+    s.textured = tex && !Texture::IsCompressed(tex->GetFormat());
+    s.hasAlphaTex = s.textured && state.alphaTexture && !Texture::IsCompressed(state.alphaTexture->GetFormat());
+    // Texture coordinates inside 0..1 never wrap: clamping is then exact and cheaper.
+    bool inUnit = true;
+    for (const RasterVertex& v : vertices)
+        if (v.u < 0 || v.u > 1 || v.v < 0 || v.v > 1)
+        {
+            inUnit = false;
+            break;
+        }
+    if (s.textured)
+        s.tex.Init(tex, inUnit);
+    if (s.hasAlphaTex)
+        s.alphaTex.Init(state.alphaTexture, inUnit);
+    Color32 tint(state.tint);
+    bool plainTint = tint == Color32(255, 255, 255, 255);
+
+    size_t count = indices.size() - indices.size() % 3;
+    RasterVertex tri[3];
+    for (size_t i = 0; i < count; i += 3)
+    {
+        for (int k = 0; k < 3; ++k)
+        {
+            int index = indices[i + size_t(k)];
+            if (index < 0 || size_t(index) >= vertices.size())
+            {
+                Log::Error("Rasterizer: index " + std::to_string(index) + " is outside the " +
+                           std::to_string(vertices.size()) + " vertices");
+                return;
+            }
+            tri[k] = vertices[size_t(index)];
+            if (!plainTint)
+            {
+                Color32& c = tri[k].color;
+                c = Color32(uint8_t(Mul255(c.r, tint.r)), uint8_t(Mul255(c.g, tint.g)), uint8_t(Mul255(c.b, tint.b)),
+                            uint8_t(Mul255(c.a, tint.a)));
+            }
+        }
+        s.gouraud = !(tri[0].color == tri[1].color && tri[1].color == tri[2].color);
+        s.constColor[0] = tri[0].color.r;
+        s.constColor[1] = tri[0].color.g;
+        s.constColor[2] = tri[0].color.b;
+        s.constColor[3] = tri[0].color.a;
+        // Fully transparent geometry draws nothing unless it writes the stencil.
+        if (!s.gouraud && tri[0].color.a == 0 && state.stencilMode == StencilMode::None)
+            continue;
+        DrawTriangle(frame, stencil, tri[0], tri[1], tri[2], s, cx0, cy0, cx1, cy1);
+    }
+}
+
+void Rasterizer::Clear(Texture& frame, uint8_t* stencil, Color32 color, int x0, int y0, int x1, int y1)
+{
+    if (frame.GetFormat() != TextureFormat::RGBA32)
+        return;
+    x0 = std::max(0, x0), y0 = std::max(0, y0);
+    x1 = std::min(frame.GetWidth(), x1), y1 = std::min(frame.GetHeight(), y1);
+    uint8_t* pixels = frame.GetRawDataMutable().data();
+    for (int y = y0; y < y1; ++y)
+    {
+        uint8_t* row = pixels + size_t(y) * size_t(frame.GetWidth()) * 4;
+        for (int x = x0; x < x1; ++x)
+            std::memcpy(row + size_t(x) * 4, &color, 4);
+        if (stencil && x1 > x0)
+            std::memset(stencil + size_t(y) * size_t(frame.GetWidth()) + size_t(x0), 0, size_t(x1 - x0));
+    }
+}
+
+} // namespace Engine

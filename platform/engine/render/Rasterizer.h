@@ -1,0 +1,62 @@
+#pragma once
+// The software rasteriser: textured, vertex-coloured, alpha-blended triangles into an RGBA32
+// texture (the frame). Vertices are in frame pixels, (0,0) the bottom-left corner of the
+// frame; pixel (x, y) is covered when its centre (x + 0.5, y + 0.5) is inside a triangle, and
+// an edge shared by two triangles covers each pixel once. Triangles of either winding are drawn.
+
+#include "platform/engine/Color32.h"
+
+#include <cstdint>
+#include <span>
+
+namespace Engine
+{
+
+class Texture;
+
+struct RasterVertex
+{
+    float x = 0.0f;
+    float y = 0.0f;
+    float u = 0.0f;
+    float v = 0.0f;
+    Color32 color = Color32(255, 255, 255, 255);
+};
+
+enum class StencilMode
+{
+    None,  // no stencil test
+    Test,  // draw only where the stencil equals ref
+    Push,  // where the stencil equals ref and the pixel is not transparent: stencil = ref + 1
+    Pop,   // where the stencil equals ref + 1 and the pixel is not transparent: stencil = ref
+};
+
+struct RasterState
+{
+    const Texture* texture = nullptr;      // null: white
+    const Texture* alphaTexture = nullptr; // alpha from this texture's red channel
+    bool alphaOnlyTexture = false;         // the texture gives coverage, colour is white
+    bool grayscale = false;
+    bool writeColor = true;
+    Color tint = Color::White();
+    // Pixels drawn: clipX0 <= x < clipX1, clipY0 <= y < clipY1 (also limited to the frame).
+    int clipX0 = 0;
+    int clipY0 = 0;
+    int clipX1 = 1 << 30;
+    int clipY1 = 1 << 30;
+    StencilMode stencilMode = StencilMode::None;
+    uint8_t stencilRef = 0;
+};
+
+class Rasterizer
+{
+public:
+    // `stencil` is width*height bytes of the frame (bottom row first) or null (no stencil).
+    // Indices outside `vertices` end the draw (a caller bug, logged once per call).
+    static void DrawTriangles(Texture& frame, uint8_t* stencil, std::span<const RasterVertex> vertices,
+                              std::span<const int> indices, const RasterState& state);
+    // Every pixel set to `color` (stencil cleared too when given).
+    static void Clear(Texture& frame, uint8_t* stencil, Color32 color, int x0, int y0, int x1, int y1);
+};
+
+} // namespace Engine

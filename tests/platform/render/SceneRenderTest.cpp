@@ -1,0 +1,163 @@
+#include "platform/engine/Screen.h"
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/FrameRenderer.h"
+#include "platform/engine/render/ImageFile.h"
+#include "platform/engine/render/Material.h"
+#include "platform/engine/render/Mesh.h"
+#include "platform/engine/render/MeshFilter.h"
+#include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/render/Screenshot.h"
+#include "platform/engine/render/Shader.h"
+#include "tests/platform/engine/EngineFixture.h"
+#include "tests/platform/render/GoldenImage.h"
+
+#include <filesystem>
+
+using namespace Engine;
+
+namespace
+{
+class SceneRenderTest : public EngineTest::EngineFixture
+{
+protected:
+    void SetUp() override
+    {
+        EngineFixture::SetUp();
+        FrameRenderer::EnsureInstalled(true);
+        Screen::SetNative(64, 48);
+        // World units are pixels: an orthographic camera of half-height 24 centred on the frame.
+        SceneObject* camObject = SceneObject::Create("Main Camera");
+        m_Camera = camObject->AddComponent<Camera>();
+        m_Camera->SetOrthographicSize(24);
+        m_Camera->SetBackgroundColor(Color(0.1f, 0.2f, 0.3f, 1));
+        camObject->GetTransform()->SetPosition({32, 24, -10});
+    }
+
+    MeshRenderer* AddQuad(const std::string& name, Rect r, Color32 colors[4], Material* material, int order)
+    {
+        SceneObject* so = SceneObject::Create(name);
+        Mesh* mesh = Object::Create<Mesh>();
+        Vector3 v[4] = {{r.XMin(), r.YMin()}, {r.XMin(), r.YMax()}, {r.XMax(), r.YMax()}, {r.XMax(), r.YMin()}};
+        Vector2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+        int tri[6] = {0, 1, 2, 2, 3, 0};
+        mesh->SetVertices(v);
+        mesh->SetColors(std::span<const Color32>(colors, 4));
+        mesh->SetUVs(0, uv);
+        EXPECT_TRUE(mesh->SetTriangles(tri));
+        so->AddComponent<MeshFilter>()->SetMesh(mesh);
+        MeshRenderer* r2 = so->AddComponent<MeshRenderer>();
+        r2->SetSharedMaterial(material);
+        r2->SetSortingOrder(order);
+        return r2;
+    }
+
+    Texture* Checker()
+    {
+        Texture* t = Object::Create<Texture>(4, 4);
+        t->SetFilterMode(FilterMode::Point);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                t->SetPixel32(x, y, (x + y) % 2 ? Color32(255, 200, 0, 255) : Color32(0, 120, 255, 160));
+        return t;
+    }
+
+    Camera* m_Camera = nullptr;
+};
+} // namespace
+
+TEST_F(SceneRenderTest, MeshRenderersDrawSortedTexturedBlendedAndGrey)
+{
+    Color32 rainbow[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+    Color32 white[4] = {{255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}};
+    Material* textured = Object::Create<Material>(Shader::Find("Sprites/Default"));
+    textured->SetMainTexture(Checker());
+    Material* gray = Object::Create<Material>(Shader::Find(Shader::UIDefaultGray));
+    gray->SetMainTexture(Checker());
+    // Added in reverse: sorting order decides.
+    AddQuad("top", Rect(36, 8, 20, 32), white, gray, 3);
+    AddQuad("middle", Rect(20, 12, 24, 24), white, textured, 2);
+    AddQuad("bottom", Rect(4, 4, 40, 40), rainbow, nullptr, 1);
+
+    Texture* frame = FrameRenderer::RenderScreen();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->GetWidth(), 64);
+    EXPECT_EQ(frame->GetHeight(), 48);
+    EXPECT_TRUE(RenderTest::MatchesGolden(*frame, "mesh_renderers"));
+    // The grey quad's pixels are grey.
+    Color32 c = frame->GetPixel32(50, 20);
+    EXPECT_EQ(c.r, c.g);
+    EXPECT_EQ(c.g, c.b);
+    // Background outside every quad.
+    EXPECT_EQ(frame->GetPixel32(62, 46), Color32(Color(0.1f, 0.2f, 0.3f, 1)));
+}
+
+TEST_F(SceneRenderTest, ViewportCullingMaskAndDepthOrder)
+{
+    Color32 red[4] = {{255, 0, 0, 255}, {255, 0, 0, 255}, {255, 0, 0, 255}, {255, 0, 0, 255}};
+    MeshRenderer* r = AddQuad("quad", Rect(0, 0, 64, 48), red, nullptr, 0);
+    r->GetSceneObject()->SetLayer(5);
+    // A second camera on top, left half only, that does not see layer 5.
+    SceneObject* other = SceneObject::Create("Overlay Camera");
+    Camera* cam2 = other->AddComponent<Camera>();
+    cam2->SetDepth(1);
+    cam2->SetViewport(Rect(0, 0, 0.5f, 1));
+    cam2->SetBackgroundColor(Color(0, 1, 0, 1));
+    cam2->SetCullingMask(~(1 << 5));
+    cam2->SetOrthographicSize(24);
+    other->GetTransform()->SetPosition({32, 24, -10});
+    Texture* frame = FrameRenderer::RenderScreen();
+    EXPECT_EQ(frame->GetPixel32(10, 10), Color32(0, 255, 0, 255));
+    EXPECT_EQ(frame->GetPixel32(40, 10), Color32(255, 0, 0, 255));
+    cam2->SetCullingMask(-1);
+    frame = FrameRenderer::RenderScreen();
+    EXPECT_EQ(frame->GetPixel32(10, 10), Color32(255, 0, 0, 255));
+    EXPECT_EQ(Camera::GetMain(), m_Camera);
+}
+
+TEST_F(SceneRenderTest, ScreenshotsOfTheNextFrameAsPngAndJpeg)
+{
+    Color32 blue[4] = {{0, 0, 255, 255}, {0, 0, 255, 255}, {0, 0, 255, 255}, {0, 0, 255, 255}};
+    AddQuad("quad", Rect(0, 0, 32, 48), blue, nullptr, 0);
+    auto dir = std::filesystem::temp_directory_path() / ("orvia_shot_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string png = (dir / "a.png").string(), jpg = (dir / "b.jpg").string();
+    Screenshot::CaptureNextFrame(png);
+    Screenshot::CaptureNextFrame(jpg, 90);
+    EXPECT_FALSE(std::filesystem::exists(png));
+    FrameLoop::RunFrame();
+    EXPECT_EQ(Screenshot::PendingCount(), 0);
+    for (const std::string& path : {png, jpg})
+    {
+        std::vector<uint8_t> bytes;
+        std::string error;
+        DecodedImage image;
+        ASSERT_TRUE(ImageFile::ReadFile(path, bytes, error)) << error;
+        ASSERT_TRUE(ImageFile::Decode(bytes, image, error)) << error;
+        EXPECT_EQ(image.width, 64);
+        EXPECT_EQ(image.height, 48);
+        // Top-left pixel (first in the file) is the blue quad, the right half the background.
+        EXPECT_LT(image.rgba[0], 10);
+        EXPECT_GT(image.rgba[2], 240);
+        EXPECT_NEAR(image.rgba[63 * 4 + 2], 77, 4);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(SceneRenderTest, MaterialFilesAndShaderNames)
+{
+    std::string error;
+    Material* m = Material::Parse("# grey\nshader UI/DefaultGray\ncolor _Color 1 0.5 0.25\nfloat _Weight 2\n", error);
+    ASSERT_TRUE(m) << error;
+    EXPECT_EQ(m->GetShaderName(), "UI/DefaultGray");
+    EXPECT_TRUE(m->GetShader()->IsGrayscale());
+    EXPECT_EQ(m->GetColor(), Color(1, 0.5f, 0.25f, 1));
+    EXPECT_EQ(m->GetFloat("_Weight"), 2);
+    EXPECT_FALSE(Material::Parse("shader No/Such", error));
+    EXPECT_NE(error.find("unknown shader"), std::string::npos);
+    EXPECT_FALSE(Material::Parse("color _Color x", error));
+    EXPECT_FALSE(Material::Parse("float _A 1", error));
+    EXPECT_NE(error.find("no shader"), std::string::npos);
+    EXPECT_EQ(Material::GetDefaultUI()->GetShaderName(), Shader::UIDefault);
+    EXPECT_TRUE(Shader::Find(Shader::UIDefaultETC1)->UsesAlphaTexture());
+    EXPECT_TRUE(Shader::Find(Shader::UIDefaultGrayETC1)->IsGrayscale());
+}
