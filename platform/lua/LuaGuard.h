@@ -43,7 +43,7 @@ public:
     }
 
     // Raises the script error for a caught exception (never returns).
-    [[noreturn]] static int Raise(lua_State* L, const char* name, int argument, const std::string& message);
+    static int Raise(lua_State* L, const char* name, int argument, const std::string& message);
 
     // Runs f(L) in protected mode. f pushes its results and returns how many; they are left on
     // the stack starting at the returned index, above the handler (so the caller restores its

@@ -533,18 +533,14 @@ template <> struct Stack<TypeArg> : BuiltinStack
 namespace LuaBind
 {
 
-template <class K, class T> T LuaTable::GetImpl(const K& key) const
+namespace Detail
 {
-    lua_State* L = State();
-    CheckUsable(L);
+// Runs push(L) in protected mode (it leaves one value) and converts that value to T; a value
+// of the wrong type throws LuaArgumentError prefixed with name().
+template <class T, class P, class N> T ReadProtected(lua_State* L, P& push, N&& name)
+{
     int top = lua_gettop(L);
-    auto body = [&](lua_State* S) {
-        Push(S);
-        Stack<K>::Push(S, key);
-        lua_gettable(S, -2);
-        return 1;
-    };
-    int at = LuaGuard::Protected(L, body);
+    int at = LuaGuard::Protected(L, push);
     try
     {
         T value = Stack<T>::Get(L, at);
@@ -554,15 +550,35 @@ template <class K, class T> T LuaTable::GetImpl(const K& key) const
     catch (const LuaArgumentError& e)
     {
         lua_settop(L, top);
-        throw LuaArgumentError(0, "field '" + KeyText(key) + "': " + e.what());
+        throw LuaArgumentError(0, name() + ": " + e.what());
     }
+}
+
+template <class P> void WriteProtected(lua_State* L, P& push)
+{
+    int top = lua_gettop(L);
+    LuaGuard::Protected(L, push);
+    lua_settop(L, top);
+}
+} // namespace Detail
+
+template <class K, class T> T LuaTable::GetImpl(const K& key) const
+{
+    lua_State* L = State();
+    CheckUsable(L);
+    auto body = [&](lua_State* S) {
+        Push(S);
+        Stack<K>::Push(S, key);
+        lua_gettable(S, -2);
+        return 1;
+    };
+    return Detail::ReadProtected<T>(L, body, [&] { return "field '" + KeyText(key) + "'"; });
 }
 
 template <class K, class T> void LuaTable::SetImpl(const K& key, const T& value) const
 {
     lua_State* L = State();
     CheckUsable(L);
-    int top = lua_gettop(L);
     auto body = [&](lua_State* S) {
         Push(S);
         Stack<K>::Push(S, key);
@@ -570,8 +586,7 @@ template <class K, class T> void LuaTable::SetImpl(const K& key, const T& value)
         lua_settable(S, -3);
         return 0;
     };
-    LuaGuard::Protected(L, body);
-    lua_settop(L, top);
+    Detail::WriteProtected(L, body);
 }
 
 template <class T> T LuaTable::Get(std::string_view key) const { return GetImpl<std::string_view, T>(key); }

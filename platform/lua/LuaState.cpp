@@ -19,6 +19,16 @@ bool LuaState::LoadChunk(lua_State* L, const void* data, size_t size, const std:
     return luaL_loadbufferx(L, bytes, size, chunkName.c_str(), "t") == LUA_OK;
 }
 
+lua_State* LuaState::Checked() const
+{
+    lua_State* L = this->L();
+    if (!L)
+        throw EmptyReferenceError("the Lua state does not exist");
+    if (!m_Shared->OnMainThread())
+        throw LuaException("Lua state used from a thread other than the main thread");
+    return L;
+}
+
 void LuaState::PushPathParent(lua_State* L, std::string_view path, std::string_view& last) const
 {
     lua_pushglobaltable(L);
@@ -44,11 +54,7 @@ void LuaState::PushPathParent(lua_State* L, std::string_view path, std::string_v
 
 LuaValue LuaState::doString(std::string_view text, std::string_view chunkName) const
 {
-    lua_State* L = this->L();
-    if (!L)
-        throw EmptyReferenceError("the Lua state does not exist");
-    if (!m_Shared->OnMainThread())
-        throw LuaException("Lua chunk refused: called from a thread other than the main thread");
+    lua_State* L = Checked();
     int top = lua_gettop(L);
     lua_pushcfunction(L, &LuaContext::Traceback);
     if (!LoadChunk(L, text.data(), text.size(), std::string(chunkName)))
@@ -67,9 +73,7 @@ LuaValue LuaState::doString(std::string_view text, std::string_view chunkName) c
 
 LuaValue LuaState::doFile(const std::string& moduleName) const
 {
-    lua_State* L = this->L();
-    if (!L)
-        throw EmptyReferenceError("the Lua state does not exist");
+    lua_State* L = Checked();
     LuaContext* ctx = LuaContext::From(L);
     if (!ctx->loader)
         throw LuaException("no script loader is set (loading " + moduleName + ")");

@@ -62,15 +62,14 @@ public:
 
 private:
     void PushPathParent(lua_State* L, std::string_view path, std::string_view& last) const;
+    // The state, for use on the main thread; throws when there is none or on another thread.
+    lua_State* Checked() const;
     std::shared_ptr<LuaShared> m_Shared;
 };
 
 template <class T> T LuaState::Get(std::string_view path) const
 {
-    lua_State* L = this->L();
-    if (!L)
-        throw EmptyReferenceError("the Lua state does not exist");
-    int top = lua_gettop(L);
+    lua_State* L = Checked();
     auto body = [&](lua_State* S) {
         std::string_view last;
         PushPathParent(S, path, last);
@@ -78,26 +77,12 @@ template <class T> T LuaState::Get(std::string_view path) const
         lua_gettable(S, -2);
         return 1;
     };
-    int at = LuaGuard::Protected(L, body);
-    try
-    {
-        T value = Stack<T>::Get(L, at);
-        lua_settop(L, top);
-        return value;
-    }
-    catch (const LuaArgumentError& e)
-    {
-        lua_settop(L, top);
-        throw LuaArgumentError(0, std::string(path) + ": " + e.what());
-    }
+    return Detail::ReadProtected<T>(L, body, [&] { return std::string(path); });
 }
 
 template <class T> void LuaState::Set(std::string_view path, const T& value) const
 {
-    lua_State* L = this->L();
-    if (!L)
-        throw EmptyReferenceError("the Lua state does not exist");
-    int top = lua_gettop(L);
+    lua_State* L = Checked();
     auto body = [&](lua_State* S) {
         std::string_view last;
         PushPathParent(S, path, last);
@@ -106,8 +91,7 @@ template <class T> void LuaState::Set(std::string_view path, const T& value) con
         lua_settable(S, -3);
         return 0;
     };
-    LuaGuard::Protected(L, body);
-    lua_settop(L, top);
+    Detail::WriteProtected(L, body);
 }
 
 } // namespace LuaBind
