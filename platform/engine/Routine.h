@@ -7,7 +7,7 @@
 //     co_await WaitUntil([&] { return ready; });   // checked now, then once per frame
 //     co_await WaitWhile([&] { return busy; });
 //     co_await WaitForSeconds(0.5f);        // scaled time; 0 or less waits one frame
-//     co_await WaitForSecondsRealtime(0.5f);
+//     co_await WaitForSecondsRealtime(0.5f); // unscaled frame time (the fixed step if set)
 //     co_await operation;                   // AsyncOperation& or std::shared_ptr<AsyncOperation>
 //     co_await OtherRoutine(args);          // runs it nested, resumes when it returns
 //     co_await handle;                      // a RoutineHandle started elsewhere
