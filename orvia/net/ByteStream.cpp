@@ -6,6 +6,7 @@ namespace Orvia
 ByteStream::ByteStream(int32_t capacity)
 {
     m_Capacity = capacity > 0 ? capacity : 0;
+    m_StorageSize = m_Capacity;
     m_Buffer = Allocate(m_Capacity);
 }
 
@@ -19,6 +20,7 @@ void ByteStream::Clear(bool cleanup)
     m_Length = 0;
     m_Position = 0;
     m_Capacity = 0;
+    m_StorageSize = 0; // the old storage is dropped at the next write
     if (cleanup)
         m_Buffer.reset();
 }
@@ -53,11 +55,21 @@ void ByteStream::MakeRoom(int32_t size)
     int64_t grown = static_cast<int64_t>(m_Capacity) + (static_cast<int64_t>(size) + 255) / 256 * 256;
     if (grown > INT32_MAX)
         throw std::length_error("ByteStream: capacity above 2 GiB");
-    auto buffer = Allocate(static_cast<int32_t>(grown));
+    m_Capacity = static_cast<int32_t>(grown);
+    if (m_Capacity <= m_StorageSize)
+        return;
+    // The capacity follows the 256-byte rule, but the storage under it grows at least
+    // geometrically while the stream is in use, so that filling a large stream in small writes
+    // copies each byte a bounded number of times. A stream that starts over (new, or cleared)
+    // allocates exactly its capacity and drops the old storage.
+    int64_t storage = grown;
+    if (m_Capacity > 256 && m_StorageSize > 0)
+        storage = std::min<int64_t>(std::max<int64_t>(grown, 2 * static_cast<int64_t>(m_StorageSize)), INT32_MAX);
+    auto buffer = Allocate(static_cast<int32_t>(storage));
     if (unread > 0)
         std::memcpy(buffer.get(), Data(), static_cast<size_t>(unread));
     m_Buffer = std::move(buffer);
-    m_Capacity = static_cast<int32_t>(grown);
+    m_StorageSize = static_cast<int32_t>(storage);
 }
 
 std::optional<std::string> InternalExtensionMethod::ReadLine(ByteStream& stream)

@@ -50,6 +50,8 @@ private:
         return out;
     }
     void MakeRoom(int32_t size);
+
+    int32_t m_StorageSize = 0; // size of m_Buffer; at least m_Capacity
 };
 
 namespace InternalExtensionMethod

@@ -41,19 +41,24 @@ std::span<const uint8_t> Range(std::span<const uint8_t> buffer, int32_t index, i
 }
 
 // Output that grows as a codec fills it, up to one byte past the limit so that passing the limit
-// is seen. The first size comes from a hint that callers bound by the input size.
+// is seen. The hint (bounded by the callers by the input size) is reserved, not filled: storage is
+// only touched as the codec writes, and a hint that turns out too large costs address space only.
 class Output
 {
 public:
     Output(size_t hint, size_t limit) : m_Limit(limit == SIZE_MAX ? limit : limit + 1)
     {
-        m_Data.resize(std::clamp<size_t>(hint, 1, m_Limit));
+        m_Data.reserve(std::clamp<size_t>(hint, 1, m_Limit));
+        m_Data.resize(std::min<size_t>(m_Data.capacity(), kFirstStep));
     }
     // Free space after the used bytes, grown when there is none; empty once at the limit.
     std::span<uint8_t> Free()
     {
         if (m_Used == m_Data.size() && m_Data.size() < m_Limit)
-            m_Data.resize(m_Data.size() > m_Limit / 2 ? m_Limit : m_Data.size() * 2);
+        {
+            size_t step = std::max(m_Data.size(), kFirstStep);
+            m_Data.resize(m_Limit - m_Data.size() < step ? m_Limit : m_Data.size() + step);
+        }
         return {m_Data.data() + m_Used, m_Data.size() - m_Used};
     }
     void Commit(size_t count) { m_Used += count; }
@@ -66,6 +71,7 @@ public:
     }
 
 private:
+    static constexpr size_t kFirstStep = size_t{64} << 10;
     std::vector<uint8_t> m_Data;
     size_t m_Used = 0;
     size_t m_Limit;
@@ -106,7 +112,7 @@ std::vector<uint8_t> Inflate(std::span<const uint8_t> input, bool gzip)
     const char* format = gzip ? "gzip" : "zlib";
     size_t limit = s_MaxOutputSize.load();
     // The gzip trailer's length (modulo 2^32) is only a first guess, bounded by the input size.
-    size_t hint = input.size() * 4 + 4096;
+    size_t hint = input.size() * 8 + 65536;
     if (gzip && input.size() >= 18)
     {
         const uint8_t* t = input.data() + input.size() - 4;
@@ -285,7 +291,7 @@ std::vector<uint8_t> LzmaUncompress(std::span<const uint8_t> input)
 
     // The stored size is a first guess only, bounded by the input size.
     size_t body = input.size() - kLzmaHeaderSize;
-    size_t hint = known ? std::min<uint64_t>(size, body * 64 + 65536) : body * 4 + 4096;
+    size_t hint = known ? std::min<uint64_t>(size, body * 64 + 65536) : body * 8 + 65536;
     Output out(hint, limit);
     RunLzma(stream.s, input.subspan(kLzmaHeaderSize), out, limit);
     if (known && out.Used() != size)

@@ -2,6 +2,7 @@
 
 #include "orvia/net/Utf8.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -132,6 +133,7 @@ private:
         if (!Enter())
             return JsonValue();
         JsonObject object;
+        object.Reserve(8);
         for (;;)
         {
             SkipWhite();
@@ -151,8 +153,8 @@ private:
             }
             if (c != '"')
                 return Leave();
-            JsonValue key = ParseString();
-            if (!key.IsString())
+            std::string key;
+            if (!ReadString(key))
                 return Leave();
             SkipWhite();
             if (m_P >= m_End || *m_P != ':')
@@ -163,11 +165,11 @@ private:
                 return Leave();
             if (m_Reviver)
             {
-                value = (*m_Reviver)(key.GetString(), value);
+                value = (*m_Reviver)(key, value);
                 if (value.IsUndefined())
                     continue;
             }
-            object.Set(std::move(key.GetString()), std::move(value));
+            object.Set(std::move(key), std::move(value));
         }
     }
 
@@ -236,8 +238,16 @@ private:
 
     JsonValue ParseString()
     {
-        ++m_P; // the opening quote
         std::string out;
+        if (!ReadString(out))
+            return JsonValue();
+        return JsonValue(std::move(out));
+    }
+
+    // Reads a string token into out; false when it is malformed (no value).
+    bool ReadString(std::string& out)
+    {
+        ++m_P; // the opening quote
         char32_t high = 0;
         unsigned char wide = 0; // or of every raw byte: raw non-ASCII text is checked at the end
         const char* run = m_P;
@@ -259,9 +269,9 @@ private:
             if (c == '"')
             {
                 FlushSurrogate(out, high);
-                if (wide & 0x80)
+                if ((wide & 0x80) && Utf8::ValidPrefix(out) != out.size())
                     out = Utf8::Sanitize(out);
-                return JsonValue(std::move(out));
+                return true;
             }
             if (m_P >= m_End)
                 break;
@@ -293,7 +303,7 @@ private:
                 if (m_End - m_P < 4)
                 {
                     m_P = m_End;
-                    return JsonValue();
+                    return false;
                 }
                 char32_t unit = 0;
                 for (int i = 0; i < 4; ++i)
@@ -316,7 +326,7 @@ private:
             }
             run = m_P;
         }
-        return JsonValue(); // no closing quote
+        return false; // no closing quote
     }
 
     // Decimal exponent of the leading digit of the number text, to tell an overflow from an
@@ -373,7 +383,7 @@ private:
         else
             while (m_P < m_End && IsDigit(*m_P))
                 ++m_P;
-        bool real = false;
+        bool real = false, exponentSeen = false;
         if (m_End - m_P >= 2 && *m_P == '.' && IsDigit(m_P[1]))
         {
             m_P += 2;
@@ -391,10 +401,10 @@ private:
                 m_P = q;
                 while (m_P < m_End && IsDigit(*m_P))
                     ++m_P;
-                real = true;
+                real = exponentSeen = true;
             }
         }
-        return real ? RealNumber(start) : IntegerNumber(start, negative);
+        return real ? RealNumber(start, exponentSeen) : IntegerNumber(start, negative);
     }
 
     JsonValue IntegerNumber(const char* start, bool negative)
@@ -420,8 +430,15 @@ private:
         throw JSON::ParseError("JSON integer outside the 64-bit range: " + std::string(start, m_P));
     }
 
-    JsonValue RealNumber(const char* start)
+    JsonValue RealNumber(const char* start, bool exponent)
     {
+        // Without an exponent, 38 digits before the point always fit the float range.
+        if (!exponent && std::find(start, m_P, '.') - start <= 38)
+        {
+            float f;
+            if (std::from_chars(start, m_P, f).ec == std::errc())
+                return JsonValue(f);
+        }
         double d = 0.0;
         auto result = std::from_chars(start, m_P, d);
         if (result.ec == std::errc::result_out_of_range)

@@ -25,6 +25,7 @@ public:
     JsonObject& operator=(JsonObject&&) noexcept = default;
 
     size_t Size() const { return m_Members.size(); }
+    void Reserve(size_t count) { m_Members.reserve(count); }
     bool Empty() const { return m_Members.empty(); }
     auto begin() const { return m_Members.begin(); }
     auto end() const { return m_Members.end(); }

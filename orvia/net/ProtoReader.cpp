@@ -7,12 +7,9 @@
 namespace Orvia
 {
 
-ProtoReader::ProtoReader(std::span<const uint8_t> data)
+void ProtoReader::TooLarge()
 {
-    if (data.size() > static_cast<size_t>(INT32_MAX))
-        throw std::length_error("ProtoReader: data larger than 2 GiB");
-    m_Data = data.data();
-    m_Length = static_cast<int32_t>(data.size());
+    throw std::length_error("ProtoReader: data larger than 2 GiB");
 }
 
 void ProtoReader::PastEnd()

@@ -11,6 +11,7 @@
 #include "orvia/net/WireType.h"
 
 #include <bit>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -32,7 +33,13 @@ public:
         using std::runtime_error::runtime_error;
     };
 
-    explicit ProtoReader(std::span<const uint8_t> data);
+    // Inline so that a reader on the stack stays in registers in tight decode loops.
+    explicit ProtoReader(std::span<const uint8_t> data)
+        : m_Length(static_cast<int32_t>(data.size())), m_Data(data.data())
+    {
+        if (data.size() > static_cast<size_t>(INT32_MAX))
+            TooLarge();
+    }
 
     int32_t GetPosition() const { return m_Pos; }
 
@@ -51,6 +58,8 @@ public:
     // At most five bytes: bits beyond 32 are dropped and no sixth byte is read.
     uint32_t ReadUInt32()
     {
+        if (m_Pos < m_Length && m_Data[m_Pos] < 0x80)
+            return m_Data[m_Pos++];
         uint32_t value = 0;
         for (int shift = 0; shift < 28; shift += 7)
         {
@@ -70,6 +79,8 @@ public:
     }
     uint64_t ReadUInt64()
     {
+        if (m_Pos < m_Length && m_Data[m_Pos] < 0x80)
+            return m_Data[m_Pos++];
         if (m_Length - m_Pos >= 10)
             return FastVarint64();
         uint64_t value = 0;
@@ -103,6 +114,7 @@ public:
 
 private:
     [[noreturn]] static void PastEnd();
+    [[noreturn]] static void TooLarge();
     uint8_t Next()
     {
         if (m_Pos >= m_Length)
@@ -130,14 +142,17 @@ private:
     uint64_t FastVarint64()
     {
         const uint8_t* p = m_Data + m_Pos;
-        uint64_t value = p[0] & 0x7F;
+        uint64_t value = 0;
         int i = 0;
-        while (p[i] >= 0x80 && i < 9)
+#pragma GCC unroll 10
+        for (; i < 10; ++i)
         {
-            ++i;
-            value |= static_cast<uint64_t>(p[i] & 0x7F) << (7 * i);
+            uint64_t b = p[i];
+            value |= (b & 0x7F) << (7 * i);
+            if (b < 0x80)
+                break;
         }
-        m_Pos += i + 1;
+        m_Pos += i < 10 ? i + 1 : 10;
         return value;
     }
 

@@ -54,30 +54,31 @@ public:
     void WriteBytes(std::span<const uint8_t> bytes) { PutBlock(bytes.data(), bytes.size()); }
 
     // A copy of what has been written; the writer stays usable and keeps appending.
-    std::vector<uint8_t> GetBytes() const { return std::vector<uint8_t>(m_Buffer.get(), m_Buffer.get() + m_Position); }
-    int32_t GetLength() const { return m_Position; }
+    std::vector<uint8_t> GetBytes() const { return std::vector<uint8_t>(m_Buffer.get(), m_Cursor); }
+    int32_t GetLength() const { return static_cast<int32_t>(m_Cursor - m_Buffer.get()); }
     // Forgets what was written but keeps the storage, for encoding many messages in a row.
-    void Reset() { m_Position = 0; }
+    void Reset() { m_Cursor = m_Buffer.get(); }
 
 private:
+    // The write position is kept as a pointer (m_Buffer + position) and the capacity as its end:
+    // one compare per operation on the hot path.
     void DemandSpace(int64_t size)
     {
-        if (m_Position + size > m_Capacity)
+        if (m_End - m_Cursor < size)
             Grow(size);
     }
     void Grow(int64_t size);
 
     template <class T> void PutVarint(T value)
     {
-        uint8_t* p = m_Buffer.get() + m_Position;
-        uint8_t* start = p;
+        uint8_t* p = m_Cursor;
         while (value >= 0x80)
         {
             *p++ = static_cast<uint8_t>(value | 0x80);
             value >>= 7;
         }
         *p++ = static_cast<uint8_t>(value);
-        m_Position += static_cast<int32_t>(p - start);
+        m_Cursor = p;
     }
 
     template <class T> void PutFixed(T value)
@@ -85,15 +86,15 @@ private:
         DemandSpace(sizeof(T));
         if constexpr (std::endian::native == std::endian::big)
             value = sizeof(T) == 4 ? __builtin_bswap32(static_cast<uint32_t>(value)) : __builtin_bswap64(value);
-        std::memcpy(m_Buffer.get() + m_Position, &value, sizeof(T));
-        m_Position += static_cast<int32_t>(sizeof(T));
+        std::memcpy(m_Cursor, &value, sizeof(T));
+        m_Cursor += sizeof(T);
     }
 
     void PutBlock(const void* data, size_t size);
 
     std::unique_ptr<uint8_t[]> m_Buffer;
-    int32_t m_Capacity = 0;
-    int32_t m_Position = 0;
+    uint8_t* m_Cursor = nullptr; // m_Buffer + number of bytes written
+    uint8_t* m_End = nullptr;    // m_Buffer + capacity
 };
 
 } // namespace Orvia
