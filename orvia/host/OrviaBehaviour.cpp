@@ -1,0 +1,23 @@
+#include "orvia/host/OrviaBehaviour.h"
+
+#include "orvia/host/OrviaHelper.h"
+#include "platform/engine/Input.h"
+
+namespace Orvia
+{
+
+ENGINE_REGISTER_TYPE(OrviaBehaviour)
+
+void OrviaBehaviour::Update()
+{
+    if (!Engine::Input::GetKeyUp(Engine::KeyCode::Escape))
+        return;
+    bool handled = OrviaHelper::OfferBackButton();
+    OrviaHelper::onBackButtonPressed().Invoke(handled);
+}
+
+void OrviaBehaviour::OnApplicationQuit() { OrviaHelper::onAppQuit().Invoke(); }
+void OrviaBehaviour::OnApplicationPause(bool paused) { OrviaHelper::onAppPause().Invoke(paused); }
+void OrviaBehaviour::OnApplicationFocus(bool focused) { OrviaHelper::onAppFocus().Invoke(focused); }
+
+} // namespace Orvia

@@ -1,0 +1,239 @@
+#include "orvia/host/OrviaLua.h"
+
+#include "orvia/assets/Assets.h"
+#include "orvia/host/LuaServerTicker.h"
+#include "orvia/host/OrviaHelper.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/SceneObject.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+namespace Orvia
+{
+
+namespace
+{
+
+// Keeps the original import and replaces it with one that takes the global table's metatable
+// away while it runs (a strict-globals metatable would reject the new names) and swallows
+// failures; then the table of globals a reload removes.
+constexpr const char* kInitChunk = R"lua(
+local rawimport = import
+import = function(name)
+    local mt = debug.getmetatable(_G)
+    debug.setmetatable(_G, nil)
+    pcall(rawimport, name)
+    debug.setmetatable(_G, mt)
+end
+__orvia_reload_global = {}
+)lua";
+
+// Every module is loaded afresh by the next require. The standard libraries stay: they are not
+// files, so clearing them would only make require "string" fail after a reload.
+constexpr const char* kReloadChunk = R"lua(
+local keep = { _G = true, package = true, coroutine = true, table = true, io = true, os = true,
+               string = true, math = true, utf8 = true, debug = true }
+local loaded = package.loaded
+for name in pairs(loaded) do
+    if not keep[name] then
+        loaded[name] = nil
+    end
+end
+local names = rawget(_G, "__orvia_reload_global")
+if type(names) == "table" then
+    for name in pairs(names) do
+        rawset(_G, name, nil)
+        names[name] = nil
+    end
+end
+)lua";
+
+constexpr const char* kTickerObjectName = "__LuaServer__";
+
+} // namespace
+
+struct OrviaLua::State
+{
+    std::unique_ptr<LuaBind::LuaServer> m_LuaSvr;
+    LuaBind::LuaState G;
+    std::vector<std::string> m_PackagePathList;
+    std::string m_RootPath;
+    Engine::Ref<Engine::SceneObject> m_TickerObject;
+    // Replays asked for while the classes are still being registered wait for the registration.
+    std::vector<Engine::Action> m_Waiting;
+    bool m_SetUp = false;
+};
+
+OrviaLua::State& OrviaLua::GetState()
+{
+    static State state;
+    return state;
+}
+
+OrviaLua::State& OrviaLua::Use()
+{
+    State& state = GetState();
+    if (!state.m_SetUp)
+    {
+        state.m_SetUp = true;
+        // The engine log carries no stack traces of its own, so there is nothing to turn off.
+        OrviaHelper::onInternalReload().Add(Engine::Action([] { OrviaLua::InternalReload(); }));
+    }
+    return state;
+}
+
+const LuaBind::LuaState& OrviaLua::G() { return GetState().G; }
+
+LuaBind::LuaServer* OrviaLua::GetServer() { return GetState().m_LuaSvr.get(); }
+
+std::string OrviaLua::rootPath()
+{
+    State& state = Use();
+    return state.m_RootPath.empty() ? OrviaHelper::assetsPath() + "/Lua" : state.m_RootPath;
+}
+
+void OrviaLua::setRootPath(std::string path) { Use().m_RootPath = std::move(path); }
+
+void OrviaLua::AddPackagePath(const std::string& path)
+{
+    State& state = Use();
+    if (path.empty())
+        return;
+    if (std::find(state.m_PackagePathList.begin(), state.m_PackagePathList.end(), path) !=
+        state.m_PackagePathList.end())
+        return;
+    state.m_PackagePathList.push_back(path);
+}
+
+const std::vector<std::string>& OrviaLua::GetPackagePaths() { return Use().m_PackagePathList; }
+
+void OrviaLua::Complete(const std::string& main, const Engine::Action& onPreRun, const Engine::Action& onPostRun)
+{
+    if (onPreRun)
+        onPreRun();
+    G().doFile(main);
+    if (onPostRun)
+        onPostRun();
+}
+
+void OrviaLua::Run(const std::string& main, Engine::Action onPreload, Engine::Delegate<void(int)> onProgress,
+                   Engine::Action onPreRun, Engine::Action onPostRun)
+{
+    State& state = Use();
+    Engine::Action complete([main, onPreRun, onPostRun] { Complete(main, onPreRun, onPostRun); });
+
+    if (state.m_LuaSvr)
+    {
+        if (onPreload)
+            onPreload();
+        Engine::Action replay([onProgress, complete] {
+            if (onProgress)
+                onProgress(100);
+            complete();
+        });
+        if (state.m_LuaSvr->IsReady())
+            replay();
+        else
+            state.m_Waiting.push_back(std::move(replay));
+        return;
+    }
+
+    state.m_LuaSvr = std::make_unique<LuaBind::LuaServer>();
+    state.G = state.m_LuaSvr->State();
+    state.G.SetLoader([](const std::string& name) { return OrviaLua::LoadFile(name); });
+
+    // The binding layer's per-frame tick lives on an object of its own that survives scenes.
+    if (!state.m_TickerObject)
+    {
+        Engine::SceneObject* ticker = Engine::SceneObject::Create(kTickerObjectName);
+        Engine::Object::MarkSurviveSceneChange(ticker);
+        ticker->AddComponent<LuaServerTicker>();
+        state.m_TickerObject = ticker;
+    }
+
+    state.G.doString(kInitChunk, "OrviaLuaInit");
+    state.G.Set("__ANDROID", true);
+    state.G.Set("__USE_LUA_SCHEDULER", true);
+    state.G.Set("__ENGINE_VERSION", Engine::Application::GetEngineVersion());
+
+    if (onPreload)
+        onPreload();
+
+    state.m_LuaSvr->Init(onProgress, Engine::Action([complete] {
+        complete();
+        // Replays queued during registration run after the first completion, in order.
+        auto waiting = std::move(GetState().m_Waiting);
+        GetState().m_Waiting.clear();
+        for (auto& replay : waiting)
+            replay();
+    }));
+}
+
+std::vector<uint8_t> OrviaLua::LoadFile(const std::string& moduleName)
+{
+    State& state = Use();
+    std::string name = moduleName;
+    std::replace(name.begin(), name.end(), '.', '/');
+    name += ".lua";
+    for (const std::string& package : state.m_PackagePathList)
+    {
+        std::vector<uint8_t> bytes = LoadBytes(package + "/" + name);
+        if (!bytes.empty())
+            return bytes;
+    }
+    std::vector<uint8_t> bytes = LoadBytes(name);
+    if (!bytes.empty())
+        return bytes;
+    throw std::runtime_error("Can't find " + name);
+}
+
+std::vector<uint8_t> OrviaLua::LoadBytes(const std::string& path)
+{
+    std::vector<uint8_t> bytes = Assets::LoadBytes(rootPath() + "/" + path);
+    if (!bytes.empty())
+        return bytes;
+    return Assets::LoadTextAssetBytes(path + ".bytes");
+}
+
+LuaBind::LuaTable OrviaLua::CreateInstance(const LuaBind::LuaTable& classTable)
+{
+    return G().CreateInstance(classTable);
+}
+
+LuaBind::LuaValue OrviaLua::CallMethod(const LuaBind::LuaTable& table, std::string_view name,
+                                       std::span<const LuaBind::LuaValue> args)
+{
+    return G().CallMethod(table, name, args);
+}
+
+void OrviaLua::InitAndroidAssetManager()
+{
+    // No Java bridge and no packaged asset manager on this platform: packaged files are read
+    // by path, and the runtime keeps its null asset manager.
+}
+
+void OrviaLua::InternalReload()
+{
+    State& state = GetState();
+    if (!state.G)
+        return;
+    state.G.doString(kReloadChunk, "OrviaLuaReload");
+}
+
+void OrviaLua::ShutdownForTests()
+{
+    State& state = GetState();
+    if (Engine::SceneObject* ticker = state.m_TickerObject.Get())
+        Engine::Object::DestroyImmediate(ticker);
+    state.m_TickerObject.Reset();
+    state.m_Waiting.clear();
+    state.G = LuaBind::LuaState();
+    state.m_LuaSvr.reset();
+    state.m_PackagePathList.clear();
+    state.m_RootPath.clear();
+    state.m_SetUp = false;
+}
+
+} // namespace Orvia
