@@ -5,6 +5,7 @@
 
 #include "orvia/effects/EmitterType.h"
 #include "platform/engine/Color.h"
+#include "platform/engine/Object.h"
 #include "platform/engine/Rect.h"
 
 #include <cstdint>
@@ -16,14 +17,15 @@ namespace Orvia
 class Particle2DConfig
 {
 public:
-    // A texture as the emitter sees it: its pixel size. `source` is the engine object the host
-    // took it from (the emitter never reads it; the host hands it back to its renderer).
+    // A texture as the emitter sees it: its pixel size. `source` is a weak handle to the engine
+    // texture the host took it from (the emitter never reads it; the host hands it to its
+    // renderer, and it reads empty once the texture is destroyed).
     struct TextureRef
     {
-        const void* source = nullptr;
+        Engine::Ref<Engine::Object> source;
         float width = 0.0f;
         float height = 0.0f;
-        bool IsSet() const { return source != nullptr || (width > 0.0f && height > 0.0f); }
+        bool IsSet() const { return static_cast<bool>(source) || (width > 0.0f && height > 0.0f); }
     };
 
     // A region of a texture, in pixels of that texture.
