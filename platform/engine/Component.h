@@ -17,6 +17,7 @@
 #include "platform/engine/Routine.h"
 
 #include <string>
+#include <string_view>
 
 namespace Engine
 {
@@ -70,6 +71,14 @@ protected:
     virtual void OnTransformChildrenChanged() {}
     // Its rectangle transform's size or pivot changed (also when a parent's change moved it).
     virtual void OnRectangleTransformDimensionsChanged() {}
+    // A message sent to its object by name (SceneObject::SendMessage, FrameLoop::PostMessage);
+    // returns whether this component handles `method`.
+    virtual bool ReceiveMessage(std::string_view method, std::string_view argument)
+    {
+        (void)method;
+        (void)argument;
+        return false;
+    }
 
     // Whether the frame loop calls Update, LateUpdate and OnEndOfFrame on this type. Transforms
     // and other passive components turn it off so that frames skip them.

@@ -17,6 +17,7 @@
 #include <array>
 #include <chrono>
 #include <exception>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -56,6 +57,13 @@ struct LoopState
     double lastFrameTime = -1.0;
     bool shutDown = false;
     std::thread::id mainThread = std::this_thread::get_id();
+    struct Message
+    {
+        std::string object, method, argument;
+    };
+    std::mutex messageMutex;
+    std::vector<Message> messages;
+    std::vector<Message> delivering;
 };
 
 LoopState& State()
@@ -76,36 +84,6 @@ std::string Describe(Component* c)
     if (!c)
         return "a destroyed component";
     return c->GetType().GetName() + " on '" + c->GetName() + "'";
-}
-
-void LogComponentException(const Ref<Component>& ref, const char* what)
-{
-    try
-    {
-        throw;
-    }
-    catch (const std::exception& e)
-    {
-        Log::Error(std::string("Exception in ") + what + " of " + Describe(ref.Get()) + ": " + e.what());
-    }
-    catch (...)
-    {
-        Log::Error(std::string("Unknown exception in ") + what + " of " + Describe(ref.Get()));
-    }
-}
-
-template <class F> void GuardedCall(Component* c, const char* what, F&& f)
-{
-    // The identity, not a pointer, names the component afterwards: the call may destroy it.
-    ObjectId id = GetObjectId(c);
-    try
-    {
-        f();
-    }
-    catch (...)
-    {
-        LogComponentException(Ref<Component>::FromId(id), what);
-    }
 }
 
 void Compact(std::vector<Component*>& list, int32_t Component::*index, bool& holes)
@@ -180,6 +158,26 @@ void SweepHooks()
 
 void EnterStage(FrameStage stage) { State().stage = stage; }
 
+void DeliverMessages()
+{
+    LoopState& s = State();
+    {
+        std::lock_guard lock(s.messageMutex);
+        if (s.messages.empty())
+            return;
+        s.delivering.swap(s.messages);
+    }
+    for (auto& m : s.delivering)
+    {
+        SceneObject* target = SceneObject::Find(m.object);
+        if (!target)
+            Log::Warning("SendMessage: no active object '" + m.object + "' for '" + m.method + "'");
+        else if (!target->SendMessage(m.method, m.argument))
+            Log::Warning("SendMessage: '" + m.object + "' has no receiver for '" + m.method + "'");
+    }
+    s.delivering.clear();
+}
+
 // Every awake, enabled component of every scene, for the rare application-wide moments.
 std::vector<Ref<Component>> EnabledComponents()
 {
@@ -214,9 +212,26 @@ std::vector<Ref<Component>> EnabledComponents()
 }
 } // namespace
 
+void FrameLoop::LogComponentException(ObjectId id, const char* what)
+{
+    Component* c = Ref<Component>::FromId(id).Get();
+    try
+    {
+        throw;
+    }
+    catch (const std::exception& e)
+    {
+        Log::Error(std::string("Exception in ") + what + " of " + Describe(c) + ": " + e.what());
+    }
+    catch (...)
+    {
+        Log::Error(std::string("Unknown exception in ") + what + " of " + Describe(c));
+    }
+}
+
 void FrameLoop::Guard(Component* component, const char* what, void (Component::*callback)())
 {
-    GuardedCall(component, what, [&] { (component->*callback)(); });
+    GuardCall(component, what, [&] { (component->*callback)(); });
 }
 
 void FrameLoop::ComponentEnabled(Component* c)
@@ -265,6 +280,7 @@ bool FrameLoop::RunFrame()
     s.lastFrameTime = now;
     Time::AdvanceFrame(delta);
     Input::ApplyQueuedEvents();
+    DeliverMessages();
     s.renderingThisFrame = s.renderEveryFrame || s.renderRequested;
     s.renderRequested = false;
     RunHooks(FrameStage::Input);
@@ -294,7 +310,7 @@ bool FrameLoop::RunFrame()
         size_t count = s.updating.size();
         for (size_t i = 0; i < count; ++i)
             if (Component* c = s.updating[i])
-                GuardedCall(c, what, [&] { call(c); });
+                GuardCall(c, what, [&] { call(c); });
     };
 
     EnterStage(FrameStage::Update);
@@ -410,14 +426,14 @@ void FrameLoop::RaisePause(bool paused)
 {
     for (auto& ref : EnabledComponents())
         if (Component* c = ref.Get())
-            GuardedCall(c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+            GuardCall(c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
 }
 
 void FrameLoop::RaiseFocus(bool focused)
 {
     for (auto& ref : EnabledComponents())
         if (Component* c = ref.Get())
-            GuardedCall(c, "OnApplicationFocus", [&] { c->OnApplicationFocus(focused); });
+            GuardCall(c, "OnApplicationFocus", [&] { c->OnApplicationFocus(focused); });
 }
 
 namespace
@@ -477,10 +493,21 @@ void FrameLoop::Reset()
     s.fixedStep = 0.0;
     s.lastFrameTime = -1.0;
     s.shutDown = false;
+    {
+        std::lock_guard lock(s.messageMutex);
+        s.messages.clear();
+    }
     Time::Reset();
     Input::Reset();
     Screen::Reset();
     Application::Reset();
+}
+
+void FrameLoop::PostMessage(std::string objectName, std::string method, std::string argument)
+{
+    LoopState& s = State();
+    std::lock_guard lock(s.messageMutex);
+    s.messages.push_back({std::move(objectName), std::move(method), std::move(argument)});
 }
 
 bool FrameLoop::IsMainThread() { return std::this_thread::get_id() == State().mainThread; }

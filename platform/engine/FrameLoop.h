@@ -16,6 +16,8 @@
 // component, routine or hook is guarded: an exception is logged at error level and the frame
 // goes on. Iterating components allocates nothing in steady state.
 
+#include "platform/engine/Object.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -72,6 +74,12 @@ public:
     // application state and scenes. Hooks stay (RemoveAllHooks clears them).
     static void Reset();
 
+    // The send-message facility for other threads (the Java bridge): from any thread, delivered
+    // in order in the next frame's input stage to the active object of that name or path
+    // (SceneObject::SendMessage). A missing object or an unhandled method is logged as a warning
+    // that names the object and method, never the argument (it may carry account data).
+    static void PostMessage(std::string objectName, std::string method, std::string argument);
+
     // Whether the calling thread is the engine's main thread (the thread that started the
     // process, or the last one that called SetMainThread).
     static bool IsMainThread();
@@ -86,6 +94,22 @@ public:
     static void RaiseFocus(bool focused);
     // Guards one call into a component: logs an exception naming `what`, type and object.
     static void Guard(Component* component, const char* what, void (Component::*callback)());
+    // The same guard around any call into a component (what = the moment, e.g. "OnClick").
+    template <class C, class F> static void GuardCall(C* component, const char* what, F&& call)
+    {
+        // The identity, not the pointer, names it afterwards: the call may have destroyed it.
+        ObjectId id = GetObjectId(static_cast<const Object*>(component));
+        try
+        {
+            call();
+        }
+        catch (...)
+        {
+            LogComponentException(id, what);
+        }
+    }
+    // Logs the exception being handled (call only inside a catch block) at error level.
+    static void LogComponentException(ObjectId component, const char* what);
     static size_t UpdatingCount();
 };
 

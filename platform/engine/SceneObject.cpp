@@ -313,6 +313,28 @@ SceneObject* SceneObject::Find(std::string_view path)
     return nullptr;
 }
 
+bool SceneObject::SendMessage(std::string_view method, std::string_view argument)
+{
+    if (!m_ActiveInHierarchy || IsBeingDestroyed())
+        return false;
+    Ref<SceneObject> self(this);
+    bool handled = false;
+    std::vector<Ref<Component>> components(m_Components.begin(), m_Components.end());
+    for (auto& ref : components)
+    {
+        Component* c = ref.Get();
+        if (!c || !self || !c->m_Awoken || c->IsBeingDestroyed())
+            continue;
+        bool returned = false;
+        FrameLoop::GuardCall(c, "ReceiveMessage", [&] {
+            handled |= c->ReceiveMessage(method, argument);
+            returned = true;
+        });
+        handled |= !returned; // a receiver that threw was still the receiver (the error is logged)
+    }
+    return handled;
+}
+
 void SceneObject::DestroyNow()
 {
     Ref<SceneObject> self(this);

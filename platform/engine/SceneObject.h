@@ -100,6 +100,11 @@ public:
     // An active object by name ("Boot") or by path from a root ("Boot/Canvas/Label"); null if none.
     static SceneObject* Find(std::string_view path);
 
+    // Offers `method` with its argument to every awake component of this active object, in order
+    // (each call guarded); true if one of them handled it. Messages from other threads go through
+    // FrameLoop::PostMessage.
+    bool SendMessage(std::string_view method, std::string_view argument);
+
 protected:
     SceneObject(std::string name);
     void DestroyNow() override;

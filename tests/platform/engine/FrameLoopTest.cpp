@@ -147,3 +147,48 @@ TEST_F(FrameLoopTest, SteadyStateFramesDoNotAllocate)
     s_Counting = false;
     EXPECT_EQ(s_Allocations, 0u);
 }
+
+namespace
+{
+class Receiver : public Component
+{
+    ENGINE_TYPE(Receiver, Component, "Test.Receiver")
+
+public:
+    std::vector<std::string> received;
+
+protected:
+    bool ReceiveMessage(std::string_view method, std::string_view argument) override
+    {
+        if (method != "OnMessageReceived")
+            return false;
+        if (argument == "throw")
+            throw std::runtime_error("bad message");
+        received.emplace_back(argument);
+        return true;
+    }
+};
+} // namespace
+
+TEST_F(FrameLoopTest, PostedMessagesArriveInOrderInTheNextFrame)
+{
+    SceneObject* sdk = SceneObject::Create("SdkReceiver");
+    Receiver* r = sdk->AddComponent<Receiver>();
+    sdk->AddComponent<Probe>(); // offered the message too, declines it
+    std::thread([] {
+        FrameLoop::PostMessage("SdkReceiver", "OnMessageReceived", "{\"op\":1}");
+        FrameLoop::PostMessage("SdkReceiver", "OnMessageReceived", "throw");
+        FrameLoop::PostMessage("SdkReceiver", "OnMessageReceived", "{\"op\":2,\"token\":\"secret\"}");
+        FrameLoop::PostMessage("Nobody", "OnMessageReceived", "secret");
+        FrameLoop::PostMessage("SdkReceiver", "OnOther", "secret");
+    }).join();
+    EXPECT_TRUE(r->received.empty());
+    FrameLoop::RunFrame();
+    EXPECT_EQ(r->received, (Strings{"{\"op\":1}", "{\"op\":2,\"token\":\"secret\"}"}));
+    EXPECT_EQ(CountLog(LogLevel::Error, "Exception in ReceiveMessage of Test.Receiver on 'SdkReceiver': bad message"), 1);
+    EXPECT_EQ(CountLog(LogLevel::Warning, "no active object 'Nobody'"), 1);
+    EXPECT_EQ(CountLog(LogLevel::Warning, "'SdkReceiver' has no receiver for 'OnOther'"), 1);
+    EXPECT_EQ(CountLog(LogLevel::Warning, "has no receiver for 'OnMessageReceived'"), 0);
+    for (auto& [level, message] : m_Log)
+        EXPECT_EQ(message.find("secret"), std::string::npos) << message;
+}
