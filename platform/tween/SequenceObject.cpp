@@ -82,8 +82,7 @@ void SequenceObject::Insert(double at, TweenObject* tween)
     }
     m_Manager->Unlist(tween);
     tween->m_Parent = this;
-    tween->m_Full = 0.0;
-    tween->m_IsComplete = false;
+    tween->SetHead(0.0, Playhead{});
     tween->m_IsBackwards = false;
     tween->m_IsPlaying = true;
     tween->m_StartFired = false;

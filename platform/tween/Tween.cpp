@@ -311,6 +311,7 @@ void TweenRef::DoSetTarget(const void* target, std::function<bool()> isAlive)
     {
         t->m_Target = target;
         t->m_IsTargetAlive = std::move(isAlive);
+        t->m_HasTargetCheck = bool(t->m_IsTargetAlive);
     }
 }
 void TweenRef::DoSetUpdate(std::optional<UpdateType> type, bool independent)

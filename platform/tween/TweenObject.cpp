@@ -34,7 +34,10 @@ void TweenObject::ResetSettings()
     m_Id = TweenId();
     m_Target = nullptr;
     m_IsTargetAlive = nullptr;
+    m_HasTargetCheck = false;
     m_Full = 0.0;
+    m_Head = Playhead{};
+    m_HeadLoopStart = 0.0;
     m_ElapsedDelay = 0.0f;
     m_DelayComplete = true;
     m_StartupDone = false;
@@ -58,6 +61,7 @@ void TweenObject::ReleaseResources()
     m_OnKill = nullptr;
     m_OnWaypointChange = nullptr;
     m_IsTargetAlive = nullptr;
+    m_HasTargetCheck = false;
     m_Id = TweenId();
     m_Target = nullptr;
 }
@@ -76,6 +80,9 @@ Playhead TweenObject::MakePlayhead(double full) const
     if (m_Duration <= 0.0f)
         return {m_Loops > 1 ? m_Loops - 1 : 0, 0.0, true};
     double d = m_Duration;
+    // Most moves stay inside the current loop: no division needed.
+    if (!m_Head.end && full >= m_HeadLoopStart && full - m_HeadLoopStart < d)
+        return {m_Head.loop, full - m_HeadLoopStart, false};
     bool endless = m_Loops < 0;
     if (!endless && full >= d * double(m_Loops))
         return {m_Loops - 1, d, true};
@@ -94,13 +101,12 @@ Playhead TweenObject::MakePlayhead(double full) const
     return {static_cast<int64_t>(k), pos, false};
 }
 
-Playhead TweenObject::CurrentPlayhead() const
+void TweenObject::SetHead(double full, const Playhead& head)
 {
-    if (m_Duration <= 0.0f && !m_IsComplete)
-        return {};
-    if (m_IsComplete)
-        return MakePlayhead(FullDuration());
-    return MakePlayhead(m_Full);
+    m_Full = full;
+    m_Head = head;
+    m_IsComplete = head.end;
+    m_HeadLoopStart = double(head.loop) * double(m_Duration);
 }
 
 int64_t TweenObject::CompletedLoops() const
@@ -205,11 +211,8 @@ bool TweenObject::EnsureStartup()
     return true;
 }
 
-void TweenObject::Update(float deltaTime)
+void TweenObject::UpdateStarting(double dt)
 {
-    if (!CheckTarget() || !m_IsPlaying)
-        return;
-    double dt = double(deltaTime) * double(m_TimeScale);
     if (!m_DelayComplete)
     {
         if (m_IsBackwards)
@@ -275,8 +278,7 @@ void TweenObject::MoveToPlayhead(double target, const Playhead& to, MoveMode mod
     int64_t stepsFrom = from.end ? loopsDone : from.loop;
     int64_t stepsTo = to.end ? loopsDone : to.loop;
     bool completes = to.end && !m_IsComplete;
-    m_Full = target;
-    m_IsComplete = to.end;
+    SetHead(target, to);
     uint32_t generation = m_Generation, version = ++m_Version;
     if (!m_TargetDead)
     {
@@ -467,8 +469,7 @@ bool TweenObject::SmoothRewind()
         double pos = p.position;
         if (m_LoopType == LoopType::Yoyo && (p.loop & 1))
             pos = double(m_Duration) - pos;
-        m_Full = pos;
-        m_IsComplete = m_Full >= FullDuration();
+        SetHead(pos, MakePlayhead(pos));
     }
     m_IsBackwards = true;
     m_IsPlaying = true;

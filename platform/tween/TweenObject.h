@@ -52,39 +52,33 @@ public:
     TweenObject(const TweenObject&) = delete;
     TweenObject& operator=(const TweenObject&) = delete;
 
-    // --- identity (set by the manager) ---
-    TweenManager* m_Manager = nullptr;
-    uint32_t m_Slot = 0;
-    uint32_t m_Generation = 1;
-    uint16_t m_PoolKind = 0;
-    TweenKind m_Kind;
-    bool m_Active = false;
-    bool m_Dying = false;
-    SequenceObject* m_Parent = nullptr;
-    int32_t m_ListIndex = -1; // index in the manager's list of its update type; -1 when not listed
+    // Fields read every frame come first, so that a running tween touches few cache lines.
 
-    // --- settings ---
-    UpdateType m_UpdateType = UpdateType::Normal;
-    bool m_Independent = false;
-    float m_Delay = 0.0f;
+    // --- play head ---
+    double m_Full = 0.0; // position on the whole timeline (all loops), delay excluded
+    Playhead m_Head;     // m_Full as loop and position (kept with it: the frame path reads it)
+    double m_HeadLoopStart = 0.0;
+
+    // --- timing settings ---
     float m_Duration = 0.0f; // for a speed-based tween before its start: the speed
-    int m_Loops = 1;         // -1: infinite
-    LoopType m_LoopType = LoopType::Restart;
-    Ease m_Ease = Ease::QuadOut;
+    float m_TimeScale = 1.0f;
     float m_EaseOvershoot = Easing::kUnset; // overshoot, elastic amplitude or flash count
     float m_EasePeriod = Easing::kUnset;
-    float m_TimeScale = 1.0f;
-    bool m_AutoKill = true;
-    bool m_Recyclable = false;
-    bool m_IsRelative = false;
-    bool m_IsSpeedBased = false;
-    TweenId m_Id;
-    const void* m_Target = nullptr;
-    std::function<bool()> m_IsTargetAlive;
+    float m_Delay = 0.0f;
+    float m_ElapsedDelay = 0.0f;
+    int m_Loops = 1; // -1: infinite
+    uint32_t m_Version = 0; // moves on with every jump of the play head
+    uint32_t m_Generation = 1;
+    Ease m_Ease = Ease::QuadOut;
+    LoopType m_LoopType = LoopType::Restart;
+    UpdateType m_UpdateType = UpdateType::Normal;
+    TweenKind m_Kind;
 
     // --- state ---
-    double m_Full = 0.0; // position on the whole timeline (all loops), delay excluded
-    float m_ElapsedDelay = 0.0f;
+    bool m_Active = false;
+    bool m_Dying = false;
+    bool m_Independent = false;
+    bool m_AutoKill = true;
     bool m_DelayComplete = true;
     bool m_StartupDone = false;
     bool m_StartFired = false;
@@ -92,13 +86,26 @@ public:
     bool m_IsPlaying = true;
     bool m_IsBackwards = false;
     bool m_IsComplete = false;
-    bool m_TargetDead = false; // a nested tween whose target died: no longer applied
-    uint32_t m_Version = 0;    // moves on with every jump of the play head
+    bool m_TargetDead = false;     // a nested tween whose target died: no longer applied
+    bool m_HasTargetCheck = false; // m_IsTargetAlive is set
+    bool m_Recyclable = false;
+    bool m_IsRelative = false;
+    bool m_IsSpeedBased = false;
 
-    // --- callbacks ---
+    // --- identity (set by the manager) ---
+    SequenceObject* m_Parent = nullptr;
+    TweenManager* m_Manager = nullptr;
+    int32_t m_ListIndex = -1; // index in the manager's list of its update type; -1 when not listed
+    uint32_t m_Slot = 0;
+    uint16_t m_PoolKind = 0;
+
+    // --- callbacks and what the tween is found by (rarely read) ---
     Engine::Action m_OnStart, m_OnPlay, m_OnPause, m_OnRewind, m_OnUpdate, m_OnStepComplete, m_OnComplete,
         m_OnKill;
     Engine::Delegate<void(int)> m_OnWaypointChange;
+    std::function<bool()> m_IsTargetAlive;
+    TweenId m_Id;
+    const void* m_Target = nullptr;
 
     // --- life ---
     // Back to the defaults of a new tween; called when the object is handed out.
@@ -113,14 +120,27 @@ public:
     // The time this tween takes inside a sequence: its delay plus all loops.
     double Span() const { return double(m_Delay) + FullDuration(); }
     Playhead MakePlayhead(double full) const;
-    Playhead CurrentPlayhead() const;
+    Playhead CurrentPlayhead() const { return m_Head; }
+    // Sets the play head without applying values (the caller keeps what is shown consistent).
+    void SetHead(double full, const Playhead& head);
     int64_t CompletedLoops() const;
     // Fraction 0..1 of the current loop as the ease sees it (yoyo loops mirrored).
     float LoopFraction(const Playhead& p) const;
     float EasedFraction(const Playhead& p) const;
 
     // --- per frame (top-level tweens) ---
-    void Update(float deltaTime);
+    void Update(float deltaTime)
+    {
+        if ((m_HasTargetCheck || m_TargetDead) && !CheckTarget())
+            return;
+        if (!m_IsPlaying)
+            return;
+        double step = double(deltaTime) * double(m_TimeScale);
+        if (!m_DelayComplete || !m_StartupDone || !m_StartFired || m_PlayPending || m_IsBackwards)
+            UpdateStarting(step);
+        else
+            MoveTo(m_Full + step, MoveMode{}, true);
+    }
 
     // --- control; each returns whether it changed anything ---
     bool Play();
@@ -163,6 +183,8 @@ protected:
     virtual void Advance(const Playhead& from, const Playhead& to, MoveMode mode) = 0;
 
     bool EnsureStartup();
+    // Update for a tween in its delay, about to start, or playing backwards.
+    void UpdateStarting(double step);
     void MoveTo(double target, MoveMode mode, bool fromUpdate);
     void MoveToPlayhead(double target, const Playhead& to, MoveMode mode, bool fromUpdate);
     void MoveToStart();

@@ -84,11 +84,12 @@ template <class T> class ValueTweener final : public TweenerObject
 public:
     using Traits = ValueTraits<T>;
 
-    std::function<T()> m_Getter;
+    // The setter and the values first: they are what every frame reads.
     std::function<void(T)> m_Setter;
-    T m_EndGiven{};
     T m_Start{};
     T m_Change{};
+    T m_EndGiven{};
+    std::function<T()> m_Getter;
 
     void Init(std::function<T()> getter, std::function<void(T)> setter, T end, float duration)
     {
