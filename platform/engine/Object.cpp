@@ -31,9 +31,9 @@ void ObjectSlots::Acquire(Object* object, uint32_t& slot, uint32_t& generation)
     ++s_Live;
 }
 
-void ObjectSlots::Release(uint32_t slot)
+void ObjectSlots::Release(uint32_t slot, const Object* object)
 {
-    if (slot == 0 || slot >= s_Slots.size() || !s_Slots[slot].object)
+    if (slot == 0 || slot >= s_Slots.size() || !s_Slots[slot].object || s_Slots[slot].object != object)
         return;
     Slot& s = s_Slots[slot];
     s.object = nullptr;
@@ -57,7 +57,7 @@ const Type& Object::StaticType()
 
 Object::Object() : m_InstanceId(s_NextInstanceId++) { Detail::ObjectSlots::Acquire(this, m_Slot, m_Generation); }
 
-Object::~Object() { Detail::ObjectSlots::Release(m_Slot); }
+Object::~Object() { Detail::ObjectSlots::Release(m_Slot, this); }
 
 namespace
 {
@@ -90,7 +90,7 @@ void Object::DestroyImmediate(Object* object)
     object->m_BeingDestroyed = true;
     object->DestroyNow();
     // Handles read as empty from here on, whoever frees the memory.
-    Detail::ObjectSlots::Release(object->m_Slot);
+    Detail::ObjectSlots::Release(object->m_Slot, object);
     if (object->m_Owned)
         delete object;
 }

@@ -39,7 +39,8 @@ public:
         return s.generation == generation ? s.object : nullptr;
     }
     static void Acquire(Object* object, uint32_t& slot, uint32_t& generation);
-    static void Release(uint32_t slot);
+    // Frees the slot if it still holds `object` (a slot already reused by another object stays).
+    static void Release(uint32_t slot, const Object* object);
     static size_t LiveCount() { return s_Live; }
 
 private:

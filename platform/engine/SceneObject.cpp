@@ -203,7 +203,7 @@ void SceneObject::ReplaceTransform(Transform* replacement)
     m_Components[0] = replacement;
     m_Transform = replacement;
     // The old transform goes quietly: it had no callbacks and its place is taken.
-    Detail::ObjectSlots::Release(GetObjectId(old).slot);
+    Detail::ObjectSlots::Release(GetObjectId(old).slot, old);
     old->m_Children.clear();
     old->m_Parent = nullptr;
     delete old;
@@ -379,7 +379,7 @@ void SceneObject::DestroyNow()
         FrameLoop::ComponentRemoved(c);
         c->m_BeingDestroyed = true;
         c->m_SceneObject = nullptr;
-        Detail::ObjectSlots::Release(GetObjectId(c).slot);
+        Detail::ObjectSlots::Release(GetObjectId(c).slot, c);
         delete c;
     }
     m_Transform = nullptr;
