@@ -183,8 +183,6 @@ void FrameRenderer::EnsureInstalled(bool reinstall)
 {
     if (s_HookId >= 0 && !reinstall)
         return;
-    if (s_HookId >= 0)
-        FrameLoop::RemoveHook(s_HookId);
     s_HookId = FrameLoop::AddHook(FrameStage::Render, "FrameRenderer", [] { RenderScreen(); }, 1000);
 }
 

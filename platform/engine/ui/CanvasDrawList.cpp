@@ -1,0 +1,292 @@
+#include "platform/engine/ui/CanvasDrawList.h"
+
+#include "platform/engine/RectangleTransform.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/render/FrameRenderer.h"
+#include "platform/engine/render/Shader.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/CanvasGroup.h"
+#include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/Mask.h"
+#include "platform/engine/ui/RectMask2D.h"
+#include "platform/engine/ui/RectangleUtility.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine
+{
+
+namespace
+{
+std::vector<CanvasBatch> s_Batches;
+bool s_Dirty = true;
+bool s_Installed = false;
+std::vector<RasterVertex> s_Vertices;
+std::vector<RectMask2D*> s_ClipStack;
+
+// Sibling-index path from the root: orders canvases in hierarchy order.
+std::vector<int> PathOf(const Transform* t)
+{
+    std::vector<int> path;
+    for (; t; t = t->GetParent())
+        path.push_back(t->GetSiblingIndex());
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+template <class T> T* EnabledComponent(SceneObject* so)
+{
+    for (Component* c : so->GetComponents())
+        if (auto* t = dynamic_cast<T*>(c); t && c->IsActiveAndEnabled())
+            return t;
+    return nullptr;
+}
+
+void Visit(CanvasBatch& batch, Transform* t, bool isRoot, int stencil, int& depth)
+{
+    SceneObject* so = t->GetSceneObject();
+    if (!so->IsActiveInHierarchy())
+        return;
+    if (!isRoot)
+        if (Canvas* c = EnabledComponent<Canvas>(so); c && c->GetOverrideSorting())
+            return; // drawn in its own batch
+    Graphic* graphic = EnabledComponent<Graphic>(so);
+    Mask* mask = EnabledComponent<Mask>(so);
+    if (mask && !mask->MaskEnabled())
+        mask = nullptr;
+    RectMask2D* rectMask = EnabledComponent<RectMask2D>(so);
+    int clipStart = int(batch.clips.size());
+    batch.clips.insert(batch.clips.end(), s_ClipStack.begin(), s_ClipStack.end());
+    int clipCount = int(batch.clips.size()) - clipStart;
+    if (graphic)
+    {
+        CanvasDrawItem item;
+        item.kind = mask ? CanvasDrawItem::Kind::PushMask : CanvasDrawItem::Kind::Draw;
+        item.graphic = graphic;
+        item.mask = mask;
+        item.stencilDepth = stencil;
+        item.clipStart = clipStart;
+        item.clipCount = clipCount;
+        batch.items.push_back(item);
+        graphic->SetDrawDepth(depth++);
+    }
+    if (rectMask)
+        s_ClipStack.push_back(rectMask);
+    int inner = mask ? stencil + 1 : stencil;
+    for (Transform* child : t->GetChildren())
+        Visit(batch, child, false, inner, depth);
+    if (rectMask)
+        s_ClipStack.pop_back();
+    if (mask)
+    {
+        CanvasDrawItem pop;
+        pop.kind = CanvasDrawItem::Kind::PopMask;
+        pop.graphic = graphic;
+        pop.mask = mask;
+        pop.stencilDepth = stencil;
+        pop.clipStart = clipStart;
+        pop.clipCount = clipCount;
+        batch.items.push_back(pop);
+    }
+}
+
+void Rebuild()
+{
+    s_Batches.clear();
+    struct Key
+    {
+        Canvas* canvas;
+        bool overlay;
+        float cameraDepth;
+        int order;
+        std::vector<int> path;
+    };
+    std::vector<Key> keys;
+    for (Canvas* c : Canvas::GetAllCanvases())
+    {
+        if (!c->IsActiveAndEnabled() || !c->HasOwnSorting())
+            continue;
+        Camera* cam = c->GetDrawCamera();
+        if (c->GetRenderMode() != Canvas::RenderMode::ScreenSpaceOverlay && !cam)
+        {
+            // A camera or world canvas without any camera has nothing to be drawn through.
+            if (c->GetRenderMode() == Canvas::RenderMode::WorldSpace)
+                continue;
+        }
+        keys.push_back({c, cam == nullptr, cam ? cam->GetDepth() : 0.0f, c->GetSortingOrder(), PathOf(c->GetTransform())});
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        if (a.overlay != b.overlay)
+            return !a.overlay; // camera canvases first, overlay on top
+        if (a.cameraDepth != b.cameraDepth)
+            return a.cameraDepth < b.cameraDepth;
+        if (a.order != b.order)
+            return a.order < b.order;
+        return a.path < b.path; // a parent's path is a prefix of its children's: parents first
+    });
+    int depth = 0;
+    for (const Key& k : keys)
+    {
+        CanvasBatch batch;
+        batch.canvas = k.canvas;
+        batch.camera = k.canvas->GetDrawCamera();
+        s_ClipStack.clear();
+        // Rectangle clips above a nested canvas still clip it.
+        for (Transform* t = k.canvas->GetTransform()->GetParent(); t; t = t->GetParent())
+            if (RectMask2D* m = EnabledComponent<RectMask2D>(t->GetSceneObject()))
+                s_ClipStack.insert(s_ClipStack.begin(), m);
+        Visit(batch, k.canvas->GetTransform(), true, 0, depth);
+        s_Batches.push_back(std::move(batch));
+    }
+    s_Dirty = false;
+}
+
+bool ClipRect(const CanvasBatch& batch, const CanvasDrawItem& item, RasterState& st)
+{
+    for (int i = 0; i < item.clipCount; ++i)
+    {
+        RectMask2D* m = batch.clips[size_t(item.clipStart + i)];
+        Rect r = m->GetScreenClipRect(batch.camera);
+        if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.width) || !std::isfinite(r.height))
+            return false;
+        // Pixels whose centre is inside.
+        st.clipX0 = std::max(st.clipX0, int(std::ceil(r.XMin() - 0.5f)));
+        st.clipY0 = std::max(st.clipY0, int(std::ceil(r.YMin() - 0.5f)));
+        st.clipX1 = std::min(st.clipX1, int(std::floor(r.XMax() - 0.5f)) + 1);
+        st.clipY1 = std::min(st.clipY1, int(std::floor(r.YMax() - 0.5f)) + 1);
+    }
+    return st.clipX0 < st.clipX1 && st.clipY0 < st.clipY1;
+}
+
+bool IsMaskable(Graphic* g);
+
+void DrawItem(RenderContext& ctx, const CanvasBatch& batch, const CanvasDrawItem& item)
+{
+    Graphic* g = item.graphic;
+    g->UpdateGeometryNow();
+    const VertexHelper& mesh = g->GetCachedMesh();
+    if (mesh.GetCurrentIndexCount() == 0)
+        return;
+    float alpha = CanvasGroup::GetGroupAlpha(g->GetTransform());
+    if (alpha <= 0 && item.kind == CanvasDrawItem::Kind::Draw)
+        return;
+    RasterState st = FrameRenderer::StateFor(g->GetMaterial(), nullptr, g->GetMainTexture());
+    st.tint.a *= alpha;
+    st.clipX0 = ctx.x0, st.clipY0 = ctx.y0, st.clipX1 = ctx.x1, st.clipY1 = ctx.y1;
+    if (!ClipRect(batch, item, st))
+        return;
+    switch (item.kind)
+    {
+    case CanvasDrawItem::Kind::Draw:
+        if (item.stencilDepth > 0 && IsMaskable(g))
+        {
+            st.stencilMode = StencilMode::Test;
+            st.stencilRef = uint8_t(item.stencilDepth);
+        }
+        break;
+    case CanvasDrawItem::Kind::PushMask:
+        st.stencilMode = StencilMode::Push;
+        st.stencilRef = uint8_t(item.stencilDepth);
+        st.writeColor = item.mask->GetShowMaskGraphic();
+        break;
+    case CanvasDrawItem::Kind::PopMask:
+        st.stencilMode = StencilMode::Pop;
+        st.stencilRef = uint8_t(item.stencilDepth);
+        st.writeColor = false;
+        break;
+    }
+    const Matrix4x4& m = g->GetTransform()->GetLocalToWorldMatrix();
+    const auto& verts = mesh.Vertices();
+    s_Vertices.resize(verts.size());
+    for (size_t i = 0; i < verts.size(); ++i)
+    {
+        Vector3 s = ctx.ToScreen(m.MultiplyPoint3x4(verts[i].position));
+        s_Vertices[i] = {s.x, s.y, verts[i].uv0.x, verts[i].uv0.y, verts[i].color};
+    }
+    Rasterizer::DrawTriangles(*ctx.frame, ctx.stencil, s_Vertices, mesh.Indices(), st);
+}
+
+bool IsMaskable(Graphic* g) { return g->IsMaskable(); }
+
+void RaycastBatch(const CanvasBatch& batch, Vector2 point, std::vector<GraphicHit>& out)
+{
+    if (batch.camera && !batch.camera->GetPixelRect().Contains(point))
+        return;
+    if (batch.camera && !batch.camera->SeesLayer(batch.canvas->GetSceneObject()->GetLayer()))
+        return;
+    for (auto it = batch.items.rbegin(); it != batch.items.rend(); ++it)
+    {
+        if (it->kind == CanvasDrawItem::Kind::PopMask)
+            continue;
+        Graphic* g = it->graphic;
+        if (!g->GetRaycastTarget() || !g->IsActiveAndEnabled())
+            continue;
+        RectangleTransform* rt = g->GetRectangleTransform();
+        if (!rt || !RectangleUtility::RectangleContainsScreenPoint(*rt, point, batch.camera))
+            continue;
+        if (!g->Raycast(point, batch.camera))
+            continue;
+        out.push_back({g, batch.canvas, batch.camera, g->GetDepth()});
+    }
+}
+} // namespace
+
+void CanvasDrawList::MarkDirty()
+{
+    s_Dirty = true;
+    EnsureInstalled();
+}
+
+const std::vector<CanvasBatch>& CanvasDrawList::GetBatches()
+{
+    if (s_Dirty)
+        Rebuild();
+    return s_Batches;
+}
+
+void CanvasDrawList::Draw(RenderContext& ctx)
+{
+    const auto& batches = GetBatches();
+    for (const CanvasBatch& batch : batches)
+    {
+        if (batch.camera != ctx.camera)
+            continue;
+        if (ctx.camera && !ctx.camera->SeesLayer(batch.canvas->GetSceneObject()->GetLayer()))
+            continue;
+        for (const CanvasDrawItem& item : batch.items)
+            DrawItem(ctx, batch, item);
+    }
+}
+
+void CanvasDrawList::Raycast(Vector2 point, std::vector<GraphicHit>& out)
+{
+    out.clear();
+    const auto& batches = GetBatches();
+    for (auto it = batches.rbegin(); it != batches.rend(); ++it)
+        RaycastBatch(*it, point, out);
+}
+
+void CanvasDrawList::RaycastCanvas(const Canvas* canvas, Vector2 point, std::vector<GraphicHit>& out)
+{
+    out.clear();
+    const auto& batches = GetBatches();
+    for (auto it = batches.rbegin(); it != batches.rend(); ++it)
+        if (it->canvas == canvas)
+            RaycastBatch(*it, point, out);
+}
+
+void CanvasDrawList::EnsureInstalled()
+{
+    if (s_Installed)
+        return;
+    s_Installed = true;
+    FrameRenderer::SetCanvasDrawer([](RenderContext& ctx) { Draw(ctx); });
+    Transform::AddChangeListener([](Transform&, Transform::Change change) {
+        if (change == Transform::Change::Parent || change == Transform::Change::Children ||
+            change == Transform::Change::SiblingOrder)
+            s_Dirty = true;
+    });
+}
+
+} // namespace Engine

@@ -1,0 +1,39 @@
+#pragma once
+// A rectangle clip: graphics below it draw only inside its rectangle (shrunk by padding:
+// left, bottom, right, top) and take hits only there. Needs no graphic of its own.
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Rect.h"
+#include "platform/engine/Vector4.h"
+#include "platform/engine/ui/CanvasInterfaces.h"
+
+namespace Engine
+{
+
+class RectangleTransform;
+
+class RectMask2D : public Component, public ICanvasRaycastFilter
+{
+    ENGINE_TYPE(RectMask2D, Component, "RectMask2D")
+
+public:
+    RectMask2D() { SetReceivesFrameCalls(false); }
+
+    Vector4 GetPadding() const { return m_Padding; }
+    void SetPadding(Vector4 padding) { m_Padding = padding; }
+    // The clip rectangle in its own space.
+    Rect GetClipRect() const;
+    // The clip rectangle on the screen through `camera` (null: overlay).
+    Rect GetScreenClipRect(const Camera* camera) const;
+
+    bool IsRaycastLocationValid(Vector2 screenPoint, Camera* eventCamera) override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    Vector4 m_Padding;
+};
+
+} // namespace Engine

@@ -1,0 +1,174 @@
+#include "platform/engine/ui/CanvasGroup.h"
+#include "platform/engine/ui/CanvasScaler.h"
+#include "platform/engine/ui/Mask.h"
+#include "platform/engine/ui/RawImage.h"
+#include "platform/engine/ui/RectMask2D.h"
+#include "tests/platform/render/GoldenImage.h"
+#include "tests/platform/ui/UiFixture.h"
+
+#include <cmath>
+
+using namespace Engine;
+
+namespace
+{
+// A 16x16 sprite sheet: a 4-pixel dark frame (the border) around a light centre, alpha on a
+// disc for the mask, and a checker.
+Texture* MakeFrameTexture()
+{
+    Texture* t = Object::Create<Texture>(16, 16);
+    t->SetFilterMode(FilterMode::Point);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+        {
+            bool edge = x < 4 || y < 4 || x >= 12 || y >= 12;
+            t->SetPixel32(x, y, edge ? Color32(40, 40, 120, 255) : Color32(230, 230, 255, 255));
+        }
+    return t;
+}
+
+Texture* MakeDisc()
+{
+    Texture* t = Object::Create<Texture>(32, 32);
+    t->SetFilterMode(FilterMode::Point);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+        {
+            float dx = float(x) + 0.5f - 16, dy = float(y) + 0.5f - 16;
+            t->SetPixel32(x, y, Color32(255, 255, 255, dx * dx + dy * dy < 256 ? 255 : 0));
+        }
+    return t;
+}
+
+class CanvasRenderTest : public UiTest::UiFixture
+{
+};
+} // namespace
+
+TEST_F(CanvasRenderTest, ImagesMasksAndNestedCanvasesInDrawingOrder)
+{
+    Canvas* canvas = MakeCanvas("Canvas");
+    Transform* root = canvas->GetTransform();
+    MakeImage("background", root, Rect(0, 0, 200, 100), Color(0.15f, 0.15f, 0.15f, 1));
+
+    // Sliced: corners keep 4 pixels, the middle stretches.
+    Sprite* frame = Sprite::Create(MakeFrameTexture(), Rect(0, 0, 16, 16), {0.5f, 0.5f}, 100, Vector4(4, 4, 4, 4));
+    Image* sliced = MakeImage("sliced", root, Rect(5, 5, 60, 40), Color::White());
+    sliced->SetSprite(frame);
+    sliced->SetImageType(Image::Type::Sliced);
+
+    // Filled: horizontal half and a radial 60%.
+    Image* hfill = MakeImage("hfill", root, Rect(70, 5, 50, 20), Color(0.9f, 0.4f, 0.1f, 1));
+    hfill->SetSprite(frame);
+    hfill->SetImageType(Image::Type::Filled);
+    hfill->SetFillMethod(Image::FillMethod::Horizontal);
+    hfill->SetFillAmount(0.5f);
+    Image* radial = MakeImage("radial", root, Rect(70, 30, 40, 40), Color(0.2f, 0.8f, 0.3f, 1));
+    radial->SetSprite(frame);
+    radial->SetImageType(Image::Type::Filled);
+    radial->SetFillMethod(Image::FillMethod::Radial360);
+    radial->SetFillAmount(0.6f);
+
+    // Raw image with a cropped UV rectangle, half transparent over the sliced image.
+    RawImage* raw = MakeRect("raw", root, Rect(40, 30, 40, 30))->GetSceneObject()->AddComponent<RawImage>();
+    raw->SetTexture(MakeFrameTexture());
+    raw->SetUVRect(Rect(0, 0, 0.5f, 0.5f));
+    raw->SetColor(Color(1, 1, 1, 0.5f));
+
+    // A rectangle clip: the red bar only shows inside 120..160.
+    RectangleTransform* clip = MakeRect("clip", root, Rect(120, 50, 40, 40));
+    clip->GetSceneObject()->AddComponent<RectMask2D>();
+    MakeImage("clipped", clip, Rect(-30, 10, 100, 10), Color(1, 0, 0, 1));
+
+    // A stencil mask shaped by a disc, its own graphic hidden.
+    Image* maskImage = MakeImage("mask", root, Rect(160, 10, 32, 32), Color::White());
+    maskImage->SetSprite(Sprite::Create(MakeDisc(), Rect(0, 0, 32, 32)));
+    maskImage->GetSceneObject()->AddComponent<Mask>()->SetShowMaskGraphic(false);
+    MakeImage("masked", maskImage->GetTransform(), Rect(-10, -10, 52, 26), Color(0.3f, 0.6f, 1, 1));
+
+    // A nested canvas earlier in the hierarchy but sorted above: its yellow square covers the
+    // radial fill. A canvas group halves it.
+    Canvas* nested = MakeCanvas("Nested", 5, root);
+    nested->GetTransform()->SetSiblingIndex(1);
+    RectangleTransform* nestedRect = nested->GetRectangleTransform();
+    nestedRect->SetAnchorMin({0, 0});
+    nestedRect->SetAnchorMax({1, 1});
+    nestedRect->SetSizeDelta({0, 0});
+    nested->GetSceneObject()->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
+    MakeImage("top", nested->GetTransform(), Rect(95, 45, 20, 20), Color(1, 1, 0, 1));
+
+    Texture* out = Render();
+    ASSERT_TRUE(out);
+    EXPECT_TRUE(RenderTest::MatchesGolden(*out, "canvas_scene"));
+
+    // Spot checks that do not depend on the golden file.
+    EXPECT_EQ(out->GetPixel32(6, 6), Color32(40, 40, 120, 255));      // sliced corner
+    EXPECT_EQ(out->GetPixel32(35, 25), Color32(230, 230, 255, 255));  // sliced centre
+    EXPECT_EQ(out->GetPixel32(119, 10), Color32(38, 38, 38, 255));    // past the horizontal fill
+    EXPECT_EQ(out->GetPixel32(125, 65), Color32(255, 0, 0, 255));     // inside the clip
+    EXPECT_EQ(out->GetPixel32(115, 65), Color32(38, 38, 38, 255));    // outside the clip
+    EXPECT_EQ(out->GetPixel32(176, 20), Color32(77, 153, 255, 255));  // inside the disc
+    EXPECT_EQ(out->GetPixel32(161, 11), Color32(38, 38, 38, 255));    // outside the disc
+}
+
+TEST_F(CanvasRenderTest, RootCanvasCoversTheScreenThroughItsScaler)
+{
+    Canvas* canvas = MakeCanvas("Canvas");
+    CanvasScaler* scaler = canvas->GetSceneObject()->AddComponent<CanvasScaler>();
+    scaler->SetScaleMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    scaler->SetReferenceResolution({400, 200});
+    Canvas::ForceUpdateCanvases();
+    RectangleTransform* rt = canvas->GetRectangleTransform();
+    EXPECT_FLOAT_EQ(canvas->GetScaleFactor(), 0.5f);
+    EXPECT_EQ(rt->GetRect().Size(), Vector2(400, 200));
+    auto corners = rt->GetWorldCorners();
+    EXPECT_TRUE(Vector3::Approximately(corners[0], {0, 0, 0}, 1e-3f));
+    EXPECT_TRUE(Vector3::Approximately(corners[2], {200, 100, 0}, 1e-3f));
+
+    // A change of screen size is picked up at the next canvas update.
+    Screen::SetNative(100, 100);
+    Canvas::ForceUpdateCanvases();
+    EXPECT_FLOAT_EQ(canvas->GetScaleFactor(), 0.25f); // matching width: 100 / 400
+    scaler->SetMatchWidthOrHeight(1);
+    Canvas::ForceUpdateCanvases();
+    EXPECT_FLOAT_EQ(canvas->GetScaleFactor(), 0.5f);
+    EXPECT_EQ(rt->GetRect().Size(), Vector2(200, 200));
+}
+
+TEST_F(CanvasRenderTest, ImpossibleRectanglesLogAndDrawNothing)
+{
+    Canvas* canvas = MakeCanvas("Canvas");
+    Image* negative = MakeImage("negative", canvas->GetTransform(), Rect(10, 10, 50, 50), Color::Red());
+    negative->GetRectangleTransform()->SetSizeDelta({-20, 30});
+    Image* nan = MakeImage("nan", canvas->GetTransform(), Rect(10, 10, 50, 50), Color::Red());
+    nan->GetRectangleTransform()->SetSizeDelta({std::nanf(""), 30});
+    Texture* out = Render();
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x)
+            ASSERT_EQ(out->GetPixel32(x, y), Color32(0, 0, 0, 255)) << x << "," << y;
+    EXPECT_EQ(CountLog(LogLevel::Error, "impossible rectangle"), 2);
+    // Logged once, not every frame.
+    negative->SetColor(Color::Blue());
+    Render();
+    EXPECT_EQ(CountLog(LogLevel::Error, "impossible rectangle"), 2);
+}
+
+TEST_F(CanvasRenderTest, GraphicsRebuildOnlyWhenDirty)
+{
+    Canvas* canvas = MakeCanvas("Canvas");
+    Image* img = MakeImage("img", canvas->GetTransform(), Rect(0, 0, 10, 10), Color::Red());
+    Render();
+    int built = img->GetRebuildCount();
+    Render();
+    FrameLoop::RunFrame();
+    EXPECT_EQ(img->GetRebuildCount(), built);
+    img->SetColor(Color::Red()); // unchanged: nothing to do
+    FrameLoop::RunFrame();
+    EXPECT_EQ(img->GetRebuildCount(), built);
+    img->SetColor(Color::Green());
+    img->GetRectangleTransform()->SetSizeDelta({20, 20});
+    FrameLoop::RunFrame();
+    EXPECT_EQ(img->GetRebuildCount(), built + 1);
+    EXPECT_EQ(img->GetCachedMesh().GetCurrentVertCount(), 4);
+    EXPECT_EQ(img->GetCachedMesh().GetVertex(2).position, Vector3(20, 20, 0));
+}
