@@ -1,7 +1,7 @@
 #pragma once
 // The engine's frame loop. Each RunFrame() runs these stages in order:
 //
-//   Input          time advances, queued input and screen changes are applied, then hooks
+//   Input          time advances, queued input and posted messages are applied, then hooks
 //   Start          Start() of components enabled since the last start stage
 //   Update         Update() of started components (framework modules live here), then hooks
 //   Routines       routines waiting for a frame, time, condition, operation or routine
