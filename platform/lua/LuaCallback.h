@@ -52,8 +52,11 @@ public:
         lua_State* L = shared ? (*shared)->L : nullptr;
         if (!L || m_Function.Ref() <= 0)
             return Default();
-        if (LuaFunction::RefuseOffThread(**shared))
+        if (!(*shared)->OnMainThread())
+        {
+            LuaFunction::RefuseOffThread(**shared);
             return Default();
+        }
         int base = lua_gettop(L);
         lua_pushcfunction(L, &LuaContext::Traceback);
         lua_rawgeti(L, LUA_REGISTRYINDEX, m_Function.Ref());
@@ -80,11 +83,6 @@ public:
         else
         {
             using V = std::decay_t<R>;
-            if (lua_isnil(L, -1))
-            {
-                lua_settop(L, base);
-                return V();
-            }
             try
             {
                 V value = Stack<V>::Get(L, -1);
@@ -93,8 +91,10 @@ public:
             }
             catch (const std::exception& e)
             {
+                // Returning nothing gives the default quietly; a wrong value is reported.
+                if (!lua_isnil(L, -1))
+                    Detail::LogCallbackConversion(e.what());
                 lua_settop(L, base);
-                Detail::LogCallbackConversion(e.what());
                 return V();
             }
         }

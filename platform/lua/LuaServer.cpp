@@ -1,6 +1,7 @@
 #include "platform/lua/LuaServer.h"
 
 #include "platform/engine/Log.h"
+#include "platform/lua/EngineLua.h"
 #include "platform/luax/LuaX.h"
 
 #include <string>
@@ -185,6 +186,7 @@ LuaServer::LuaServer()
     lua_pop(L, 1);
     InstallSearcher(L);
     m_State = LuaState(L);
+    m_Registrations.push_back(&RegisterEngineClasses);
     for (const auto& entry : LuaRegistry::All())
         m_Registrations.push_back(entry.second);
 }

@@ -26,7 +26,8 @@ public:
     lua_State* L() const { return m_State.L(); }
     void SetLoader(Loader loader) { m_State.SetLoader(std::move(loader)); }
 
-    // Registration functions run by Init: by default every LuaRegistry entry; tests and hosts
+    // Registration functions run by Init: by default the engine classes (EngineLua.h) and every
+    // LuaRegistry entry; tests and hosts
     // may replace the list or add to it before Init.
     void SetRegistrations(std::vector<RegisterFunction> functions) { m_Registrations = std::move(functions); }
     void AddRegistration(RegisterFunction function) { m_Registrations.push_back(function); }

@@ -266,7 +266,7 @@ template <class T> struct Stack<Engine::Ref<T>> : BuiltinStack
     {
         auto* box = ObjectBox::From(L, index);
         if (box && box->kind == ObjectKind::Engine && !box->EngineObject())
-            return Engine::Ref<T>(Engine::Ref<Engine::Object>());
+            return Engine::Ref<T>::FromId(box->id); // keeps the identity, reads as empty
         return Engine::Ref<T>(Detail::ToObject<T>(L, index, true));
     }
     static int Score(lua_State* L, int index) { return Detail::ScoreObject<T>(L, index, true); }
@@ -619,8 +619,11 @@ template <class R, class... A> R LuaFunction::call(A&&... args) const
 {
     if (!m_Box || m_Box->ref <= 0 || !m_Box->shared->L)
         throw EmptyReferenceError("Object reference not set to an instance of an object: the function handle is empty");
-    if (RefuseOffThread(*m_Box->shared))
+    if (!m_Box->shared->OnMainThread())
+    {
+        RefuseOffThread(*m_Box->shared);
         return R();
+    }
     lua_State* L = m_Box->shared->L;
     int base = lua_gettop(L);
     lua_pushcfunction(L, &LuaContext::Traceback);
