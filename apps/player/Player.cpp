@@ -1,0 +1,99 @@
+#include "apps/player/Player.h"
+
+#include "orvia/host/Main.h"
+#include "orvia/host/NovelDebug.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/FrameLoop.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/SettingsStore.h"
+#include "platform/engine/lua/ApplicationQuit.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace Orvia::Player
+{
+
+namespace
+{
+constexpr double kFixedStep = 1.0 / 60.0;
+
+std::string Env(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+} // namespace
+
+int RunGame(const PlayerOptions& options)
+{
+    std::error_code ec;
+    fs::path game = fs::absolute(options.game, ec).lexically_normal();
+    if (ec || !fs::is_directory(game, ec))
+    {
+        std::fprintf(stderr, "orvia-player: %s is not a game folder\n", options.game.c_str());
+        return 2;
+    }
+    if (game.filename().empty())
+        game = game.parent_path();
+    if (!fs::is_directory(game / "Resources", ec))
+        Engine::Log::Warning("orvia-player: " + game.string() + " has no Resources folder");
+
+    std::string error;
+    std::string data = options.ResolveDataDir(Env("XDG_DATA_HOME"), Env("HOME"), error);
+    if (data.empty())
+    {
+        std::fprintf(stderr, "orvia-player: %s\n", error.c_str());
+        return 2;
+    }
+    fs::create_directories(data, ec);
+    if (ec)
+    {
+        std::fprintf(stderr, "orvia-player: cannot create the data folder %s: %s\n", data.c_str(),
+                     ec.message().c_str());
+        return 2;
+    }
+    data = fs::absolute(data, ec).lexically_normal().string();
+
+    Engine::Application::SetProductName(options.GameName());
+    Engine::Application::SetGamePath(game.string());
+    Engine::Application::SetPersistentDataPath(data);
+    Engine::Resources::SetRoot((game / "Resources").string());
+    Engine::SettingsStore::SetFolder(data);
+    if (options.screenWidth > 0)
+        Engine::Screen::SetNative(options.screenWidth, options.screenHeight);
+    if (options.fixedStep)
+        Engine::FrameLoop::SetFixedStep(kFixedStep);
+
+    // The boot scene: the start-up component and the debug overlay scripts write to.
+    Engine::SceneObject* boot = Engine::SceneObject::Create("Boot");
+    boot->AddComponent<Main>();
+    Engine::SceneObject* overlay = Engine::SceneObject::Create("DebugOverlay", boot->GetTransform());
+    overlay->AddComponent<NovelDebug>();
+
+    int64_t frames = Engine::FrameLoop::Run(options.frames);
+    bool quit = Engine::Application::IsQuitRequested();
+    Main::StartupStatus status = Main::GetStartupStatus();
+    if (NovelDebug* shown = NovelDebug::GetOverlay(); shown && !shown->GetShownText().empty())
+        Engine::Log::Info("NovelDebug overlay:\n" + shown->GetShownText());
+    Engine::FrameLoop::Shutdown();
+
+    int scriptCode = quit ? Engine::ApplicationQuit::GetExitCode() : 0;
+    if (status == Main::StartupStatus::Completed)
+        return scriptCode;
+    if (status == Main::StartupStatus::Failed)
+        Engine::Log::Error("orvia-player: start-up failed");
+    else
+        Engine::Log::Error("orvia-player: start-up did not complete (stopped after " + std::to_string(frames) +
+                           " frames)");
+    return scriptCode != 0 ? scriptCode : 1;
+}
+
+} // namespace Orvia::Player

@@ -1,0 +1,163 @@
+#include "apps/player/PlayerOptions.h"
+
+#include <charconv>
+#include <filesystem>
+
+namespace Orvia::Player
+{
+
+namespace
+{
+
+bool ParseInt(const std::string& text, int64_t& out)
+{
+    if (text.empty())
+        return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseScreen(const std::string& text, int& width, int& height)
+{
+    size_t x = text.find_first_of("xX");
+    if (x == std::string::npos)
+        return false;
+    int64_t w = 0, h = 0;
+    if (!ParseInt(text.substr(0, x), w) || !ParseInt(text.substr(x + 1), h))
+        return false;
+    constexpr int64_t kMaxSide = 16384;
+    if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide)
+        return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+} // namespace
+
+const char* PlayerOptions::Usage()
+{
+    return "usage: orvia-player GAME [--data DIR] [--frames N] [--fixed-step] [--screen WxH]\n"
+           "  GAME          the game folder (with Resources/ and StaticAssets/)\n"
+           "  --data DIR    persistent data folder (default: $XDG_DATA_HOME/orvia/<game> or\n"
+           "                ~/.local/share/orvia/<game>)\n"
+           "  --frames N    stop after N frames (default: run until the scripts quit)\n"
+           "  --fixed-step  every frame advances time by exactly 1/60 s, unpaced\n"
+           "  --screen WxH  the simulated device's screen in pixels (default 1080x1920)\n";
+}
+
+std::optional<PlayerOptions> PlayerOptions::Parse(const std::vector<std::string>& args, std::string& error)
+{
+    PlayerOptions options;
+    for (size_t i = 0; i < args.size(); ++i)
+    {
+        const std::string& arg = args[i];
+        auto value = [&](const char* name) -> const std::string* {
+            if (i + 1 >= args.size())
+            {
+                error = std::string(name) + " needs a value";
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        if (arg == "--help" || arg == "-h")
+        {
+            options.help = true;
+            return options;
+        }
+        if (arg == "--data")
+        {
+            const std::string* v = value("--data");
+            if (!v)
+                return std::nullopt;
+            if (v->empty())
+            {
+                error = "--data needs a folder";
+                return std::nullopt;
+            }
+            options.dataDir = *v;
+        }
+        else if (arg == "--frames")
+        {
+            const std::string* v = value("--frames");
+            if (!v)
+                return std::nullopt;
+            if (!ParseInt(*v, options.frames) || options.frames < 1)
+            {
+                error = "--frames needs a whole number of at least 1, not '" + *v + "'";
+                return std::nullopt;
+            }
+        }
+        else if (arg == "--fixed-step")
+        {
+            options.fixedStep = true;
+        }
+        else if (arg == "--screen")
+        {
+            const std::string* v = value("--screen");
+            if (!v)
+                return std::nullopt;
+            if (!ParseScreen(*v, options.screenWidth, options.screenHeight))
+            {
+                error = "--screen needs WIDTHxHEIGHT in pixels (1 to 16384 each), not '" + *v + "'";
+                return std::nullopt;
+            }
+        }
+        else if (arg.size() > 1 && arg[0] == '-')
+        {
+            error = "unknown option " + arg;
+            return std::nullopt;
+        }
+        else if (options.game.empty())
+        {
+            options.game = arg;
+        }
+        else
+        {
+            error = "only one game folder may be given (got '" + options.game + "' and '" + arg + "')";
+            return std::nullopt;
+        }
+    }
+    if (options.game.empty())
+    {
+        error = "no game folder given";
+        return std::nullopt;
+    }
+    return options;
+}
+
+std::string PlayerOptions::GameName() const
+{
+    std::filesystem::path path = std::filesystem::path(game).lexically_normal();
+    if (path.filename().empty())
+        path = path.parent_path();
+    std::string name = path.filename().string();
+    if (name.empty() || name == "." || name == "..")
+    {
+        std::error_code ec;
+        name = std::filesystem::weakly_canonical(game, ec).filename().string();
+    }
+    return name;
+}
+
+std::string PlayerOptions::ResolveDataDir(const std::string& xdgDataHome, const std::string& home,
+                                          std::string& error) const
+{
+    if (!dataDir.empty())
+        return dataDir;
+    std::string name = GameName();
+    if (name.empty() || name == "." || name == "..")
+    {
+        error = "cannot tell the game's name from '" + game + "'; give --data";
+        return {};
+    }
+    // XDG: a relative XDG_DATA_HOME is invalid and ignored.
+    if (!xdgDataHome.empty() && xdgDataHome[0] == '/')
+        return xdgDataHome + "/orvia/" + name;
+    if (!home.empty())
+        return home + "/.local/share/orvia/" + name;
+    error = "neither XDG_DATA_HOME nor HOME is set; give --data";
+    return {};
+}
+
+} // namespace Orvia::Player

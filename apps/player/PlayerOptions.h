@@ -1,0 +1,34 @@
+#pragma once
+// The player's command line: orvia-player GAME [--data DIR] [--frames N] [--fixed-step]
+// [--screen WxH]. docs/player.md describes each option.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Orvia::Player
+{
+
+struct PlayerOptions
+{
+    std::string game;
+    std::string dataDir; // empty: the per-game folder
+    int64_t frames = 0;  // 0: until the scripts quit
+    bool fixedStep = false;
+    int screenWidth = 0; // 0: the engine's default device
+    int screenHeight = 0;
+    bool help = false;
+
+    // Parses argv[1..]; on a bad command line returns nothing and sets `error`.
+    static std::optional<PlayerOptions> Parse(const std::vector<std::string>& args, std::string& error);
+    static const char* Usage();
+
+    // The persistent data folder: dataDir if given, else $XDG_DATA_HOME/orvia/<game name> or
+    // $HOME/.local/share/orvia/<game name>. Empty with `error` set if none can be made out.
+    std::string ResolveDataDir(const std::string& xdgDataHome, const std::string& home, std::string& error) const;
+    // The game's name: the last component of the game folder.
+    std::string GameName() const;
+};
+
+} // namespace Orvia::Player
