@@ -34,6 +34,7 @@
 #include "platform/tween/TweenObject.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <span>
@@ -199,7 +200,7 @@ private:
     std::vector<uint32_t> m_FreeSlots;
     std::vector<std::vector<Detail::TweenObject*>> m_Pools;
     std::vector<Detail::TweenObject*> m_Dead;
-    std::vector<std::vector<Match>> m_Scratch;
+    std::deque<std::vector<Match>> m_Scratch; // one per nesting depth; a deque keeps them in place
     size_t m_ScratchDepth = 0;
     int m_CallbackDepth = 0;
     bool m_InUpdate = false;

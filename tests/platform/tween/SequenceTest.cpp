@@ -1,3 +1,4 @@
+#include "platform/tween/TweenAnimation.h"
 #include "tests/platform/tween/TweenTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -232,4 +233,49 @@ TEST_F(SequenceTest, BuildingMistakesAreRefused)
     TweenManager elsewhere;
     Tweener foreign = elsewhere.To<float>([] { return 0.0f; }, [](float) {}, 1.0f, 1.0f);
     EXPECT_THROW(manager.CreateSequence().Append(foreign), std::invalid_argument);
+}
+
+TEST_F(SequenceTest, AnimationsMakeTheirTweenOnDemandAndPlayInAViewSequence)
+{
+    // How a view plays its open animations: each animation's tween, rewound, side by side.
+    TweenAnimation first(manager), second(manager), none(manager);
+    first.SetMaker([this](TweenManager& m, float d) {
+        return m.To<float>([this] { return a; }, [this](float v) { a = v; }, 10.0f, d);
+    });
+    second.SetMaker([this](TweenManager& m, float d) {
+        return m.To<float>([this] { return b; }, [this](float v) { b = v; }, 4.0f, d);
+    });
+    first.m_Settings.ease = Ease::Linear;
+    second.m_Settings.ease = Ease::Linear;
+    second.m_Settings.delay = 0.5f;
+    second.m_Settings.autoPlay = false;
+    Sequence s = manager.CreateSequence();
+    for (TweenAnimation* anim : {&first, &second, &none})
+    {
+        Tweener t = anim->CreateTween();
+        if (!t.IsValid())
+            continue; // nothing to animate
+        t.Rewind().SetAutoKill(true).Play();
+        s.Insert(0.0f, t);
+    }
+    s.OnComplete(Note("opened"));
+    EXPECT_FALSE(none.HasTween());
+    EXPECT_FLOAT_EQ(s.Duration(), 1.5f);
+    Step(1.0f);
+    EXPECT_FLOAT_EQ(a, 10.0f);
+    EXPECT_FLOAT_EQ(b, 2.0f);
+    Step(0.5f);
+    EXPECT_EQ(log, Strings{"opened"});
+    // The sequence took the tweens with it; the next open makes new ones.
+    EXPECT_FALSE(first.HasTween());
+    Tweener again = first.CreateTween();
+    EXPECT_TRUE(again.IsValid());
+    EXPECT_EQ(first.CreateTween(), again); // made once while it lives
+    {
+        TweenAnimation scoped(manager);
+        scoped.SetMaker([](TweenManager& m, float d) { return m.To<float>([] { return 0.0f; }, [](float) {}, 1.0f, d); });
+        Tweener t = scoped.CreateTween();
+        t.OnKill(Note("scoped kill"));
+    }
+    EXPECT_EQ(log.back(), "scoped kill"); // destroying the animation kills its tween
 }

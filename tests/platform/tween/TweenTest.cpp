@@ -522,3 +522,20 @@ TEST_F(TweenTest, CallbackExceptionsAreLoggedAndTheEngineGoesOn)
     EXPECT_FALSE(bad.IsValid());
     EXPECT_EQ(kills, 2);
 }
+
+TEST_F(TweenTest, GlobalOperationsMayNestThroughCallbacks)
+{
+    // Each kill starts another global operation, which itself kills and recurses.
+    int targets[6] = {};
+    for (int i = 0; i < 6; ++i)
+    {
+        Float(1.0f, 1.0f).SetTarget(&targets[i]).OnKill([this, &targets, i] {
+            log.push_back("kill " + std::to_string(i));
+            if (i + 1 < 6)
+                manager.Kill(&targets[i + 1]);
+        });
+    }
+    EXPECT_EQ(manager.KillAll(), 1); // the first; the others died inside its kill callback
+    EXPECT_EQ(log.size(), 6u);
+    EXPECT_EQ(manager.TotalActiveTweens(), 0);
+}
