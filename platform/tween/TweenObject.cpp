@@ -344,9 +344,11 @@ void TweenObject::MoveFromParent(double local, MoveMode parentMode)
     if (m_Loops >= 0 && t > FullDuration())
         t = FullDuration();
     Playhead to = MakePlayhead(t);
+    if (t <= 0.0 && !parentMode.internal)
+        m_StartFired = false; // jumped back to its start: it starts again when next passed
     if (m_StartFired && to.end == m_IsComplete && t == m_Full)
         return;
-    if (!m_StartFired)
+    if (!m_StartFired && (t > 0.0 || to.end))
     {
         m_StartFired = true;
         if (mode.own && !Fire(m_OnStart))

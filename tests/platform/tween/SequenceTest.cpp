@@ -95,16 +95,17 @@ TEST_F(SequenceTest, EmptySequenceCompletesAtItsFirstUpdate)
 TEST_F(SequenceTest, LoopsRestartAndYoyoTheWholeTimeline)
 {
     Sequence r = manager.CreateSequence();
-    r.Append(A(10.0f, 1.0f)).Append(B(10.0f, 1.0f)).AppendCallback(Note("end")).SetLoops(2, LoopType::Restart);
+    r.Append(A(10.0f, 1.0f).OnStart(Note("a start"))).Append(B(10.0f, 1.0f).OnStart(Note("b start")));
+    r.AppendCallback(Note("end")).SetLoops(2, LoopType::Restart);
     Step(1.5f);
     EXPECT_FLOAT_EQ(a, 10.0f);
     EXPECT_FLOAT_EQ(b, 5.0f);
     Step(1.0f); // 0.5 into the second loop: everything back at its start, then forward
     EXPECT_FLOAT_EQ(a, 5.0f);
     EXPECT_FLOAT_EQ(b, 0.0f);
-    EXPECT_EQ(log, Strings{"end"});
+    EXPECT_EQ(log, (Strings{"a start", "b start", "end", "a start"})); // each loop starts its tweens again
     Step(2.0f);
-    EXPECT_EQ(log, (Strings{"end", "end"}));
+    EXPECT_EQ(log, (Strings{"a start", "b start", "end", "a start", "b start", "end"}));
     EXPECT_FALSE(r.IsValid());
 
     a = b = 0.0f;
