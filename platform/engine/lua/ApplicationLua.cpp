@@ -1,5 +1,6 @@
 // Script name "Engine.Application": identity, folders, frame rate, pause and focus state, and
-// Quit([exitCode]), which stops the frame loop after the current frame.
+// Quit([exitCode]), which stops the frame loop after the current frame; SimulatePause and
+// SimulateFocus raise the device moments (for test games).
 
 #include "platform/engine/Application.h"
 #include "platform/engine/lua/ApplicationQuit.h"
@@ -26,6 +27,8 @@ LUABIND_REGISTER(RegisterApplication)
         .StaticProperty("isPlaying", [] { return Application::IsPlaying(); })
         .StaticProperty("isPaused", [] { return Application::IsPaused(); })
         .StaticProperty("isFocused", [] { return Application::IsFocused(); })
+        .Static("SimulatePause", [](bool paused) { Application::SimulatePause(paused); })
+        .Static("SimulateFocus", [](bool focused) { Application::SimulateFocus(focused); })
         .Static("Quit", [](std::optional<int> exitCode) {
             if (exitCode)
                 ApplicationQuit::SetExitCode(*exitCode);

@@ -1,0 +1,2 @@
+LoadCount = (LoadCount or 0) + 1
+return { loads = LoadCount }
