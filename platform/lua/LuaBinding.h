@@ -202,7 +202,7 @@ template <class R> int PushResult(lua_State* L, R&& r)
 }
 
 template <class F, class R, class... A, size_t... I>
-int InvokeImpl(lua_State* L, F& f, int first, std::index_sequence<I...>)
+int InvokeImpl([[maybe_unused]] lua_State* L, F& f, [[maybe_unused]] int first, std::index_sequence<I...>)
 {
     using Layout = ArgLayout<A...>;
     std::tuple<typename Arg<A>::Holder...> holders{Arg<A>::Make(L, first + Layout::kOffsets[I])...};
@@ -220,14 +220,14 @@ template <class F, class R, class... A> int InvokeWith(lua_State* L, F& f, int f
     return InvokeImpl<F, R, A...>(L, f, first, std::index_sequence_for<A...>{});
 }
 
-template <class... A, size_t... I> int ScoreImpl(lua_State* L, int nargs, std::index_sequence<I...>)
+template <class... A, size_t... I> int ScoreImpl([[maybe_unused]] lua_State* L, int nargs, std::index_sequence<I...>)
 {
     using Layout = ArgLayout<A...>;
     if (nargs < Layout::kMin || nargs > Layout::kMax)
         return -1;
     int total = 0;
     bool ok = true;
-    auto one = [&](int consumes, int index, int score) {
+    [[maybe_unused]] auto one = [&](int consumes, int index, int score) {
         if (!ok || consumes == 0 || index > nargs)
             return;
         if (score == 0)
