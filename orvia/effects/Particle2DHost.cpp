@@ -4,6 +4,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/Mesh.h"
+#include "platform/engine/render/Sprite.h"
 #include "platform/engine/render/Texture.h"
 
 namespace Orvia
@@ -35,6 +36,16 @@ Particle2DConfig::TextureRef Particle2DHost::TextureOf(Engine::Texture* texture)
     ref.source = texture;
     ref.width = static_cast<float>(texture->GetWidth());
     ref.height = static_cast<float>(texture->GetHeight());
+    return ref;
+}
+
+Particle2DConfig::SpriteRef Particle2DHost::SpriteOf(Engine::Sprite* sprite)
+{
+    Particle2DConfig::SpriteRef ref;
+    if (!sprite)
+        return ref;
+    ref.texture = TextureOf(sprite->GetTexture());
+    ref.rect = sprite->GetRect();
     return ref;
 }
 

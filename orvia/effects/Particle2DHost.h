@@ -15,6 +15,7 @@ namespace Engine
 {
 class Material;
 class Mesh;
+class Sprite;
 class Texture;
 class Transform;
 } // namespace Engine
@@ -40,6 +41,8 @@ public:
 
     static Particle2D::HostTransform Snapshot(const Engine::Transform& transform);
     static Particle2DConfig::TextureRef TextureOf(Engine::Texture* texture);
+    // A sprite's rectangle and texture, for the configuration's `sprite`.
+    static Particle2DConfig::SpriteRef SpriteOf(Engine::Sprite* sprite);
     // The configuration sprite's texture, else the configuration texture, else the material's.
     static Engine::Texture* MainTexture(const Particle2DConfig* config, const Engine::Material* material);
 

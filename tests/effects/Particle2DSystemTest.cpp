@@ -4,6 +4,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/render/Sprite.h"
 #include "platform/engine/render/Texture.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +154,30 @@ TEST_F(Particle2DSystemTest, ADelayedPlayWaitsAndResetMakesANewMesh)
     EXPECT_NE(host->GetDrawnMesh(), before.Get());
     Engine::FrameLoop::RunFrame();
     EXPECT_FALSE(before); // the previous mesh is released
+}
+
+TEST_F(Particle2DSystemTest, TheMainTextureComesFromSpriteThenConfigurationThenMaterial)
+{
+    Particle2DSystem* host = MakeHost();
+    Engine::Texture* fromMaterial = host->GetMaterial()->GetMainTexture();
+    auto* atlas = Engine::Object::Create<Engine::Texture>(64, 32);
+    auto* loose = Engine::Object::Create<Engine::Texture>(4, 4);
+    auto* sprite = Engine::Sprite::Create(atlas, {16, 8, 16, 8});
+    m_Assets.push_back(atlas);
+    m_Assets.push_back(loose);
+    m_Assets.push_back(sprite);
+
+    EXPECT_EQ(host->GetMainTexture(), fromMaterial);
+    host->configValues->texture = Particle2DSystem::TextureOf(loose);
+    EXPECT_EQ(host->GetMainTexture(), loose);
+    host->configValues->sprite = Particle2DSystem::SpriteOf(sprite);
+    EXPECT_EQ(host->GetMainTexture(), atlas);
+    EXPECT_EQ(host->configValues->sprite.rect.width, 16.0f);
+
+    // A destroyed texture reads as unset: back to the material's.
+    host->configValues->sprite = {};
+    Engine::Object::DestroyImmediate(loose);
+    EXPECT_EQ(host->GetMainTexture(), fromMaterial);
 }
 
 } // namespace
