@@ -91,6 +91,9 @@ public:
 protected:
     // Fills the mesh; the base draws its rectangle as one quad in its colour.
     virtual void OnPopulateMesh(VertexHelper& vh);
+    // Marks the mesh stale without registering for the graphic stage (used while that stage
+    // runs): it is rebuilt when next drawn.
+    void MarkVerticesStale() { m_VertsDirty = true; }
     // Whether the rectangle can be drawn; logs once per graphic when not.
     bool CheckRectangle(const Rect& r) const;
 
