@@ -53,7 +53,10 @@ void SequenceObject::AddItem(Item item)
 void SequenceObject::Shift(double by)
 {
     for (Item& i : m_Items)
+    {
         i.start += by;
+        i.end += by;
+    }
     m_Length += by;
     m_LastStart += by;
 }
@@ -88,7 +91,7 @@ void SequenceObject::Insert(double at, TweenObject* tween)
     tween->m_StartFired = false;
     tween->m_ElapsedDelay = 0.0f;
     tween->m_DelayComplete = true;
-    AddItem(Item{at, tween, nullptr});
+    AddItem(Item{at, at + tween->Span(), tween, nullptr});
     m_Length = std::max(m_Length, at + tween->Span());
     m_LastStart = at;
     m_Duration = static_cast<float>(m_Length);
@@ -98,7 +101,7 @@ void SequenceObject::InsertCallback(double at, Engine::Action callback)
 {
     CheckOpen();
     at = CheckTime(at, "an insert position");
-    AddItem(Item{at, nullptr, std::move(callback)});
+    AddItem(Item{at, at, nullptr, std::move(callback)});
     m_Length = std::max(m_Length, at);
     m_Duration = static_cast<float>(m_Length);
 }
@@ -121,7 +124,7 @@ void SequenceObject::Prepend(TweenObject* tween)
 void SequenceObject::PrependCallback(Engine::Action callback)
 {
     CheckOpen();
-    m_Items.insert(m_Items.begin(), Item{0.0, nullptr, std::move(callback)});
+    m_Items.insert(m_Items.begin(), Item{0.0, 0.0, nullptr, std::move(callback)});
 }
 
 void SequenceObject::AppendInterval(double seconds)
@@ -170,6 +173,10 @@ bool SequenceObject::Move(double v0, double v1, MoveMode mode, bool includeEdge)
             Item& item = m_Items[k];
             if (item.tween)
             {
+                // A forward move leaves alone what it does not reach and what was passed before:
+                // both are already where they belong.
+                if (item.start > v1 || item.end < v0)
+                    continue;
                 item.tween->MoveFromParent(v1 - item.start, mode);
             }
             else if (mode.internal && (item.start > v0 || (includeEdge && item.start == v0)) && item.start <= v1)
@@ -191,6 +198,8 @@ bool SequenceObject::Move(double v0, double v1, MoveMode mode, bool includeEdge)
             Item& item = m_Items[k];
             if (item.tween)
             {
+                if (item.end < v1 || item.start > v0)
+                    continue;
                 item.tween->MoveFromParent(v1 - item.start, mode);
             }
             else if (mode.internal && (item.start < v0 || (includeEdge && item.start == v0)) && item.start >= v1)

@@ -17,6 +17,7 @@ public:
     struct Item
     {
         double start = 0.0;
+        double end = 0.0;             // start + the tween's span (fixed once nested)
         TweenObject* tween = nullptr; // null for a callback
         Engine::Action callback;
     };

@@ -325,7 +325,7 @@ void TweenObject::MoveToPlayhead(double target, const Playhead& to, MoveMode mod
 
 void TweenObject::MoveFromParent(double local, MoveMode parentMode)
 {
-    if (!m_Active || !CheckTarget())
+    if (!m_Active || ((m_HasTargetCheck || m_TargetDead) && !CheckTarget()))
         return;
     MoveMode mode{parentMode.internal, parentMode.internal};
     if (local < double(m_Delay))
@@ -339,10 +339,18 @@ void TweenObject::MoveFromParent(double local, MoveMode parentMode)
         return;
     }
     double t = local - double(m_Delay);
+    if (m_Loops >= 0)
+    {
+        double full = FullDuration();
+        if (t >= full)
+        {
+            if (m_IsComplete && m_StartFired)
+                return; // already at its end: the common case for the tweens a sequence has passed
+            t = full;
+        }
+    }
     if (!EnsureStartup())
         return;
-    if (m_Loops >= 0 && t > FullDuration())
-        t = FullDuration();
     Playhead to = MakePlayhead(t);
     if (t <= 0.0 && !parentMode.internal)
         m_StartFired = false; // jumped back to its start: it starts again when next passed
