@@ -194,6 +194,11 @@ template <class R> int PushResult(lua_State* L, R&& r)
         return std::apply([&](auto&&... items) { return (0 + ... + (Stack<std::decay_t<decltype(items)>>::Push(L, items), 1)); },
                           std::forward<R>(r));
     }
+    else if constexpr (std::is_lvalue_reference_v<R> && kIsObjectType<V>)
+    {
+        Stack<std::remove_reference_t<R>*>::Push(L, &r); // the object itself, not a copy
+        return 1;
+    }
     else
     {
         Stack<V>::Push(L, std::forward<R>(r));

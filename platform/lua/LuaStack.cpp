@@ -97,6 +97,14 @@ void PushCached(lua_State* L, ClassInfo* cls, ObjectKind kind, void* ptr, std::s
     lua_pop(L, 1);
 }
 
+void UpgradeClass(lua_State* L, ObjectBox* box, ClassInfo* cls, void* ptr)
+{
+    box->cls = cls;
+    box->ptr = ptr;
+    lua_rawgeti(L, LUA_REGISTRYINDEX, cls->metatable);
+    lua_setmetatable(L, -2);
+}
+
 void* NewValueBox(lua_State* L, ClassInfo* cls)
 {
     size_t offset = ValueOffset(cls->valueAlign);

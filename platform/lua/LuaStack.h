@@ -62,6 +62,8 @@ void PushCached(lua_State* L, ClassInfo* cls, ObjectKind kind, void* ptr, std::s
 void* NewValueBox(lua_State* L, ClassInfo* cls);
 ClassInfo* EngineClassFor(lua_State* L, const Engine::Object* object, const void* fallbackKey);
 bool PushIfCached(lua_State* L, const void* pointerKey, lua_Integer integerKey);
+// The userdata on top becomes a view of the object as `cls` (a class derived from its own).
+void UpgradeClass(lua_State* L, ObjectBox* box, ClassInfo* cls, void* ptr);
 [[noreturn]] void ThrowUnregistered(const char* typeName);
 
 template <class T> ClassInfo* ClassOf(lua_State* L)
@@ -163,9 +165,15 @@ template <class T> void PushShared(lua_State* L, std::shared_ptr<T> object)
         return;
     }
     void* raw = const_cast<void*>(static_cast<const void*>(object.get()));
-    if (PushIfCached(L, raw, 0))
-        return;
     ClassInfo* cls = ClassOf<std::remove_const_t<T>>(L);
+    if (PushIfCached(L, raw, 0))
+    {
+        // First seen through a base class: now known as a more derived one, at the same address.
+        ObjectBox* box = ObjectBox::From(L, -1);
+        if (cls && box && box->cls != cls && cls->IsA(box->cls->key))
+            UpgradeClass(L, box, cls, raw);
+        return;
+    }
     if (!cls)
         ThrowUnregistered(typeid(T).name());
     PushCached(L, cls, ObjectKind::Shared, raw, std::shared_ptr<void>(std::move(object), raw), {}, 0);

@@ -266,6 +266,14 @@ TEST_F(LuaClassTest, SameHostObjectGivesTheSameUserdataButValuesAreCopies)
     EXPECT_TRUE(list[4].AsBool());
     EXPECT_TRUE(list[5].AsBool());
     EXPECT_EQ(list[6].AsNumber(), 0);
+    // Seen first through its base class, the object is still one userdata once known as a Box.
+    Registry::box = std::make_shared<Box>();
+    auto seen = Run("local s = Test.Registry.GetShape() local had = s.Area ~= nil local b = Test.Registry.GetBox() "
+                    "return rawequal(s, b), had, s:Area(3)")
+                    .AsList();
+    EXPECT_TRUE(seen[0].AsBool());
+    EXPECT_FALSE(seen[1].AsBool());
+    EXPECT_EQ(seen[2].AsInteger(), 6);
     // The object is kept alive by the script and let go after it.
     std::weak_ptr<Box> weak = Registry::box;
     Run("held = Test.Registry.GetBox()");
