@@ -148,10 +148,10 @@ std::string Serialise(const std::map<std::string, Value, std::less<>>& values)
 }
 
 // Parses the whole file or nothing; `why` says what was wrong.
-bool Parse(const std::string& data, std::map<std::string, Value, std::less<>>& out, std::string& why)
+bool Parse(std::string_view data, std::map<std::string, Value, std::less<>>& out, std::string& why)
 {
     size_t endLine = data.rfind("\nend\t");
-    if (data.compare(0, std::strlen(s_Header) + 1, std::string(s_Header) + "\n") != 0)
+    if (data.substr(0, std::strlen(s_Header) + 1) != std::string(s_Header) + "\n")
     {
         why = "unknown header";
         return false;
@@ -163,12 +163,19 @@ bool Parse(const std::string& data, std::map<std::string, Value, std::less<>>& o
     }
     std::string_view body(data.data(), endLine + 1);
     std::string_view tail(data.data() + endLine + 1, data.size() - endLine - 2);
+    // "end" TAB count TAB sixteen hex digits, nothing more.
     size_t count = 0;
-    unsigned long long checksum = 0;
+    uint64_t checksum = 0;
     {
-        std::string t(tail);
-        char extra = 0;
-        if (std::sscanf(t.c_str(), "end\t%zu\t%16llx%c", &count, &checksum, &extra) != 2)
+        std::string_view fields = tail.substr(4);
+        size_t tab = fields.find('\t');
+        std::string_view countText = fields.substr(0, tab);
+        std::string_view sumText = tab == std::string_view::npos ? std::string_view() : fields.substr(tab + 1);
+        auto c = std::from_chars(countText.data(), countText.data() + countText.size(), count);
+        auto h = std::from_chars(sumText.data(), sumText.data() + sumText.size(), checksum, 16);
+        if (tail.substr(0, 4) != "end\t" || countText.empty() || c.ec != std::errc() ||
+            c.ptr != countText.data() + countText.size() || sumText.size() != 16 || h.ec != std::errc() ||
+            h.ptr != sumText.data() + sumText.size())
         {
             why = "bad end record";
             return false;
@@ -410,6 +417,22 @@ bool SettingsStore::Save()
 }
 
 void SettingsStore::Reload() { Load(); }
+
+bool SettingsStore::LoadFromText(std::string_view text, std::string* why)
+{
+    EnsureLoaded();
+    std::string reason;
+    std::map<std::string, Value, std::less<>> values;
+    if (!Parse(text, values, reason))
+    {
+        if (why)
+            *why = reason;
+        return false;
+    }
+    s_Store.values = std::move(values);
+    s_Store.dirty = true;
+    return true;
+}
 
 void SettingsStore::SimulateCrashDuringNextSave(int64_t bytes) { s_Store.crashAfter = bytes; }
 

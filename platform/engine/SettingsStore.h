@@ -38,6 +38,9 @@ public:
 
     // Forgets the in-memory values and reads the file again (tests).
     static void Reload();
+    // Takes the values from the text of a settings file (as unsaved changes). A damaged text
+    // changes nothing and returns false, with the reason in `why` when given; nothing is logged.
+    static bool LoadFromText(std::string_view text, std::string* why = nullptr);
     // Tests: the next save stops after writing `bytes` bytes of the temporary file, as if the
     // process died there (no rename). Negative turns it off.
     static void SimulateCrashDuringNextSave(int64_t bytes);

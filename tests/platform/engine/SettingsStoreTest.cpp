@@ -150,3 +150,20 @@ TEST_F(SettingsStoreTest, DamagedFilesGiveAWarningAndAnEmptyStore)
     SettingsStore::Reload();
     EXPECT_EQ(SettingsStore::GetInt("fresh"), 5);
 }
+
+TEST_F(SettingsStoreTest, TheDocumentedExampleReads)
+{
+    // The example of docs/formats.md, byte for byte.
+    const std::string example = "OrviaSettings 1\ni\tcoins\t-42\ns\tname\tfirst line\\nsecond line\n"
+                                "f\tvolume\t0.100000001\nend\t3\t4886a2e7d56970d2\n";
+    ASSERT_TRUE(SettingsStore::LoadFromText(example));
+    EXPECT_EQ(SettingsStore::GetInt("coins"), -42);
+    EXPECT_EQ(SettingsStore::GetFloat("volume"), 0.1f);
+    EXPECT_EQ(SettingsStore::GetString("name"), "first line\nsecond line");
+    ASSERT_TRUE(SettingsStore::Save());
+    EXPECT_EQ(ReadFile(File()), example);
+    std::string why;
+    EXPECT_FALSE(SettingsStore::LoadFromText(example.substr(0, 40), &why));
+    EXPECT_EQ(why, "truncated");
+    EXPECT_EQ(SettingsStore::GetInt("coins"), -42); // unchanged by the refused text
+}
