@@ -20,16 +20,28 @@ std::string ReadAll(const std::string& path)
     s << in.rdbuf();
     return s.str();
 }
+
+// A private folder for the store's file, removed when the fuzzer exits.
+struct Folder
+{
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("orvia-fuzz-settings-" + std::to_string(::getpid()));
+    Folder()
+    {
+        std::filesystem::create_directories(path);
+        Engine::SettingsStore::SetFolder(path.string());
+    }
+    ~Folder()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string folder = [] {
-        auto dir = std::filesystem::temp_directory_path() / ("orvia-fuzz-settings-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        Engine::SettingsStore::SetFolder(dir.string());
-        return dir.string();
-    }();
+    static Folder s_Folder;
     std::string text(reinterpret_cast<const char*>(data), size);
     if (!Engine::SettingsStore::LoadFromText(text))
         return 0;
