@@ -115,6 +115,8 @@ void OrviaHelper::ResetForTests()
     state.m_BackButtonHandler = nullptr;
     state.m_SetUp = false;
     state.m_SettingUp = false;
+    // A scheduler already in use sets itself up again at once, on the fresh framework object.
+    Scheduler::SetSetUpHook(&SetUpScheduler);
 }
 
 std::string OrviaHelper::persistentDataPath()
