@@ -280,3 +280,22 @@ TEST_F(SequenceTest, AnimationsMakeTheirTweenOnDemandAndPlayInAViewSequence)
     }
     EXPECT_EQ(log.back(), "scoped kill"); // destroying the animation kills its tween
 }
+
+TEST_F(SequenceTest, ANestedTweenWhoseTargetDiedIsSkippedAndDiesWithItsSequence)
+{
+    bool alive = true;
+    int target = 0;
+    int kills = 0;
+    Tweener child = A(10.0f, 1.0f).SetTarget(&target, [&] { return alive; }).OnKill([&] { ++kills; });
+    Sequence s = manager.CreateSequence().Append(child).Join(B(10.0f, 1.0f));
+    Step(0.5f);
+    EXPECT_FLOAT_EQ(a, 5.0f);
+    alive = false;
+    Step(0.25f);
+    EXPECT_FLOAT_EQ(a, 5.0f); // not touched any more
+    EXPECT_FLOAT_EQ(b, 7.5f); // the rest of the sequence goes on
+    EXPECT_EQ(kills, 0);
+    Step(0.5f);
+    EXPECT_FALSE(s.IsValid());
+    EXPECT_EQ(kills, 1);
+}

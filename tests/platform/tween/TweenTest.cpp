@@ -539,3 +539,42 @@ TEST_F(TweenTest, GlobalOperationsMayNestThroughCallbacks)
     EXPECT_EQ(log.size(), 6u);
     EXPECT_EQ(manager.TotalActiveTweens(), 0);
 }
+
+TEST_F(TweenTest, GlobalOperationsOverAllTweensReportWhatChanged)
+{
+    float x = 0.0f, y = 0.0f;
+    Tweener a = manager.To<float>([&] { return x; }, [&](float v) { x = v; }, 10.0f, 1.0f).SetEase(Ease::Linear);
+    Tweener b = manager.To<float>([&] { return y; }, [&](float v) { y = v; }, 10.0f, 1.0f).SetEase(Ease::Linear);
+    a.SetAutoKill(false);
+    b.SetAutoKill(false);
+    Step(0.5f);
+    EXPECT_EQ(manager.PauseAll(), 2);
+    EXPECT_EQ(manager.PauseAll(), 0);
+    EXPECT_EQ(manager.TotalPlayingTweens(), 0);
+    EXPECT_EQ(manager.TogglePauseAll(), 2);
+    EXPECT_EQ(manager.TotalPlayingTweens(), 2);
+    EXPECT_EQ(manager.PlayAll(), 0); // already playing
+    EXPECT_EQ(manager.PlayBackwardsAll(), 2);
+    EXPECT_TRUE(a.IsBackwards() && b.IsBackwards());
+    EXPECT_EQ(manager.PlayForwardAll(), 2);
+    EXPECT_FALSE(a.IsBackwards());
+    EXPECT_EQ(manager.FlipAll(), 2);
+    EXPECT_TRUE(b.IsBackwards());
+    EXPECT_EQ(manager.GotoAll(0.25f), 2);
+    EXPECT_FLOAT_EQ(x, 2.5f);
+    EXPECT_FALSE(a.IsPlaying());
+    EXPECT_EQ(manager.CompleteAll(), 2);
+    EXPECT_FLOAT_EQ(y, 10.0f);
+    EXPECT_EQ(manager.CompleteAll(), 0);
+    EXPECT_EQ(manager.SmoothRewindAll(), 2);
+    Step(0.5f);
+    EXPECT_FLOAT_EQ(x, 5.0f);
+    EXPECT_EQ(manager.RewindAll(), 2);
+    EXPECT_FLOAT_EQ(x, 0.0f);
+    EXPECT_EQ(manager.RestartAll(), 2);
+    Step(0.5f);
+    EXPECT_FLOAT_EQ(y, 5.0f);
+    EXPECT_EQ(manager.TweensOf(TweenId(a.Target())).size(), 0u); // no target set: nothing found
+    EXPECT_EQ(manager.KillAll(true), 2);
+    EXPECT_FLOAT_EQ(x, 10.0f);
+}
