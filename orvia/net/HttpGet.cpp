@@ -7,7 +7,7 @@
 namespace Orvia
 {
 
-HttpGet::HttpGet() : m_Stream(1024) {}
+HttpGet::HttpGet() = default;
 
 void HttpGet::Connect(std::string_view url, const HttpHeaders& headers)
 {
@@ -25,7 +25,7 @@ void HttpGet::Connect(std::string_view url, const HttpHeaders& headers)
 
 void HttpGet::OnOpen()
 {
-    m_Stream.Clear(false);
+    m_Chunks.Reset();
     m_Body.clear();
     m_Mode = BodyMode::UntilClose;
     m_ContentSize = 0;
@@ -51,7 +51,7 @@ void HttpGet::OnHeadersReceived()
         }
         if (*size > m_MaxBodySize)
         {
-            Fail("Response body larger than " + std::to_string(m_MaxBodySize) + " bytes");
+            FailTooLarge();
             return;
         }
         m_Mode = BodyMode::Length;
@@ -85,49 +85,52 @@ void HttpGet::OnResponseReceived(std::span<const uint8_t> data)
         Append(data);
         break;
     case BodyMode::Chunked:
-        m_Stream.WriteBytes(data);
-        ReadChunks();
+        ReadChunks(data);
         break;
     }
 }
 
-void HttpGet::ReadChunks()
+void HttpGet::ReadChunks(std::span<const uint8_t> data)
 {
     for (;;)
     {
-        if (m_ContentSize == 0)
+        m_Chunks.SetLimit(m_MaxBodySize - static_cast<int32_t>(m_Body.size()));
+        switch (m_Chunks.Next(data))
         {
-            int32_t size = ReadChunkSize(m_Stream);
-            if (size < 0)
-                return;
-            if (size == 0)
-            {
-                // Trailers, if any, are not read: the body is complete.
-                Finish();
-                return;
-            }
-            if (static_cast<int64_t>(m_Body.size()) + size > m_MaxBodySize)
-            {
-                Fail("Response body larger than " + std::to_string(m_MaxBodySize) + " bytes");
-                return;
-            }
-            m_ContentSize = size;
-        }
-        int32_t n = std::min(m_ContentSize, m_Stream.GetBytesAvailable());
-        if (n == 0)
+        case ChunkDecoder::Result::NeedMore:
             return;
-        std::span<const uint8_t> bytes = m_Stream.Peek().subspan(0, static_cast<size_t>(n));
-        m_Body.insert(m_Body.end(), bytes.begin(), bytes.end());
-        m_Stream.Skip(n);
-        m_ContentSize -= n;
+        case ChunkDecoder::Result::End:
+            // Trailers, if any, are not read: the body is complete.
+            Finish();
+            return;
+        case ChunkDecoder::Result::Malformed:
+            Fail(m_Chunks.GetError());
+            return;
+        case ChunkDecoder::Result::TooLarge:
+            FailTooLarge();
+            return;
+        case ChunkDecoder::Result::Chunk: {
+            std::vector<uint8_t> chunk = m_Chunks.TakeChunk();
+            if (m_Body.empty())
+                m_Body = std::move(chunk);
+            else
+                m_Body.insert(m_Body.end(), chunk.begin(), chunk.end());
+            break;
+        }
+        }
     }
+}
+
+void HttpGet::FailTooLarge()
+{
+    Fail("Response body larger than " + std::to_string(m_MaxBodySize) + " bytes");
 }
 
 bool HttpGet::Append(std::span<const uint8_t> bytes)
 {
     if (static_cast<int64_t>(m_Body.size()) + static_cast<int64_t>(bytes.size()) > m_MaxBodySize)
     {
-        Fail("Response body larger than " + std::to_string(m_MaxBodySize) + " bytes");
+        FailTooLarge();
         return false;
     }
     m_Body.insert(m_Body.end(), bytes.begin(), bytes.end());

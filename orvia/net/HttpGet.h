@@ -7,6 +7,7 @@
 // A connection that ends before the body is complete, or a body larger than the limit, raises
 // the error event instead (and no close event).
 
+#include "orvia/net/ChunkDecoder.h"
 #include "orvia/net/HttpSock.h"
 
 namespace Orvia
@@ -43,7 +44,8 @@ private:
         UntilClose,
     };
 
-    void ReadChunks();
+    void ReadChunks(std::span<const uint8_t> data);
+    void FailTooLarge();
     bool Append(std::span<const uint8_t> bytes);
     void Finish();
     // Raises the message event with the body; false when the handler closed or replaced the
@@ -56,7 +58,7 @@ private:
     // Closed by its owner (or by Finish): the close is not a truncated response.
     bool m_UserClosed = false;
     int32_t m_MaxBodySize = DefaultMaxBodySize;
-    ByteStream m_Stream;
+    ChunkDecoder m_Chunks;
     std::vector<uint8_t> m_Body;
 };
 

@@ -24,83 +24,79 @@ void HttpPush::Connect(std::string_view url)
 void HttpPush::OnOpen()
 {
     m_Stream.Clear(false);
+    m_Chunks.Reset();
+    m_Framing = Framing::Unknown;
     m_ContentSize = 0;
-    m_LastChunk = false;
     HttpSock::OnOpen();
 }
 
 void HttpPush::OnResponseReceived(std::span<const uint8_t> data)
 {
-    const HttpHeaders& headers = GetResponseHeaders();
-    bool chunked = InternalExtensionMethod::Contains(headers, HttpResponseHeader::TransferEncoding, "chunked");
-    if (!chunked)
+    // The headers are complete and do not change until the next open.
+    if (m_Framing == Framing::Unknown)
     {
-        std::optional<std::string> length = headers.Get(HttpResponseHeader::ContentLength);
-        if (!length)
+        const HttpHeaders& headers = GetResponseHeaders();
+        if (InternalExtensionMethod::Contains(headers, HttpResponseHeader::TransferEncoding, "chunked"))
         {
-            Fail("响应头中没有发现 Content-Length 或者 TransferEncoding != 'chunked', 关闭该连接！");
-            return;
+            m_Framing = Framing::Chunked;
         }
-        std::optional<int32_t> size = HttpText::ParseDecimal(*length);
-        if (!size)
+        else
         {
-            Fail("Malformed Content-Length");
-            return;
+            std::optional<std::string> length = headers.Get(HttpResponseHeader::ContentLength);
+            if (!length)
+            {
+                Fail("响应头中没有发现 Content-Length 或者 TransferEncoding != 'chunked', 关闭该连接！");
+                return;
+            }
+            std::optional<int32_t> size = HttpText::ParseDecimal(*length);
+            if (!size)
+            {
+                Fail("Malformed Content-Length");
+                return;
+            }
+            m_Framing = Framing::Length;
+            m_ContentSize = *size;
         }
-        m_ContentSize = *size;
     }
-    m_Stream.WriteBytes(data);
-    if (chunked)
-        ReadChunks();
+    if (m_Framing == Framing::Chunked)
+        ReadChunks(data);
     else
-        ReadFixedBodies();
+        ReadFixedBodies(data);
 }
 
-void HttpPush::ReadChunks()
+void HttpPush::ReadChunks(std::span<const uint8_t> data)
 {
     Watch watch = WatchConnection();
     for (;;)
     {
-        if (m_ContentSize == 0)
+        switch (m_Chunks.Next(data))
         {
-            if (m_LastChunk)
-            {
-                m_Stream.Clear(false);
+        case ChunkDecoder::Result::NeedMore:
+        case ChunkDecoder::Result::End:
+            return;
+        case ChunkDecoder::Result::Malformed:
+        case ChunkDecoder::Result::TooLarge:
+            Fail(m_Chunks.GetError());
+            return;
+        case ChunkDecoder::Result::Chunk:
+            NotifyMessageEvent(m_Chunks.TakeChunk());
+            if (!watch.Valid())
                 return;
-            }
-            int32_t size = ReadChunkSize(m_Stream);
-            if (size < 0)
-                return;
-            if (size == 0)
-            {
-                m_LastChunk = true;
-                continue;
-            }
-            m_ContentSize = size;
+            break;
         }
-        if (m_Stream.GetBytesAvailable() < m_ContentSize)
-            return;
-        std::vector<uint8_t> message = Take(m_Stream, m_ContentSize);
-        m_ContentSize = 0;
-        NotifyMessageEvent(std::move(message));
-        if (!watch.Valid())
-            return;
     }
 }
 
-void HttpPush::ReadFixedBodies()
+void HttpPush::ReadFixedBodies(std::span<const uint8_t> data)
 {
     // Each Content-Length bytes make one message, however the receives split or join them.
     if (m_ContentSize == 0)
-    {
-        m_Stream.Clear(false);
         return;
-    }
+    m_Stream.WriteBytes(data);
     Watch watch = WatchConnection();
-    int32_t size = m_ContentSize;
-    while (m_Stream.GetBytesAvailable() >= size)
+    while (m_Stream.GetBytesAvailable() >= m_ContentSize)
     {
-        NotifyMessageEvent(Take(m_Stream, size));
+        NotifyMessageEvent(Take(m_Stream, m_ContentSize));
         if (!watch.Valid())
             return;
     }

@@ -3,10 +3,12 @@
 // chunk of a chunked response (or as a body of Content-Length bytes). Every chunk raises one
 // message event with exactly its bytes.
 //
-// A chunk-size line that is not a hexadecimal number, exceeds INT32_MAX or grows past
-// MaxHeaderBytes without ending, and a Content-Length that is not a number, fail the connection
-// (error event, no close event). Anything after the last (zero-size) chunk is ignored.
+// A chunk-size line that is not a hexadecimal number, exceeds INT32_MAX or grows past 64 KiB
+// without ending, and a Content-Length that is not a number, fail the connection (error event, no
+// close event). Anything after the last (zero-size) chunk is ignored. With a Content-Length,
+// every Content-Length bytes of the body make one message.
 
+#include "orvia/net/ChunkDecoder.h"
 #include "orvia/net/HttpSock.h"
 
 namespace Orvia
@@ -25,13 +27,21 @@ protected:
     void OnResponseReceived(std::span<const uint8_t> data) override;
 
 private:
-    void ReadChunks();
-    void ReadFixedBodies();
+    enum class Framing
+    {
+        Unknown,
+        Chunked,
+        Length,
+    };
 
-    // Bytes still expected for the current message; 0 while a chunk-size line is expected.
+    void ReadChunks(std::span<const uint8_t> data);
+    void ReadFixedBodies(std::span<const uint8_t> data);
+
+    Framing m_Framing = Framing::Unknown;
+    ChunkDecoder m_Chunks;
+    // With a Content-Length: the bytes of one message.
     int32_t m_ContentSize = 0;
-    bool m_LastChunk = false;
-    // The body buffer.
+    // The body buffer of Content-Length messages.
     ByteStream m_Stream;
 };
 

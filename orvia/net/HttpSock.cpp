@@ -83,7 +83,7 @@ void HttpSock::OnOpen()
     TcpSock::OnOpen();
 }
 
-void HttpSock::OnDataReceived(std::vector<uint8_t> data)
+void HttpSock::OnDataReceived(std::vector<uint8_t>& data)
 {
     if (m_HeaderReceived)
     {
@@ -166,33 +166,6 @@ bool HttpSock::AddHeaderLine(const std::string& line)
     m_ResponseHeaders.Add(name, value);
     Engine::Log::Info(HttpText::LogLine(name, value));
     return true;
-}
-
-int32_t HttpSock::ReadChunkSize(ByteStream& stream)
-{
-    for (;;)
-    {
-        int32_t before = stream.GetBytesAvailable();
-        std::optional<std::string> line = InternalExtensionMethod::ReadLine(stream);
-        if (!line)
-        {
-            if (before <= MaxHeaderBytes)
-                return ChunkNeedMore;
-            Fail("Chunk size line longer than " + std::to_string(MaxHeaderBytes) + " bytes");
-            return ChunkFailed;
-        }
-        // The CR LF that ends each chunk's data.
-        if (line->empty())
-            continue;
-        std::string_view text = *line;
-        std::optional<int32_t> size = HttpText::ParseChunkSize(text.substr(0, text.find(';')));
-        if (!size)
-        {
-            Fail("Malformed chunk size line");
-            return ChunkFailed;
-        }
-        return *size;
-    }
 }
 
 std::vector<uint8_t> HttpSock::Take(ByteStream& stream, int32_t count)

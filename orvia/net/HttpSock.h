@@ -43,15 +43,7 @@ protected:
     virtual void OnResponseReceived(std::span<const uint8_t> data) = 0;
 
     void OnOpen() override;
-    void OnDataReceived(std::vector<uint8_t> data) override;
-
-    // Reads the next chunk-size line of a chunked body out of stream, skipping the empty lines
-    // that end chunk data, and cutting off extensions. Returns the size (0 for the last chunk),
-    // ChunkNeedMore when the line is not complete yet, or ChunkFailed after failing the
-    // connection for a malformed, overflowing or endless line.
-    static constexpr int32_t ChunkNeedMore = -1;
-    static constexpr int32_t ChunkFailed = -2;
-    int32_t ReadChunkSize(ByteStream& stream);
+    void OnDataReceived(std::vector<uint8_t>& data) override;
 
     // Takes count bytes (count <= bytes available) out of a stream as a new array.
     static std::vector<uint8_t> Take(ByteStream& stream, int32_t count);

@@ -19,15 +19,13 @@ Sock::~Sock()
 void Sock::OnTick()
 {
     // Keep the shared state while handlers run: one of them may destroy this object.
+    if (!m_Shared->m_HasRecords.load(std::memory_order_acquire))
+        return;
     std::shared_ptr<Shared> shared = m_Shared;
     std::vector<SockMsg> batch = std::move(shared->m_Spare);
     {
         std::lock_guard<std::mutex> lock(shared->m_Lock);
-        if (shared->m_MsgQueue.empty())
-        {
-            shared->m_Spare = std::move(batch);
-            return;
-        }
+        shared->m_HasRecords.store(false, std::memory_order_relaxed);
         batch.swap(shared->m_MsgQueue);
     }
 
@@ -53,12 +51,19 @@ void Sock::OnTick()
             OnError(msg.text);
             break;
         case SockMsg::Type::Message:
-            OnDataReceived(std::move(msg.data));
+            OnDataReceived(msg.data);
             break;
         }
     }
     if (shared->m_Disposed)
         return;
+    {
+        constexpr size_t maxFree = 16;
+        std::lock_guard<std::mutex> lock(shared->m_Lock);
+        for (SockMsg& msg : batch)
+            if (msg.data.capacity() >= ReceiveBufferSize && shared->m_FreeBuffers.size() < maxFree)
+                shared->m_FreeBuffers.push_back(std::move(msg.data));
+    }
     batch.clear();
     shared->m_Spare = std::move(batch);
 }
@@ -78,7 +83,7 @@ void Sock::OnError(const std::string& text)
     NotifyErrorEvent(text);
 }
 
-void Sock::OnDataReceived(std::vector<uint8_t> data)
+void Sock::OnDataReceived(std::vector<uint8_t>& data)
 {
     NotifyMessageEvent(std::move(data));
 }

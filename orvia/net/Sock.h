@@ -28,6 +28,9 @@ namespace Orvia
 class Sock
 {
 public:
+    // The size of one receive.
+    static constexpr size_t ReceiveBufferSize = 8192;
+
     // One queued record: one event produced on an I/O thread (or on the main thread).
     struct SockMsg
     {
@@ -82,6 +85,14 @@ protected:
         // Written on the main thread under the lock; read by completion threads under the lock.
         uint32_t m_Generation = 0;
         std::atomic<ReadyState> m_ReadyState{ReadyState::None};
+        // Set when a record is queued, cleared by the tick when it takes them: lets the tick skip
+        // the lock when nothing has arrived. On a cache line of its own, and written only when it
+        // changes, so that a tick polling it does not slow the completion thread down.
+        alignas(64) std::atomic<bool> m_HasRecords{false};
+        char m_HasRecordsPad[63] = {};
+        // Received arrays handed back after delivery, for the completion thread to receive into
+        // again (guarded by m_Lock). In steady state a connection allocates nothing per receive.
+        std::vector<std::vector<uint8_t>> m_FreeBuffers;
         // Main thread only.
         bool m_Disposed = false;
         std::vector<SockMsg> m_Spare;
@@ -94,6 +105,8 @@ protected:
                 return;
             msg.generation = gen;
             m_MsgQueue.push_back(std::move(msg));
+            if (!m_HasRecords.load(std::memory_order_relaxed))
+                m_HasRecords.store(true, std::memory_order_release);
         }
     };
 
@@ -118,7 +131,9 @@ protected:
     virtual void OnOpen();
     virtual void OnClose();
     virtual void OnError(const std::string& text);
-    virtual void OnDataReceived(std::vector<uint8_t> data);
+    // The received bytes; an override may take the array (move from it) or leave it, in which
+    // case its storage is reused for later receives.
+    virtual void OnDataReceived(std::vector<uint8_t>& data);
 
     // Raise an event at once on the calling thread.
     void NotifyOpenEvent();

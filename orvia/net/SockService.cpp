@@ -13,12 +13,17 @@ SockService& SockService::Get()
 
 SockService::SockService() : m_Context(1), m_Work(asio::make_work_guard(m_Context))
 {
+    // Initialised before this service exists, OpenSSL's own clean-up at exit runs after the
+    // service has stopped its thread.
+    OPENSSL_init_ssl(0, nullptr);
     m_Thread = std::thread([this] {
         for (;;)
         {
             try
             {
                 m_Context.run();
+                // The thread's TLS error queue and random generators.
+                OPENSSL_thread_stop();
                 return;
             }
             catch (const std::exception& e)

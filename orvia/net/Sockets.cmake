@@ -1,5 +1,6 @@
 # Sockets and HTTP over sockets: TCP connections on standalone asio, TLS through OpenSSL.
 list(APPEND ORVIA_NET_SOURCES
+  ChunkDecoder.cpp
   HttpGet.cpp
   HttpHeaders.cpp
   HttpPush.cpp

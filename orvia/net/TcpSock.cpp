@@ -25,17 +25,15 @@ bool IsRetryStatus(const asio::error_code& ec)
 } // namespace
 
 // One connection attempt: the socket, its TLS layer and its operations. Every operation runs on
-// the connection's strand, so the socket is only ever touched by one thread at a time; the main
+// the I/O service's single thread, so the socket is only ever touched by that thread; the main
 // thread reaches it by posting. Completions hold the connection alive and talk to the owner only
 // through the shared queue, tagged with the generation the connection was made for.
 class TcpSock::Connection : public std::enable_shared_from_this<Connection>
 {
 public:
-    Connection(std::shared_ptr<Shared> shared, uint32_t generation, std::shared_ptr<Buffer> buffer,
-               std::string host, bool secure)
-        : m_Shared(std::move(shared)), m_Generation(generation), m_Buffer(std::move(buffer)),
-          m_Host(std::move(host)), m_Strand(asio::make_strand(SockService::Get().GetContext())),
-          m_Resolver(m_Strand), m_Socket(m_Strand)
+    Connection(std::shared_ptr<Shared> shared, uint32_t generation, std::string host, bool secure)
+        : m_Shared(std::move(shared)), m_Generation(generation), m_Host(std::move(host)), m_Executor(SockService::Get().GetContext().get_executor()),
+          m_Resolver(m_Executor), m_Socket(m_Executor)
     {
         if (!secure)
             return;
@@ -60,7 +58,7 @@ public:
 
     void Start(int32_t port)
     {
-        asio::post(m_Strand, [self = shared_from_this(), port] {
+        asio::post(m_Executor, [self = shared_from_this(), port] {
             try
             {
                 self->m_Resolver.async_resolve(
@@ -79,7 +77,7 @@ public:
 
     void Send(std::vector<uint8_t> bytes)
     {
-        asio::post(m_Strand, [self = shared_from_this(), bytes = std::move(bytes)]() mutable {
+        asio::post(m_Executor, [self = shared_from_this(), bytes = std::move(bytes)]() mutable {
             if (self->m_Closed)
                 return;
             int32_t size = static_cast<int32_t>(bytes.size());
@@ -89,10 +87,10 @@ public:
         });
     }
 
-    // Closes the socket on its strand; pending operations complete as aborted.
+    // Closes the socket on the I/O thread; pending operations complete as aborted.
     void Shutdown()
     {
-        asio::dispatch(m_Strand, [self = shared_from_this()] { self->CloseNow(); });
+        asio::dispatch(m_Executor, [self = shared_from_this()] { self->CloseNow(); });
     }
 
 private:
@@ -160,15 +158,18 @@ private:
     {
         if (m_Closed)
             return;
+        // Storage comes back from delivered messages; it is allocated only when none has yet.
+        m_SocketBuffer.resize(ReceiveBufferSize);
+        auto buffer = asio::buffer(m_SocketBuffer.data(), m_SocketBuffer.size());
         auto handler = [self = shared_from_this()](const asio::error_code& ec, size_t n) {
             self->OnReceiveCallback(ec, n);
         };
         try
         {
             if (m_Tls)
-                m_Tls->async_read_some(asio::buffer(*m_Buffer), std::move(handler));
+                m_Tls->async_read_some(buffer, std::move(handler));
             else
-                m_Socket.async_read_some(asio::buffer(*m_Buffer), std::move(handler));
+                m_Socket.async_read_some(buffer, std::move(handler));
         }
         catch (const std::exception&)
         {
@@ -181,7 +182,7 @@ private:
         try
         {
             if (n > 0)
-                Queue(SockMsg::Type::Message, std::vector<uint8_t>(m_Buffer->begin(), m_Buffer->begin() + n));
+                QueueReceived(n);
             if (!ec && n == 0)
                 CloseFromIo();
             else if (!ec || IsRetryStatus(ec))
@@ -191,6 +192,23 @@ private:
         }
         catch (const std::exception&)
         {
+        }
+    }
+
+    // The first n bytes of the receive buffer become a message record; the buffer itself travels
+    // with it, and a buffer handed back by the owner takes its place.
+    void QueueReceived(size_t n)
+    {
+        std::vector<uint8_t> data = std::move(m_SocketBuffer);
+        data.resize(n);
+        std::lock_guard<std::mutex> lock(m_Shared->m_Lock);
+        if (m_Closed)
+            return;
+        m_Shared->PushLocked(m_Generation, SockMsg{SockMsg::Type::Message, std::move(data), {}, 0});
+        if (!m_Shared->m_FreeBuffers.empty())
+        {
+            m_SocketBuffer = std::move(m_Shared->m_FreeBuffers.back());
+            m_Shared->m_FreeBuffers.pop_back();
         }
     }
 
@@ -291,16 +309,17 @@ private:
 
     std::shared_ptr<Shared> m_Shared;
     const uint32_t m_Generation;
-    std::shared_ptr<Buffer> m_Buffer;
+    // Where the one outstanding receive writes; owned by this connection alone.
+    std::vector<uint8_t> m_SocketBuffer;
     std::string m_Host;
-    asio::strand<asio::io_context::executor_type> m_Strand;
+    asio::io_context::executor_type m_Executor;
     asio::ip::tcp::resolver m_Resolver;
     asio::ip::tcp::socket m_Socket;
     std::unique_ptr<asio::ssl::stream<asio::ip::tcp::socket&>> m_Tls;
     std::deque<AsyncState> m_SendQueue;
 };
 
-TcpSock::TcpSock() : m_SocketBuffer(std::make_shared<Buffer>()) {}
+TcpSock::TcpSock() = default;
 
 TcpSock::~TcpSock()
 {
@@ -368,10 +387,6 @@ void TcpSock::Connect(const std::string& host, int32_t port, bool secure)
     }
     if (old)
         old->Shutdown();
-    // The old connection may still be in a receive; give the new one storage of its own.
-    if (m_SocketBuffer.use_count() > 1)
-        m_SocketBuffer = std::make_shared<Buffer>();
-
     if (port < 0 || port > 65535)
     {
         PushSocketMsg(SockMsg::Type::Error, {}, "Invalid port " + std::to_string(port));
@@ -379,7 +394,7 @@ void TcpSock::Connect(const std::string& host, int32_t port, bool secure)
     }
     try
     {
-        auto conn = std::make_shared<Connection>(m_Shared, gen, m_SocketBuffer, host, secure);
+        auto conn = std::make_shared<Connection>(m_Shared, gen, host, secure);
         m_Socket = conn;
         conn->Start(port);
     }

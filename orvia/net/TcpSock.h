@@ -9,7 +9,6 @@
 
 #include "orvia/net/Sock.h"
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -22,8 +21,6 @@ namespace Orvia
 class TcpSock : public Sock
 {
 public:
-    static constexpr int32_t ReceiveBufferSize = 8192;
-
     TcpSock();
     ~TcpSock() override;
 
@@ -53,12 +50,9 @@ protected:
 
 private:
     class Connection;
-    using Buffer = std::array<uint8_t, ReceiveBufferSize>;
 
     // The current connection, or none. Main thread only; completion threads hold their own.
     std::shared_ptr<Connection> m_Socket;
-    // Reused by every receive; replaced only when an old connection may still be writing into it.
-    std::shared_ptr<Buffer> m_SocketBuffer;
 };
 
 } // namespace Orvia

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <stdexcept>
@@ -145,7 +146,10 @@ const TestCerts& TestCerts::Get()
             "/ca.key -CAcreateserial -out " + c.server.cert + " -days 2 -extfile " + c.dir + "/ext.cnf");
         Run("openssl req -x509" + ec + " -keyout " + c.selfSigned.key + " -out " + c.selfSigned.cert +
             " -days 2 -subj /CN=localhost -addext subjectAltName=DNS:localhost");
-        std::atexit([] { std::filesystem::remove_all(Get().dir); });
+        // Kept apart from s_Certs, which is destroyed before this exit handler runs.
+        static char s_Dir[sizeof(tmpl)];
+        std::memcpy(s_Dir, tmpl, sizeof(tmpl));
+        std::atexit([] { std::filesystem::remove_all(s_Dir); });
         return c;
     }();
     return s_Certs;
