@@ -67,7 +67,10 @@ void Particle2D::SetParticle2DConfigVO(std::shared_ptr<Particle2DConfig> config,
 {
     m_particleConfigVO = std::move(config);
     if (!m_particleConfigVO)
+    {
+        Clear(); // nothing left to move the live particles with
         return;
+    }
     const Particle2DConfig& c = *m_particleConfigVO;
     emissionTime = c.isLooop ? ENDLESS : c.defaultDuration;
     SetCapacity(c.maxParticles);

@@ -569,6 +569,12 @@ TEST(Particle2D, ClearPopulateAndDestroy)
     for (int i = 0; i < 10; ++i)
         EXPECT_TRUE(SlotCollapsed(e, i));
 
+    e.Populate(3);
+    e.SetParticle2DConfigVO(nullptr, false); // dropping the configuration drops the particles
+    EXPECT_EQ(e.GetNumParticles(), 0);
+    e.AdvanceTime(0.1f);
+    EXPECT_EQ(e.GetNumParticles(), 0);
+
     e.Destroy();
     EXPECT_EQ(e.GetMesh(), nullptr);
     e.Play();
