@@ -211,6 +211,17 @@ private:
         return JsonValue();
     }
 
+    // Whether fewer than n characters (UTF-16 code units) remain, counting what a \u escape
+    // would need when the bytes after it are not all ASCII.
+    bool FewerCharactersThan(int n) const
+    {
+        const char* p = m_P;
+        int units = 0;
+        while (p < m_End && units < n)
+            units += Utf8::Decode(p, m_End) >= 0x10000 ? 2 : 1;
+        return units < n;
+    }
+
     // Pending high surrogate of a \u pair, written as U+FFFD when no low half follows.
     void FlushSurrogate(std::string& out, char32_t& high)
     {
@@ -309,6 +320,11 @@ private:
                 for (int i = 0; i < 4; ++i)
                 {
                     int h = HexValue(m_P[i]);
+                    if (h < 0 && FewerCharactersThan(4))
+                    {
+                        m_P = m_End; // the text ends inside the escape: no value
+                        return false;
+                    }
                     if (h < 0)
                         throw JSON::ParseError("Bad \\u escape in JSON string");
                     unit = unit << 4 | static_cast<char32_t>(h);

@@ -63,6 +63,7 @@ TEST(Json, ParseGivesThePartsNumberClassesAndValues)
         {" [1] trailing garbage", Array{1}},
         {"\"a\\qb\\/c\\\"\"", "ab/c\""},
         {"\"\\u12\"", JsonValue()},
+        {"\"\\u1\xC3\xA9\"", JsonValue()}, // three characters (four bytes) left after the \u
         {"\"\\ud83d\\ude00 \\ud83d \\ude00\"", "\xF0\x9F\x98\x80 \xEF\xBF\xBD \xEF\xBF\xBD"},
         {"\"A\\u0000B\"", std::string("A\0B", 3)},
         {"\"\xFF\"", "\xEF\xBF\xBD"},
@@ -75,7 +76,7 @@ TEST(Json, ParseGivesThePartsNumberClassesAndValues)
 
 TEST(Json, BadEscapesAndOutOfRangeIntegersThrow)
 {
-    for (const char* text : {"\"\\u12G4\"", "[\"\\uZZZZ\"]", "18446744073709551616", "-9223372036854775809",
+    for (const char* text : {"\"\\u12G4\"", "\"\\u1\xC3\xA9\"x", "[\"\\uZZZZ\"]", "18446744073709551616", "-9223372036854775809",
                              "{\"k\":123456789012345678901234567890}"})
         EXPECT_THROW(JSON::Parse(text), JSON::ParseError) << text;
 }
