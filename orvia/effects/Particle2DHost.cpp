@@ -1,5 +1,6 @@
 #include "orvia/effects/Particle2DHost.h"
 
+#include "platform/engine/Component.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/render/Material.h"
@@ -109,6 +110,19 @@ Engine::Routine Particle2DHost::PlayAfter(float seconds)
 {
     co_await Engine::WaitForSeconds(seconds);
     PlayEmitter();
+}
+
+void Particle2DHost::SchedulePlayOn(Engine::Component& host, float seconds)
+{
+    CancelScheduledPlayOn(host);
+    m_ScheduledPlay = host.StartRoutine(PlayAfter(seconds));
+}
+
+void Particle2DHost::CancelScheduledPlayOn(Engine::Component& host)
+{
+    if (m_ScheduledPlay)
+        host.StopRoutine(m_ScheduledPlay);
+    m_ScheduledPlay = {};
 }
 
 void Particle2DHost::StopEmitter(bool clearParticles)

@@ -13,6 +13,7 @@
 
 namespace Engine
 {
+class Component;
 class Material;
 class Mesh;
 class Sprite;
@@ -57,8 +58,10 @@ protected:
     bool StepEmitter(const Engine::Transform& transform, Engine::Material* material, Engine::Texture* mainTexture,
                      Engine::Color tint);
     void PlayEmitter();
-    // The start's delayed Play, as a routine the host runs (stopped with the host).
-    Engine::Routine PlayAfter(float seconds);
+    // A Play after `seconds`, run as a routine of the host component (stopped with it); a new
+    // schedule replaces the one pending.
+    void SchedulePlayOn(Engine::Component& host, float seconds);
+    void CancelScheduledPlayOn(Engine::Component& host);
     void StopEmitter(bool clearParticles);
     // Emission off and particles cleared, before the host initialises again.
     void ClearEmitter();
@@ -75,6 +78,9 @@ protected:
     std::unique_ptr<Particle2D> m_Particle2D;
 
 private:
+    Engine::Routine PlayAfter(float seconds);
+
+    Engine::RoutineHandle m_ScheduledPlay;
     const Particle2DMesh* m_UploadSource = nullptr;
     const Engine::Mesh* m_UploadTarget = nullptr;
     uint32_t m_Vertices = 0;

@@ -42,7 +42,7 @@ void Particle2DSystem::Start()
     FillTextureFrom(GetMaterial());
     Init();
     if (playOnStart && delayPlay > 0.0f)
-        StartRoutine(PlayAfter(delayPlay));
+        SchedulePlay(delayPlay);
 }
 
 void Particle2DSystem::Init()

@@ -21,7 +21,7 @@ void Particle2DWidget::Start()
     FillTextureFrom(GetMaterial());
     Init();
     if (playOnStart && delayPlay > 0.0f)
-        StartRoutine(PlayAfter(delayPlay));
+        SchedulePlay(delayPlay);
 }
 
 void Particle2DWidget::Init()

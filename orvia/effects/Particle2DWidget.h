@@ -21,6 +21,9 @@ public:
 
     void Init();
     void Play() { PlayEmitter(); }
+    // The delayed Play of the start, also for effect controllers that reschedule it.
+    void SchedulePlay(float seconds) { SchedulePlayOn(*this, seconds); }
+    void CancelScheduledPlay() { CancelScheduledPlayOn(*this); }
     void Stop(bool clearParticles);
     // Back to a fresh initialisation: the same emitter object with a new mesh.
     void ResetParticle();

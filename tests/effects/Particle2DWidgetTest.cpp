@@ -110,4 +110,23 @@ TEST_F(Particle2DWidgetTest, TheLastDeathEmptiesTheGraphic)
     EXPECT_FALSE(object);
 }
 
+TEST_F(Particle2DWidgetTest, AScheduledPlayCanBeCancelledAndRescheduled)
+{
+    m_Widget->delayPlay = 0.2f;
+    Engine::FrameLoop::RunFrame(); // start: schedules the play
+    m_Widget->CancelScheduledPlay();
+    for (int i = 0; i < 5; ++i)
+        Engine::FrameLoop::RunFrame();
+    EXPECT_FALSE(m_Widget->GetEmitter()->IsPlaying());
+
+    m_Widget->SchedulePlay(0.15f);
+    m_Widget->SchedulePlay(0.45f); // replaces the pending one
+    for (int i = 0; i < 3; ++i)
+        Engine::FrameLoop::RunFrame();
+    EXPECT_FALSE(m_Widget->GetEmitter()->IsPlaying());
+    for (int i = 0; i < 3; ++i)
+        Engine::FrameLoop::RunFrame();
+    EXPECT_TRUE(m_Widget->GetEmitter()->IsPlaying());
+}
+
 } // namespace
