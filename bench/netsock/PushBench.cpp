@@ -9,17 +9,16 @@
 #include "bench/net/BenchRatio.h"
 #include "orvia/net/HttpPush.h"
 #include "orvia/runtime/Scheduler.h"
+#include "tests/netsock/TestServer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstring>
-#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -34,7 +33,7 @@ constexpr size_t IterationBytes = 4 << 20;
 class ChunkServer
 {
 public:
-    explicit ChunkServer(size_t chunkSize)
+    explicit ChunkServer(size_t chunkSize) : m_Server([this](NetTest::Peer& peer) { Serve(peer); })
     {
         char sizeLine[32];
         std::snprintf(sizeLine, sizeof(sizeLine), "%zx;seq\r\n", chunkSize);
@@ -43,73 +42,23 @@ public:
             payload[i] = static_cast<char>('a' + i % 26);
         while (m_Block.size() < (1u << 20))
             m_Block += sizeLine + payload + "\r\n";
-
-        m_Listen = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (bind(m_Listen, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 || listen(m_Listen, 8) != 0)
-            throw std::runtime_error("listen");
-        socklen_t len = sizeof(addr);
-        getsockname(m_Listen, reinterpret_cast<sockaddr*>(&addr), &len);
-        m_Port = ntohs(addr.sin_port);
-        m_Thread = std::thread([this] { Serve(); });
     }
 
-    ~ChunkServer()
-    {
-        m_Stop = true;
-        m_Thread.join();
-        close(m_Listen);
-    }
-
-    int Port() const { return m_Port; }
+    int Port() const { return m_Server.Port(); }
 
 private:
-    void Serve()
+    void Serve(NetTest::Peer& peer)
     {
-        while (!m_Stop)
+        peer.ReadSome();
+        if (!peer.Write("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"))
+            return;
+        while (peer.Write(m_Block))
         {
-            pollfd p{m_Listen, POLLIN, 0};
-            if (poll(&p, 1, 20) <= 0)
-                continue;
-            int fd = accept(m_Listen, nullptr, nullptr);
-            if (fd < 0)
-                continue;
-            timeval tv{1, 0};
-            setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof(tv));
-            char request[4096];
-            recv(fd, request, sizeof(request), 0);
-            std::string head = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
-            bool ok = send(fd, head.data(), head.size(), MSG_NOSIGNAL) > 0;
-            while (ok && !m_Stop)
-            {
-                const char* p = m_Block.data();
-                size_t left = m_Block.size();
-                while (left > 0)
-                {
-                    ssize_t n = send(fd, p, left, MSG_NOSIGNAL);
-                    if (n <= 0)
-                    {
-                        // A time-out while the reader is between runs is not the end.
-                        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-                            continue;
-                        ok = false;
-                        break;
-                    }
-                    p += n;
-                    left -= static_cast<size_t>(n);
-                }
-            }
-            close(fd);
         }
     }
 
     std::string m_Block;
-    int m_Listen = -1;
-    int m_Port = 0;
-    std::atomic<bool> m_Stop{false};
-    std::thread m_Thread;
+    NetTest::TestServer m_Server;
 };
 
 void PushOrvia(benchmark::State& state)
