@@ -1,0 +1,189 @@
+#include "platform/engine/ui/Selectable.h"
+
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/ui/CanvasGroup.h"
+#include "platform/engine/ui/EventData.h"
+#include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/Graphic.h"
+
+#include <algorithm>
+
+namespace Engine
+{
+
+ENGINE_REGISTER_TYPE(Selectable)
+
+namespace
+{
+std::vector<Selectable*>& All()
+{
+    static std::vector<Selectable*> s_All;
+    return s_All;
+}
+} // namespace
+
+Selectable::Selectable() = default;
+
+const std::vector<Selectable*>& Selectable::GetAllSelectables() { return All(); }
+
+void Selectable::SetInteractable(bool v)
+{
+    if (v == m_Interactable)
+        return;
+    m_Interactable = v;
+    if (!v)
+        m_Pressed = false;
+    Refresh();
+}
+
+bool Selectable::IsInteractable() const { return m_Interactable && CanvasGroup::AllowsInteraction(GetTransform()); }
+
+void Selectable::SetTransition(Transition t)
+{
+    m_Transition = t;
+    Refresh();
+}
+
+void Selectable::SetColors(const ColorBlock& c)
+{
+    m_Colors = c;
+    Refresh();
+}
+
+Graphic* Selectable::GetTargetGraphic() const
+{
+    if (m_TargetGraphic)
+        return m_TargetGraphic.Get();
+    return GetComponent<Graphic>();
+}
+
+void Selectable::SetTargetGraphic(Graphic* g)
+{
+    m_TargetGraphic = g;
+    Refresh();
+}
+
+Selectable::SelectionState Selectable::GetCurrentSelectionState() const
+{
+    if (!IsInteractable())
+        return SelectionState::Disabled;
+    if (IsPressed())
+        return SelectionState::Pressed;
+    if (m_HasSelection)
+        return SelectionState::Selected;
+    if (m_Inside)
+        return SelectionState::Highlighted;
+    return SelectionState::Normal;
+}
+
+void Selectable::DoStateTransition(SelectionState state)
+{
+    if (m_Transition != Transition::ColorTint)
+        return;
+    Graphic* g = GetTargetGraphic();
+    if (!g)
+        return;
+    const Color* c = &m_Colors.normalColor;
+    switch (state)
+    {
+    case SelectionState::Normal:
+        break;
+    case SelectionState::Highlighted:
+        c = &m_Colors.highlightedColor;
+        break;
+    case SelectionState::Pressed:
+        c = &m_Colors.pressedColor;
+        break;
+    case SelectionState::Selected:
+        c = &m_Colors.selectedColor;
+        break;
+    case SelectionState::Disabled:
+        c = &m_Colors.disabledColor;
+        break;
+    }
+    // The tint multiplies the graphic's own colour at draw time in game engines; here the
+    // graphic colour itself is set, which is what a plain white control looks like.
+    g->SetColor(*c * m_Colors.colorMultiplier);
+}
+
+void Selectable::Refresh()
+{
+    if (!IsActiveAndEnabled())
+        return;
+    m_Applied = GetCurrentSelectionState();
+    m_LastInteractable = IsInteractable();
+    DoStateTransition(m_Applied);
+}
+
+void Selectable::Update()
+{
+    // Canvas groups above may have changed.
+    if (IsInteractable() != m_LastInteractable || GetCurrentSelectionState() != m_Applied)
+        Refresh();
+}
+
+void Selectable::Select()
+{
+    EventSystem* es = EventSystem::GetCurrent();
+    if (es && GetSceneObject())
+        es->SetSelectedGameObject(GetSceneObject());
+}
+
+void Selectable::OnPointerEnter(PointerEventData&)
+{
+    m_Inside = true;
+    Refresh();
+}
+
+void Selectable::OnPointerExit(PointerEventData&)
+{
+    m_Inside = false;
+    Refresh();
+}
+
+void Selectable::OnPointerDown(PointerEventData& e)
+{
+    if (e.button != PointerEventData::InputButton::Left)
+        return;
+    if (IsInteractable())
+        Select();
+    m_Pressed = true;
+    m_Inside = true;
+    Refresh();
+}
+
+void Selectable::OnPointerUp(PointerEventData& e)
+{
+    if (e.button != PointerEventData::InputButton::Left)
+        return;
+    m_Pressed = false;
+    Refresh();
+}
+
+void Selectable::OnSelect(BaseEventData&)
+{
+    m_HasSelection = true;
+    Refresh();
+}
+
+void Selectable::OnDeselect(BaseEventData&)
+{
+    m_HasSelection = false;
+    Refresh();
+}
+
+void Selectable::OnEnable()
+{
+    All().push_back(this);
+    Refresh();
+}
+
+void Selectable::OnDisable()
+{
+    std::erase(All(), this);
+    m_Pressed = m_Inside = m_HasSelection = false;
+    if (Graphic* g = GetTargetGraphic(); g && m_Transition == Transition::ColorTint)
+        g->SetColor(m_Colors.normalColor);
+}
+
+} // namespace Engine

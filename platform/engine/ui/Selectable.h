@@ -1,0 +1,99 @@
+#pragma once
+// The base of controls: interactable (and allowed by the canvas groups above), a target
+// graphic tinted by state (normal, highlighted, pressed, selected, disabled) when the colour
+// transition is on, selection on press, and the pointer and selection handlers.
+
+#include "platform/engine/Color.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/ui/EventHandlers.h"
+
+#include <vector>
+
+namespace Engine
+{
+
+class Graphic;
+
+class Selectable : public Component,
+                   public IPointerEnterHandler,
+                   public IPointerExitHandler,
+                   public IPointerDownHandler,
+                   public IPointerUpHandler,
+                   public ISelectHandler,
+                   public IDeselectHandler,
+                   public IMoveHandler
+{
+    ENGINE_TYPE(Selectable, Component, "Selectable")
+
+public:
+    enum class Transition
+    {
+        None,
+        ColorTint,
+    };
+    enum class SelectionState
+    {
+        Normal,
+        Highlighted,
+        Pressed,
+        Selected,
+        Disabled,
+    };
+    struct ColorBlock
+    {
+        Color normalColor = Color::White();
+        Color highlightedColor{0.9607843f, 0.9607843f, 0.9607843f, 1};
+        Color pressedColor{0.7843137f, 0.7843137f, 0.7843137f, 1};
+        Color selectedColor{0.9607843f, 0.9607843f, 0.9607843f, 1};
+        Color disabledColor{0.7843137f, 0.7843137f, 0.7843137f, 0.5019608f};
+        float colorMultiplier = 1;
+    };
+
+    Selectable();
+
+    bool GetInteractable() const { return m_Interactable; }
+    void SetInteractable(bool v);
+    // Interactable itself and allowed by every canvas group above.
+    virtual bool IsInteractable() const;
+    Transition GetTransition() const { return m_Transition; }
+    void SetTransition(Transition t);
+    const ColorBlock& GetColors() const { return m_Colors; }
+    void SetColors(const ColorBlock& c);
+    Graphic* GetTargetGraphic() const;
+    void SetTargetGraphic(Graphic* g);
+    SelectionState GetCurrentSelectionState() const;
+    bool IsPressed() const { return m_Pressed && m_Inside; }
+    void Select();
+
+    static const std::vector<Selectable*>& GetAllSelectables();
+
+    void OnPointerEnter(PointerEventData& e) override;
+    void OnPointerExit(PointerEventData& e) override;
+    void OnPointerDown(PointerEventData& e) override;
+    void OnPointerUp(PointerEventData& e) override;
+    void OnSelect(BaseEventData& e) override;
+    void OnDeselect(BaseEventData& e) override;
+    void OnMove(AxisEventData&) override {}
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+    // Applies the state to the target graphic.
+    virtual void DoStateTransition(SelectionState state);
+
+private:
+    void Refresh();
+
+    bool m_Interactable = true;
+    Transition m_Transition = Transition::ColorTint;
+    ColorBlock m_Colors;
+    Ref<Graphic> m_TargetGraphic;
+    bool m_Pressed = false;
+    bool m_Inside = false;
+    bool m_HasSelection = false;
+    SelectionState m_Applied = SelectionState::Normal;
+    bool m_LastInteractable = true;
+};
+
+} // namespace Engine
