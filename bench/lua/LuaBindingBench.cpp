@@ -3,11 +3,35 @@
 //   StaticCall   Lua -> host: a bound static function vs a hand-written lua_CFunction
 //   MethodCall   Lua -> host: a bound instance method vs a hand-written method on a userdata
 // Lua -> host cases run a Lua loop of kInner calls per iteration; times are per iteration.
+// The counter "allocs" is the number of C++ heap allocations per iteration (operator new is
+// counted in this binary; Lua's own allocator is not C++ new and is not counted).
 
 #include "bench/net/BenchRatio.h"
 #include "platform/lua/LuaServer.h"
 
+#include <atomic>
+#include <cstdlib>
 #include <memory>
+#include <new>
+
+namespace
+{
+std::atomic<uint64_t> s_Allocations{0};
+}
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpragmas"
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(size_t size)
+{
+    s_Allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 using namespace LuaBind;
 
@@ -15,6 +39,18 @@ namespace
 {
 
 constexpr int kInner = 1000;
+
+// Heap allocations per iteration over the timed loop.
+struct AllocationCount
+{
+    benchmark::State& state;
+    uint64_t start = s_Allocations.load();
+    ~AllocationCount()
+    {
+        state.counters["allocs"] =
+            double(s_Allocations.load() - start) / double(state.iterations() ? state.iterations() : 1);
+    }
+};
 
 struct Counter
 {
@@ -106,6 +142,7 @@ void CallLua_Orvia(benchmark::State& state)
 {
     LuaFunction inc = Shared().server->State().Get<LuaFunction>("inc");
     int64_t sum = 0;
+    AllocationCount count{state};
     for (auto _ : state)
         sum = inc.call<int64_t>(sum);
     benchmark::DoNotOptimize(sum);
@@ -117,6 +154,7 @@ void CallLuaCallback_Orvia(benchmark::State& state)
 {
     auto callback = Shared().server->State().Get<Engine::Delegate<int64_t(int64_t)>>("inc");
     int64_t sum = 0;
+    AllocationCount count{state};
     for (auto _ : state)
         sum = callback(sum);
     benchmark::DoNotOptimize(sum);
@@ -125,6 +163,7 @@ void CallLuaCallback_Orvia(benchmark::State& state)
 void RunLoop(benchmark::State& state, const char* code)
 {
     LuaFunction loop = Shared().server->State().doString(code).AsFunction();
+    AllocationCount count{state};
     for (auto _ : state)
         loop.call<void>(kInner);
     state.SetItemsProcessed(state.iterations() * kInner);

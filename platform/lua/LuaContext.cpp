@@ -110,8 +110,9 @@ ClassInfo* LuaContext::AddClass(std::unique_ptr<ClassInfo> info)
     ClassInfo* raw = info.get();
     m_Classes.push_back(std::move(info));
     m_ByKey[raw->key] = raw;
+    // A class without its own engine type shares its base's; the first registered keeps it.
     if (raw->engineType)
-        m_ByEngineType[raw->engineType] = raw;
+        m_ByEngineType.emplace(raw->engineType, raw);
     return raw;
 }
 

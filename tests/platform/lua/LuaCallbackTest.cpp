@@ -164,6 +164,24 @@ TEST_F(LuaCallbackTest, DroppedHandlesAreReleasedInTheTickWhereverTheyWentAway)
     EXPECT_EQ(countRefs(), 0);
 }
 
+TEST_F(LuaCallbackTest, CallbacksMadeInsideACoroutineWorkAfterIt)
+{
+    Run(R"(
+        local co = coroutine.create(function()
+            Sink.SetCompute(function(n, s) return n + #s end)
+            coroutine.yield()
+            Sink.Keep(function() resumed = true end)
+        end)
+        coroutine.resume(co)
+        worker = co
+    )");
+    EXPECT_EQ(Sink::compute(1, "ab"), 3);
+    Run("coroutine.resume(worker) worker = nil collectgarbage()");
+    ASSERT_EQ(Sink::actions.size(), 1u);
+    Sink::actions[0]();
+    EXPECT_TRUE(G().Get<bool>("resumed"));
+}
+
 TEST_F(LuaCallbackTest, LuaFunctionCallReturnsNothingOneOrAllResults)
 {
     LuaFunction f = Run("return function(a, b) if a == 0 then return end if b then return a, b end return a * 2 end")
