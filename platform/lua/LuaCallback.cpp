@@ -5,14 +5,11 @@ namespace LuaBind
 namespace Detail
 {
 
-void LogCallbackError(lua_State* L, int base)
+void LogCallbackError(lua_State* L, int base, int status)
 {
-    LuaContext* ctx = LuaContext::From(L);
-    std::string text = ctx->LastTraceback();
-    if (text.empty())
-        text = LuaContext::ErrorText(L, -1);
+    LuaContext::Failure failure = LuaContext::TakeFailure(L, status);
     lua_settop(L, base);
-    Engine::Log::Error(text);
+    Engine::Log::Error(failure.traceback);
 }
 
 void LogCallbackConversion(const char* what)

@@ -23,7 +23,7 @@ namespace LuaBind
 
 namespace Detail
 {
-void LogCallbackError(lua_State* L, int base);
+void LogCallbackError(lua_State* L, int base, int status);
 void LogCallbackConversion(const char* what);
 // Function arguments from `first` for a host call; used by the callable userdata.
 template <class F, class R, class... A> int InvokeWith(lua_State* L, F& f, int first);
@@ -58,6 +58,14 @@ public:
             return Default();
         }
         int base = lua_gettop(L);
+        if constexpr (sizeof...(A) + 2 > LUA_MINSTACK)
+        {
+            if (!lua_checkstack(L, sizeof...(A) + 2))
+            {
+                Detail::LogCallbackConversion("Lua stack overflow");
+                return Default();
+            }
+        }
         lua_pushcfunction(L, &LuaContext::Traceback);
         lua_rawgeti(L, LUA_REGISTRYINDEX, m_Function.Ref());
         try
@@ -71,9 +79,9 @@ public:
             return Default();
         }
         constexpr int results = std::is_void_v<R> ? 0 : 1;
-        if (lua_pcall(L, sizeof...(A), results, base + 1) != LUA_OK)
+        if (int status = lua_pcall(L, sizeof...(A), results, base + 1); status != LUA_OK)
         {
-            Detail::LogCallbackError(L, base);
+            Detail::LogCallbackError(L, base, status);
             return Default();
         }
         if constexpr (std::is_void_v<R>)

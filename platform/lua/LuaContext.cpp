@@ -83,9 +83,22 @@ int LuaContext::Traceback(lua_State* L)
     std::string message = ErrorText(L, 1);
     luaL_traceback(L, L, message.c_str(), 1);
     ctx->m_LastTraceback = lua_tostring(L, -1);
-    lua_pop(L, 1);
-    lua_settop(L, 1);
+    lua_settop(L, 0);
+    lua_pushlstring(L, message.data(), message.size());
     return 1;
+}
+
+LuaContext::Failure LuaContext::TakeFailure(lua_State* L, int status)
+{
+    Failure failure;
+    failure.message = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : "(error object is not a string)";
+    LuaContext* ctx = From(L);
+    if (status == LUA_ERRRUN && !ctx->m_LastTraceback.empty())
+        failure.traceback.swap(ctx->m_LastTraceback);
+    else
+        failure.traceback = failure.message;
+    ctx->m_LastTraceback.clear();
+    return failure;
 }
 
 ClassInfo* LuaContext::FindClass(const void* key) const

@@ -58,10 +58,18 @@ public:
     // Releases the references of dropped handles; main thread only.
     void ReleaseDropped();
 
-    // Message handler for protected calls: keeps the error value as it is and records
-    // debug.traceback of its message in LastTraceback().
+    // Message handler for protected calls made by the host: turns the error value into its
+    // message (inside the protected call, where a __tostring may fail safely) and records
+    // debug.traceback of that message for Failure().
     static int Traceback(lua_State* L);
-    const std::string& LastTraceback() const { return m_LastTraceback; }
+    // After a failed protected call with the handler: the message on top of the stack and the
+    // traceback (the message alone when the handler did not run, as for memory errors).
+    struct Failure
+    {
+        std::string message;
+        std::string traceback;
+    };
+    static Failure TakeFailure(lua_State* L, int status);
     // The script-side text of an error value (strings and numbers as they are, __tostring, or a
     // description of the value).
     static std::string ErrorText(lua_State* L, int index);

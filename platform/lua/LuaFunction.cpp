@@ -26,11 +26,9 @@ bool LuaFunction::RefuseOffThread(const LuaShared& shared)
 
 void LuaFunction::ThrowCallError(lua_State* L, int base, int status)
 {
-    LuaContext* ctx = LuaContext::From(L);
-    std::string message = LuaContext::ErrorText(L, -1);
-    std::string traceback = status == LUA_ERRRUN ? ctx->LastTraceback() : message;
+    LuaContext::Failure failure = LuaContext::TakeFailure(L, status);
     lua_settop(L, base);
-    throw LuaException(message, traceback);
+    throw LuaException(failure.message, failure.traceback);
 }
 
 } // namespace LuaBind

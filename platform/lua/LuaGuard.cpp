@@ -16,17 +16,15 @@ int LuaGuard::Raise(lua_State* L, const char* name, int argument, const std::str
     return lua_error(L);
 }
 
-void LuaGuard::Fail(lua_State* L, int top, const char* prefix, const char* suffix)
+void LuaGuard::Fail(lua_State* L, int top, int status, const char* prefix, const char* suffix)
 {
-    LuaContext* ctx = LuaContext::From(L);
-    std::string message = LuaContext::ErrorText(L, -1);
-    std::string traceback = ctx->LastTraceback();
+    LuaContext::Failure failure = LuaContext::TakeFailure(L, status);
     lua_settop(L, top);
     if (prefix)
-        message = prefix + message;
+        failure.message = prefix + failure.message;
     if (suffix)
-        message += suffix;
-    throw LuaException(message, traceback);
+        failure.message += suffix;
+    throw LuaException(failure.message, failure.traceback);
 }
 
 } // namespace LuaBind

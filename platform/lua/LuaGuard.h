@@ -55,12 +55,12 @@ public:
         lua_pushcfunction(L, &LuaContext::Traceback);
         lua_pushcfunction(L, &Trampoline<F>);
         lua_pushlightuserdata(L, &f);
-        if (lua_pcall(L, 1, LUA_MULTRET, top + 1) != LUA_OK)
-            Fail(L, top, prefix, suffix);
+        if (int status = lua_pcall(L, 1, LUA_MULTRET, top + 1); status != LUA_OK)
+            Fail(L, top, status, prefix, suffix);
         return top + 2;
     }
 
-    [[noreturn]] static void Fail(lua_State* L, int top, const char* prefix, const char* suffix);
+    [[noreturn]] static void Fail(lua_State* L, int top, int status, const char* prefix, const char* suffix);
 
 private:
     template <class F> static int Trampoline(lua_State* L)

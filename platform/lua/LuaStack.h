@@ -634,6 +634,11 @@ template <class R, class... A> R LuaFunction::call(A&&... args) const
     }
     lua_State* L = m_Box->shared->L;
     int base = lua_gettop(L);
+    if constexpr (sizeof...(A) + 2 > LUA_MINSTACK)
+    {
+        if (!lua_checkstack(L, sizeof...(A) + 2))
+            throw LuaException("Lua stack overflow: too many arguments");
+    }
     lua_pushcfunction(L, &LuaContext::Traceback);
     lua_rawgeti(L, LUA_REGISTRYINDEX, m_Box->ref);
     try

@@ -57,12 +57,9 @@ LuaValue LuaState::doString(std::string_view text, std::string_view chunkName) c
     lua_State* L = Checked();
     int top = lua_gettop(L);
     lua_pushcfunction(L, &LuaContext::Traceback);
-    if (!LoadChunk(L, text.data(), text.size(), std::string(chunkName)))
-    {
-        std::string message = LuaContext::ErrorText(L, -1);
-        lua_settop(L, top);
-        throw LuaException(message, message);
-    }
+    if (int status = LoadChunk(L, text.data(), text.size(), std::string(chunkName)) ? LUA_OK : LUA_ERRSYNTAX;
+        status != LUA_OK)
+        LuaFunction::ThrowCallError(L, top, status);
     int status = lua_pcall(L, 0, LUA_MULTRET, top + 1);
     if (status != LUA_OK)
         LuaFunction::ThrowCallError(L, top, status);
@@ -96,12 +93,11 @@ LuaTable LuaState::CreateInstance(const LuaTable& classTable) const
     int top = lua_gettop(L);
     lua_pushcfunction(L, &LuaContext::Traceback);
     classTable.Push(L);
-    if (lua_pcall(L, 0, 1, top + 1) != LUA_OK)
+    if (int status = lua_pcall(L, 0, 1, top + 1); status != LUA_OK)
     {
-        std::string message = LuaContext::ErrorText(L, -1);
-        std::string traceback = LuaContext::From(L)->LastTraceback();
+        LuaContext::Failure failure = LuaContext::TakeFailure(L, status);
         lua_settop(L, top);
-        throw LuaException("unprotected error in call to Lua API (" + message + ")", traceback);
+        throw LuaException("unprotected error in call to Lua API (" + failure.message + ")", failure.traceback);
     }
     int type = lua_type(L, -1);
     if (type != LUA_TTABLE && type != LUA_TNIL)
@@ -130,6 +126,8 @@ LuaValue LuaState::CallMethod(const LuaTable& table, std::string_view name, std:
         throw InvalidCastError("Specified cast is not valid: '" + std::string(name) + "' holds a " +
                                function.TypeName() + " value, not a function");
     int top = lua_gettop(L);
+    if (!lua_checkstack(L, static_cast<int>(args.size()) + 2))
+        throw LuaException("Lua stack overflow: too many arguments for '" + std::string(name) + "'");
     lua_pushcfunction(L, &LuaContext::Traceback);
     function.Push(L);
     for (const LuaValue& arg : args)
