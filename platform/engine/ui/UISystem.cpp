@@ -1,0 +1,28 @@
+#include "platform/engine/ui/UISystem.h"
+
+#include "platform/engine/render/FrameRenderer.h"
+#include "platform/engine/render/Material.h"
+#include "platform/engine/render/Texture.h"
+#include "platform/engine/ui/CanvasDrawList.h"
+#include "platform/engine/ui/CanvasUpdateRegistry.h"
+#include "platform/engine/ui/Font.h"
+
+namespace Engine
+{
+
+void UISystem::Install(bool reinstallHooks)
+{
+    static bool s_Loaders = false;
+    if (!s_Loaders)
+    {
+        Texture::RegisterResourceLoader();
+        Material::RegisterResourceLoader();
+        Font::RegisterResourceLoader();
+        s_Loaders = true;
+    }
+    CanvasDrawList::EnsureInstalled();
+    CanvasUpdateRegistry::EnsureInstalled(reinstallHooks);
+    FrameRenderer::EnsureInstalled(reinstallHooks);
+}
+
+} // namespace Engine
