@@ -62,8 +62,9 @@ void RegisterObjects(LuaRegistrar& r)
     r.Class<Object>("Engine.Object")
         .Property("name", [](const Object& o) { return o.GetName(); }, [](Object& o, std::string n) { o.SetName(std::move(n)); })
         .Method("GetInstanceID", &Object::GetInstanceId)
-        .Static("Destroy", [](Object* o) { Object::Destroy(o); })
-        .Static("DestroyImmediate", [](Object* o) { Object::DestroyImmediate(o); });
+        // Destroying nil or an object already destroyed does nothing.
+        .Static("Destroy", [](Ref<Object> o) { Object::Destroy(o.Get()); })
+        .Static("DestroyImmediate", [](Ref<Object> o) { Object::DestroyImmediate(o.Get()); });
     r.Class<SceneObject>("Engine.SceneObject")
         .Base<Object>()
         .Property("transform", &SceneObject::GetTransform)

@@ -67,6 +67,8 @@ TEST_F(LuaEngineTest, DestroyedObjectsReadAsNullAndRefuseUse)
     // Passed where a weak handle is taken, it arrives as an empty handle.
     EXPECT_FALSE(Run("return Holder.Keep(t)").AsBool());
     EXPECT_TRUE(Run("return Holder.Get() == nil").AsBool());
+    // Destroying it again, or nil, does nothing.
+    Run("Engine.Object.Destroy(t) Engine.Object.DestroyImmediate(nil)");
 }
 
 TEST_F(LuaEngineTest, ObjectsAppearAsTheirMostDerivedRegisteredClass)
