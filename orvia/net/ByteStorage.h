@@ -155,11 +155,13 @@ protected:
         return static_cast<int32_t>(size);
     }
 
+    // Also right for a ByteArray positioned past its end: the difference is then negative.
     void Require(int32_t width) const
     {
-        if (width > GetBytesAvailable())
-            throw OutOfMemoryException();
+        if (static_cast<int64_t>(m_Length) - m_Position < width)
+            ThrowShort();
     }
+    [[noreturn]] static void ThrowShort() { throw OutOfMemoryException(); }
 
     uint8_t* Data() const { return m_Buffer.get(); }
 
