@@ -223,6 +223,36 @@ TEST(TcpSock, CloseWithEventWhileConnectingOrConnected)
     }
 }
 
+TEST(TcpSock, PeerClosingWhileTheMainThreadSendsAndClosesGivesOneCloseEvent)
+{
+    // The peer reads a little and goes away while the client keeps sending, so the completion
+    // thread's close meets the main thread's sends and closes.
+    TestServer server([](Peer& peer) {
+        peer.ReadSome();
+        peer.Close();
+    });
+    const std::string block(32 * 1024, 'x');
+    for (int round = 0; round < 10; ++round)
+    {
+        RawSock sock;
+        Recorder rec;
+        rec.Attach(sock);
+        sock.Connect("127.0.0.1", server.Port());
+        ASSERT_TRUE(PumpUntil([&] {
+            if (sock.IsConnected())
+                for (int i = 0; i < 8; ++i)
+                    sock.Send(std::string_view(block));
+            return rec.Count("close") > 0;
+        })) << round;
+        if (round % 2)
+            sock.Close(true);
+        PumpFor(20ms);
+        EXPECT_EQ(rec.Count("close"), 1) << round;
+        EXPECT_EQ(rec.Count("error"), 0) << round;
+        EXPECT_EQ(sock.GetReadyState(), ReadyState::Closed);
+    }
+}
+
 TEST(TcpSock, CompletionsOfAnOldSocketNeverReachTheNewConnection)
 {
     // The old peer streams "o" bytes and then closes; the new one sends a single "N" and stays.
