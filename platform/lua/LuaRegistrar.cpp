@@ -89,6 +89,8 @@ int StaticNewIndex(lua_State* L)
         return luaL_error(L, "%s.%s is read-only", info->name.c_str(), key ? key : "?");
     }
     lua_pop(L, 1);
+    luaL_checktype(L, 1, LUA_TTABLE); // the metamethod may be called by hand
+    lua_settop(L, 3);
     lua_rawset(L, 1); // scripts may add their own functions to a class table
     return 0;
 }
@@ -98,7 +100,8 @@ int CallConstructor(lua_State* L)
     auto* info = static_cast<ClassInfo*>(lua_touserdata(L, lua_upvalueindex(1)));
     if (!info->constructor)
         return luaL_error(L, "%s cannot be made from scripts", info->name.c_str());
-    lua_remove(L, 1);
+    if (lua_gettop(L) > 0)
+        lua_remove(L, 1); // the class table
     Binding* ctor = info->constructor;
     return LuaGuard::Call(L, ctor->name.c_str(), [&] { return ctor->Call(L); });
 }

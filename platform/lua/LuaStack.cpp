@@ -56,7 +56,7 @@ bool PushIfCached(lua_State* L, const void* pointerKey, lua_Integer integerKey)
         lua_rawgetp(L, -1, pointerKey);
     else
         lua_rawgeti(L, -1, integerKey);
-    if (lua_type(L, -1) == LUA_TUSERDATA)
+    if (ObjectBox::From(L, -1)) // a box finalised by hand is not reused
     {
         lua_remove(L, -2);
         return true;

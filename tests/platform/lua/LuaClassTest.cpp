@@ -186,6 +186,12 @@ TEST_F(LuaClassTest, InstancesHaveMethodsPropertiesFieldsAndTheirBaseClass)
                     "Test.Shapes.Shape.Box expected, got table");
     EXPECT_CONTAINS(Fail("local b = Test.Registry.GetBox(); b.nofield = 1"), "has no field 'nofield'");
     EXPECT_CONTAINS(Fail("Test.Registry.readOnly = 1"), "Test.Registry.readOnly is read-only");
+    // Metamethods called by hand with the wrong values are errors, not crashes.
+    EXPECT_CONTAINS(Fail("getmetatable(Test.Registry).__newindex(5, 'k', 1)"), "table expected, got number");
+    EXPECT_CONTAINS(Fail("local b = Test.Registry.GetBox(); getmetatable(b).__gc(b); return b:Area(1)"),
+                    "Test.Shapes.Shape.Box expected, got userdata");
+    EXPECT_EQ(Run("return Test.Registry.GetBox():Area(1)").AsInteger(), Registry::box->width);
+    EXPECT_EQ(Run("return getmetatable(Test.Point).__call().x").AsNumber(), 0);
     // A new instance from the constructor.
     EXPECT_EQ(Run("local b = Test.Shapes.Shape.Box(); return b:Area(1)").AsInteger(), 2);
 }
