@@ -10,6 +10,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/SettingsStore.h"
 #include "platform/engine/lua/ApplicationQuit.h"
+#include "platform/engine/ui/Text.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -75,14 +76,15 @@ int RunGame(const PlayerOptions& options)
     // The boot scene: the start-up component and the debug overlay scripts write to.
     Engine::SceneObject* boot = Engine::SceneObject::Create("Boot");
     boot->AddComponent<Main>();
-    Engine::SceneObject* overlay = Engine::SceneObject::Create("DebugOverlay", boot->GetTransform());
+    Engine::SceneObject* overlay = Engine::SceneObject::CreateWithRectangle("DebugOverlay", boot->GetTransform());
+    overlay->AddComponent<Engine::Text>();
     overlay->AddComponent<NovelDebug>();
 
     int64_t frames = Engine::FrameLoop::Run(options.frames);
     bool quit = Engine::Application::IsQuitRequested();
     Main::StartupStatus status = Main::GetStartupStatus();
-    if (NovelDebug* shown = NovelDebug::GetOverlay(); shown && !shown->GetShownText().empty())
-        Engine::Log::Info("NovelDebug overlay:\n" + shown->GetShownText());
+    if (Engine::Text* label = NovelDebug::GetLabel(); label && !label->GetText().empty())
+        Engine::Log::Info("NovelDebug overlay:\n" + label->GetText());
     Engine::FrameLoop::Shutdown();
 
     int scriptCode = quit ? Engine::ApplicationQuit::GetExitCode() : 0;

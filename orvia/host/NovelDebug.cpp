@@ -51,11 +51,15 @@ std::string NovelDebug::BuildText()
 void NovelDebug::SetText()
 {
     std::string text = BuildText();
-    if (NovelDebug* label = s_Label.Get())
-        label->m_ShownText = std::move(text);
+    if (Engine::Text* label = s_Label.Get())
+        label->SetText(std::move(text));
 }
 
-void NovelDebug::Start() { s_Label = this; }
+void NovelDebug::Start()
+{
+    // An overlay without a label of its own shows nothing, but takes over from the last one.
+    s_Label = GetComponent<Engine::Text>();
+}
 
 void NovelDebug::ResetForTests()
 {

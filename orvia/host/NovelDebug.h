@@ -3,12 +3,12 @@
 // set them before any overlay exists; the overlay that started last shows them, one line
 // "[tag] : text" per entry in the order the tags were first set.
 //
-// The overlay is held by a weak handle: once it is destroyed, refreshing only rebuilds the
-// text. The engine has no text label yet, so the overlay component keeps the shown text itself
-// (GetShownText); it moves onto the label of its object when the canvas has one.
+// The overlay shows the text on the text label of its own object. The label is held by a weak
+// handle: once it is destroyed, refreshing only rebuilds the text.
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/ui/Text.h"
 
 #include <string>
 #include <utility>
@@ -30,11 +30,9 @@ public:
     static void RemoveDebug(const std::string& tag);
     static void ClearDebug();
 
-    // The text built from the entries, and the overlay that shows it (null if none or destroyed).
+    // The text built from the entries, and the label that shows it (null if none or destroyed).
     static std::string BuildText();
-    static NovelDebug* GetOverlay() { return s_Label.Get(); }
-    // What this overlay shows.
-    const std::string& GetShownText() const { return m_ShownText; }
+    static Engine::Text* GetLabel() { return s_Label.Get(); }
 
     // Tests: no entries, no overlay.
     static void ResetForTests();
@@ -46,8 +44,7 @@ private:
     static void SetText();
 
     static inline std::vector<std::pair<std::string, std::string>> s_Entries;
-    static inline Engine::Ref<NovelDebug> s_Label;
-    std::string m_ShownText;
+    static inline Engine::Ref<Engine::Text> s_Label;
 };
 
 } // namespace Orvia

@@ -1,11 +1,17 @@
 #include "orvia/host/OrviaHelper.h"
 
+#include "orvia/host/MaterialStorage.h"
 #include "orvia/host/OrviaBehaviour.h"
 #include "orvia/runtime/Scheduler.h"
 #include "orvia/runtime/SchedulerModule.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/render/Material.h"
+#include "platform/engine/render/Screenshot.h"
+#include "platform/engine/render/Shader.h"
+#include "platform/engine/ui/Graphic.h"
 
 #include <filesystem>
 #include <system_error>
@@ -19,6 +25,11 @@ struct OrviaHelper::State
     bool m_SettingUp = false;
     Engine::Ref<Engine::SceneObject> m_OrviaObject;
     Engine::Ref<OrviaBehaviour> m_OrviaBehaviour;
+    Engine::Ref<Engine::Material> m_UIDefaultGrayMaterial;
+    Engine::Ref<Engine::Material> m_UIDefaultGrayETC1Material;
+    bool m_GrayMaterialsLoaded = false;
+    // Reused by every SetGray, so that switching a large view allocates no new list.
+    std::vector<Engine::Graphic*> s_TempComponents;
 
     Engine::Event<> m_OnReload;
     Engine::Event<> m_OnInternalReload;
@@ -105,6 +116,9 @@ void OrviaHelper::ResetForTests()
         Engine::Object::DestroyImmediate(object);
     state.m_OrviaObject.Reset();
     state.m_OrviaBehaviour.Reset();
+    state.m_UIDefaultGrayMaterial.Reset();
+    state.m_UIDefaultGrayETC1Material.Reset();
+    state.m_GrayMaterialsLoaded = false;
     state.m_OnReload.Clear();
     state.m_OnInternalReload.Clear();
     state.m_OnAppQuit.Clear();
@@ -181,17 +195,99 @@ void OrviaHelper::SetLayer(Engine::SceneObject* go, int layer)
         SetLayer(transform->GetChild(i)->GetSceneObject(), layer);
 }
 
+namespace
+{
+
+// The game's grey material, or one made from the built-in grey shader when the game has none.
+Engine::Material* LoadGrayMaterial(const char* resource, const char* shaderName)
+{
+    if (Engine::Material* material = Engine::Resources::Load<Engine::Material>(resource))
+        return material;
+    Engine::Shader* shader = Engine::Shader::Find(shaderName);
+    if (!shader)
+        return nullptr;
+    Engine::Material* material = Engine::Object::Create<Engine::Material>(shader);
+    material->SetName(resource);
+    return material;
+}
+
+} // namespace
+
 void OrviaHelper::SetGray(Engine::SceneObject* root, bool gray)
 {
-    (void)root;
-    (void)gray;
-    Engine::Log::Warning("OrviaHelper.SetGray: not available yet");
+    State& state = Use();
+    if (!root)
+        return;
+    std::vector<Engine::Graphic*>& graphics = state.s_TempComponents;
+    graphics.clear();
+    root->GetComponentsInChildren<Engine::Graphic>(graphics, true);
+    if (gray)
+    {
+        if (!state.m_GrayMaterialsLoaded)
+        {
+            state.m_UIDefaultGrayMaterial = LoadGrayMaterial("Materials/UIDefaultGray", Engine::Shader::UIDefaultGray);
+            state.m_UIDefaultGrayETC1Material =
+                LoadGrayMaterial("Materials/UIDefaultGrayETC1", Engine::Shader::UIDefaultGrayETC1);
+            state.m_GrayMaterialsLoaded = true;
+        }
+        for (Engine::Graphic* graphic : graphics)
+        {
+            Engine::SceneObject* object = graphic->GetSceneObject();
+            if (object->GetComponent<MaterialStorage>())
+                continue;
+            Engine::Material* current = graphic->GetMaterial();
+            if (!current || !current->GetShader())
+                continue;
+            std::string shader = current->GetShaderName();
+            Engine::Material* replacement = nullptr;
+            if (shader == Engine::Shader::UIDefault)
+                replacement = state.m_UIDefaultGrayMaterial.Get();
+            else if (shader == Engine::Shader::UIDefaultETC1)
+                replacement = state.m_UIDefaultGrayETC1Material.Get();
+            else
+                continue;
+            // What was set (none means the default), so that switching back restores it exactly.
+            Engine::Material* previous = graphic->GetMaterialSet();
+            graphic->SetMaterial(replacement);
+            object->AddComponent<MaterialStorage>()->material = previous;
+        }
+    }
+    else
+    {
+        for (Engine::Graphic* graphic : graphics)
+        {
+            MaterialStorage* storage = graphic->GetSceneObject()->GetComponent<MaterialStorage>();
+            if (!storage)
+                continue;
+            graphic->SetMaterial(storage->material.Get());
+            Engine::Object::DestroyImmediate(storage);
+        }
+    }
+    graphics.clear();
+}
+
+std::string OrviaHelper::ScreenshotPath(const std::string& filename)
+{
+    std::filesystem::path name = std::filesystem::path(filename).relative_path().lexically_normal();
+    if (name.empty() || *name.begin() == "..")
+        return {};
+    std::string folder = persistentDataPath();
+    if (folder.empty())
+        return {};
+    return (std::filesystem::path(folder) / name).string();
 }
 
 void OrviaHelper::CaptureScreenshot(const std::string& filename)
 {
-    (void)filename;
-    Engine::Log::Warning("OrviaHelper.CaptureScreenshot: not available yet");
+    std::string path = ScreenshotPath(filename);
+    if (path.empty())
+    {
+        Engine::Log::Error("OrviaHelper.CaptureScreenshot: refused '" + filename +
+                           "': the file must lie inside the persistent data folder");
+        return;
+    }
+    MakeFolder(std::filesystem::path(path).parent_path().string());
+    Engine::Screenshot::CaptureNextFrame(path);
 }
 
 void OrviaHelper::SetBackButtonHandler(BackButtonHandler handler) { Use().m_BackButtonHandler = std::move(handler); }

@@ -66,13 +66,20 @@ public:
     static Engine::RoutineHandle StartRoutine(Engine::Routine routine);
     static void StopRoutine(const Engine::RoutineHandle& handle);
 
-    // Switches the canvas graphics below root to the grey material and back.
+    // Switches the canvas graphics below root (inactive ones included) to grey and back: graphics
+    // drawn with the default UI shader or its ETC1 variant get the grey material
+    // ("Materials/UIDefaultGray", "Materials/UIDefaultGrayETC1" from the built-in resources, or
+    // the built-in grey shaders when the game has none) and a MaterialStorage with what they had;
+    // switching back restores it. Graphics with other materials are never touched.
     static void SetGray(Engine::SceneObject* root, bool gray);
     // The layer of the object and of every descendant, inactive ones included.
     static void SetLayer(Engine::SceneObject* go, int layer);
-    // Saves the next rendered frame as an image file (relative names go under the persistent
-    // data folder).
+    // Saves the next rendered frame as an image file (PNG, or JPEG for ".jpg"). The name is taken
+    // relative to the persistent data folder ("/share.jpg" and "share.jpg" are the same file);
+    // a name that leads out of it is refused (logged).
     static void CaptureScreenshot(const std::string& filename);
+    // Where CaptureScreenshot writes `filename`; "" when it is refused.
+    static std::string ScreenshotPath(const std::string& filename);
 
     // The framework object (made by the one-time set-up); null once it has been destroyed.
     static Engine::SceneObject* GetFrameworkObject();

@@ -12,26 +12,29 @@ using Orvia::NovelDebug;
 class NovelDebugTest : public HostFixture
 {
 protected:
-    static NovelDebug* StartOverlay(const char* name)
+    // An overlay object with its text label; returns the label.
+    static Engine::Text* StartOverlay(const char* name)
     {
-        auto* overlay = Engine::SceneObject::Create(name)->AddComponent<NovelDebug>();
+        Engine::SceneObject* object = Engine::SceneObject::CreateWithRectangle(name);
+        auto* label = object->AddComponent<Engine::Text>();
+        object->AddComponent<NovelDebug>();
         Frames(1);
-        return overlay;
+        return label;
     }
 };
 
 TEST_F(NovelDebugTest, LinesKeepTheOrderTagsWereFirstSet)
 {
-    NovelDebug* overlay = StartOverlay("Overlay");
+    Engine::Text* overlay = StartOverlay("Overlay");
     NovelDebug::SetDebug("a", "1");
     NovelDebug::SetDebug("b", "2");
     NovelDebug::SetDebug("a", "3");
-    EXPECT_EQ(overlay->GetShownText(), "[a] : 3\n[b] : 2\n");
+    EXPECT_EQ(overlay->GetText(), "[a] : 3\n[b] : 2\n");
     NovelDebug::RemoveDebug("a");
     NovelDebug::SetDebug("a", "4");
-    EXPECT_EQ(overlay->GetShownText(), "[b] : 2\n[a] : 4\n");
+    EXPECT_EQ(overlay->GetText(), "[b] : 2\n[a] : 4\n");
     NovelDebug::ClearDebug();
-    EXPECT_EQ(overlay->GetShownText(), "");
+    EXPECT_EQ(overlay->GetText(), "");
 }
 
 // Entries set before an overlay exists show at the first refresh after it started; removing an
@@ -39,25 +42,25 @@ TEST_F(NovelDebugTest, LinesKeepTheOrderTagsWereFirstSet)
 TEST_F(NovelDebugTest, EarlyEntriesShowAtTheNextRefresh)
 {
     NovelDebug::SetDebug("early", "x");
-    NovelDebug* overlay = StartOverlay("Overlay");
-    EXPECT_EQ(NovelDebug::GetOverlay(), overlay);
-    EXPECT_EQ(overlay->GetShownText(), "");
+    Engine::Text* overlay = StartOverlay("Overlay");
+    EXPECT_EQ(NovelDebug::GetLabel(), overlay);
+    EXPECT_EQ(overlay->GetText(), "");
     NovelDebug::RemoveDebug("absent");
-    EXPECT_EQ(overlay->GetShownText(), "");
+    EXPECT_EQ(overlay->GetText(), "");
     NovelDebug::SetDebug("late", "y");
-    EXPECT_EQ(overlay->GetShownText(), "[early] : x\n[late] : y\n");
+    EXPECT_EQ(overlay->GetText(), "[early] : x\n[late] : y\n");
 }
 
 TEST_F(NovelDebugTest, LastStartedOverlayWinsAndADestroyedOneIsLeftAlone)
 {
-    NovelDebug* first = StartOverlay("First");
-    NovelDebug* second = StartOverlay("Second");
+    Engine::Text* first = StartOverlay("First");
+    Engine::Text* second = StartOverlay("Second");
     NovelDebug::SetDebug("t", "v");
-    EXPECT_EQ(first->GetShownText(), "");
-    EXPECT_EQ(second->GetShownText(), "[t] : v\n");
+    EXPECT_EQ(first->GetText(), "");
+    EXPECT_EQ(second->GetText(), "[t] : v\n");
 
     Engine::Object::DestroyImmediate(second->GetSceneObject());
-    EXPECT_EQ(NovelDebug::GetOverlay(), nullptr);
+    EXPECT_EQ(NovelDebug::GetLabel(), nullptr);
     NovelDebug::SetDebug("t", "w"); // must not touch the destroyed label
     NovelDebug::ClearDebug();
     EXPECT_EQ(NovelDebug::BuildText(), "");

@@ -1,0 +1,8 @@
+#include "orvia/host/MaterialStorage.h"
+
+namespace Orvia
+{
+
+ENGINE_REGISTER_TYPE(MaterialStorage)
+
+} // namespace Orvia
