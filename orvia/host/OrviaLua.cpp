@@ -20,12 +20,13 @@ namespace
 // away while it runs (a strict-globals metatable would reject the new names) and swallows
 // failures; then the table of globals a reload removes.
 constexpr const char* kInitChunk = R"lua(
-local rawimport = import
+local rawimport, pcall, getmetatable, setmetatable = import, pcall, debug.getmetatable, debug.setmetatable
+local globals = _G
 import = function(name)
-    local mt = debug.getmetatable(_G)
-    debug.setmetatable(_G, nil)
+    local mt = getmetatable(globals)
+    setmetatable(globals, nil)
     pcall(rawimport, name)
-    debug.setmetatable(_G, mt)
+    setmetatable(globals, mt)
 end
 __orvia_reload_global = {}
 )lua";
