@@ -44,6 +44,13 @@ LuaContext::~LuaContext()
     m_Shared->dropped.clear();
 }
 
+void LuaContext::Detach()
+{
+    std::lock_guard<std::mutex> lock(m_Shared->mutex);
+    m_Shared->L = nullptr;
+    m_Shared->dropped.clear();
+}
+
 void LuaContext::ReleaseDropped()
 {
     lua_State* L = m_Shared->L;

@@ -55,6 +55,8 @@ public:
     uint64_t Serial() const { return m_Serial; }
     bool OnMainThread() const { return m_Shared->OnMainThread(); }
 
+    // Handles stop reaching the state (it is about to close).
+    void Detach();
     // Releases the references of dropped handles; main thread only.
     void ReleaseDropped();
 

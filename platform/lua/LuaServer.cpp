@@ -195,6 +195,8 @@ LuaServer::~LuaServer()
 {
     lua_State* L = m_Context->L();
     m_State = LuaState();
+    // Handles released while the state closes (by finalised host objects) are ignored.
+    m_Context->Detach();
     lua_close(L);
     m_Context.reset();
 }

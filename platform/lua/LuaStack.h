@@ -343,6 +343,14 @@ template <class T> struct Stack<T, std::enable_if_t<std::is_floating_point_v<T>>
         lua_Number n = lua_type(L, index) == LUA_TNUMBER ? lua_tonumberx(L, index, &isnum) : 0;
         if (!isnum)
             Detail::ThrowExpected(L, index, "number");
+        if constexpr (sizeof(T) < sizeof(lua_Number))
+        {
+            // Beyond the type's range the value is an infinity, not undefined behaviour.
+            if (n > static_cast<lua_Number>(std::numeric_limits<T>::max()))
+                return std::numeric_limits<T>::infinity();
+            if (n < static_cast<lua_Number>(std::numeric_limits<T>::lowest()))
+                return -std::numeric_limits<T>::infinity();
+        }
         return static_cast<T>(n);
     }
     static int Score(lua_State* L, int index)

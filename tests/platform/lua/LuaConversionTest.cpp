@@ -56,6 +56,7 @@ TEST_F(LuaConversionTest, ScriptValuesToHostAndBack)
         {"echo.f32(1.5)", "float 1.5"},
         {"echo.f32(2)", "float 2.0"},
         {"echo.f64(0.1)", "float 0.1"},
+        {"echo.f32(-1e300)", "float -inf"}, // beyond a float's range
         {"echo.b(false)", "boolean false"},
         {"echo.s('h\\0i')", "string h\\0i"},
         {"echo.s(12)", "string 12"},
