@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace Engine
 {
@@ -123,6 +124,7 @@ struct TriangleSetup
     bool textured;
     bool hasAlphaTex;
     bool gouraud;
+    bool fastTexture; // RGBA32 and sampled without wrapping
     uint32_t constColor[4];
     Plane u, v, col[4];
 };
@@ -236,6 +238,124 @@ void DrawSpan(const TriangleSetup& s, uint8_t* row, uint8_t* stencilRow, int x0,
 
 using SpanFn = void (*)(const TriangleSetup&, uint8_t*, uint8_t*, int, int, float);
 
+// The common case, kept tight: an RGBA32 texture sampled without wrapping, one colour for
+// the triangle, plain alpha blending. Channels are processed two at a time in 32-bit lanes.
+inline uint32_t Lerp2(uint32_t a, uint32_t b, uint32_t f)
+{
+    uint32_t rb = (((a & 0x00FF00FFu) * (256 - f) + (b & 0x00FF00FFu) * f) >> 8) & 0x00FF00FFu;
+    uint32_t ag = (((a >> 8) & 0x00FF00FFu) * (256 - f) + ((b >> 8) & 0x00FF00FFu) * f) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+inline uint32_t Modulate(uint32_t t, const uint32_t c[4])
+{
+    uint32_t r = Mul255(t & 0xFF, c[0]), g = Mul255((t >> 8) & 0xFF, c[1]);
+    uint32_t b = Mul255((t >> 16) & 0xFF, c[2]), a = Mul255(t >> 24, c[3]);
+    return r | (g << 8) | (b << 16) | (a << 24);
+}
+
+inline void BlendOver(uint8_t* d, uint32_t s)
+{
+    uint32_t a = s >> 24;
+    if (a == 0)
+        return;
+    if (a == 255)
+    {
+        std::memcpy(d, &s, 4);
+        return;
+    }
+    uint32_t dst;
+    std::memcpy(&dst, d, 4);
+    uint32_t ia = 255 - a;
+    s |= 0xFF000000u; // the frame's alpha becomes a + dstA * (1 - a)
+    uint32_t rb = (s & 0x00FF00FFu) * a + (dst & 0x00FF00FFu) * ia + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    uint32_t ag = ((s >> 8) & 0x00FF00FFu) * a + ((dst >> 8) & 0x00FF00FFu) * ia + 0x00800080u;
+    ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+    uint32_t out = rb | ag;
+    std::memcpy(d, &out, 4);
+}
+
+// Tint: 0 white (none), 1 alpha only (white colour with some transparency), 2 full.
+template <int Tint> inline uint32_t ApplyTint(uint32_t t, const uint32_t c[4])
+{
+    if constexpr (Tint == 1)
+        return (t & 0x00FFFFFFu) | (Mul255(t >> 24, c[3]) << 24);
+    else if constexpr (Tint == 2)
+        return Modulate(t, c);
+    else
+        return t;
+}
+
+template <bool Bilinear, int Tint>
+void DrawSpanFast(const TriangleSetup& s, uint8_t* row, uint8_t*, int x0, int x1, float yc)
+{
+    float xc = float(x0) + 0.5f;
+    int32_t u = int32_t(std::lrint((s.u.c + s.u.dx * xc + s.u.dy * yc) * 256.0f));
+    int32_t v = int32_t(std::lrint((s.v.c + s.v.dx * xc + s.v.dy * yc) * 256.0f));
+    const int32_t du = int32_t(std::lrint(s.u.dx * 256.0f)), dv = int32_t(std::lrint(s.v.dx * 256.0f));
+    const uint32_t* tex = reinterpret_cast<const uint32_t*>(s.tex.data);
+    const int w = s.tex.width, h = s.tex.height;
+    uint8_t* d = row + size_t(x0) * 4;
+    if (dv == 0)
+    {
+        // Rows of the texture are fixed along the span (axis-aligned images): look them up once.
+        if constexpr (Bilinear)
+        {
+            int32_t vv = v - 128;
+            uint32_t fy = uint32_t(vv & 255);
+            const uint32_t* ra = tex + size_t(std::clamp(vv >> 8, 0, h - 1)) * size_t(w);
+            const uint32_t* rb = tex + size_t(std::clamp((vv >> 8) + 1, 0, h - 1)) * size_t(w);
+            // Blend the two texture rows once for the texels this span reads, then only
+            // horizontal filtering is left per pixel.
+            static thread_local std::vector<uint32_t> s_Row;
+            s_Row.resize(size_t(w));
+            int32_t uFirst = u - 128, uLast = u - 128 + du * (x1 - 1 - x0);
+            int lo = std::clamp(std::min(uFirst, uLast) >> 8, 0, w - 1);
+            int hi = std::clamp((std::max(uFirst, uLast) >> 8) + 1, 0, w - 1);
+            uint32_t* row2 = s_Row.data();
+            for (int i = lo; i <= hi; ++i)
+                row2[i] = Lerp2(ra[i], rb[i], fy);
+            for (int x = x0; x < x1; ++x, d += 4, u += du)
+            {
+                int32_t uu = u - 128;
+                int tx = uu >> 8;
+                uint32_t fx = uint32_t(uu & 255);
+                int xa = std::clamp(tx, lo, hi), xb = std::clamp(tx + 1, lo, hi);
+                BlendOver(d, ApplyTint<Tint>(Lerp2(row2[xa], row2[xb], fx), s.constColor));
+            }
+        }
+        else
+        {
+            const uint32_t* r = tex + size_t(std::clamp(v >> 8, 0, h - 1)) * size_t(w);
+            for (int x = x0; x < x1; ++x, d += 4, u += du)
+                BlendOver(d, ApplyTint<Tint>(r[std::clamp(u >> 8, 0, w - 1)], s.constColor));
+        }
+        return;
+    }
+    for (int x = x0; x < x1; ++x, d += 4, u += du, v += dv)
+    {
+        uint32_t t;
+        if constexpr (Bilinear)
+        {
+            int32_t uu = u - 128, vv = v - 128;
+            int tx = uu >> 8, ty = vv >> 8;
+            uint32_t fx = uint32_t(uu & 255), fy = uint32_t(vv & 255);
+            int xa = std::clamp(tx, 0, w - 1), xb = std::clamp(tx + 1, 0, w - 1);
+            int ya = std::clamp(ty, 0, h - 1), yb = std::clamp(ty + 1, 0, h - 1);
+            const uint32_t* ra = tex + size_t(ya) * size_t(w);
+            const uint32_t* rb = tex + size_t(yb) * size_t(w);
+            t = Lerp2(Lerp2(ra[xa], ra[xb], fx), Lerp2(rb[xa], rb[xb], fx), fy);
+        }
+        else
+            t = tex[size_t(std::clamp(v >> 8, 0, h - 1)) * size_t(w) + size_t(std::clamp(u >> 8, 0, w - 1))];
+        BlendOver(d, ApplyTint<Tint>(t, s.constColor));
+    }
+}
+
+template <int Tint> SpanFn PickFast(bool bilinear) { return bilinear ? DrawSpanFast<true, Tint> : DrawSpanFast<false, Tint>; }
+
+
 void DrawTriangle(Texture& frame, uint8_t* stencil, const RasterVertex& q0, const RasterVertex& q1,
                   const RasterVertex& q2, TriangleSetup& s, int cx0, int cy0, int cx1, int cy1)
 {
@@ -291,6 +411,14 @@ void DrawTriangle(Texture& frame, uint8_t* stencil, const RasterVertex& q0, cons
     }
     SpanFn span = textured ? (gouraud ? DrawSpan<true, true> : DrawSpan<true, false>)
                            : (gouraud ? DrawSpan<false, true> : DrawSpan<false, false>);
+    const RasterState& st = *s.state;
+    if (textured && !gouraud && s.fastTexture && st.stencilMode == StencilMode::None && st.writeColor &&
+        !st.grayscale && !st.alphaOnlyTexture && !s.hasAlphaTex)
+    {
+        bool whiteRgb = s.constColor[0] == 255 && s.constColor[1] == 255 && s.constColor[2] == 255;
+        span = !whiteRgb ? PickFast<2>(s.tex.bilinear)
+                         : s.constColor[3] == 255 ? PickFast<0>(s.tex.bilinear) : PickFast<1>(s.tex.bilinear);
+    }
 
     uint8_t* pixels = frame.GetRawDataMutable().data();
     const int width = frame.GetWidth();
@@ -362,6 +490,7 @@ void Rasterizer::DrawTriangles(Texture& frame, uint8_t* stencil, std::span<const
         }
     if (s.textured)
         s.tex.Init(tex, inUnit);
+    s.fastTexture = s.textured && tex->GetFormat() == TextureFormat::RGBA32 && !s.tex.repeat;
     if (s.hasAlphaTex)
         s.alphaTex.Init(state.alphaTexture, inUnit);
     Color32 tint(state.tint);
@@ -409,9 +538,10 @@ void Rasterizer::Clear(Texture& frame, uint8_t* stencil, Color32 color, int x0, 
     uint8_t* pixels = frame.GetRawDataMutable().data();
     for (int y = y0; y < y1; ++y)
     {
-        uint8_t* row = pixels + size_t(y) * size_t(frame.GetWidth()) * 4;
-        for (int x = x0; x < x1; ++x)
-            std::memcpy(row + size_t(x) * 4, &color, 4);
+        uint32_t packed;
+        std::memcpy(&packed, &color, 4);
+        uint32_t* row = reinterpret_cast<uint32_t*>(pixels + size_t(y) * size_t(frame.GetWidth()) * 4);
+        std::fill(row + x0, row + x1, packed);
         if (stencil && x1 > x0)
             std::memset(stencil + size_t(y) * size_t(frame.GetWidth()) + size_t(x0), 0, size_t(x1 - x0));
     }

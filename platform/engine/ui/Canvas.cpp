@@ -177,10 +177,11 @@ void Canvas::PlaceRoot()
 
 void Canvas::UpdateRootCanvases()
 {
-    std::vector<Canvas*> list = Enabled();
-    for (Canvas* c : list)
-        if (c->IsActiveAndEnabled() && c->IsRootCanvas())
-            c->PlaceRoot();
+    // By index: placing a canvas can enable or disable others.
+    auto& list = Enabled();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i]->IsActiveAndEnabled() && list[i]->IsRootCanvas())
+            list[i]->PlaceRoot();
 }
 
 void Canvas::OnEnable()

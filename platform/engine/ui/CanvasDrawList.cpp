@@ -22,6 +22,7 @@ namespace
 std::vector<CanvasBatch> s_Batches;
 bool s_Dirty = true;
 bool s_Installed = false;
+uint64_t s_GeometryEpoch = 1; // any transform moved or resized
 std::vector<RasterVertex> s_Vertices;
 std::vector<RectMask2D*> s_ClipStack;
 
@@ -223,7 +224,22 @@ void RaycastBatch(const CanvasBatch& batch, Vector2 point, std::vector<GraphicHi
         if (!g->GetRaycastTarget() || !g->IsActiveAndEnabled())
             continue;
         RectangleTransform* rt = g->GetRectangleTransform();
-        if (!rt || !RectangleUtility::RectangleContainsScreenPoint(*rt, point, batch.camera))
+        if (!rt)
+            continue;
+        // A cheap screen-box test first; the exact test (rotation, scale) only for candidates.
+        if (!batch.camera)
+        {
+            if (it->boundsEpoch != s_GeometryEpoch)
+            {
+                it->screenBounds = RectangleUtility::GetScreenRect(*rt, nullptr);
+                it->boundsEpoch = s_GeometryEpoch;
+            }
+            const Rect& b = it->screenBounds;
+            if (!(point.x >= b.XMin() - 0.01f && point.x <= b.XMax() + 0.01f && point.y >= b.YMin() - 0.01f &&
+                  point.y <= b.YMax() + 0.01f))
+                continue;
+        }
+        if (!RectangleUtility::RectangleContainsScreenPoint(*rt, point, batch.camera))
             continue;
         if (!g->Raycast(point, batch.camera))
             continue;
@@ -286,6 +302,7 @@ void CanvasDrawList::EnsureInstalled()
         if (change == Transform::Change::Parent || change == Transform::Change::Children ||
             change == Transform::Change::SiblingOrder)
             s_Dirty = true;
+        ++s_GeometryEpoch;
     });
 }
 

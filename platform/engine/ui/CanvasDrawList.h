@@ -9,6 +9,7 @@
 #include "platform/engine/Rect.h"
 #include "platform/engine/Vector2.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace Engine
@@ -35,6 +36,9 @@ struct CanvasDrawItem
     int stencilDepth = 0; // masks around it
     int clipStart = 0;    // range in the batch's clip list
     int clipCount = 0;
+    // Screen bounds of the graphic's rectangle (overlay canvases), kept until any transform moves.
+    mutable Rect screenBounds;
+    mutable uint64_t boundsEpoch = 0;
 };
 
 struct CanvasBatch
