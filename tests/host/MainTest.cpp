@@ -1,5 +1,7 @@
 #include "tests/host/HostFixture.h"
 
+#include "orvia/host/DontDestroyOnLoadScript.h"
+
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Screen.h"
 
@@ -88,6 +90,25 @@ TEST_F(MainStartup, MissingPreloadFailsTheStartup)
     EXPECT_EQ(CountLog(Engine::LogLevel::Error, "Can't find Launch/Preload.lua"), 1);
     EXPECT_EQ(CountLog(Engine::LogLevel::Info, "lua precomplete."), 0);
     EXPECT_TRUE(Orvia::OrviaLua::G().Get<LuaBind::LuaValue>("Launched").IsNil());
+}
+
+} // namespace
+} // namespace HostTest
+
+
+namespace HostTest
+{
+namespace
+{
+
+TEST_F(MainStartup, DontDestroyOnLoadKeepsTheWholeHierarchy)
+{
+    auto* root = Engine::SceneObject::Create("Root");
+    auto* child = Engine::SceneObject::Create("Child", root->GetTransform());
+    EXPECT_FALSE(Engine::Object::IsSurvivingSceneChange(root));
+    child->AddComponent<Orvia::DontDestroyOnLoadScript>();
+    EXPECT_TRUE(Engine::Object::IsSurvivingSceneChange(root));
+    EXPECT_TRUE(Engine::Object::IsSurvivingSceneChange(child));
 }
 
 } // namespace
