@@ -88,8 +88,9 @@ struct ObjectBox
     // Ours, or null for any other value (other libraries' userdata included).
     static ObjectBox* From(lua_State* L, int index)
     {
+        // Light userdata have a raw length of 0, so the length check also keeps them out.
         void* p = lua_touserdata(L, index);
-        if (!p || lua_type(L, index) != LUA_TUSERDATA || lua_rawlen(L, index) < sizeof(ObjectBox))
+        if (!p || lua_rawlen(L, index) < sizeof(ObjectBox))
             return nullptr;
         auto* box = static_cast<ObjectBox*>(p);
         return box->magic == kMagic ? box : nullptr;
