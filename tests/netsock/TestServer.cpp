@@ -162,6 +162,9 @@ TestServer::TestServer(Handler handler, bool tls)
 
 TestServer::TestServer(Handler handler, const TlsIdentity& identity) : m_Handler(std::move(handler))
 {
+    // The TLS peers write through OpenSSL's plain write(): a client that has gone must not end
+    // the test process with SIGPIPE.
+    signal(SIGPIPE, SIG_IGN);
     if (!identity.cert.empty())
     {
         m_Ctx = SSL_CTX_new(TLS_server_method());
