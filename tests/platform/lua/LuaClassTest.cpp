@@ -33,6 +33,7 @@ class Box : public Shape
 {
 public:
     int width = 2;
+    Engine::Delegate<void(int)> onResize;
     int Area(int height) const { return width * height; }
     void Grow(int& by) { width += by; by = width; }
     bool TryGet(int key, Out<std::string>& value)
@@ -87,7 +88,8 @@ void RegisterTestClasses(LuaRegistrar& r)
         .Method("Grow", &Box::Grow)
         .Method("TryGet", &Box::TryGet)
         .Property("size", &Box::GetWidth, &Box::SetWidth)
-        .Field("width", &Box::width);
+        .Field("width", &Box::width)
+        .Field("onResize", &Box::onResize);
     r.Class<Shape>("Test.Shapes.Shape").Method("Describe", &Shape::Describe).Field("name", &Shape::m_Name);
     r.ValueType<Point>("Test.Point")
         .Constructor<float, float>()
@@ -245,6 +247,17 @@ TEST_F(LuaClassTest, StaticEventsAssignAddAndRemove)
     Registry::onChanged.Invoke(4);
     EXPECT_EQ(Run("return table.concat(seen, ' ')").AsString(), "a1 b1 a1 a2 b2 b3");
     EXPECT_CONTAINS(Fail("Test.Registry.onChanged:Add(5)"), "function expected, got integer");
+}
+
+TEST_F(LuaClassTest, DelegateFieldsTakeLuaFunctions)
+{
+    Run("box = Test.Registry.GetBox() function onResize(w) resized = w end box.onResize = onResize");
+    ASSERT_TRUE(Registry::box->onResize);
+    Registry::box->onResize(9);
+    EXPECT_EQ(G().Get<int>("resized"), 9);
+    EXPECT_TRUE(Run("return box.onResize == onResize").AsBool());
+    Run("box.onResize = nil");
+    EXPECT_FALSE(Registry::box->onResize);
 }
 
 TEST_F(LuaClassTest, TypeArgumentsAreClassTables)

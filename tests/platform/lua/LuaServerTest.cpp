@@ -236,6 +236,31 @@ TEST_F(LuaServerTest, TablesEnumerateAndGiveTypedCallbacks)
     EXPECT_THROW(empty.Get<int>("x"), EmptyReferenceError);
 }
 
+struct Thing
+{
+    int id = 0;
+};
+void RegisterThingA(LuaRegistrar& r) { r.Class<Thing>("A.Thing").Field("id", &Thing::id); }
+void RegisterThingB(LuaRegistrar& r) { r.Class<Thing>("B.Thing").Field("id", &Thing::id); }
+
+TEST_F(LuaServerTest, TwoStatesKeepTheirOwnClasses)
+{
+    LuaServer other;
+    other.SetRegistrations({&RegisterThingB});
+    other.Init({}, {});
+    other.Tick(0);
+    Register(&RegisterThingA);
+    auto thing = std::make_shared<Thing>();
+    for (int i = 0; i < 3; ++i)
+    {
+        thing->id = i;
+        G().Set("t", thing);
+        other.State().Set("t", thing);
+        EXPECT_EQ(Run("return getmetatable(t).__name .. t.id").AsString(), "A.Thing" + std::to_string(i));
+        EXPECT_EQ(other.State().doString("return getmetatable(t).__name .. t.id").AsString(), "B.Thing" + std::to_string(i));
+    }
+}
+
 TEST_F(LuaServerTest, PanicTurnsAnUnprotectedErrorIntoAHostException)
 {
     lua_State* L = m_Server->L();
