@@ -70,7 +70,8 @@ void PushOrvia(benchmark::State& state)
     int64_t messages = 0;
     int64_t bytes = 0;
     std::string error;
-    push.onMessage = [&](const Orvia::Message& msg) {
+    push.onMessage = [&](const Orvia::Message& msg)
+    {
         ++messages;
         bytes += static_cast<int64_t>(msg.data.size());
     };
@@ -153,7 +154,8 @@ private:
                 if ((m_Tail & 0xFFFFFFFF) == 0x0D0A0D0A)
                     m_State = State::Size;
                 break;
-            case State::Size: {
+            case State::Size:
+            {
                 uint8_t c = *p++;
                 --n;
                 if (c == '\n')
@@ -169,7 +171,8 @@ private:
                     m_Size = m_Size * 16 + static_cast<size_t>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
                 break;
             }
-            case State::Data: {
+            case State::Data:
+            {
                 size_t take = std::min(n, m_Left);
                 p += take, n -= take, m_Left -= take;
                 if (m_Left == 0)
@@ -230,7 +233,17 @@ void PushRaw64K(benchmark::State& state)
 } // namespace
 
 BENCHMARK(PushOrvia)->Name("Push/Orvia")->Arg(1024)->Arg(65536)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(PushRaw8K)->Name("Push/RawRecv8K")->Arg(1024)->Arg(65536)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(PushRaw64K)->Name("Push/RawRecv64K")->Arg(1024)->Arg(65536)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(PushRaw8K)
+    ->Name("Push/RawRecv8K")
+    ->Arg(1024)
+    ->Arg(65536)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(PushRaw64K)
+    ->Name("Push/RawRecv64K")
+    ->Arg(1024)
+    ->Arg(65536)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 ORVIA_BENCH_RATIO_MAIN();

@@ -37,13 +37,15 @@ ChunkDecoder::Result ChunkDecoder::Next(std::span<const uint8_t>& data)
         case State::Failed:
             data = {};
             return Result::Malformed;
-        case State::Size: {
+        case State::Size:
+        {
             Result r = ReadSizeLine(data);
             if (r != Result::Chunk)
                 return r;
             break;
         }
-        case State::Data: {
+        case State::Data:
+        {
             size_t take = std::min(data.size(), static_cast<size_t>(m_Remaining));
             m_Chunk.insert(m_Chunk.end(), data.begin(), data.begin() + take);
             data = data.subspan(take);

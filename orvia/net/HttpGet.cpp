@@ -73,7 +73,8 @@ void HttpGet::OnResponseReceived(std::span<const uint8_t> data)
         return;
     switch (m_Mode)
     {
-    case BodyMode::Length: {
+    case BodyMode::Length:
+    {
         size_t want = static_cast<size_t>(m_ContentSize) - m_Body.size();
         if (!Append(data.subspan(0, std::min(want, data.size()))))
             return;
@@ -109,7 +110,8 @@ void HttpGet::ReadChunks(std::span<const uint8_t> data)
         case ChunkDecoder::Result::TooLarge:
             FailTooLarge();
             return;
-        case ChunkDecoder::Result::Chunk: {
+        case ChunkDecoder::Result::Chunk:
+        {
             std::vector<uint8_t> chunk = m_Chunks.TakeChunk();
             if (m_Body.empty())
                 m_Body = std::move(chunk);

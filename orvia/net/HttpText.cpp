@@ -92,9 +92,9 @@ std::optional<int32_t> HttpText::ParseDecimal(std::string_view text)
 
 bool HttpText::IsSecretHeader(std::string_view name)
 {
-    for (std::string_view secret : {HttpRequestHeader::Authorization, HttpRequestHeader::ProxyAuthorization,
-                                    HttpRequestHeader::Cookie, HttpRequestHeader::Cookie2,
-                                    HttpResponseHeader::SetCookie, HttpResponseHeader::SetCookie2})
+    for (std::string_view secret :
+         {HttpRequestHeader::Authorization, HttpRequestHeader::ProxyAuthorization, HttpRequestHeader::Cookie,
+          HttpRequestHeader::Cookie2, HttpResponseHeader::SetCookie, HttpResponseHeader::SetCookie2})
         if (EqualsIgnoreCase(name, secret))
             return true;
     return false;
@@ -114,7 +114,8 @@ std::string HttpText::LogLine(std::string_view name, std::string_view value)
 std::string HttpText::Base64(std::span<const uint8_t> bytes)
 {
     std::string out(4 * ((bytes.size() + 2) / 3), '\0');
-    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(), static_cast<int>(bytes.size()));
+    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(),
+                            static_cast<int>(bytes.size()));
     out.resize(static_cast<size_t>(n));
     return out;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The I/O service under every TCP connection: one completion thread running an asio context, and
 // the TLS client settings shared by all secure connections. Connections rely on there being
-// exactly one thread: it serialises every operation on a socket without further locking. Started on first use, stopped (and
-// its thread joined) at process exit. Internal to the networking layer.
+// exactly one thread: it serialises every operation on a socket without further locking. Started on first
+// use, stopped (and its thread joined) at process exit. Internal to the networking layer.
 
 // A standard header first: asio picks its allocation functions from the standard library's
 // configuration, and every file that includes asio must see the same choice.

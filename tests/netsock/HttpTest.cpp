@@ -28,7 +28,8 @@ std::string Url(const TestServer& server, std::string_view path = "/push")
 // Answers every request with the response, cut at random points, then waits for the client.
 TestServer::Handler Answer(std::string response, unsigned seed, bool closeAfter = false)
 {
-    return [response = std::move(response), seed, closeAfter](Peer& peer) {
+    return [response = std::move(response), seed, closeAfter](Peer& peer)
+    {
         peer.ReadRequest();
         peer.WriteSplit(response, seed);
         if (closeAfter)
@@ -38,16 +39,19 @@ TestServer::Handler Answer(std::string response, unsigned seed, bool closeAfter 
     };
 }
 
-const std::string s_NoLength = "响应头中没有发现 Content-Length 或者 TransferEncoding != 'chunked', 关闭该连接！";
+const std::string s_NoLength =
+    "响应头中没有发现 Content-Length 或者 TransferEncoding != 'chunked', 关闭该连接！";
 
 } // namespace
 
 TEST(HttpPush, RequestCarriesPathQueryHostWithPortAndTheFixedHeaders)
 {
-    TestServer server([&](Peer& peer) {
-        server.Record(peer.ReadRequest());
-        peer.ReadSome();
-    });
+    TestServer server(
+        [&](Peer& peer)
+        {
+            server.Record(peer.ReadRequest());
+            peer.ReadSome();
+        });
     HttpPush push;
     Recorder rec;
     rec.Attach(push);
@@ -56,11 +60,13 @@ TEST(HttpPush, RequestCarriesPathQueryHostWithPortAndTheFixedHeaders)
 
     const std::string port = std::to_string(server.Port());
     EXPECT_EQ(server.Recorded()[0], "GET /push?id=7 HTTP/1.1\r\n"
-                                    "Host: localhost:" + port + "\r\n"
-                                    "Accept-Charset: UTF-8,*;q=0.5\r\n"
-                                    "Connection: Keep-Alive\r\n"
-                                    "Cache-Control: no-cache\r\n"
-                                    "\r\n");
+                                    "Host: localhost:" +
+                                        port +
+                                        "\r\n"
+                                        "Accept-Charset: UTF-8,*;q=0.5\r\n"
+                                        "Connection: Keep-Alive\r\n"
+                                        "Cache-Control: no-cache\r\n"
+                                        "\r\n");
     EXPECT_EQ(rec.Joined(), "open");
 }
 
@@ -77,25 +83,44 @@ TEST(HttpPush, ResponsesSplitAtRandomPointsGiveOneMessagePerChunkOrAnOrderlyFail
     const std::string chunk26(26, 'z');
     const std::string ok = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
     const std::vector<PushCase> cases = {
-        {"chunks with extensions", ok + "5\r\nhello\r\n3;name=val\r\nabc\r\n1a;ext\r\n" + chunk26 + "\r\n",
-         {"hello", "abc", chunk26}, ""},
+        {"chunks with extensions",
+         ok + "5\r\nhello\r\n3;name=val\r\nabc\r\n1a;ext\r\n" + chunk26 + "\r\n",
+         {"hello", "abc", chunk26},
+         ""},
         {"hex case and leading zeros",
-         "HTTP/1.1 200 OK\r\ntransfer-encoding: gzip, Chunked\r\n\r\n00A\r\n0123456789\r\n b \t\r\nabcdefghijk\r\n",
-         {"0123456789", "abcdefghijk"}, ""},
+         "HTTP/1.1 200 OK\r\ntransfer-encoding: gzip, Chunked\r\n\r\n00A\r\n0123456789\r\n b "
+         "\t\r\nabcdefghijk\r\n",
+         {"0123456789", "abcdefghijk"},
+         ""},
         {"content length", "HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nabcd", {"abcd"}, ""},
         {"last chunk and trailers", ok + "5\r\nhello\r\n0\r\nX-Trailer: y\r\n\r\n", {"hello"}, ""},
         {"neither header", "HTTP/1.1 200 OK\r\nServer: x\r\n\r\nabcd", {}, s_NoLength},
         {"chunk size not hex", ok + "5\r\nhello\r\nzz\r\nabc\r\n", {"hello"}, "Malformed chunk size line"},
         {"negative chunk size", ok + "-5\r\nhello\r\n", {}, "Malformed chunk size line"},
         {"chunk size above int32", ok + "80000000\r\n", {}, "Malformed chunk size line"},
-        {"chunk size wrapping 64 bits", ok + "10000000000000005\r\nhello\r\n", {}, "Malformed chunk size line"},
-        {"endless chunk size line", ok + std::string(70000, 'a'), {}, "Chunk size line longer than 65536 bytes"},
-        {"content length not a number", "HTTP/1.1 200 OK\r\nContent-Length: 4x\r\n\r\nabcd", {},
+        {"chunk size wrapping 64 bits",
+         ok + "10000000000000005\r\nhello\r\n",
+         {},
+         "Malformed chunk size line"},
+        {"endless chunk size line",
+         ok + std::string(70000, 'a'),
+         {},
+         "Chunk size line longer than 65536 bytes"},
+        {"content length not a number",
+         "HTTP/1.1 200 OK\r\nContent-Length: 4x\r\n\r\nabcd",
+         {},
          "Malformed Content-Length"},
-        {"status without code", "HTTP/1.1 OK\r\nContent-Length: 4\r\n\r\nabcd", {}, "Malformed HTTP status line"},
-        {"oversized headers", "HTTP/1.1 200 OK\r\nX-Pad: " + std::string(70000, 'p') + "\r\n\r\n", {},
+        {"status without code",
+         "HTTP/1.1 OK\r\nContent-Length: 4\r\n\r\nabcd",
+         {},
+         "Malformed HTTP status line"},
+        {"oversized headers",
+         "HTTP/1.1 200 OK\r\nX-Pad: " + std::string(70000, 'p') + "\r\n\r\n",
+         {},
          "Response headers larger than 65536 bytes"},
-        {"endless header line", "HTTP/1.1 200 OK\r\nX-Pad: " + std::string(70000, 'p'), {},
+        {"endless header line",
+         "HTTP/1.1 200 OK\r\nX-Pad: " + std::string(70000, 'p'),
+         {},
          "Response headers larger than 65536 bytes"},
     };
     for (const PushCase& c : cases)
@@ -108,9 +133,11 @@ TEST(HttpPush, ResponsesSplitAtRandomPointsGiveOneMessagePerChunkOrAnOrderlyFail
             Recorder rec;
             rec.Attach(push);
             push.Connect(Url(server));
-            ASSERT_TRUE(PumpUntil([&] {
-                return rec.Count("error") > 0 || (c.error.empty() && rec.messages.size() >= c.messages.size());
-            }));
+            ASSERT_TRUE(PumpUntil(
+                [&] {
+                    return rec.Count("error") > 0 ||
+                           (c.error.empty() && rec.messages.size() >= c.messages.size());
+                }));
             PumpFor(30ms);
             EXPECT_EQ(rec.messages, c.messages);
             if (c.error.empty())
@@ -143,10 +170,12 @@ TEST(HttpPush, ServerClosingMidChunkOrNeverAnsweringEndsWithOneCloseEvent)
         EXPECT_EQ(rec.Joined(), "open,close");
     }
     {
-        TestServer server([](Peer& peer) {
-            peer.ReadRequest();
-            peer.ReadSome(); // never answers
-        });
+        TestServer server(
+            [](Peer& peer)
+            {
+                peer.ReadRequest();
+                peer.ReadSome(); // never answers
+            });
         HttpPush push;
         Recorder rec;
         rec.Attach(push);
@@ -163,10 +192,12 @@ TEST(HttpPush, ServerClosingMidChunkOrNeverAnsweringEndsWithOneCloseEvent)
 
 TEST(HttpPush, MessageHandlerThatClosesStopsTheRemainingChunks)
 {
-    TestServer server(Answer("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1\r\na\r\n1\r\nb\r\n1\r\nc\r\n", 0));
+    TestServer server(
+        Answer("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1\r\na\r\n1\r\nb\r\n1\r\nc\r\n", 0));
     HttpPush push;
     std::vector<std::string> got;
-    push.onMessage = [&](const Orvia::Message& msg) {
+    push.onMessage = [&](const Orvia::Message& msg)
+    {
         got.push_back(msg.GetText());
         push.Close(false);
     };
@@ -178,7 +209,8 @@ TEST(HttpPush, MessageHandlerThatClosesStopsTheRemainingChunks)
 
 TEST(HttpPush, ReconnectStartsAFreshResponse)
 {
-    TestServer server(Answer("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n8\r\npart", 0));
+    TestServer server(
+        Answer("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n8\r\npart", 0));
     HttpPush push;
     Recorder rec;
     rec.Attach(push);
@@ -226,11 +258,13 @@ TEST(HttpPush, HeaderLinesAreLoggedWithCredentialsAndCookiesRedacted)
 {
     std::vector<std::string> lines;
     std::mutex lock;
-    Engine::Log::SetHook([&](Engine::LogLevel, std::string_view message) {
-        std::lock_guard<std::mutex> guard(lock);
-        lines.emplace_back(message);
-        return true;
-    });
+    Engine::Log::SetHook(
+        [&](Engine::LogLevel, std::string_view message)
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            lines.emplace_back(message);
+            return true;
+        });
     TestServer server(Answer("HTTP/1.1 200 OK\r\n"
                              "Content-Type: text/plain\r\n"
                              "Set-Cookie: session=s3cr3t-cookie\r\n"
@@ -253,10 +287,10 @@ TEST(HttpPush, HeaderLinesAreLoggedWithCredentialsAndCookiesRedacted)
     for (const std::string& l : lines)
         all += l + "\n";
     EXPECT_EQ(all.find("s3cr3t"), std::string::npos) << all;
-    for (const char* expected : {"HTTP/1.1 200 OK\n", "Content-Type: text/plain\n", "Set-Cookie: <redacted>\n",
-                                 "set-cookie: <redacted>\n", "Authorization: <redacted>\n",
-                                 "Proxy-Authorization: <redacted>\n", "Cookie: <redacted>\n",
-                                 "Bare-Line: (empty)\n", "Content-Length: 2\n"})
+    for (const char* expected :
+         {"HTTP/1.1 200 OK\n", "Content-Type: text/plain\n", "Set-Cookie: <redacted>\n",
+          "set-cookie: <redacted>\n", "Authorization: <redacted>\n", "Proxy-Authorization: <redacted>\n",
+          "Cookie: <redacted>\n", "Bare-Line: (empty)\n", "Content-Length: 2\n"})
         EXPECT_NE(all.find(expected), std::string::npos) << expected << " missing from\n" << all;
     // The values are kept for the program, joined like any repeated header.
     EXPECT_EQ(push.GetResponseHeaders().Get("SET-COOKIE"), "session=s3cr3t-cookie,other=s3cr3t-two");
@@ -276,18 +310,20 @@ struct GetCase
 TEST(HttpGet, BodiesOfEveryFramingArriveAsOneMessageThenClose)
 {
     const std::vector<GetCase> cases = {
-        {"content length", "HTTP/1.1 200 OK\r\nContent-Length: 11\r\n\r\nhello world", false, "open,message,close",
-         "hello world", 200},
-        {"chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n6;x=y\r\n world\r\n0\r\n\r\n",
+        {"content length", "HTTP/1.1 200 OK\r\nContent-Length: 11\r\n\r\nhello world", false,
+         "open,message,close", "hello world", 200},
+        {"chunked",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n6;x=y\r\n world\r\n0\r\n\r\n",
          false, "open,message,close", "hello world", 200},
         {"connection close", "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nhello world", true,
          "open,message,close", "hello world", 200},
-        {"not found", "HTTP/1.1 404 Not Found\r\nContent-Length: 4\r\n\r\nnope", false, "open,message,close", "nope",
-         404},
+        {"not found", "HTTP/1.1 404 Not Found\r\nContent-Length: 4\r\n\r\nnope", false, "open,message,close",
+         "nope", 404},
         {"no content", "HTTP/1.1 204 No Content\r\n\r\n", false, "open,message,close", "", 204},
-        {"closed mid body", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort", true, "open,error", "", 200},
-        {"closed mid chunk", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhel", true, "open,error", "",
+        {"closed mid body", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort", true, "open,error", "",
          200},
+        {"closed mid chunk", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhel", true,
+         "open,error", "", 200},
         {"closed before answering", "", true, "open,error", "", 0},
     };
     for (const GetCase& c : cases)
@@ -316,8 +352,9 @@ TEST(HttpGet, BodiesOfEveryFramingArriveAsOneMessageThenClose)
 TEST(HttpGet, BodyLimitAndUnsafeHeadersFailCleanly)
 {
     {
-        TestServer server(Answer("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + std::string("400\r\n") +
-                                     std::string(1024, 'x') + "\r\n400\r\n" + std::string(1024, 'y') + "\r\n0\r\n\r\n",
+        TestServer server(Answer("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" +
+                                     std::string("400\r\n") + std::string(1024, 'x') + "\r\n400\r\n" +
+                                     std::string(1024, 'y') + "\r\n0\r\n\r\n",
                                  3));
         HttpGet get;
         get.SetMaxBodySize(1500);
@@ -343,11 +380,13 @@ TEST(HttpGet, BodyLimitAndUnsafeHeadersFailCleanly)
 
 TEST(HttpGet, ExtraHeadersReplaceDefaultsAndUnsafeTargetCharactersAreEscaped)
 {
-    TestServer server([&](Peer& peer) {
-        server.Record(peer.ReadRequest());
-        peer.Write("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
-        peer.ReadSome();
-    });
+    TestServer server(
+        [&](Peer& peer)
+        {
+            server.Record(peer.ReadRequest());
+            peer.Write("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
+            peer.ReadSome();
+        });
     HttpGet get;
     Recorder rec;
     rec.Attach(get);
@@ -356,10 +395,12 @@ TEST(HttpGet, ExtraHeadersReplaceDefaultsAndUnsafeTargetCharactersAreEscaped)
     ASSERT_TRUE(PumpUntil([&] { return rec.Count("close") > 0; }));
     const std::string port = std::to_string(server.Port());
     EXPECT_EQ(server.Recorded().at(0), "GET /a%20b/%C3%A9?q=1%202&r=%22x%22 HTTP/1.1\r\n"
-                                       "Host: 127.0.0.1:" + port + "\r\n"
-                                       "Connection: keep-alive\r\n"
-                                       "Authorization: Bearer t\r\n"
-                                       "\r\n");
+                                       "Host: 127.0.0.1:" +
+                                           port +
+                                           "\r\n"
+                                           "Connection: keep-alive\r\n"
+                                           "Authorization: Bearer t\r\n"
+                                           "\r\n");
 }
 
 TEST(HttpUrl, ParsesWhatARequestNeedsAndRefusesTheRest)

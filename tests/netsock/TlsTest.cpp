@@ -23,7 +23,8 @@ void TrustTestCa()
 
 TestServer::Handler PushAnswer(std::atomic<int>* handshakes = nullptr)
 {
-    return [handshakes](Peer& peer) {
+    return [handshakes](Peer& peer)
+    {
         if (handshakes)
             ++*handshakes;
         peer.ReadRequest();
@@ -64,15 +65,18 @@ TEST(Tls, CertificateForAnotherNameOrFromAnUnknownCaIsRefusedBeforeOpen)
         ASSERT_TRUE(PumpUntil([&] { return !rec.events.empty(); }));
         PumpFor(50ms);
         EXPECT_EQ(rec.Joined(), "error");
-        EXPECT_NE(rec.errors[0].find("TLS handshake with 127.0.0.1 failed"), std::string::npos) << rec.errors[0];
+        EXPECT_NE(rec.errors[0].find("TLS handshake with 127.0.0.1 failed"), std::string::npos)
+            << rec.errors[0];
         EXPECT_EQ(push.GetReadyState(), ReadyState::None);
     }
     // A plain server where TLS is expected fails the handshake too.
     {
-        TestServer plain([](Peer& peer) {
-            peer.Write("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
-            peer.ReadSome();
-        });
+        TestServer plain(
+            [](Peer& peer)
+            {
+                peer.Write("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
+                peer.ReadSome();
+            });
         Orvia::HttpPush push;
         Recorder rec;
         rec.Attach(push);
@@ -100,12 +104,14 @@ TEST(Tls, SecureWebSocketHandshake)
 {
     TrustTestCa();
     TestServer server(
-        [](Peer& peer) {
+        [](Peer& peer)
+        {
             std::string request = peer.ReadRequest();
             size_t at = request.find("Sec-WebSocket-Key: ") + 19;
             std::string key = request.substr(at, request.find("\r\n", at) - at);
             peer.Write("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                       "Sec-WebSocket-Accept: " + Orvia::WebSocket::AcceptFor(key) + "\r\n\r\n");
+                       "Sec-WebSocket-Accept: " +
+                       Orvia::WebSocket::AcceptFor(key) + "\r\n\r\n");
             peer.ReadSome();
         },
         true);
