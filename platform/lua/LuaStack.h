@@ -18,12 +18,14 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 namespace LuaBind
@@ -480,6 +482,52 @@ template <class T> struct Stack<std::vector<T>> : BuiltinStack
         return out;
     }
     static int Score(lua_State* L, int index) { return lua_type(L, index) == LUA_TTABLE ? 1 : 0; }
+};
+
+// Maps travel as tables of key -> value.
+template <class M> struct MapStack : BuiltinStack
+{
+    using K = typename M::key_type;
+    using V = typename M::mapped_type;
+    static void Push(lua_State* L, const M& items)
+    {
+        lua_createtable(L, 0, static_cast<int>(items.size()));
+        for (const auto& [k, v] : items)
+        {
+            Stack<K>::Push(L, k);
+            Stack<V>::Push(L, v);
+            lua_rawset(L, -3);
+        }
+    }
+    static M Get(lua_State* L, int index)
+    {
+        if (lua_type(L, index) != LUA_TTABLE)
+            Detail::ThrowExpected(L, index, "table");
+        index = lua_absindex(L, index);
+        M out;
+        lua_pushnil(L);
+        while (lua_next(L, index))
+        {
+            try
+            {
+                out.emplace(Stack<K>::Get(L, -2), Stack<V>::Get(L, -1));
+            }
+            catch (const LuaArgumentError& e)
+            {
+                lua_pop(L, 2);
+                throw LuaArgumentError(index, std::string("entry: ") + e.what());
+            }
+            lua_pop(L, 1);
+        }
+        return out;
+    }
+    static int Score(lua_State* L, int index) { return lua_type(L, index) == LUA_TTABLE ? 1 : 0; }
+};
+template <class K, class V> struct Stack<std::map<K, V>> : MapStack<std::map<K, V>>
+{
+};
+template <class K, class V> struct Stack<std::unordered_map<K, V>> : MapStack<std::unordered_map<K, V>>
+{
 };
 
 template <class T> struct Stack<std::optional<T>> : BuiltinStack

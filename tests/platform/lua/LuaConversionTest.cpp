@@ -28,6 +28,13 @@ void RegisterEcho(LuaRegistrar& r)
     r.Function("echo.table", [](LuaTable t) { return t ? t.Get<int>("n") : -1; });
     r.Function("echo.fn", [](LuaFunction f) { return f ? f.call<int>(20) : -1; });
     r.Function("echo.value", [](LuaValue v) { return v; });
+    r.Function("echo.names", [](std::map<int, std::string> m) {
+        std::string out;
+        for (const auto& [k, v] : m)
+            out += std::to_string(k) + "=" + v + ";";
+        return out;
+    });
+    r.Function("echo.map", [](std::unordered_map<std::string, int> m) { return m; });
 }
 
 class LuaConversionTest : public LuaTestFixture
@@ -71,6 +78,8 @@ TEST_F(LuaConversionTest, ScriptValuesToHostAndBack)
         {"echo.value(2.5)", "float 2.5"},
         {"echo.value('s')", "string s"},
         {"echo.value(nil)", "nil nil"},
+        {"echo.names({[2] = 'b', [1] = 'a'})", "string 1=a;2=b;"},
+        {"echo.map({x = 1, y = 2}).y", "integer 2"},
     };
     for (const auto& c : cases)
     {
@@ -107,6 +116,7 @@ TEST_F(LuaConversionTest, WrongValuesAreClearErrors)
         {"echo.opt(1.25)", "number has no integer representation"},
         {"echo.table(5)", "table expected, got integer"},
         {"echo.fn({})", "function expected, got table"},
+        {"echo.names({[1.5] = 'x'})", "entry: integer expected, got 1.5"},
     };
     for (const auto& c : cases)
         EXPECT_CONTAINS(Fail(std::string("return ") + c.call), c.error);
