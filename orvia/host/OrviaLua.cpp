@@ -4,6 +4,7 @@
 #include "orvia/host/LuaServerTicker.h"
 #include "orvia/host/OrviaHelper.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
 
 #include <algorithm>
@@ -64,6 +65,7 @@ struct OrviaLua::State
     Engine::Ref<Engine::SceneObject> m_TickerObject;
     // Replays asked for while the classes are still being registered wait for the registration.
     std::vector<Engine::Action> m_Waiting;
+    bool m_InitStarted = false;
     bool m_SetUp = false;
 };
 
@@ -125,7 +127,7 @@ void OrviaLua::Run(const std::string& main, Engine::Action onPreload, Engine::De
     State& state = Use();
     Engine::Action complete([main, onPreRun, onPostRun] { Complete(main, onPreRun, onPostRun); });
 
-    if (state.m_LuaSvr)
+    if (state.m_LuaSvr && state.m_InitStarted)
     {
         if (onPreload)
             onPreload();
@@ -141,34 +143,61 @@ void OrviaLua::Run(const std::string& main, Engine::Action onPreload, Engine::De
         return;
     }
 
-    state.m_LuaSvr = std::make_unique<LuaBind::LuaServer>();
-    state.G = state.m_LuaSvr->State();
-    state.G.SetLoader([](const std::string& name) { return OrviaLua::LoadFile(name); });
-
-    // The binding layer's per-frame tick lives on an object of its own that survives scenes.
-    if (!state.m_TickerObject)
+    // A state whose first preload raised has never started its registration: this run does,
+    // on the same state.
+    if (!state.m_LuaSvr)
     {
-        Engine::SceneObject* ticker = Engine::SceneObject::Create(kTickerObjectName);
-        Engine::Object::MarkSurviveSceneChange(ticker);
-        ticker->AddComponent<LuaServerTicker>();
-        state.m_TickerObject = ticker;
-    }
+        state.m_LuaSvr = std::make_unique<LuaBind::LuaServer>();
+        state.G = state.m_LuaSvr->State();
+        state.G.SetLoader([](const std::string& name) { return OrviaLua::LoadFile(name); });
 
-    state.G.doString(kInitChunk, "OrviaLuaInit");
-    state.G.Set("__ANDROID", true);
-    state.G.Set("__USE_LUA_SCHEDULER", true);
-    state.G.Set("__ENGINE_VERSION", Engine::Application::GetEngineVersion());
+        // The binding layer's per-frame tick lives on an object of its own that survives scenes.
+        if (!state.m_TickerObject)
+        {
+            Engine::SceneObject* ticker = Engine::SceneObject::Create(kTickerObjectName);
+            Engine::Object::MarkSurviveSceneChange(ticker);
+            ticker->AddComponent<LuaServerTicker>();
+            state.m_TickerObject = ticker;
+        }
+
+        state.G.doString(kInitChunk, "OrviaLuaInit");
+        state.G.Set("__ANDROID", true);
+        state.G.Set("__USE_LUA_SCHEDULER", true);
+        state.G.Set("__ENGINE_VERSION", Engine::Application::GetEngineVersion());
+    }
 
     if (onPreload)
         onPreload();
 
+    state.m_InitStarted = true;
     state.m_LuaSvr->Init(onProgress, Engine::Action([complete] {
-        complete();
-        // Replays queued during registration run after the first completion, in order.
-        auto waiting = std::move(GetState().m_Waiting);
-        GetState().m_Waiting.clear();
-        for (auto& replay : waiting)
-            replay();
+        // Replays queued during the registration run after the first completion, in order,
+        // also when it raised; each one's failure is its own.
+        auto runWaiting = [] {
+            auto waiting = std::move(GetState().m_Waiting);
+            GetState().m_Waiting.clear();
+            for (auto& replay : waiting)
+            {
+                try
+                {
+                    replay();
+                }
+                catch (const std::exception& e)
+                {
+                    Engine::Log::Error(std::string("OrviaLua.Run: ") + e.what());
+                }
+            }
+        };
+        try
+        {
+            complete();
+        }
+        catch (...)
+        {
+            runWaiting();
+            throw;
+        }
+        runWaiting();
     }));
 }
 
@@ -232,6 +261,7 @@ void OrviaLua::ShutdownForTests()
     state.m_Waiting.clear();
     state.G = LuaBind::LuaState();
     state.m_LuaSvr.reset();
+    state.m_InitStarted = false;
     state.m_PackagePathList.clear();
     state.m_RootPath.clear();
     state.m_SetUp = false;

@@ -113,3 +113,31 @@ TEST_F(MainStartup, DontDestroyOnLoadKeepsTheWholeHierarchy)
 
 } // namespace
 } // namespace HostTest
+
+namespace HostTest
+{
+namespace
+{
+
+// A start that failed in its preload leaves a state that never registered its classes: the next
+// start runs the preload and the registration on it.
+TEST_F(MainStartup, StartAgainAfterAFailedPreload)
+{
+    Write("game/Resources/Game/Launch/Launcher.lua.bytes", "Launched = (Launched or 0) + 1");
+    auto* first = Engine::SceneObject::Create("Boot")->AddComponent<Orvia::Main>();
+    Frames(5);
+    ASSERT_EQ(Orvia::Main::GetStartupStatus(), Orvia::Main::StartupStatus::Failed);
+    lua_State* L = Orvia::OrviaLua::G().L();
+
+    Write("game/Resources/Game/Launch/Preload.lua.bytes", "Preloaded = true");
+    Engine::Object::DestroyImmediate(first->GetSceneObject());
+    Engine::SceneObject::Create("Boot")->AddComponent<Orvia::Main>();
+    Frames(10);
+    EXPECT_EQ(Orvia::Main::GetStartupStatus(), Orvia::Main::StartupStatus::Completed);
+    EXPECT_EQ(Orvia::OrviaLua::G().L(), L);
+    EXPECT_EQ(Orvia::OrviaLua::G().Get<int>("Launched"), 1);
+    EXPECT_EQ(Orvia::OrviaLua::G().doString("return Orvia ~= nil and Orvia.Scheduler ~= nil").AsBool(), true);
+}
+
+} // namespace
+} // namespace HostTest
