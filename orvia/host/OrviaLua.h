@@ -44,7 +44,9 @@ public:
     static const std::vector<std::string>& GetPackagePaths();
 
     // Starts the runtime (once) and runs `main`. A second Run on a running runtime replays
-    // onPreload, onProgress(100) and the completion step on the same state.
+    // onPreload, onProgress(100) and the completion step on the same state; while the classes
+    // are still being registered, its progress and completion wait for the registration. A Run
+    // after a first one whose preload raised runs the preload and the registration again.
     static void Run(const std::string& main, Engine::Action onPreload = {},
                     Engine::Delegate<void(int)> onProgress = {}, Engine::Action onPreRun = {},
                     Engine::Action onPostRun = {});
