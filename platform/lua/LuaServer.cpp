@@ -115,14 +115,23 @@ int DoFile(lua_State* L)
     return lua_gettop(L) - 1;
 }
 
+// loadfile(name [, mode [, env]]): the chunk (its _ENV set to env when given), or nil and the
+// message. Only text chunks are loaded, whatever the mode.
 int LoadFile(lua_State* L)
 {
     std::string name = luaL_checkstring(L, 1);
-    lua_settop(L, 1);
+    bool hasEnv = !lua_isnone(L, 3);
+    lua_settop(L, 3);
     std::string error;
     try
     {
         LoadModule(L, name);
+        if (hasEnv)
+        {
+            lua_pushvalue(L, 3);
+            if (!lua_setupvalue(L, -2, 1))
+                lua_pop(L, 1);
+        }
         return 1;
     }
     catch (const std::exception& e)

@@ -79,6 +79,8 @@ TEST_F(LuaServerTest, ModulesLoadThroughTheOneLoader)
     EXPECT_EQ(G().Get<int>("loads"), 3);
     EXPECT_EQ(Run("local f = loadfile('Lib.Util') return type(f)").AsString(), "function");
     EXPECT_EQ(Run("local f, e = loadfile('Lib.None') return e").AsString(), "Can't find Lib.None");
+    m_Files["Lib.Env"] = "return value";
+    EXPECT_EQ(Run("return loadfile('Lib.Env', 't', { value = 'from env' })()").AsString(), "from env");
 
     // The loader's message for a missing module, in require and in doFile.
     EXPECT_CONTAINS(Fail("require('Lib.None')"), "Can't find Lib.None");
