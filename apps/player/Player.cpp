@@ -88,6 +88,9 @@ int RunGame(const PlayerOptions& options)
     Engine::FrameLoop::Shutdown();
 
     int scriptCode = quit ? Engine::ApplicationQuit::GetExitCode() : 0;
+    // The system keeps the low byte only: a failure code such as 256 must not read as success.
+    if (scriptCode < 0 || scriptCode > 255)
+        scriptCode = 255;
     if (status == Main::StartupStatus::Completed)
         return scriptCode;
     if (status == Main::StartupStatus::Failed)
