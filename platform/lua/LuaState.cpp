@@ -87,8 +87,8 @@ void LuaState::SetLoader(Loader loader) const
 
 LuaTable LuaState::CreateInstance(const LuaTable& classTable) const
 {
-    lua_State* L = this->L();
-    if (!L || !classTable)
+    lua_State* L = Checked();
+    if (!classTable)
         throw EmptyReferenceError("Object reference not set to an instance of an object: no class table");
     int top = lua_gettop(L);
     lua_pushcfunction(L, &LuaContext::Traceback);
@@ -114,8 +114,8 @@ LuaTable LuaState::CreateInstance(const LuaTable& classTable) const
 
 LuaValue LuaState::CallMethod(const LuaTable& table, std::string_view name, std::span<const LuaValue> args) const
 {
-    lua_State* L = this->L();
-    if (!L || !table)
+    lua_State* L = Checked();
+    if (!table)
         throw EmptyReferenceError("Object reference not set to an instance of an object: no table to call '" +
                                   std::string(name) + "' on");
     LuaValue function = table.Get<LuaValue>(name);
@@ -142,9 +142,7 @@ LuaValue LuaState::CallMethod(const LuaTable& table, std::string_view name, std:
 
 LuaTable LuaState::NewTable() const
 {
-    lua_State* L = this->L();
-    if (!L)
-        return {};
+    lua_State* L = Checked();
     lua_newtable(L);
     LuaTable t(L, -1);
     lua_pop(L, 1);
@@ -153,9 +151,7 @@ LuaTable LuaState::NewTable() const
 
 LuaTable LuaState::Globals() const
 {
-    lua_State* L = this->L();
-    if (!L)
-        return {};
+    lua_State* L = Checked();
     lua_pushglobaltable(L);
     LuaTable t(L, -1);
     lua_pop(L, 1);

@@ -1,5 +1,6 @@
 #pragma once
-// The main Lua state as the host sees it. Empty until a LuaServer has made it.
+// The main Lua state as the host sees it. Empty until a LuaServer has made it. Every operation
+// belongs to the main thread: from another thread, or on an empty state, it throws.
 //
 // Paths: "App.version" walks from the global table into table App (which must exist) and
 // reads or writes its field version; a path without dots is a global.
