@@ -2,6 +2,7 @@
 // parsing however the bytes are split, push messages per chunk, one-shot GET bodies, the
 // failures that must end a connection in order, and what reaches the log.
 
+#include "orvia/net/ChunkDecoder.h"
 #include "orvia/net/HttpGet.h"
 #include "orvia/net/HttpPush.h"
 #include "orvia/net/HttpText.h"
@@ -93,6 +94,10 @@ TEST(HttpPush, ResponsesSplitAtRandomPointsGiveOneMessagePerChunkOrAnOrderlyFail
          {"0123456789", "abcdefghijk"},
          ""},
         {"content length", "HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nabcd", {"abcd"}, ""},
+        {"content length bodies back to back",
+         "HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nabcdefghij",
+         {"abcd", "efgh"},
+         ""},
         {"last chunk and trailers", ok + "5\r\nhello\r\n0\r\nX-Trailer: y\r\n\r\n", {"hello"}, ""},
         {"neither header", "HTTP/1.1 200 OK\r\nServer: x\r\n\r\nabcd", {}, s_NoLength},
         {"chunk size not hex", ok + "5\r\nhello\r\nzz\r\nabc\r\n", {"hello"}, "Malformed chunk size line"},
@@ -466,4 +471,55 @@ TEST(HttpHeaders, NamesIgnoreCaseRepeatedValuesJoinAndValueTestsSplitAtCommas)
     EXPECT_EQ(h.Get("Connection"), "close");
     EXPECT_TRUE(h.Remove("CONTENT-length"));
     EXPECT_FALSE(h.Get("Content-Length"));
+}
+
+TEST(ChunkDecoder, SameChunksWhetherFedWholeOrByteByByte)
+{
+    using Result = Orvia::ChunkDecoder::Result;
+    struct Case
+    {
+        std::string body;
+        std::vector<std::string> chunks;
+        Result last;
+    };
+    const std::vector<Case> cases = {
+        {"5\r\nhello\r\n3;a=b;c\r\nabc\r\n0\r\n\r\n", {"hello", "abc"}, Result::End},
+        {"\r\n\r\n2\nhi\n1 \t\r\n!\r\n", {"hi", "!"}, Result::NeedMore},
+        {"7fffffff\r\n", {}, Result::NeedMore},
+        {"4\r\nabcd\r\n0x4\r\n", {"abcd"}, Result::Malformed},
+        {"; ext only\r\n", {}, Result::Malformed},
+        {"100000000\r\n", {}, Result::Malformed},
+    };
+    for (const Case& c : cases)
+    {
+        for (size_t piece : {c.body.size(), size_t{1}})
+        {
+            Orvia::ChunkDecoder decoder;
+            std::vector<std::string> chunks;
+            Result last = Result::NeedMore;
+            for (size_t at = 0; at < c.body.size() && last != Result::Malformed && last != Result::End;
+                 at += piece)
+            {
+                std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(c.body.data()) + at,
+                                              std::min(piece, c.body.size() - at));
+                do
+                {
+                    last = decoder.Next(data);
+                    if (last == Result::Chunk)
+                    {
+                        std::vector<uint8_t> chunk = decoder.TakeChunk();
+                        chunks.emplace_back(chunk.begin(), chunk.end());
+                    }
+                } while (last == Result::Chunk);
+            }
+            EXPECT_EQ(chunks, c.chunks) << c.body << " in pieces of " << piece;
+            EXPECT_EQ(last, c.last) << c.body << " in pieces of " << piece;
+        }
+    }
+    // A size above the limit is refused before any of its bytes are buffered.
+    Orvia::ChunkDecoder limited;
+    limited.SetLimit(10);
+    std::string text = "b\r\n";
+    std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    EXPECT_EQ(limited.Next(data), Result::TooLarge);
 }
