@@ -179,6 +179,17 @@ bool FrameRenderer::CopyLastFrame(std::vector<uint8_t>& rgba, int& width, int& h
     return true;
 }
 
+void FrameRenderer::ReleaseSharedAssets()
+{
+    Object::DestroyImmediate(s_Frame.Get());
+    Object::DestroyImmediate(Texture::GetWhite());
+    Object::DestroyImmediate(Material::GetDefaultUI());
+    Object::DestroyImmediate(Material::GetDefaultSprite());
+    for (const char* name : {Shader::UIDefault, Shader::UIDefaultETC1, Shader::UIDefaultGray, Shader::UIDefaultGrayETC1,
+                             Shader::UIText, Shader::SpritesDefault, "Unlit/Transparent"})
+        Object::DestroyImmediate(Shader::Find(name));
+}
+
 void FrameRenderer::EnsureInstalled(bool reinstall)
 {
     if (s_HookId >= 0 && !reinstall)

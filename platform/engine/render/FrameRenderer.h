@@ -62,6 +62,11 @@ public:
     // after FrameLoop::RemoveAllHooks.
     static void EnsureInstalled(bool reinstall = false);
 
+    // Destroys the shared assets made on demand (the frame, the white texture, the default
+    // materials, the built-in shaders); they are made again when next asked for. Engine
+    // assets outlive FrameLoop::Reset, so tests and shutdown call this.
+    static void ReleaseSharedAssets();
+
     // Raised after each RenderScreen with the frame.
     static inline Event<Texture&> frameRendered;
 };

@@ -56,6 +56,13 @@ struct Font::Face
 Font::Font() = default;
 Font::~Font() = default;
 
+void Font::DestroyNow()
+{
+    // The atlas belongs to the font.
+    Object::DestroyImmediate(m_Atlas.Get());
+    Asset::DestroyNow();
+}
+
 bool Font::Load(std::vector<uint8_t> data)
 {
     auto face = std::make_unique<Face>();

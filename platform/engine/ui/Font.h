@@ -80,6 +80,9 @@ public:
     // Raised after a font's atlas was rebuilt.
     static inline Event<Font*> textureRebuilt;
 
+protected:
+    void DestroyNow() override;
+
 private:
     struct Face;
     struct Key

@@ -25,4 +25,11 @@ void UISystem::Install(bool reinstallHooks)
     FrameRenderer::EnsureInstalled(reinstallHooks);
 }
 
+void UISystem::ReleaseSharedAssets()
+{
+    if (Font* f = Font::GetDefault())
+        Object::DestroyImmediate(f);
+    FrameRenderer::ReleaseSharedAssets();
+}
+
 } // namespace Engine

@@ -11,6 +11,9 @@ class UISystem
 {
 public:
     static void Install(bool reinstallHooks = false);
+    // Destroys the shared assets made on demand (the default font and the renderer's, see
+    // FrameRenderer::ReleaseSharedAssets).
+    static void ReleaseSharedAssets();
 };
 
 } // namespace Engine

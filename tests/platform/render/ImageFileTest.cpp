@@ -1,6 +1,7 @@
 #include "platform/engine/render/ImageFile.h"
 #include "platform/engine/render/Texture.h"
 #include "tests/platform/engine/EngineFixture.h"
+#include "tests/platform/render/OwnedAssets.h"
 
 #include <filesystem>
 
@@ -30,6 +31,7 @@ protected:
     {
         ImageFile::SetMaxPixels(size_t(8192) * 8192);
         EngineFixture::TearDown();
+        RenderTest::DestroyOwned();
     }
 };
 } // namespace
@@ -109,7 +111,7 @@ TEST_F(ImageFileTest, TextureLoadImageKeepsTheTextureOnFailureAndFlipsRows)
     std::vector<uint8_t> png;
     std::string error;
     ASSERT_TRUE(ImageFile::EncodePng(2, 2, rgba.data(), png, error));
-    Texture* t = Object::Create<Texture>(5, 7);
+    Texture* t = RenderTest::Own(Object::Create<Texture>(5, 7));
     EXPECT_FALSE(t->LoadImage(std::vector<uint8_t>{1, 2, 3}, &error));
     EXPECT_EQ(t->GetWidth(), 5);
     EXPECT_EQ(t->GetHeight(), 7);

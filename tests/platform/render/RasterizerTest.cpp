@@ -1,6 +1,8 @@
+#include "platform/engine/render/FrameRenderer.h"
 #include "platform/engine/render/Rasterizer.h"
 #include "platform/engine/render/Texture.h"
 #include "tests/platform/engine/EngineFixture.h"
+#include "tests/platform/render/OwnedAssets.h"
 
 #include <cmath>
 
@@ -11,10 +13,16 @@ namespace
 class RasterizerTest : public EngineTest::EngineFixture
 {
 protected:
+    void TearDown() override
+    {
+        EngineFixture::TearDown();
+        RenderTest::DestroyOwned();
+        FrameRenderer::ReleaseSharedAssets();
+    }
     void SetUp() override
     {
         EngineFixture::SetUp();
-        m_Frame = Object::Create<Texture>(32, 32);
+        m_Frame = RenderTest::Own(Object::Create<Texture>(32, 32));
         m_Stencil.assign(32 * 32, 0);
         Rasterizer::Clear(*m_Frame, m_Stencil.data(), Color32(0, 0, 0, 255), 0, 0, 32, 32);
     }
@@ -64,7 +72,7 @@ TEST_F(RasterizerTest, QuadsCoverEachPixelCentreExactlyOnce)
 
 TEST_F(RasterizerTest, TexturedVertexColouredAndTinted)
 {
-    Texture* tex = Object::Create<Texture>(4, 4);
+    Texture* tex = RenderTest::Own(Object::Create<Texture>(4, 4));
     tex->SetFilterMode(FilterMode::Point);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)

@@ -9,6 +9,7 @@
 #include "platform/engine/render/Screenshot.h"
 #include "platform/engine/render/Shader.h"
 #include "tests/platform/engine/EngineFixture.h"
+#include "tests/platform/render/OwnedAssets.h"
 #include "tests/platform/render/GoldenImage.h"
 
 #include <filesystem>
@@ -20,6 +21,12 @@ namespace
 class SceneRenderTest : public EngineTest::EngineFixture
 {
 protected:
+    void TearDown() override
+    {
+        EngineFixture::TearDown();
+        RenderTest::DestroyOwned();
+        FrameRenderer::ReleaseSharedAssets();
+    }
     void SetUp() override
     {
         EngineFixture::SetUp();
@@ -36,7 +43,7 @@ protected:
     MeshRenderer* AddQuad(const std::string& name, Rect r, Color32 colors[4], Material* material, int order)
     {
         SceneObject* so = SceneObject::Create(name);
-        Mesh* mesh = Object::Create<Mesh>();
+        Mesh* mesh = RenderTest::Own(Object::Create<Mesh>());
         Vector3 v[4] = {{r.XMin(), r.YMin()}, {r.XMin(), r.YMax()}, {r.XMax(), r.YMax()}, {r.XMax(), r.YMin()}};
         Vector2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
         int tri[6] = {0, 1, 2, 2, 3, 0};
@@ -53,7 +60,7 @@ protected:
 
     Texture* Checker()
     {
-        Texture* t = Object::Create<Texture>(4, 4);
+        Texture* t = RenderTest::Own(Object::Create<Texture>(4, 4));
         t->SetFilterMode(FilterMode::Point);
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 4; ++x)
@@ -69,9 +76,9 @@ TEST_F(SceneRenderTest, MeshRenderersDrawSortedTexturedBlendedAndGrey)
 {
     Color32 rainbow[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
     Color32 white[4] = {{255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}};
-    Material* textured = Object::Create<Material>(Shader::Find("Sprites/Default"));
+    Material* textured = RenderTest::Own(Object::Create<Material>(Shader::Find("Sprites/Default")));
     textured->SetMainTexture(Checker());
-    Material* gray = Object::Create<Material>(Shader::Find(Shader::UIDefaultGray));
+    Material* gray = RenderTest::Own(Object::Create<Material>(Shader::Find(Shader::UIDefaultGray)));
     gray->SetMainTexture(Checker());
     // Added in reverse: sorting order decides.
     AddQuad("top", Rect(36, 8, 20, 32), white, gray, 3);
@@ -146,16 +153,16 @@ TEST_F(SceneRenderTest, ScreenshotsOfTheNextFrameAsPngAndJpeg)
 TEST_F(SceneRenderTest, MaterialFilesAndShaderNames)
 {
     std::string error;
-    Material* m = Material::Parse("# grey\nshader UI/DefaultGray\ncolor _Color 1 0.5 0.25\nfloat _Weight 2\n", error);
+    Material* m = RenderTest::Own(Material::Parse("# grey\nshader UI/DefaultGray\ncolor _Color 1 0.5 0.25\nfloat _Weight 2\n", error));
     ASSERT_TRUE(m) << error;
     EXPECT_EQ(m->GetShaderName(), "UI/DefaultGray");
     EXPECT_TRUE(m->GetShader()->IsGrayscale());
     EXPECT_EQ(m->GetColor(), Color(1, 0.5f, 0.25f, 1));
     EXPECT_EQ(m->GetFloat("_Weight"), 2);
-    EXPECT_FALSE(Material::Parse("shader No/Such", error));
+    EXPECT_FALSE(RenderTest::Own(Material::Parse("shader No/Such", error)));
     EXPECT_NE(error.find("unknown shader"), std::string::npos);
-    EXPECT_FALSE(Material::Parse("color _Color x", error));
-    EXPECT_FALSE(Material::Parse("float _A 1", error));
+    EXPECT_FALSE(RenderTest::Own(Material::Parse("color _Color x", error)));
+    EXPECT_FALSE(RenderTest::Own(Material::Parse("float _A 1", error)));
     EXPECT_NE(error.find("no shader"), std::string::npos);
     EXPECT_EQ(Material::GetDefaultUI()->GetShaderName(), Shader::UIDefault);
     EXPECT_TRUE(Shader::Find(Shader::UIDefaultETC1)->UsesAlphaTexture());

@@ -16,7 +16,7 @@ namespace
 // disc for the mask, and a checker.
 Texture* MakeFrameTexture()
 {
-    Texture* t = Object::Create<Texture>(16, 16);
+    Texture* t = RenderTest::Own(Object::Create<Texture>(16, 16));
     t->SetFilterMode(FilterMode::Point);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x)
@@ -29,7 +29,7 @@ Texture* MakeFrameTexture()
 
 Texture* MakeDisc()
 {
-    Texture* t = Object::Create<Texture>(32, 32);
+    Texture* t = RenderTest::Own(Object::Create<Texture>(32, 32));
     t->SetFilterMode(FilterMode::Point);
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)
@@ -52,7 +52,7 @@ TEST_F(CanvasRenderTest, ImagesMasksAndNestedCanvasesInDrawingOrder)
     MakeImage("background", root, Rect(0, 0, 200, 100), Color(0.15f, 0.15f, 0.15f, 1));
 
     // Sliced: corners keep 4 pixels, the middle stretches.
-    Sprite* frame = Sprite::Create(MakeFrameTexture(), Rect(0, 0, 16, 16), {0.5f, 0.5f}, 100, Vector4(4, 4, 4, 4));
+    Sprite* frame = RenderTest::Own(Sprite::Create(MakeFrameTexture(), Rect(0, 0, 16, 16), {0.5f, 0.5f}, 100, Vector4(4, 4, 4, 4)));
     Image* sliced = MakeImage("sliced", root, Rect(5, 5, 60, 40), Color::White());
     sliced->SetSprite(frame);
     sliced->SetImageType(Image::Type::Sliced);
@@ -82,7 +82,7 @@ TEST_F(CanvasRenderTest, ImagesMasksAndNestedCanvasesInDrawingOrder)
 
     // A stencil mask shaped by a disc, its own graphic hidden.
     Image* maskImage = MakeImage("mask", root, Rect(160, 10, 32, 32), Color::White());
-    maskImage->SetSprite(Sprite::Create(MakeDisc(), Rect(0, 0, 32, 32)));
+    maskImage->SetSprite(RenderTest::Own(Sprite::Create(MakeDisc(), Rect(0, 0, 32, 32))));
     maskImage->GetSceneObject()->AddComponent<Mask>()->SetShowMaskGraphic(false);
     MakeImage("masked", maskImage->GetTransform(), Rect(-10, -10, 52, 26), Color(0.3f, 0.6f, 1, 1));
 

@@ -8,7 +8,9 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasUpdateRegistry.h"
 #include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/UISystem.h"
 #include "tests/platform/engine/EngineFixture.h"
+#include "tests/platform/render/OwnedAssets.h"
 
 namespace UiTest
 {
@@ -22,6 +24,12 @@ protected:
         Engine::FrameRenderer::EnsureInstalled(true);
         Engine::CanvasUpdateRegistry::EnsureInstalled(true);
         Engine::Screen::SetNative(200, 100);
+    }
+    void TearDown() override
+    {
+        EngineFixture::TearDown();
+        RenderTest::DestroyOwned();
+        Engine::UISystem::ReleaseSharedAssets();
     }
 
     static Engine::Canvas* MakeCanvas(const std::string& name, int sortingOrder = 0, Engine::Transform* parent = nullptr)
