@@ -101,16 +101,19 @@ TEST(TcpSock, RefusedConnectionRaisesOneErrorAndNoClose)
     EXPECT_FALSE(sock.IsConnected());
 }
 
-TEST(TcpSock, UnresolvableHostAndBadPortRaiseAnError)
+TEST(TcpSock, PortOutOfRangeRaisesAnErrorEvent)
 {
-    for (auto [host, port] : {std::pair<std::string, int>{"no-such-host.invalid", 80}, {"127.0.0.1", 70000}})
+    // Name resolution failures are not tested here: they would query a name server.
+    for (int port : {70000, -1})
     {
         RawSock sock;
         Recorder rec;
         rec.Attach(sock);
-        sock.Connect(host, port);
-        ASSERT_TRUE(PumpUntil([&] { return !rec.events.empty(); }, 10000ms)) << host;
-        EXPECT_EQ(rec.Joined(), "error") << host;
+        sock.Connect("127.0.0.1", port);
+        EXPECT_EQ(sock.GetReadyState(), ReadyState::Connecting);
+        ASSERT_TRUE(PumpUntil([&] { return !rec.events.empty(); })) << port;
+        EXPECT_EQ(rec.Joined(), "error") << port;
+        EXPECT_EQ(rec.errors[0], "Invalid port " + std::to_string(port));
         EXPECT_EQ(sock.GetReadyState(), ReadyState::None);
     }
 }
