@@ -84,6 +84,65 @@ void FrameRenderer::DrawMesh(RenderContext& ctx, const Mesh& mesh, const Matrix4
 
 void FrameRenderer::SetCanvasDrawer(CanvasDrawer drawer) { s_CanvasDrawer = std::move(drawer); }
 
+namespace
+{
+// One camera into `out` (stencil: the frame's, or null to use a fresh one for a target).
+void DrawCamera(Camera& camera, Texture& out, uint8_t* stencil)
+{
+    if (out.GetFormat() != TextureFormat::RGBA32)
+    {
+        Log::Error("Camera '" + camera.GetName() + "': target texture is not RGBA32");
+        return;
+    }
+    std::vector<uint8_t> own;
+    if (!stencil)
+    {
+        own.assign(size_t(out.GetWidth()) * size_t(out.GetHeight()), 0);
+        stencil = own.data();
+    }
+    Rect px = camera.GetPixelRect();
+    RenderContext ctx;
+    ctx.frame = &out;
+    ctx.stencil = stencil;
+    ctx.camera = &camera;
+    ctx.x0 = int(px.XMin()), ctx.y0 = int(px.YMin()), ctx.x1 = int(px.XMax()), ctx.y1 = int(px.YMax());
+    if (camera.GetClearFlags() == Camera::ClearFlags::SolidColor)
+        Rasterizer::Clear(out, stencil, Color32(camera.GetBackgroundColor()), ctx.x0, ctx.y0, ctx.x1, ctx.y1);
+    std::vector<MeshRenderer*> renderers = MeshRenderer::GetAllSorted();
+    for (MeshRenderer* r : renderers)
+    {
+        if (!r->IsActiveAndEnabled() || !camera.SeesLayer(r->GetSceneObject()->GetLayer()))
+            continue;
+        Mesh* mesh = r->GetMesh();
+        if (!mesh)
+            continue;
+        const Material* m = r->GetSharedMaterial() ? r->GetSharedMaterial() : Material::GetDefaultSprite();
+        const MaterialPropertyBlock& block = r->GetPropertyBlockRef();
+        FrameRenderer::DrawMesh(ctx, *mesh, r->GetTransform()->GetLocalToWorldMatrix(), m,
+                                block.IsEmpty() ? nullptr : &block);
+    }
+    if (s_CanvasDrawer)
+        s_CanvasDrawer(ctx);
+    out.Apply();
+}
+} // namespace
+
+bool FrameRenderer::RenderCamera(Camera& camera, Texture* target)
+{
+    Texture* out = target ? target : camera.GetTargetTexture();
+    if (!out)
+    {
+        Log::Error("Camera '" + camera.GetName() + "': nothing to render into");
+        return false;
+    }
+    // The camera's viewport is measured against its own target while it renders.
+    Ref<Texture> previous(camera.GetTargetTexture());
+    camera.SetTargetTexture(out);
+    DrawCamera(camera, *out, nullptr);
+    camera.SetTargetTexture(previous.Get());
+    return true;
+}
+
 bool FrameRenderer::Render(Texture& frame, int width, int height)
 {
     if (width < 1 || height < 1)
@@ -100,46 +159,9 @@ bool FrameRenderer::Render(Texture& frame, int width, int height)
     // Copy: drawing may enable or disable components.
     std::vector<Camera*> cameras = Camera::GetAllCameras();
     for (Camera* camera : cameras)
-    {
-        if (!camera || !camera->IsActiveAndEnabled())
-            continue;
-        Texture* target = camera->GetTargetTexture();
-        Texture& out = target ? *target : frame;
-        std::vector<uint8_t> targetStencil;
-        uint8_t* stencil = s_Stencil.data();
-        if (target)
-        {
-            if (target->GetFormat() != TextureFormat::RGBA32)
-            {
-                Log::Error("Camera '" + camera->GetName() + "': target texture is not RGBA32");
-                continue;
-            }
-            targetStencil.assign(size_t(target->GetWidth()) * size_t(target->GetHeight()), 0);
-            stencil = targetStencil.data();
-        }
-        Rect px = camera->GetPixelRect();
-        RenderContext ctx;
-        ctx.frame = &out;
-        ctx.stencil = stencil;
-        ctx.camera = camera;
-        ctx.x0 = int(px.XMin()), ctx.y0 = int(px.YMin()), ctx.x1 = int(px.XMax()), ctx.y1 = int(px.YMax());
-        if (camera->GetClearFlags() == Camera::ClearFlags::SolidColor)
-            Rasterizer::Clear(out, stencil, Color32(camera->GetBackgroundColor()), ctx.x0, ctx.y0, ctx.x1, ctx.y1);
-        std::vector<MeshRenderer*> renderers = MeshRenderer::GetAllSorted();
-        for (MeshRenderer* r : renderers)
-        {
-            if (!r->IsActiveAndEnabled() || !camera->SeesLayer(r->GetSceneObject()->GetLayer()))
-                continue;
-            Mesh* mesh = r->GetMesh();
-            if (!mesh)
-                continue;
-            const Material* m = r->GetSharedMaterial() ? r->GetSharedMaterial() : Material::GetDefaultSprite();
-            const MaterialPropertyBlock& block = r->GetPropertyBlockRef();
-            DrawMesh(ctx, *mesh, r->GetTransform()->GetLocalToWorldMatrix(), m, block.IsEmpty() ? nullptr : &block);
-        }
-        if (s_CanvasDrawer)
-            s_CanvasDrawer(ctx);
-    }
+        if (camera && camera->IsActiveAndEnabled())
+            DrawCamera(*camera, camera->GetTargetTexture() ? *camera->GetTargetTexture() : frame,
+                       camera->GetTargetTexture() ? nullptr : s_Stencil.data());
     RenderContext overlay;
     overlay.frame = &frame;
     overlay.stencil = s_Stencil.data();

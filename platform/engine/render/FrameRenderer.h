@@ -39,6 +39,9 @@ class FrameRenderer
 public:
     // Renders into `frame`, which becomes RGBA32 of width x height (sizes below 1 are refused).
     static bool Render(Texture& frame, int width, int height);
+    // Renders one camera now into `target` (an RGBA32 texture; its own target texture when
+    // null): its clear, mesh renderers and camera canvases. False (logged) without a target.
+    static bool RenderCamera(Camera& camera, Texture* target = nullptr);
     // Renders into the engine's frame texture at the screen size and returns it.
     static Texture* RenderScreen();
     // The frame texture of the last RenderScreen (null before the first).

@@ -1,5 +1,6 @@
 #include "platform/engine/ui/Image.h"
 
+#include "platform/engine/Log.h"
 #include "platform/engine/RectangleTransform.h"
 #include "platform/engine/ui/Canvas.h"
 
@@ -193,6 +194,16 @@ void Image::OnPopulateMesh(VertexHelper& vh)
         Graphic::OnPopulateMesh(vh);
         return;
     }
+    if (!GetActiveSprite()->GetTexture())
+    {
+        // The sprite's texture is gone (unloaded or never loaded): nothing to show.
+        if (!m_LoggedMissingTexture)
+            Log::Error("Image '" + GetName() + "': sprite '" + GetActiveSprite()->GetName() +
+                       "' has no texture, nothing drawn");
+        m_LoggedMissingTexture = true;
+        return;
+    }
+    m_LoggedMissingTexture = false;
     switch (m_Type)
     {
     case Type::Simple:

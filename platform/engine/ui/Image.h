@@ -93,6 +93,7 @@ private:
     bool m_FillClockwise = true;
     int m_FillOrigin = 0;
     float m_PixelsPerUnitMultiplier = 1.0f;
+    bool m_LoggedMissingTexture = false;
 };
 
 } // namespace Engine

@@ -1,3 +1,4 @@
+#include "platform/engine/ui/CanvasDrawList.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/CanvasScaler.h"
 #include "platform/engine/ui/Mask.h"
@@ -171,4 +172,61 @@ TEST_F(CanvasRenderTest, GraphicsRebuildOnlyWhenDirty)
     EXPECT_EQ(img->GetRebuildCount(), built + 1);
     EXPECT_EQ(img->GetCachedMesh().GetCurrentVertCount(), 4);
     EXPECT_EQ(img->GetCachedMesh().GetVertex(2).position, Vector3(20, 20, 0));
+}
+
+TEST_F(CanvasRenderTest, CameraCanvasesDrawAndTakeHitsThroughTheirCamera)
+{
+    // A camera somewhere in the world, its canvas facing it at plane distance 10.
+    SceneObject* camObject = SceneObject::Create("UICamera");
+    Camera* cam = camObject->AddComponent<Camera>();
+    cam->SetOrthographicSize(3);
+    cam->SetBackgroundColor(Color(0, 0, 0, 1));
+    camObject->GetTransform()->SetPosition({500, 200, -50});
+    Canvas* canvas = MakeCanvas("Canvas");
+    canvas->SetRenderMode(Canvas::RenderMode::ScreenSpaceCamera);
+    canvas->SetWorldCamera(cam);
+    canvas->SetPlaneDistance(10);
+    Image* img = MakeImage("img", canvas->GetTransform(), Rect(20, 10, 40, 30), Color::Green());
+    Texture* out = Render();
+    // The canvas covers the screen in pixels whatever the camera's world units are.
+    EXPECT_EQ(canvas->GetRectangleTransform()->GetRect().Size(), Vector2(200, 100));
+    EXPECT_EQ(out->GetPixel32(21, 11), Color32(0, 255, 0, 255));
+    EXPECT_EQ(out->GetPixel32(59, 39), Color32(0, 255, 0, 255));
+    EXPECT_EQ(out->GetPixel32(61, 41), Color32(0, 0, 0, 255));
+    std::vector<GraphicHit> hits;
+    CanvasDrawList::Raycast({30, 20}, hits);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].graphic, img);
+    EXPECT_EQ(hits[0].camera, cam);
+    CanvasDrawList::Raycast({100, 20}, hits);
+    EXPECT_TRUE(hits.empty());
+
+    // A camera that does not see the canvas's layer neither draws nor hits it.
+    canvas->GetSceneObject()->SetLayer(3);
+    cam->SetCullingMask(~(1 << 3));
+    out = Render();
+    EXPECT_EQ(out->GetPixel32(30, 20), Color32(0, 0, 0, 255));
+    CanvasDrawList::Raycast({30, 20}, hits);
+    EXPECT_TRUE(hits.empty());
+
+    // Rendering the camera alone into a texture of its own.
+    cam->SetCullingMask(-1);
+    Texture* target = RenderTest::Own(Object::Create<Texture>(200, 100));
+    ASSERT_TRUE(FrameRenderer::RenderCamera(*cam, target));
+    EXPECT_EQ(target->GetPixel32(30, 20), Color32(0, 255, 0, 255));
+    EXPECT_EQ(cam->GetTargetTexture(), nullptr);
+}
+
+TEST_F(CanvasRenderTest, AnImageWhoseTextureIsGoneDrawsNothing)
+{
+    Canvas* canvas = MakeCanvas("Canvas");
+    Texture* tex = Object::Create<Texture>(4, 4);
+    tex->Fill(Color32(255, 0, 0, 255));
+    Image* img = MakeImage("img", canvas->GetTransform(), Rect(0, 0, 50, 50), Color::White());
+    img->SetSprite(RenderTest::Own(Sprite::Create(tex, Rect(0, 0, 4, 4))));
+    EXPECT_EQ(Render()->GetPixel32(10, 10), Color32(255, 0, 0, 255));
+    Object::DestroyImmediate(tex);
+    img->SetVerticesDirty();
+    EXPECT_EQ(Render()->GetPixel32(10, 10), Color32(0, 0, 0, 255));
+    EXPECT_EQ(CountLog(LogLevel::Error, "has no texture"), 1);
 }
