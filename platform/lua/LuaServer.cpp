@@ -2,6 +2,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/lua/EngineLua.h"
+#include "platform/lua/LuaByteArray.h"
 #include "platform/luax/LuaX.h"
 
 #include <string>
@@ -235,6 +236,25 @@ void LuaServer::Tick(float deltaTime)
     luaX_tick(L(), deltaTime);
 }
 
+void LuaServer::OpenLibraries(lua_State* L)
+{
+    int top = lua_gettop(L);
+    auto body = [](lua_State* S) {
+        LuaRegistrar r(S);
+        LuaByteArray::Register(r);
+        return 0;
+    };
+    try
+    {
+        LuaGuard::Protected(L, body, "opening the binding's libraries: ");
+    }
+    catch (const LuaException& e)
+    {
+        Engine::Log::Error(e.what());
+    }
+    lua_settop(L, top);
+}
+
 void LuaServer::Step()
 {
     lua_State* L = this->L();
@@ -266,6 +286,7 @@ void LuaServer::Step()
         return;
     m_Pending = false;
     m_Ready = true;
+    OpenLibraries(L);
     auto onComplete = std::move(m_OnComplete);
     m_OnComplete.Reset();
     if (onComplete)

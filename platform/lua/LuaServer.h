@@ -35,8 +35,9 @@ public:
     void SetClassesPerTick(int count) { m_PerTick = count < 1 ? 1 : count; }
 
     // Reports 0 at once, then registers the classes over the following ticks reporting each
-    // new percentage (100 last), and calls onComplete. A registration function that fails is
-    // logged and the others go on.
+    // new percentage (100 last), opens the binding's own script library (ByteArray, see
+    // LuaByteArray.h) and calls onComplete. A registration function that fails is logged and
+    // the others go on.
     void Init(Engine::Delegate<void(int)> onProgress, Engine::Action onComplete);
     bool IsRegistering() const { return m_Next < m_Registrations.size() || m_Pending; }
     bool IsReady() const { return m_Ready; }
@@ -46,6 +47,7 @@ public:
 
 private:
     void Step();
+    static void OpenLibraries(lua_State* L);
 
     std::unique_ptr<LuaContext> m_Context;
     LuaState m_State;
