@@ -8,6 +8,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Engine
 {
 
@@ -287,6 +291,65 @@ template <int Tint> inline uint32_t ApplyTint(uint32_t t, const uint32_t c[4])
         return t;
 }
 
+#if defined(__SSE2__)
+// Four pixels of the axis-aligned bilinear path at once, in 16-bit lanes: horizontal filter
+// of the pre-blended row, alpha tint, then blending over the frame. Gives the same bytes as
+// the scalar path.
+inline __m128i Div255(__m128i x) // (x + 128 + ((x + 128) >> 8)) >> 8 per 16-bit lane
+{
+    x = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+inline void BlendFour(uint8_t* d, const uint32_t* row, int32_t u, int32_t du, int lo, int hi, uint32_t tintAlpha)
+{
+    alignas(16) uint32_t left[4], right[4];
+    alignas(16) uint16_t f[8];
+    for (int i = 0; i < 4; ++i, u += du)
+    {
+        int32_t uu = u - 128;
+        int tx = uu >> 8;
+        uint16_t fx = uint16_t(uu & 255);
+        left[i] = row[std::clamp(tx, lo, hi)];
+        right[i] = row[std::clamp(tx + 1, lo, hi)];
+        f[i * 2] = f[i * 2 + 1] = fx;
+    }
+    const __m128i zero = _mm_setzero_si128();
+    __m128i L = _mm_load_si128(reinterpret_cast<const __m128i*>(left));
+    __m128i R = _mm_load_si128(reinterpret_cast<const __m128i*>(right));
+    // Weights per pixel, spread over its four channels.
+    __m128i fx4 = _mm_set_epi16(short(f[6]), short(f[6]), short(f[6]), short(f[6]), short(f[4]), short(f[4]),
+                                short(f[4]), short(f[4]));
+    __m128i fx2 = _mm_set_epi16(short(f[2]), short(f[2]), short(f[2]), short(f[2]), short(f[0]), short(f[0]),
+                                short(f[0]), short(f[0]));
+    __m128i full = _mm_set1_epi16(256);
+    __m128i loL = _mm_unpacklo_epi8(L, zero), hiL = _mm_unpackhi_epi8(L, zero);
+    __m128i loR = _mm_unpacklo_epi8(R, zero), hiR = _mm_unpackhi_epi8(R, zero);
+    __m128i loS = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(loL, _mm_sub_epi16(full, fx2)), _mm_mullo_epi16(loR, fx2)), 8);
+    __m128i hiS = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(hiL, _mm_sub_epi16(full, fx4)), _mm_mullo_epi16(hiR, fx4)), 8);
+    if (tintAlpha != 255)
+    {
+        // Alpha lanes (3 and 7) times the tint; colour lanes times 255 (unchanged).
+        __m128i t = _mm_set_epi16(short(tintAlpha), 255, 255, 255, short(tintAlpha), 255, 255, 255);
+        loS = Div255(_mm_mullo_epi16(loS, t));
+        hiS = Div255(_mm_mullo_epi16(hiS, t));
+    }
+    // Per-pixel alpha into all four lanes of the pixel, and the source alpha made 255 so the
+    // frame's alpha becomes a + dstA * (1 - a).
+    __m128i loA = _mm_shufflehi_epi16(_mm_shufflelo_epi16(loS, 0xFF), 0xFF);
+    __m128i hiA = _mm_shufflehi_epi16(_mm_shufflelo_epi16(hiS, 0xFF), 0xFF);
+    __m128i alphaMask = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    loS = _mm_or_si128(_mm_andnot_si128(alphaMask, loS), _mm_and_si128(alphaMask, _mm_set1_epi16(255)));
+    hiS = _mm_or_si128(_mm_andnot_si128(alphaMask, hiS), _mm_and_si128(alphaMask, _mm_set1_epi16(255)));
+    __m128i D = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    __m128i loD = _mm_unpacklo_epi8(D, zero), hiD = _mm_unpackhi_epi8(D, zero);
+    __m128i c255 = _mm_set1_epi16(255);
+    __m128i loO = Div255(_mm_add_epi16(_mm_mullo_epi16(loS, loA), _mm_mullo_epi16(loD, _mm_sub_epi16(c255, loA))));
+    __m128i hiO = Div255(_mm_add_epi16(_mm_mullo_epi16(hiS, hiA), _mm_mullo_epi16(hiD, _mm_sub_epi16(c255, hiA))));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(loO, hiO));
+}
+#endif
+
 template <bool Bilinear, int Tint>
 void DrawSpanFast(const TriangleSetup& s, uint8_t* row, uint8_t*, int x0, int x1, float yc)
 {
@@ -316,7 +379,13 @@ void DrawSpanFast(const TriangleSetup& s, uint8_t* row, uint8_t*, int x0, int x1
             uint32_t* row2 = s_Row.data();
             for (int i = lo; i <= hi; ++i)
                 row2[i] = Lerp2(ra[i], rb[i], fy);
-            for (int x = x0; x < x1; ++x, d += 4, u += du)
+            int x = x0;
+#if defined(__SSE2__)
+            if constexpr (Tint != 2)
+                for (; x + 4 <= x1; x += 4, d += 16, u += 4 * du)
+                    BlendFour(d, row2, u, du, lo, hi, Tint == 1 ? s.constColor[3] : 255u);
+#endif
+            for (; x < x1; ++x, d += 4, u += du)
             {
                 int32_t uu = u - 128;
                 int tx = uu >> 8;

@@ -4,6 +4,7 @@
 #include "tests/platform/engine/EngineFixture.h"
 #include "tests/platform/render/OwnedAssets.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Engine;
@@ -137,4 +138,39 @@ TEST_F(RasterizerTest, BadGeometryDrawsNothing)
     Rasterizer::DrawTriangles(*m_Frame, nullptr, v, bad, RasterState());
     EXPECT_EQ(CountPixels(Color32(255, 0, 0, 255)), 0);
     EXPECT_EQ(CountLog(LogLevel::Error, "outside the 3 vertices"), 1);
+}
+
+TEST_F(RasterizerTest, BilinearMagnificationFollowsTheExactInterpolation)
+{
+    // A horizontal ramp of 4 texels stretched over 30 pixels (the fast path takes four pixels
+    // at a time and the rest one by one), opaque and at half opacity over black.
+    Texture* ramp = RenderTest::Own(Object::Create<Texture>(4, 2));
+    ramp->SetFilterMode(FilterMode::Bilinear);
+    ramp->SetWrapMode(WrapMode::Clamp);
+    const int levels[4] = {0, 90, 160, 250};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            ramp->SetPixel32(x, y, Color32(uint8_t(levels[x]), uint8_t(255 - levels[x]), 7, 255));
+    for (float alpha : {1.0f, 0.5f})
+    {
+        SetUp();
+        RasterState st;
+        st.texture = ramp;
+        st.tint = Color(1, 1, 1, alpha);
+        Quad(1, 3, 31, 9, Color32(255, 255, 255, 255), st);
+        for (int x = 1; x < 31; ++x)
+        {
+            float t = (float(x - 1) + 0.5f) / 30.0f * 4.0f - 0.5f;
+            t = std::clamp(t, 0.0f, 3.0f);
+            int i = std::min(int(t), 2);
+            float expected = float(levels[i]) + (float(levels[i + 1] - levels[i])) * (t - float(i));
+            Color32 c = m_Frame->GetPixel32(x, 5);
+            EXPECT_NEAR(c.r, expected * alpha, 2.0) << "x=" << x << " alpha=" << alpha;
+            EXPECT_NEAR(c.g, (255 - expected) * alpha, 2.0) << "x=" << x << " alpha=" << alpha;
+            EXPECT_NEAR(c.b, 7 * alpha, 1.0);
+            EXPECT_EQ(c.a, 255);
+        }
+        EXPECT_EQ(m_Frame->GetPixel32(0, 5), Color32(0, 0, 0, 255));
+        EXPECT_EQ(m_Frame->GetPixel32(31, 5), Color32(0, 0, 0, 255));
+    }
 }
