@@ -41,6 +41,19 @@ TEST_F(LuaServerTest, RegistrationIsSpreadOverTicksWithProgressUpTo100)
     EXPECT_EQ(Run("return Ns.c()").AsInteger(), 3);
 }
 
+LUABIND_REGISTER(RegisterFromEntry) { r.Function("Entry.Answer", [] { return 42; }); }
+
+TEST_F(LuaServerTest, ByDefaultTheEngineClassesAndEveryRegistryEntryAreRegistered)
+{
+    LuaServer server;
+    bool done = false;
+    server.Init({}, [&] { done = true; });
+    server.Tick(0);
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(server.State().doString("return Entry.Answer() == 42 and Engine.Vector3(1, 2, 3).z == 3 and "
+                                        "ByteArray ~= nil").AsBool());
+}
+
 TEST_F(LuaServerTest, PrintFunctionsGoToTheLogAtTheirLevels)
 {
     Run("print('a', 1, nil, true) printerror('bad') warn('careful', 2.5)");
