@@ -17,12 +17,14 @@ class Canvas;
 class EventSystem;
 class Graphic;
 
+// Handles, not pointers: pointer data keeps its last hit across frames, and what was hit may
+// be destroyed since.
 struct RaycastResult
 {
     Ref<SceneObject> gameObject;
-    Graphic* graphic = nullptr;
-    Canvas* canvas = nullptr;
-    Camera* camera = nullptr;
+    Ref<Graphic> graphic;
+    Ref<Canvas> canvas;
+    Ref<Camera> camera;
     int depth = 0;
     int sortingOrder = 0;
     int index = 0; // place in the hit list, 0 = topmost
@@ -80,8 +82,8 @@ public:
     RaycastResult pointerCurrentRaycast;
     RaycastResult pointerPressRaycast;
     std::vector<Ref<SceneObject>> hovered;
-    Camera* enterEventCamera() const { return pointerCurrentRaycast.camera; }
-    Camera* pressEventCamera() const { return pointerPressRaycast.camera; }
+    Camera* enterEventCamera() const;
+    Camera* pressEventCamera() const;
 
     bool IsPointerMoving() const { return delta.SqrMagnitude() > 0; }
     bool IsScrolling() const { return scrollDelta.SqrMagnitude() > 0; }

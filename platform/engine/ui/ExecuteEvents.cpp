@@ -1,6 +1,9 @@
 #include "platform/engine/ui/ExecuteEvents.h"
 
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/Graphic.h"
 
 namespace Engine
 {
@@ -9,6 +12,9 @@ SceneObject* BaseEventData::GetSelectedObject() const
 {
     return m_System ? m_System->GetCurrentSelected() : nullptr;
 }
+
+Camera* PointerEventData::enterEventCamera() const { return pointerCurrentRaycast.camera.Get(); }
+Camera* PointerEventData::pressEventCamera() const { return pointerPressRaycast.camera.Get(); }
 
 namespace
 {
