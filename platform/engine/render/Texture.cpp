@@ -5,6 +5,7 @@
 #include "platform/engine/render/ImageFile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace Engine
@@ -40,7 +41,8 @@ int Texture::BytesPerUnit(TextureFormat format)
         return 8;
     case TextureFormat::DXT5:
     case TextureFormat::ETC2_RGBA8:
-    case TextureFormat::ASTC_4x4:
+    case TextureFormat::ASTC_RGB_4x4:
+    case TextureFormat::ASTC_RGBA_4x4:
         return 16;
     }
     return 4;
@@ -130,6 +132,21 @@ bool Texture::SetPixels32(std::span<const Color32> pixels)
         for (int x = 0; x < m_Width; ++x)
             SetPixel32(x, y, pixels[size_t(y) * size_t(m_Width) + size_t(x)]);
     return true;
+}
+
+void Texture::ReadPixels(const Texture& source, Rect rect, int destX, int destY)
+{
+    int x0 = int(std::floor(rect.XMin())), y0 = int(std::floor(rect.YMin()));
+    int w = int(std::lround(rect.width)), h = int(std::lround(rect.height));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            int sx = x0 + x, sy = y0 + y, dx = destX + x, dy = destY + y;
+            if (sx < 0 || sy < 0 || sx >= source.m_Width || sy >= source.m_Height)
+                continue;
+            SetPixel32(dx, dy, source.GetPixel32(sx, sy));
+        }
+    ++m_Version;
 }
 
 void Texture::Fill(Color32 color)

@@ -6,6 +6,7 @@
 
 #include "platform/engine/Asset.h"
 #include "platform/engine/Color32.h"
+#include "platform/engine/Rect.h"
 
 #include <cstdint>
 #include <span>
@@ -26,7 +27,8 @@ enum class TextureFormat
     ETC2_RGB,
     ETC2_RGBA1,
     ETC2_RGBA8,
-    ASTC_4x4,
+    ASTC_RGB_4x4,
+    ASTC_RGBA_4x4,
 };
 
 enum class FilterMode
@@ -82,8 +84,12 @@ public:
     std::span<uint8_t> GetRawDataMutable() { return m_Data; }
     // Needs at least the size of mip level 0 (false, logged otherwise); extra bytes are ignored.
     bool SetRawData(std::span<const uint8_t> bytes);
-    // Marks the pixels changed (caches keyed on GetVersion refresh).
+    // Marks the pixels changed (caches keyed on GetVersion refresh). Upload is the same.
     void Apply() { ++m_Version; }
+    void Upload() { Apply(); }
+    // Copies a rectangle of an uncompressed texture (a rendered frame) to (destX, destY) of
+    // this one, converting the format; the parts outside either texture are skipped.
+    void ReadPixels(const Texture& source, Rect rect, int destX, int destY);
     uint32_t GetVersion() const { return m_Version; }
 
     // Decodes PNG or JPEG into this texture, resizing it (RGBA32, or RGB24 for JPEG).

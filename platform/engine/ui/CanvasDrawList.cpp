@@ -165,9 +165,12 @@ bool IsMaskable(Graphic* g);
 void DrawItem(RenderContext& ctx, const CanvasBatch& batch, const CanvasDrawItem& item)
 {
     Graphic* g = item.graphic;
+    if (g->GetCull() && item.kind == CanvasDrawItem::Kind::Draw)
+        return;
     g->UpdateGeometryNow();
     const VertexHelper& mesh = g->GetCachedMesh();
-    if (mesh.GetCurrentIndexCount() == 0)
+    const Mesh* external = g->GetExternalMesh();
+    if (external ? external->GetTriangles().empty() : mesh.GetCurrentIndexCount() == 0)
         return;
     float alpha = CanvasGroup::GetGroupAlpha(g->GetTransform());
     if (alpha <= 0 && item.kind == CanvasDrawItem::Kind::Draw)
@@ -198,6 +201,22 @@ void DrawItem(RenderContext& ctx, const CanvasBatch& batch, const CanvasDrawItem
         break;
     }
     const Matrix4x4& m = g->GetTransform()->GetLocalToWorldMatrix();
+    if (external)
+    {
+        const auto& positions = external->GetVertices();
+        const auto& colors = external->GetColors32();
+        const auto& uvs = external->GetUVs(0);
+        s_Vertices.resize(positions.size());
+        Color32 tint(g->GetColor());
+        for (size_t i = 0; i < positions.size(); ++i)
+        {
+            Vector3 s = ctx.ToScreen(m.MultiplyPoint3x4(positions[i]));
+            Vector2 uv = i < uvs.size() ? uvs[i] : Vector2();
+            s_Vertices[i] = {s.x, s.y, uv.x, uv.y, i < colors.size() ? colors[i] : tint};
+        }
+        Rasterizer::DrawTriangles(*ctx.frame, ctx.stencil, s_Vertices, external->GetTriangles(), st);
+        return;
+    }
     const auto& verts = mesh.Vertices();
     s_Vertices.resize(verts.size());
     for (size_t i = 0; i < verts.size(); ++i)

@@ -3,6 +3,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/render/ImageFile.h"
+#include "platform/engine/render/Shader.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -58,7 +59,8 @@ Font::~Font() = default;
 
 void Font::DestroyNow()
 {
-    // The atlas belongs to the font.
+    // The atlas and its material belong to the font.
+    Object::DestroyImmediate(m_Material.Get());
     Object::DestroyImmediate(m_Atlas.Get());
     Asset::DestroyNow();
 }
@@ -124,6 +126,18 @@ void Font::RegisterResourceLoader()
             f->SetName(name);
         return f;
     });
+}
+
+Material* Font::GetMaterial()
+{
+    if (!m_Material)
+    {
+        Material* m = Object::Create<Material>(Shader::Find(Shader::UIText));
+        m->SetName(GetName() + " Material");
+        m->SetMainTexture(m_Atlas.Get());
+        m_Material = m;
+    }
+    return m_Material.Get();
 }
 
 float Font::GetLineHeight(int size) const

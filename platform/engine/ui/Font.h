@@ -9,6 +9,7 @@
 #include "platform/engine/Asset.h"
 #include "platform/engine/Delegate.h"
 #include "platform/engine/Rect.h"
+#include "platform/engine/render/Material.h"
 #include "platform/engine/render/Texture.h"
 
 #include <cstdint>
@@ -72,6 +73,10 @@ public:
     GlyphInfo GetCharacterInfo(uint32_t codePoint, int size, FontStyle style);
 
     Texture* GetTexture() const { return m_Atlas.Get(); }
+    // A material drawing the atlas ("UI/Unlit/Text", main texture the atlas), made once.
+    Material* GetMaterial();
+    // Glyphs are made on demand (always, for FreeType fonts).
+    bool IsDynamic() const { return true; }
     // How many times the atlas was rebuilt.
     int GetRebuildCount() const { return m_Rebuilds; }
     // Empties and rebuilds the atlas as if it had filled up (tests).
@@ -111,6 +116,7 @@ private:
     std::unique_ptr<Face> m_Face;
     std::unordered_map<Key, Entry, KeyHash> m_Glyphs;
     Ref<Texture> m_Atlas;
+    Ref<Material> m_Material;
     int m_ShelfX = 0, m_ShelfY = 0, m_ShelfHeight = 0;
     int m_Rebuilds = 0;
 };

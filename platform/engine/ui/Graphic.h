@@ -11,6 +11,7 @@
 #include "platform/engine/Delegate.h"
 #include "platform/engine/Rect.h"
 #include "platform/engine/render/Material.h"
+#include "platform/engine/render/Mesh.h"
 #include "platform/engine/render/Texture.h"
 #include "platform/engine/ui/CanvasUpdateRegistry.h"
 #include "platform/engine/ui/VertexHelper.h"
@@ -57,6 +58,13 @@ public:
 
     // The mesh last built (vertices in the graphic's own space).
     const VertexHelper& GetCachedMesh() const { return m_Mesh; }
+    // A mesh drawn instead of the built one (positions in the graphic's own space; null: the
+    // built mesh). For graphics whose geometry lives in a mesh of their own (particles).
+    Mesh* GetExternalMesh() const { return m_ExternalMesh.Get(); }
+    void SetExternalMesh(Mesh* mesh) { m_ExternalMesh = mesh; }
+    // A culled graphic is not drawn (it still takes hits).
+    bool GetCull() const { return m_Cull; }
+    void SetCull(bool cull) { m_Cull = cull; }
     // How many times the mesh was rebuilt (tests and caches).
     int GetRebuildCount() const { return m_RebuildCount; }
     // Builds the mesh now if dirty (the canvas does this in its graphic stage).
@@ -112,6 +120,8 @@ private:
     void UpdateGeometry();
 
     VertexHelper m_Mesh;
+    Ref<Mesh> m_ExternalMesh;
+    bool m_Cull = false;
     bool m_VertsDirty = true;
     bool m_MaterialDirty = true;
     mutable bool m_LoggedBadRect = false;

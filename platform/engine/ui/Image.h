@@ -3,7 +3,8 @@
 // aspect), sliced (nine-slice by the sprite's border; the centre optional), tiled (repeated
 // at the sprite's size) or filled (a part of it shown by fillAmount: horizontally,
 // vertically, or radially around a corner, an edge or the centre). Without a sprite it is a
-// plain quad of its colour. Trimmed atlas padding is kept as empty space.
+// plain quad of its colour. Trimmed atlas padding is kept as empty space. A tiled image
+// whose sprite has a border is drawn sliced.
 
 #include "platform/engine/render/Sprite.h"
 #include "platform/engine/ui/LayoutInterfaces.h"

@@ -168,3 +168,22 @@ TEST_F(SceneRenderTest, MaterialFilesAndShaderNames)
     EXPECT_TRUE(Shader::Find(Shader::UIDefaultETC1)->UsesAlphaTexture());
     EXPECT_TRUE(Shader::Find(Shader::UIDefaultGrayETC1)->IsGrayscale());
 }
+
+TEST_F(SceneRenderTest, FramePixelsReadIntoATextureAndSavedAsJpeg)
+{
+    Color32 red[4] = {{255, 0, 0, 255}, {255, 0, 0, 255}, {255, 0, 0, 255}, {255, 0, 0, 255}};
+    AddQuad("quad", Rect(0, 0, 16, 48), red, nullptr, 0);
+    Texture* frame = FrameRenderer::RenderScreen();
+    Texture* shot = RenderTest::Own(Object::Create<Texture>(64, 48, TextureFormat::RGB24));
+    shot->ReadPixels(*frame, Rect(0, 0, 64, 48), 0, 0);
+    EXPECT_EQ(shot->GetPixel32(3, 3), Color32(255, 0, 0, 255));
+    EXPECT_EQ(shot->GetPixel32(40, 3), Color32(Color(0.1f, 0.2f, 0.3f, 1)));
+    // Outside the source: skipped, not a crash.
+    shot->ReadPixels(*frame, Rect(60, 40, 20, 20), 0, 0);
+    std::vector<uint8_t> jpg = shot->EncodeToJPG(75);
+    Texture* back = RenderTest::Own(Object::Create<Texture>(2, 2));
+    ASSERT_TRUE(back->LoadImage(jpg));
+    EXPECT_EQ(back->GetWidth(), 64);
+    EXPECT_EQ(back->GetHeight(), 48);
+    EXPECT_GT(back->GetPixel32(3, 30).r, 230);
+}

@@ -230,3 +230,27 @@ TEST_F(CanvasRenderTest, AnImageWhoseTextureIsGoneDrawsNothing)
     EXPECT_EQ(Render()->GetPixel32(10, 10), Color32(0, 0, 0, 255));
     EXPECT_EQ(CountLog(LogLevel::Error, "has no texture"), 1);
 }
+
+TEST_F(CanvasRenderTest, GraphicsCanDrawAMeshOfTheirOwnAndBeCulled)
+{
+    Canvas* canvas = MakeCanvas("Canvas");
+    Image* img = MakeImage("particles", canvas->GetTransform(), Rect(10, 10, 80, 80), Color::White());
+    Mesh* mesh = RenderTest::Own(Object::Create<Mesh>());
+    // One triangle in the graphic's own space (its pivot is its bottom-left corner).
+    Vector3 v[3] = {{0, 0}, {40, 0}, {0, 40}};
+    Color32 c[3] = {{255, 0, 255, 255}, {255, 0, 255, 255}, {255, 0, 255, 255}};
+    int tri[3] = {0, 1, 2};
+    mesh->SetVertices(v);
+    mesh->SetColors(std::span<const Color32>(c, 3));
+    ASSERT_TRUE(mesh->SetTriangles(tri));
+    img->SetExternalMesh(mesh);
+    Texture* out = Render();
+    EXPECT_EQ(out->GetPixel32(15, 15), Color32(255, 0, 255, 255));
+    EXPECT_EQ(out->GetPixel32(80, 80), Color32(0, 0, 0, 255)) << "the quad of the image is not drawn";
+    img->SetCull(true);
+    out = Render();
+    EXPECT_EQ(out->GetPixel32(15, 15), Color32(0, 0, 0, 255));
+    std::vector<GraphicHit> hits;
+    CanvasDrawList::Raycast({15, 15}, hits);
+    EXPECT_EQ(hits.size(), 1u) << "culled graphics still take hits";
+}
