@@ -254,3 +254,25 @@ TEST_F(CanvasRenderTest, GraphicsCanDrawAMeshOfTheirOwnAndBeCulled)
     CanvasDrawList::Raycast({15, 15}, hits);
     EXPECT_EQ(hits.size(), 1u) << "culled graphics still take hits";
 }
+
+TEST_F(CanvasRenderTest, NestedMasksShowOnlyTheirIntersection)
+{
+    Canvas* canvas = MakeCanvas("Canvas");
+    Image* outer = MakeImage("outer", canvas->GetTransform(), Rect(10, 10, 60, 60), Color::White());
+    outer->GetSceneObject()->AddComponent<Mask>()->SetShowMaskGraphic(false);
+    Image* inner = MakeImage("inner", outer->GetTransform(), Rect(30, 30, 60, 60), Color::White());
+    inner->GetSceneObject()->AddComponent<Mask>()->SetShowMaskGraphic(false);
+    MakeImage("content", inner->GetTransform(), Rect(-100, -100, 300, 300), Color::Red());
+    // After both masks: a sibling of the outer mask is not masked.
+    MakeImage("after", canvas->GetTransform(), Rect(150, 10, 20, 20), Color::Blue());
+    Texture* out = Render();
+    struct Probe
+    {
+        int x, y;
+        bool red;
+    };
+    Probe probes[] = {{45, 45, true}, {69, 69, true}, {35, 35, false}, {75, 75, false}, {15, 50, false}};
+    for (const Probe& p : probes)
+        EXPECT_EQ(out->GetPixel32(p.x, p.y) == Color32(255, 0, 0, 255), p.red) << p.x << "," << p.y;
+    EXPECT_EQ(out->GetPixel32(155, 15), Color32(0, 0, 255, 255));
+}

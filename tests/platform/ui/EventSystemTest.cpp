@@ -116,6 +116,11 @@ TEST_F(EventSystemTest, HitsAreTopmostFirstAcrossCanvasesMasksGroupsAndActivity)
     EXPECT_EQ(Hits({50, 50}), (Names{"nestedTop", "lowFront", "lowBack"}));
     group->SetBlocksRaycasts(true);
 
+    // Sibling order decides within a canvas.
+    lowFront->GetTransform()->SetAsFirstSibling();
+    EXPECT_EQ(Hits({20, 20}), (Names{"lowBack", "lowFront"}));
+    lowFront->GetTransform()->SetAsLastSibling();
+
     // Sorting order changes take effect at once.
     high->SetSortingOrder(9);
     EXPECT_EQ(Hits({50, 50}), (Names{"highBack", "nestedTop", "lowFront", "lowBack"}));
