@@ -1,5 +1,7 @@
 #include "apps/player/Player.h"
 
+#include "apps/player/FrameCapture.h"
+
 #include "orvia/host/Main.h"
 #include "orvia/host/NovelDebug.h"
 #include "platform/engine/Application.h"
@@ -10,7 +12,10 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/SettingsStore.h"
 #include "platform/engine/lua/ApplicationQuit.h"
+#include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/ScriptedInput.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/UISystem.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -73,18 +78,42 @@ int RunGame(const PlayerOptions& options)
     if (options.fixedStep)
         Engine::FrameLoop::SetFixedStep(kFixedStep);
 
+    // Read before anything runs: a bad input file stops the player like a bad option.
+    Engine::ScriptedInput input;
+    if (!options.inputFile.empty() && !input.LoadFile(options.inputFile, error))
+    {
+        std::fprintf(stderr, "orvia-player: %s\n", error.c_str());
+        return 2;
+    }
+    FrameCapture capture;
+    if (!options.captureDir.empty() && !capture.Start(options.captureDir, options.captureEvery, error))
+    {
+        std::fprintf(stderr, "orvia-player: %s\n", error.c_str());
+        return 2;
+    }
+    Engine::UISystem::Install();
+
     // The boot scene: the start-up component and the debug overlay scripts write to.
     Engine::SceneObject* boot = Engine::SceneObject::Create("Boot");
     boot->AddComponent<Main>();
     Engine::SceneObject* overlay = Engine::SceneObject::CreateWithRectangle("DebugOverlay", boot->GetTransform());
     overlay->AddComponent<Engine::Text>();
     overlay->AddComponent<NovelDebug>();
+    // Touches and keys reach canvases through the pointer event system.
+    Engine::SceneObject::Create("EventSystem", boot->GetTransform())->AddComponent<Engine::EventSystem>();
+    if (!options.inputFile.empty())
+        input.Attach();
 
     int64_t frames = Engine::FrameLoop::Run(options.frames);
     bool quit = Engine::Application::IsQuitRequested();
     Main::StartupStatus status = Main::GetStartupStatus();
     if (Engine::Text* label = NovelDebug::GetLabel(); label && !label->GetText().empty())
         Engine::Log::Info("NovelDebug overlay:\n" + label->GetText());
+    input.Detach();
+    capture.Stop();
+    if (!options.captureDir.empty())
+        Engine::Log::Info("orvia-player: wrote " + std::to_string(capture.GetWrittenCount()) + " frame(s) to " +
+                          options.captureDir);
     Engine::FrameLoop::Shutdown();
 
     int scriptCode = quit ? Engine::ApplicationQuit::GetExitCode() : 0;

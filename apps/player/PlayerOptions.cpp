@@ -38,17 +38,22 @@ bool ParseScreen(const std::string& text, int& width, int& height)
 const char* PlayerOptions::Usage()
 {
     return "usage: orvia-player GAME [--data DIR] [--frames N] [--fixed-step] [--screen WxH]\n"
+           "                   [--capture DIR [--every N]] [--input FILE]\n"
            "  GAME          the game folder (with Resources/ and StaticAssets/)\n"
            "  --data DIR    persistent data folder (default: $XDG_DATA_HOME/orvia/<game> or\n"
            "                ~/.local/share/orvia/<game>)\n"
            "  --frames N    stop after N frames (default: run until the scripts quit)\n"
            "  --fixed-step  every frame advances time by exactly 1/60 s, unpaced\n"
-           "  --screen WxH  the simulated device's screen in pixels (default 1080x1920)\n";
+           "  --screen WxH  the simulated device's screen in pixels (default 1080x1920)\n"
+           "  --capture DIR write rendered frames to DIR as frame-NNNNNN.png\n"
+           "  --every N     with --capture: only every Nth frame (default 1)\n"
+           "  --input FILE  scripted touches and keys (docs/formats.md, \"Scripted input\")\n";
 }
 
 std::optional<PlayerOptions> PlayerOptions::Parse(const std::vector<std::string>& args, std::string& error)
 {
     PlayerOptions options;
+    bool everyGiven = false;
     for (size_t i = 0; i < args.size(); ++i)
     {
         const std::string& arg = args[i];
@@ -103,6 +108,30 @@ std::optional<PlayerOptions> PlayerOptions::Parse(const std::vector<std::string>
                 return std::nullopt;
             }
         }
+        else if (arg == "--capture" || arg == "--input")
+        {
+            const std::string* v = value(arg.c_str());
+            if (!v)
+                return std::nullopt;
+            if (v->empty())
+            {
+                error = arg + (arg == "--capture" ? " needs a folder" : " needs a file");
+                return std::nullopt;
+            }
+            (arg == "--capture" ? options.captureDir : options.inputFile) = *v;
+        }
+        else if (arg == "--every")
+        {
+            const std::string* v = value("--every");
+            if (!v)
+                return std::nullopt;
+            if (!ParseInt(*v, options.captureEvery) || options.captureEvery < 1)
+            {
+                error = "--every needs a whole number of at least 1, not '" + *v + "'";
+                return std::nullopt;
+            }
+            everyGiven = true;
+        }
         else if (arg.size() > 1 && arg[0] == '-')
         {
             error = "unknown option " + arg;
@@ -121,6 +150,11 @@ std::optional<PlayerOptions> PlayerOptions::Parse(const std::vector<std::string>
     if (options.game.empty())
     {
         error = "no game folder given";
+        return std::nullopt;
+    }
+    if (everyGiven && options.captureDir.empty())
+    {
+        error = "--every needs --capture";
         return std::nullopt;
     }
     return options;

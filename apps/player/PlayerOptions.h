@@ -1,6 +1,7 @@
 #pragma once
 // The player's command line: orvia-player GAME [--data DIR] [--frames N] [--fixed-step]
-// [--screen WxH]. docs/player.md describes each option.
+// [--screen WxH] [--capture DIR [--every N]] [--input FILE]. docs/player.md describes each
+// option.
 
 #include <cstdint>
 #include <optional>
@@ -18,6 +19,9 @@ struct PlayerOptions
     bool fixedStep = false;
     int screenWidth = 0; // 0: the engine's default device
     int screenHeight = 0;
+    std::string captureDir;   // empty: no frames written
+    int64_t captureEvery = 1; // write every Nth frame
+    std::string inputFile;    // empty: no scripted input
     bool help = false;
 
     // Parses argv[1..]; on a bad command line returns nothing and sets `error`.
