@@ -1,3 +1,4 @@
+#include "platform/engine/ui/ContentSizeFitter.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/TextGenerator.h"
 #include "tests/platform/render/GoldenImage.h"
@@ -245,4 +246,25 @@ TEST_F(TextTest, LabelDrawsAndRebuildsWhenTheAtlasIsRebuilt)
     // Preferred sizes for layout: unwrapped width, two lines high.
     EXPECT_GT(label->GetPreferredWidth(), 80);
     EXPECT_NEAR(label->GetPreferredHeight(), 2 * label->GetFont()->GetLineHeight(18), 1e-3);
+}
+
+TEST_F(TextTest, ASizeFitterFollowsTheLabel)
+{
+    Canvas* canvas = MakeCanvas("Canvas");
+    Text* label = MakeRect("label", canvas->GetTransform(), Rect(0, 0, 10, 10))->GetSceneObject()->AddComponent<Text>();
+    label->SetFontSize(20);
+    label->SetText("short");
+    auto* fitter = label->GetSceneObject()->AddComponent<ContentSizeFitter>();
+    fitter->SetHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);
+    fitter->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+    FrameLoop::RunFrame();
+    RectangleTransform* rt = label->GetRectangleTransform();
+    float shortWidth = rt->GetRect().width;
+    EXPECT_NEAR(shortWidth, label->GetPreferredWidth(), 1e-3);
+    EXPECT_NEAR(rt->GetRect().height, m_Font->GetLineHeight(20), 1e-3);
+    label->SetText("a much longer line\nand a second one");
+    FrameLoop::RunFrame();
+    EXPECT_GT(rt->GetRect().width, shortWidth * 2);
+    EXPECT_NEAR(rt->GetRect().height, 2 * m_Font->GetLineHeight(20), 1e-3);
+    EXPECT_EQ(label->GetCachedTextGenerator().GetLineCount(), 2) << "the fitted box does not wrap its own text";
 }
