@@ -1,0 +1,388 @@
+#include "platform/engine/AssetBundle.h"
+
+#include "platform/engine/FrameLoop.h"
+#include "platform/engine/Log.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <unordered_map>
+
+namespace Engine
+{
+
+ENGINE_REGISTER_TYPE(AssetBundle)
+
+namespace
+{
+
+struct BundleState
+{
+    std::unordered_map<const Type*, AssetBundle::Loader> loaders;
+    AssetBundle::FileReader reader;
+    std::vector<Ref<AssetBundle>> open; // in load order
+    std::vector<Ref<Asset>> orphans;
+    std::vector<std::shared_ptr<AssetBundleCreateRequest>> fileRequests;
+    std::vector<std::shared_ptr<AssetBundleRequest>> assetRequests;
+    int asyncFrames = 1;
+    int hook = -1;
+    int64_t reads = 0;
+};
+
+BundleState& S()
+{
+    static BundleState s_State;
+    return s_State;
+}
+
+bool ReadPlainFile(const std::string& path, std::vector<uint8_t>& out, std::string& error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+    {
+        error = path + ": cannot open the file";
+        return false;
+    }
+    in.seekg(0, std::ios::end);
+    std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size < 0)
+    {
+        error = path + ": cannot read the file";
+        return false;
+    }
+    out.resize(size_t(size));
+    if (size > 0 && !in.read(reinterpret_cast<char*>(out.data()), size))
+    {
+        error = path + ": cannot read the file";
+        return false;
+    }
+    return true;
+}
+
+std::string SceneNameOf(std::string_view path)
+{
+    size_t slash = path.rfind('/');
+    std::string_view file = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    size_t dot = file.rfind('.');
+    return std::string(dot == std::string_view::npos || dot == 0 ? file : file.substr(0, dot));
+}
+
+bool IsOpen(const std::string& path)
+{
+    for (auto& b : S().open)
+        if (b && b->GetPath() == path)
+            return true;
+    return false;
+}
+
+} // namespace
+
+AssetBundle* AssetBundleCreateRequest::GetAssetBundle() const { return static_cast<AssetBundle*>(m_Bundle.Get()); }
+
+void AssetBundleCreateRequest::Abandon()
+{
+    m_Abandoned = true;
+    if (AssetBundle* b = GetAssetBundle())
+        b->Unload(false);
+    m_Bundle.Reset();
+}
+
+void AssetBundle::RegisterLoader(const Type& type, Loader loader) { S().loaders[&type] = std::move(loader); }
+
+void AssetBundle::SetFileReader(FileReader reader) { S().reader = std::move(reader); }
+
+AssetBundle* AssetBundle::LoadFromFile(const std::string& path)
+{
+    std::string normal = std::filesystem::path(path).lexically_normal().string();
+    if (IsOpen(normal))
+    {
+        Log::Error("AssetBundle: " + path + " is already open as another bundle");
+        return nullptr;
+    }
+    auto data = std::make_shared<std::vector<uint8_t>>();
+    std::string error;
+    ++S().reads;
+    bool ok = S().reader ? S().reader(path, *data, error) : ReadPlainFile(path, *data, error);
+    if (!ok)
+    {
+        Log::Error("AssetBundle: " + (error.empty() ? path + ": cannot read the file" : error));
+        return nullptr;
+    }
+    AssetBundle* bundle = LoadFromMemory(std::move(data), path);
+    if (bundle)
+        bundle->m_Path = normal;
+    return bundle;
+}
+
+AssetBundle* AssetBundle::LoadFromMemory(std::shared_ptr<const std::vector<uint8_t>> data, const std::string& label)
+{
+    auto* bundle = Object::Create<AssetBundle>();
+    std::string error;
+    if (!bundle->m_File.Open(std::move(data), label, error))
+    {
+        Log::Error("AssetBundle: " + error);
+        Object::DestroyImmediate(bundle);
+        return nullptr;
+    }
+    bundle->m_Path = label;
+    bundle->SetName(std::filesystem::path(label).filename().string());
+    S().open.emplace_back(bundle);
+    return bundle;
+}
+
+std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(const std::string& path)
+{
+    auto request = std::make_shared<AssetBundleCreateRequest>();
+    request->m_Path = path;
+    request->m_FramesLeft = S().asyncFrames;
+    S().fileRequests.push_back(request);
+    EnsureDriver();
+    return request;
+}
+
+std::vector<std::string> AssetBundle::GetAllAssetNames() const
+{
+    std::vector<std::string> names;
+    for (auto& e : m_File.GetEntries())
+        if (e.kind == AssetBundleFile::Kind::Asset)
+            names.push_back(e.name);
+    return names;
+}
+
+std::vector<std::string> AssetBundle::GetAllScenePaths() const
+{
+    std::vector<std::string> names;
+    for (auto& e : m_File.GetEntries())
+        if (e.kind == AssetBundleFile::Kind::Scene)
+            names.push_back(e.name);
+    return names;
+}
+
+const Type* AssetBundle::GetEntryType(std::string_view name) const
+{
+    const AssetBundleFile::Entry* e = m_File.Find(name);
+    return e ? Type::Find(e->typeName) : nullptr;
+}
+
+bool AssetBundle::ReadEntry(const AssetBundleFile::Entry& entry, std::vector<uint8_t>& out) const
+{
+    std::string error;
+    if (m_File.Read(entry, out, error))
+        return true;
+    Log::Error("AssetBundle: " + error);
+    return false;
+}
+
+Asset* AssetBundle::LoadAsset(std::string_view name, const Type& type)
+{
+    auto cached = m_Loaded.find(name);
+    if (cached != m_Loaded.end())
+    {
+        Asset* a = cached->second.Get();
+        if (a)
+            return a->GetType().IsA(type) ? a : nullptr;
+        m_Loaded.erase(cached);
+    }
+    const AssetBundleFile::Entry* entry = m_File.Find(name);
+    if (!entry || entry->kind != AssetBundleFile::Kind::Asset)
+        return nullptr;
+    const Type* stored = Type::Find(entry->typeName);
+    if (!stored || !stored->IsA(type))
+    {
+        if (!stored)
+            Log::Error("AssetBundle: " + m_Path + ": entry '" + entry->name + "' has the unknown type " + entry->typeName);
+        return nullptr;
+    }
+    auto loader = S().loaders.find(stored);
+    if (loader == S().loaders.end())
+    {
+        Log::Error("AssetBundle: " + m_Path + ": no loader for " + entry->typeName + " ('" + entry->name + "')");
+        return nullptr;
+    }
+    std::vector<uint8_t> bytes;
+    if (!ReadEntry(*entry, bytes))
+        return nullptr;
+    std::string error;
+    Asset* asset = nullptr;
+    try
+    {
+        asset = loader->second(bytes, entry->name, error);
+    }
+    catch (const std::exception& e)
+    {
+        error = e.what();
+        asset = nullptr;
+    }
+    if (!asset)
+    {
+        Log::Error("AssetBundle: " + m_Path + ": cannot load '" + entry->name + "' as " + entry->typeName +
+                   (error.empty() ? std::string() : ": " + error));
+        return nullptr;
+    }
+    asset->SetName(entry->name);
+    m_Loaded.emplace(entry->name, Ref<Asset>(asset));
+    return asset;
+}
+
+std::shared_ptr<AssetBundleRequest> AssetBundle::LoadAssetAsync(std::string_view name, const Type& type)
+{
+    auto request = std::make_shared<AssetBundleRequest>();
+    request->m_Bundle = this;
+    request->m_Name = std::string(name);
+    request->m_Type = &type;
+    request->m_FramesLeft = S().asyncFrames;
+    S().assetRequests.push_back(request);
+    EnsureDriver();
+    return request;
+}
+
+std::vector<Asset*> AssetBundle::LoadAllAssets(const Type& type)
+{
+    std::vector<Asset*> out;
+    for (auto& e : m_File.GetEntries())
+    {
+        const Type* stored = Type::Find(e.typeName);
+        if (e.kind == AssetBundleFile::Kind::Asset && stored && stored->IsA(type))
+            if (Asset* a = LoadAsset(e.name, type))
+                out.push_back(a);
+    }
+    return out;
+}
+
+bool AssetBundle::ReadScene(std::string_view path, std::string& text, std::string& error) const
+{
+    const AssetBundleFile::Entry* e = m_File.Find(path);
+    if (!e || e->kind != AssetBundleFile::Kind::Scene)
+    {
+        error = m_Path + ": no scene '" + std::string(path) + "'";
+        return false;
+    }
+    std::vector<uint8_t> bytes;
+    if (!m_File.Read(*e, bytes, error))
+        return false;
+    text.assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+void AssetBundle::Unload(bool unloadAllLoadedObjects)
+{
+    for (auto& [name, ref] : m_Loaded)
+    {
+        if (!ref)
+            continue;
+        if (unloadAllLoadedObjects)
+            Object::DestroyImmediate(ref.Get());
+        else
+            S().orphans.push_back(ref);
+    }
+    m_Loaded.clear();
+    Object::DestroyImmediate(this);
+}
+
+void AssetBundle::DestroyNow()
+{
+    Ref<AssetBundle> self(this);
+    std::erase_if(S().open, [&](const Ref<AssetBundle>& r) { return r == self || !r; });
+    for (auto& [name, ref] : m_Loaded)
+        if (ref)
+            S().orphans.push_back(ref);
+    m_Loaded.clear();
+}
+
+std::vector<AssetBundle*> AssetBundle::GetAllLoadedAssetBundles()
+{
+    std::vector<AssetBundle*> out;
+    for (auto& b : S().open)
+        if (b)
+            out.push_back(b.Get());
+    return out;
+}
+
+AssetBundle* AssetBundle::FindScene(std::string_view nameOrPath, std::string* path)
+{
+    auto& open = S().open;
+    for (auto it = open.rbegin(); it != open.rend(); ++it)
+    {
+        AssetBundle* b = it->Get();
+        if (!b)
+            continue;
+        for (auto& e : b->m_File.GetEntries())
+        {
+            if (e.kind != AssetBundleFile::Kind::Scene)
+                continue;
+            if (e.name == nameOrPath || SceneNameOf(e.name) == nameOrPath)
+            {
+                if (path)
+                    *path = e.name;
+                return b;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void AssetBundle::UnloadUnusedAssets()
+{
+    auto orphans = std::move(S().orphans);
+    S().orphans.clear();
+    for (auto& ref : orphans)
+    {
+        Asset* a = ref.Get();
+        if (!a)
+            continue;
+        if (a->GetHoldCount() > 0)
+            S().orphans.push_back(ref);
+        else
+            Object::DestroyImmediate(a);
+    }
+}
+
+void AssetBundle::SetAsyncFrames(int frames) { S().asyncFrames = std::max(1, frames); }
+
+int64_t AssetBundle::GetFileReadCount() { return S().reads; }
+
+void AssetBundle::Reset()
+{
+    for (AssetBundle* b : GetAllLoadedAssetBundles())
+        b->Unload(true);
+    S().open.clear();
+    S().orphans.clear();
+    S().fileRequests.clear();
+    S().assetRequests.clear();
+    S().asyncFrames = 1;
+}
+
+void AssetBundle::EnsureDriver()
+{
+    // Tests may have removed every hook; adding it again keeps exactly one.
+    FrameLoop::RemoveHook(S().hook);
+    S().hook = FrameLoop::AddHook(FrameStage::Update, "AssetBundle", &AssetBundle::Step, -100);
+}
+
+void AssetBundle::Step()
+{
+    BundleState& s = S();
+    auto files = s.fileRequests;
+    for (auto& r : files)
+    {
+        if (r->IsDone() || --r->m_FramesLeft > 0)
+            continue;
+        if (!r->m_Abandoned)
+            r->m_Bundle = LoadFromFile(r->m_Path);
+        std::erase(s.fileRequests, r);
+        r->Complete();
+    }
+    auto assets = s.assetRequests;
+    for (auto& r : assets)
+    {
+        if (r->IsDone() || --r->m_FramesLeft > 0)
+            continue;
+        if (auto* b = static_cast<AssetBundle*>(r->m_Bundle.Get()))
+            r->m_Asset = b->LoadAsset(r->m_Name, *r->m_Type);
+        std::erase(s.assetRequests, r);
+        r->Complete();
+    }
+}
+
+} // namespace Engine

@@ -1,0 +1,126 @@
+#pragma once
+// Engine bundles: an open .awb file (AssetBundleFile) from which assets and scenes are loaded.
+// Each asset type registers a loader that makes it from an entry's bytes. Loading an entry twice
+// gives the same object while it lives. Unload(true) destroys every object loaded from the
+// bundle; Unload(false) keeps them (orphans: AssetBundle::UnloadUnusedAssets destroys those that
+// nothing holds any more). One file is open as one bundle at a time.
+//
+// Asynchronous loads finish in the Update stage of a later frame (SetAsyncFrames).
+
+#include "platform/engine/Asset.h"
+#include "platform/engine/AssetBundleFile.h"
+#include "platform/engine/AsyncOperation.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine
+{
+
+class AssetBundle;
+
+class AssetBundleCreateRequest : public AsyncOperation
+{
+public:
+    AssetBundle* GetAssetBundle() const;
+    // The caller no longer wants the result: a bundle it produced (or produces) is unloaded.
+    void Abandon();
+    bool IsAbandoned() const { return m_Abandoned; }
+    const std::string& GetPath() const { return m_Path; }
+
+private:
+    friend class AssetBundle;
+    std::string m_Path;
+    Ref<Object> m_Bundle;
+    int m_FramesLeft = 1;
+    bool m_Abandoned = false;
+};
+
+class AssetBundleRequest : public AsyncOperation
+{
+public:
+    Asset* GetAsset() const { return m_Asset.Get(); }
+
+private:
+    friend class AssetBundle;
+    Ref<Object> m_Bundle;
+    std::string m_Name;
+    const Type* m_Type = nullptr;
+    Ref<Asset> m_Asset;
+    int m_FramesLeft = 1;
+};
+
+class AssetBundle : public Object
+{
+    ENGINE_TYPE(AssetBundle, Object, "AssetBundle")
+
+public:
+    // Makes an asset of its type from an entry's content; null with `error` when it cannot.
+    using Loader = std::function<Asset*(const std::vector<uint8_t>& bytes, const std::string& name, std::string& error)>;
+    // Reads a whole file (deciphering it when the platform stores files enciphered).
+    using FileReader = std::function<bool(const std::string& path, std::vector<uint8_t>& out, std::string& error)>;
+
+    AssetBundle() = default;
+
+    // The loader for entries stored with this type's name; a later registration replaces it.
+    static void RegisterLoader(const Type& type, Loader loader);
+    static void SetFileReader(FileReader reader);
+
+    // Null (logged, naming the file) when the file is missing, damaged or already open.
+    static AssetBundle* LoadFromFile(const std::string& path);
+    static AssetBundle* LoadFromMemory(std::shared_ptr<const std::vector<uint8_t>> data, const std::string& label);
+    static std::shared_ptr<AssetBundleCreateRequest> LoadFromFileAsync(const std::string& path);
+
+    const std::string& GetPath() const { return m_Path; }
+    bool Contains(std::string_view name) const { return m_File.Find(name) != nullptr; }
+    std::vector<std::string> GetAllAssetNames() const;
+    // Names of the scene entries ("Scenes/Story.scene").
+    std::vector<std::string> GetAllScenePaths() const;
+    // The stored type of an entry, or null (unknown name or type).
+    const Type* GetEntryType(std::string_view name) const;
+
+    // The asset of that name if it is stored as `type` or a type derived from it; null (quietly)
+    // for no such entry or another type, null (logged) for a damaged entry.
+    Asset* LoadAsset(std::string_view name, const Type& type);
+    template <class T> T* LoadAsset(std::string_view name) { return static_cast<T*>(LoadAsset(name, T::StaticType())); }
+    std::shared_ptr<AssetBundleRequest> LoadAssetAsync(std::string_view name, const Type& type);
+    // Every entry stored as `type` (or derived), in table order.
+    std::vector<Asset*> LoadAllAssets(const Type& type);
+    // The text of a scene entry; false (with `error`) when there is none or it is damaged.
+    bool ReadScene(std::string_view path, std::string& text, std::string& error) const;
+
+    // Closes the bundle (this object is destroyed). true: also destroys what was loaded from it.
+    void Unload(bool unloadAllLoadedObjects);
+
+    static std::vector<AssetBundle*> GetAllLoadedAssetBundles();
+    // The newest open bundle holding a scene of that name (file name without folders and
+    // extension) or path; null if none.
+    static AssetBundle* FindScene(std::string_view nameOrPath, std::string* path = nullptr);
+    // Destroys objects of unloaded bundles that nothing holds (Asset::GetHoldCount() == 0).
+    static void UnloadUnusedAssets();
+    // Frames an asynchronous load takes (at least 1; default 1).
+    static void SetAsyncFrames(int frames);
+    // Files read so far (tests see whether a load touched the disk).
+    static int64_t GetFileReadCount();
+    // Closes every bundle and forgets orphans, loaders stay (fresh engine).
+    static void Reset();
+
+protected:
+    void DestroyNow() override;
+
+private:
+    static void EnsureDriver();
+    static void Step();
+    bool ReadEntry(const AssetBundleFile::Entry& entry, std::vector<uint8_t>& out) const;
+
+    std::string m_Path;
+    AssetBundleFile m_File;
+    // Loaded objects by entry name: each entry makes one object.
+    std::map<std::string, Ref<Asset>, std::less<>> m_Loaded;
+};
+
+} // namespace Engine

@@ -1,0 +1,283 @@
+#include "platform/engine/AssetBundleFile.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <stdexcept>
+
+namespace Engine
+{
+
+namespace
+{
+
+class Reader
+{
+public:
+    Reader(std::span<const uint8_t> data) : m_Data(data) {}
+    bool Bytes(size_t n, const uint8_t*& out)
+    {
+        if (m_Data.size() - m_Pos < n)
+            return false;
+        out = m_Data.data() + m_Pos;
+        m_Pos += n;
+        return true;
+    }
+    template <class T> bool Uint(T& value)
+    {
+        const uint8_t* p;
+        if (!Bytes(sizeof(T), p))
+            return false;
+        value = 0;
+        for (size_t i = 0; i < sizeof(T); ++i)
+            value |= T(p[i]) << (8 * i);
+        return true;
+    }
+    bool String(std::string& out)
+    {
+        uint16_t length;
+        const uint8_t* p;
+        if (!Uint(length) || !Bytes(length, p))
+            return false;
+        out.assign(reinterpret_cast<const char*>(p), length);
+        return true;
+    }
+    size_t Position() const { return m_Pos; }
+
+private:
+    std::span<const uint8_t> m_Data;
+    size_t m_Pos = 0;
+};
+
+template <class T> void PutUint(std::vector<uint8_t>& out, T value)
+{
+    for (size_t i = 0; i < sizeof(T); ++i)
+        out.push_back(uint8_t(value >> (8 * i)));
+}
+
+void PutString(std::vector<uint8_t>& out, const std::string& s)
+{
+    PutUint<uint16_t>(out, uint16_t(s.size()));
+    out.insert(out.end(), s.begin(), s.end());
+}
+
+uint32_t Crc(std::span<const uint8_t> bytes)
+{
+    uLong crc = crc32(0L, Z_NULL, 0);
+    size_t done = 0;
+    while (done < bytes.size())
+    {
+        uInt chunk = uInt(std::min<size_t>(bytes.size() - done, 1u << 30));
+        crc = crc32(crc, bytes.data() + done, chunk);
+        done += chunk;
+    }
+    return uint32_t(crc);
+}
+
+// A name is a relative path of plain segments, as asset paths are.
+bool PlainName(const std::string& name)
+{
+    if (name.empty() || name.front() == '/' || name.find('\0') != std::string::npos ||
+        name.find('\\') != std::string::npos)
+        return false;
+    size_t start = 0;
+    while (true)
+    {
+        size_t slash = name.find('/', start);
+        std::string_view segment(name.data() + start, (slash == std::string::npos ? name.size() : slash) - start);
+        if (segment.empty() || segment == "." || segment == "..")
+            return false;
+        if (slash == std::string::npos)
+            return true;
+        start = slash + 1;
+    }
+}
+
+} // namespace
+
+bool AssetBundleFile::Open(std::shared_ptr<const std::vector<uint8_t>> data, std::string label, std::string& error)
+{
+    m_Label = std::move(label);
+    m_Entries.clear();
+    m_Sorted.clear();
+    m_Data.reset();
+    auto fail = [&](const std::string& what) {
+        error = m_Label + ": " + what;
+        m_Entries.clear();
+        m_Sorted.clear();
+        return false;
+    };
+    if (!data)
+        return fail("no data");
+    Reader r(*data);
+    const uint8_t* magic;
+    if (!r.Bytes(4, magic) || std::memcmp(magic, kMagic, 4) != 0)
+        return fail("not an asset bundle (bad magic)");
+    uint16_t version, flags;
+    uint32_t count, tocLength;
+    if (!r.Uint(version) || !r.Uint(flags) || !r.Uint(count) || !r.Uint(tocLength))
+        return fail("truncated header");
+    if (version != kVersion)
+        return fail("unsupported bundle version " + std::to_string(version));
+    if (count > kMaxEntries)
+        return fail("too many entries (" + std::to_string(count) + ")");
+    size_t tocStart = r.Position();
+    if (data->size() - tocStart < tocLength)
+        return fail("truncated table of contents");
+    size_t tocEnd = tocStart + tocLength;
+    std::set<std::string_view> names;
+    m_Entries.reserve(count);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        Entry e;
+        uint8_t kind, compression;
+        if (!r.String(e.name) || !r.String(e.typeName) || !r.Uint(kind) || !r.Uint(compression) ||
+            !r.Uint(e.offset) || !r.Uint(e.storedSize) || !r.Uint(e.size) || !r.Uint(e.crc) || r.Position() > tocEnd)
+            return fail("truncated table of contents at entry " + std::to_string(i));
+        if (!PlainName(e.name))
+            return fail("entry " + std::to_string(i) + " has an invalid name");
+        if (e.typeName.empty())
+            return fail("entry '" + e.name + "' has no type");
+        if (kind > 1)
+            return fail("entry '" + e.name + "' has an unknown kind " + std::to_string(kind));
+        if (compression > 1)
+            return fail("entry '" + e.name + "' has an unknown compression " + std::to_string(compression));
+        e.kind = Kind(kind);
+        e.compression = Compression(compression);
+        if (e.offset < tocEnd || e.offset > data->size() || data->size() - e.offset < e.storedSize)
+            return fail("entry '" + e.name + "' lies outside the file");
+        if (e.size > kMaxEntrySize || (e.compression == Compression::None && e.size != e.storedSize))
+            return fail("entry '" + e.name + "' has an invalid size");
+        m_Entries.push_back(std::move(e));
+    }
+    if (r.Position() != tocEnd)
+        return fail("table of contents length does not match its entries");
+    m_Sorted.resize(m_Entries.size());
+    for (uint32_t i = 0; i < m_Sorted.size(); ++i)
+        m_Sorted[i] = i;
+    std::sort(m_Sorted.begin(), m_Sorted.end(),
+              [&](uint32_t a, uint32_t b) { return m_Entries[a].name < m_Entries[b].name; });
+    for (size_t i = 1; i < m_Sorted.size(); ++i)
+        if (m_Entries[m_Sorted[i]].name == m_Entries[m_Sorted[i - 1]].name)
+            return fail("duplicate entry '" + m_Entries[m_Sorted[i]].name + "'");
+    m_Data = std::move(data);
+    return true;
+}
+
+const AssetBundleFile::Entry* AssetBundleFile::Find(std::string_view name) const
+{
+    auto it = std::lower_bound(m_Sorted.begin(), m_Sorted.end(), name,
+                               [&](uint32_t i, std::string_view n) { return m_Entries[i].name < n; });
+    if (it == m_Sorted.end() || m_Entries[*it].name != name)
+        return nullptr;
+    return &m_Entries[*it];
+}
+
+bool AssetBundleFile::Read(const Entry& entry, std::vector<uint8_t>& out, std::string& error) const
+{
+    if (!m_Data)
+    {
+        error = m_Label + ": bundle not open";
+        return false;
+    }
+    const uint8_t* stored = m_Data->data() + entry.offset;
+    if (entry.compression == Compression::None)
+    {
+        out.assign(stored, stored + entry.storedSize);
+    }
+    else
+    {
+        out.resize(entry.size);
+        z_stream z{};
+        if (inflateInit(&z) != Z_OK)
+        {
+            error = m_Label + ": cannot start inflating '" + entry.name + "'";
+            return false;
+        }
+        // Sizes were bounded by Open (entry size at most 2 GiB, stored size within the data).
+        z.next_in = const_cast<Bytef*>(stored);
+        z.avail_in = uInt(std::min<uint64_t>(entry.storedSize, 0xffffffffu));
+        z.next_out = out.data();
+        z.avail_out = uInt(entry.size);
+        int status = entry.storedSize > 0xffffffffu ? Z_DATA_ERROR : inflate(&z, Z_FINISH);
+        bool whole = status == Z_STREAM_END && z.avail_out == 0 && z.avail_in == 0;
+        inflateEnd(&z);
+        if (!whole)
+        {
+            error = m_Label + ": entry '" + entry.name + "' is damaged (cannot be inflated to its size)";
+            return false;
+        }
+    }
+    if (Crc(out) != entry.crc)
+    {
+        error = m_Label + ": entry '" + entry.name + "' is damaged (checksum mismatch)";
+        return false;
+    }
+    return true;
+}
+
+std::vector<uint8_t> AssetBundleFile::Write(const std::vector<Source>& sources)
+{
+    std::set<std::string_view> names;
+    std::vector<std::vector<uint8_t>> stored(sources.size());
+    std::vector<Compression> modes(sources.size());
+    for (size_t i = 0; i < sources.size(); ++i)
+    {
+        const Source& s = sources[i];
+        if (!PlainName(s.name) || s.name.size() > 0xffff)
+            throw std::invalid_argument("invalid bundle entry name '" + s.name + "'");
+        if (s.typeName.empty() || s.typeName.size() > 0xffff)
+            throw std::invalid_argument("bundle entry '" + s.name + "' needs a type");
+        if (!names.insert(s.name).second)
+            throw std::invalid_argument("duplicate bundle entry '" + s.name + "'");
+        modes[i] = s.compression;
+        if (s.compression == Compression::Zlib)
+        {
+            uLongf length = compressBound(uLong(s.bytes.size()));
+            stored[i].resize(length);
+            if (compress2(stored[i].data(), &length, s.bytes.data(), uLong(s.bytes.size()), 9) != Z_OK)
+                throw std::runtime_error("cannot deflate bundle entry '" + s.name + "'");
+            stored[i].resize(length);
+            // Deflating what does not shrink only costs time when loading.
+            if (stored[i].size() >= s.bytes.size())
+            {
+                modes[i] = Compression::None;
+                stored[i] = s.bytes;
+            }
+        }
+        else
+        {
+            stored[i] = s.bytes;
+        }
+    }
+    size_t tocLength = 0;
+    for (const Source& s : sources)
+        tocLength += 2 + s.name.size() + 2 + s.typeName.size() + 2 + 8 * 3 + 4;
+    std::vector<uint8_t> out = {uint8_t(kMagic[0]), uint8_t(kMagic[1]), uint8_t(kMagic[2]), uint8_t(kMagic[3])};
+    out.reserve(16 + tocLength);
+    PutUint<uint16_t>(out, kVersion);
+    PutUint<uint16_t>(out, 0);
+    PutUint<uint32_t>(out, uint32_t(sources.size()));
+    PutUint<uint32_t>(out, uint32_t(tocLength));
+    uint64_t offset = out.size() + tocLength;
+    for (size_t i = 0; i < sources.size(); ++i)
+    {
+        const Source& s = sources[i];
+        PutString(out, s.name);
+        PutString(out, s.typeName);
+        out.push_back(uint8_t(s.kind));
+        out.push_back(uint8_t(modes[i]));
+        PutUint<uint64_t>(out, offset);
+        PutUint<uint64_t>(out, stored[i].size());
+        PutUint<uint64_t>(out, s.bytes.size());
+        PutUint<uint32_t>(out, Crc(s.bytes));
+        offset += stored[i].size();
+    }
+    for (auto& bytes : stored)
+        out.insert(out.end(), bytes.begin(), bytes.end());
+    return out;
+}
+
+} // namespace Engine

@@ -1,0 +1,6 @@
+#include "platform/engine/AudioClip.h"
+
+namespace Engine
+{
+ENGINE_REGISTER_TYPE(AudioClip)
+}

@@ -1,0 +1,101 @@
+#pragma once
+// Object templates: stored hierarchies of scene objects with their components' fields, read
+// from the template text form (docs/formats.md, "Template text form"). Component types are
+// found by their registered type names and fields through StoredFields; an unknown type or field
+// is an error naming the file and line. Instantiate builds a live copy; nested templates
+// ("template PATH") and asset references ("&PATH" values) go through the asset resolver, which
+// the asset manager sets (the default reads built-in resources).
+
+#include "platform/engine/Asset.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine
+{
+
+class Component;
+class SceneObject;
+class Transform;
+
+struct TemplateNode
+{
+    struct Field
+    {
+        std::string name;
+        std::vector<std::string> value;
+        int line = 0;
+    };
+    struct ComponentDesc
+    {
+        const Type* type = nullptr;
+        std::vector<Field> fields;
+        int line = 0;
+    };
+
+    std::string name;
+    bool active = true;
+    int layer = 0;
+    int line = 0;
+    std::vector<ComponentDesc> components;
+    std::vector<TemplateNode> children;
+    // Not empty: this node is an instance of that template (name, active and layer apply to it).
+    std::string templatePath;
+};
+
+class ObjectTemplate : public Asset
+{
+    ENGINE_TYPE(ObjectTemplate, Asset, "ObjectTemplate")
+
+public:
+    using AssetResolver = std::function<Asset*(const std::string& path, const Type& type)>;
+
+    ObjectTemplate() = default;
+
+    // Parses the text form: one or more root objects; false with "file:line: message".
+    static bool ParseText(std::string_view text, const std::string& file, std::vector<TemplateNode>& roots,
+                          std::string& error);
+    // A template has exactly one root object. Null with `error` otherwise.
+    static ObjectTemplate* FromText(std::string_view text, const std::string& file, std::string& error);
+    // Template paths and asset paths ("&" values) the nodes refer to, sorted, without repeats.
+    static std::vector<std::string> References(const std::vector<TemplateNode>& roots);
+
+    const TemplateNode& GetRoot() const { return m_Root; }
+    const std::string& GetFile() const { return m_File; }
+
+    // A new active hierarchy (a root of the active scene, or under `parent`); its components
+    // wake once every field is set. Null (logged) when nesting runs too deep.
+    SceneObject* Instantiate(Transform* parent = nullptr);
+    // The component of that type on the template's root (for loads of a component type from a
+    // template); made on an inactive copy the template keeps. Null if the root has none.
+    Component* GetComponent(const Type& type);
+    // Adds a component to the root of the template (and of its kept copy) unless it has one of
+    // that type already; returns the kept copy's component.
+    Component* AddComponent(const Type& type, std::vector<TemplateNode::Field> fields = {});
+    bool HasComponent(const Type& type) const;
+
+    // Instantiates a template, or the template a kept copy's component or object belongs to
+    // (returning the matching component or object of the new instance). Null for anything else.
+    static Object* Instantiate(Object* original, Transform* parent = nullptr);
+
+    // Builds the roots of a scene (or a template) in the active scene.
+    static void BuildRoots(const std::vector<TemplateNode>& roots, const std::string& file);
+
+    static void SetAssetResolver(AssetResolver resolver);
+    // An asset by path through the resolver; null (logged by the resolver, or here) if none.
+    static Asset* ResolveAsset(const std::string& path, const Type& type);
+
+protected:
+    void DestroyNow() override;
+
+private:
+    static SceneObject* Build(const TemplateNode& node, Transform* parent, const std::string& file, int depth,
+                              bool deferWake);
+    TemplateNode m_Root;
+    std::string m_File;
+    Ref<SceneObject> m_Prototype;
+};
+
+} // namespace Engine
