@@ -176,6 +176,7 @@ void DrawItem(RenderContext& ctx, const CanvasBatch& batch, const CanvasDrawItem
     if (alpha <= 0 && item.kind == CanvasDrawItem::Kind::Draw)
         return;
     RasterState st = FrameRenderer::StateFor(g->GetMaterial(), nullptr, g->GetMainTexture());
+    st.tint = st.tint * g->GetTintColor();
     st.tint.a *= alpha;
     st.clipX0 = ctx.x0, st.clipY0 = ctx.y0, st.clipX1 = ctx.x1, st.clipY1 = ctx.y1;
     if (!ClipRect(batch, item, st))

@@ -62,6 +62,10 @@ public:
     // built mesh). For graphics whose geometry lives in a mesh of their own (particles).
     Mesh* GetExternalMesh() const { return m_ExternalMesh.Get(); }
     void SetExternalMesh(Mesh* mesh) { m_ExternalMesh = mesh; }
+    // A colour multiplied in when drawing, apart from the graphic's own colour: what controls
+    // tint by state (white: none).
+    Color GetTintColor() const { return m_Tint; }
+    void SetTintColor(Color tint) { m_Tint = tint; }
     // A culled graphic is not drawn (it still takes hits).
     bool GetCull() const { return m_Cull; }
     void SetCull(bool cull) { m_Cull = cull; }
@@ -121,6 +125,7 @@ private:
 
     VertexHelper m_Mesh;
     Ref<Mesh> m_ExternalMesh;
+    Color m_Tint = Color::White();
     bool m_Cull = false;
     bool m_VertsDirty = true;
     bool m_MaterialDirty = true;

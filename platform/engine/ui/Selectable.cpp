@@ -78,11 +78,14 @@ Selectable::SelectionState Selectable::GetCurrentSelectionState() const
 
 void Selectable::DoStateTransition(SelectionState state)
 {
-    if (m_Transition != Transition::ColorTint)
-        return;
     Graphic* g = GetTargetGraphic();
     if (!g)
         return;
+    if (m_Transition != Transition::ColorTint)
+    {
+        g->SetTintColor(Color::White());
+        return;
+    }
     const Color* c = &m_Colors.normalColor;
     switch (state)
     {
@@ -101,9 +104,8 @@ void Selectable::DoStateTransition(SelectionState state)
         c = &m_Colors.disabledColor;
         break;
     }
-    // The tint multiplies the graphic's own colour at draw time in game engines; here the
-    // graphic colour itself is set, which is what a plain white control looks like.
-    g->SetColor(*c * m_Colors.colorMultiplier);
+    // The tint multiplies the graphic's own colour when drawn; the colour itself is the author's.
+    g->SetTintColor(*c * m_Colors.colorMultiplier);
 }
 
 void Selectable::Refresh()
@@ -183,7 +185,7 @@ void Selectable::OnDisable()
     std::erase(All(), this);
     m_Pressed = m_Inside = m_HasSelection = false;
     if (Graphic* g = GetTargetGraphic(); g && m_Transition == Transition::ColorTint)
-        g->SetColor(m_Colors.normalColor);
+        g->SetTintColor(Color::White());
 }
 
 } // namespace Engine

@@ -268,3 +268,21 @@ TEST_F(EventSystemTest, TouchesFromInputDriveButtonsTogglesAndTriggers)
     FrameLoop::RunFrame();
     EXPECT_EQ(clicks, 2);
 }
+
+TEST_F(EventSystemTest, ControlStatesTintTheirGraphicWithoutChangingItsColour)
+{
+    Canvas* canvas = MakeCanvas("canvas");
+    Image* image = MakeImage("button", canvas->GetTransform(), Rect(0, 0, 50, 50), Color(1, 0, 0, 1));
+    Button* button = image->GetSceneObject()->AddComponent<Button>();
+    EXPECT_EQ(Render()->GetPixel32(10, 10), Color32(255, 0, 0, 255));
+    m_Events->PointerDown({10, 10});
+    EXPECT_EQ(button->GetCurrentSelectionState(), Selectable::SelectionState::Pressed);
+    EXPECT_EQ(Render()->GetPixel32(10, 10), Color32(200, 0, 0, 255));
+    EXPECT_EQ(image->GetColor(), Color(1, 0, 0, 1));
+    m_Events->PointerUp({10, 10});
+    button->SetInteractable(false);
+    Color32 disabled = Render()->GetPixel32(10, 10);
+    EXPECT_LT(disabled.r, 200);
+    button->SetTransition(Selectable::Transition::None);
+    EXPECT_EQ(Render()->GetPixel32(10, 10), Color32(255, 0, 0, 255));
+}
