@@ -99,6 +99,17 @@ struct Sampler
     }
 };
 
+// Float to int for pixel bounds: clamped first, so huge or infinite coordinates never
+// overflow the conversion.
+inline int ClampToInt(float v, int lo, int hi)
+{
+    if (!(v > float(lo)))
+        return lo;
+    if (!(v < float(hi)))
+        return hi;
+    return int(v);
+}
+
 struct Plane
 {
     float dx = 0, dy = 0, c = 0; // value = c + dx * x + dy * y
@@ -455,10 +466,12 @@ void DrawTriangle(Texture& frame, uint8_t* stencil, const RasterVertex& q0, cons
     }
     float minY = std::min({p0->y, p1->y, p2->y}), maxY = std::max({p0->y, p1->y, p2->y});
     float minX = std::min({p0->x, p1->x, p2->x}), maxX = std::max({p0->x, p1->x, p2->x});
-    int y0 = std::max(cy0, int(std::floor(minY - 0.5f)));
-    int y1 = std::min(cy1, int(std::ceil(maxY + 0.5f)));
-    int xl0 = std::max(cx0, int(std::floor(minX - 0.5f)));
-    int xr0 = std::min(cx1, int(std::ceil(maxX + 0.5f)));
+    if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) || !std::isfinite(maxY))
+        return;
+    int y0 = ClampToInt(std::floor(minY - 0.5f), cy0, cy1);
+    int y1 = ClampToInt(std::ceil(maxY + 0.5f), cy0, cy1);
+    int xl0 = ClampToInt(std::floor(minX - 0.5f), cx0, cx1);
+    int xr0 = ClampToInt(std::ceil(maxX + 0.5f), cx0, cx1);
     if (y0 >= y1 || xl0 >= xr0)
         return;
 
@@ -517,10 +530,10 @@ void DrawTriangle(Texture& frame, uint8_t* stencil, const RasterVertex& q0, cons
         if (empty)
             continue;
         // Pixel centres x + 0.5 within [lo, hi] (ends open where the edge is exclusive).
-        int xs = loIncl ? int(std::ceil(lo - 0.5f)) : int(std::floor(lo - 0.5f)) + 1;
-        int xe = hiIncl ? int(std::floor(hi - 0.5f)) + 1 : int(std::ceil(hi - 0.5f));
-        xs = std::max(xs, xl0);
-        xe = std::min(xe, xr0);
+        float fs = loIncl ? std::ceil(lo - 0.5f) : std::floor(lo - 0.5f) + 1.0f;
+        float fe = hiIncl ? std::floor(hi - 0.5f) + 1.0f : std::ceil(hi - 0.5f);
+        int xs = ClampToInt(fs, xl0, xr0);
+        int xe = ClampToInt(fe, xl0, xr0);
         if (xs >= xe)
             continue;
         span(s, pixels + size_t(y) * size_t(width) * 4, stencil ? stencil + size_t(y) * size_t(width) : nullptr, xs, xe,

@@ -138,6 +138,14 @@ TEST_F(RasterizerTest, BadGeometryDrawsNothing)
     Rasterizer::DrawTriangles(*m_Frame, nullptr, v, bad, RasterState());
     EXPECT_EQ(CountPixels(Color32(255, 0, 0, 255)), 0);
     EXPECT_EQ(CountLog(LogLevel::Error, "outside the 3 vertices"), 1);
+    // Huge and infinite coordinates are clipped, never converted out of range.
+    v[0] = {-1e30f, -1e30f, -1e20f, 1e20f, Color32(255, 0, 0, 255)};
+    v[1] = {1e30f, -1e30f, 0, 0, Color32(255, 0, 0, 255)};
+    v[2] = {0, 1e30f, 0, 0, Color32(255, 0, 0, 255)};
+    Rasterizer::DrawTriangles(*m_Frame, nullptr, v, idx, RasterState());
+    EXPECT_EQ(CountPixels(Color32(255, 0, 0, 255)), 32 * 32) << "covers the whole frame";
+    v[2].y = INFINITY;
+    Rasterizer::DrawTriangles(*m_Frame, nullptr, v, idx, RasterState());
 }
 
 TEST_F(RasterizerTest, BilinearMagnificationFollowsTheExactInterpolation)
