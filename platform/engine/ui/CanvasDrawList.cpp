@@ -151,11 +151,12 @@ bool ClipRect(const CanvasBatch& batch, const CanvasDrawItem& item, RasterState&
         Rect r = m->GetScreenClipRect(batch.camera);
         if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.width) || !std::isfinite(r.height))
             return false;
-        // Pixels whose centre is inside.
-        st.clipX0 = std::max(st.clipX0, int(std::ceil(r.XMin() - 0.5f)));
-        st.clipY0 = std::max(st.clipY0, int(std::ceil(r.YMin() - 0.5f)));
-        st.clipX1 = std::min(st.clipX1, int(std::floor(r.XMax() - 0.5f)) + 1);
-        st.clipY1 = std::min(st.clipY1, int(std::floor(r.YMax() - 0.5f)) + 1);
+        // Pixels whose centre is inside (bounded first: a huge rectangle must not overflow).
+        auto bound = [](float v) { return int(std::clamp(v, -1e9f, 1e9f)); };
+        st.clipX0 = std::max(st.clipX0, bound(std::ceil(r.XMin() - 0.5f)));
+        st.clipY0 = std::max(st.clipY0, bound(std::ceil(r.YMin() - 0.5f)));
+        st.clipX1 = std::min(st.clipX1, bound(std::floor(r.XMax() - 0.5f)) + 1);
+        st.clipY1 = std::min(st.clipY1, bound(std::floor(r.YMax() - 0.5f)) + 1);
     }
     return st.clipX0 < st.clipX1 && st.clipY0 < st.clipY1;
 }
