@@ -54,8 +54,10 @@ Rect Camera::GetPixelRect() const
 {
     float w = float(m_Target ? m_Target->GetWidth() : Screen::GetWidth());
     float h = float(m_Target ? m_Target->GetHeight() : Screen::GetHeight());
-    float x0 = std::clamp(m_Viewport.XMin(), 0.0f, 1.0f) * w, x1 = std::clamp(m_Viewport.XMax(), 0.0f, 1.0f) * w;
-    float y0 = std::clamp(m_Viewport.YMin(), 0.0f, 1.0f) * h, y1 = std::clamp(m_Viewport.YMax(), 0.0f, 1.0f) * h;
+    // NaN counts as 0: a bad viewport shows nothing rather than anything undefined.
+    auto unit = [](float v) { return v > 0 ? (v < 1 ? v : 1.0f) : 0.0f; };
+    float x0 = unit(m_Viewport.XMin()) * w, x1 = unit(m_Viewport.XMax()) * w;
+    float y0 = unit(m_Viewport.YMin()) * h, y1 = unit(m_Viewport.YMax()) * h;
     return Rect::MinMax(std::round(x0), std::round(y0), std::round(x1), std::round(y1));
 }
 
