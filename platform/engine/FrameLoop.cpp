@@ -416,6 +416,15 @@ void FrameLoop::RemoveHook(int id)
     SweepHooks();
 }
 
+bool FrameLoop::HasHook(int id)
+{
+    for (const auto& list : State().hooks)
+        for (const Hook& h : list)
+            if (h.id == id && h.run)
+                return true;
+    return false;
+}
+
 void FrameLoop::RemoveAllHooks()
 {
     for (auto& list : State().hooks)

@@ -66,6 +66,8 @@ public:
     static int AddHook(FrameStage stage, std::string name, std::function<void()> hook, int order = 0);
     static void RemoveHook(int id);
     static void RemoveAllHooks();
+    // Whether a hook of that id is still installed (RemoveAllHooks removes every one).
+    static bool HasHook(int id);
 
     // Application quit: OnApplicationQuit on components and Application's quit event, the
     // settings store saved, then every object destroyed. Later calls do nothing until Reset.

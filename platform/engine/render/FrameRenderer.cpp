@@ -214,8 +214,10 @@ void FrameRenderer::ReleaseSharedAssets()
 
 void FrameRenderer::EnsureInstalled(bool reinstall)
 {
-    if (s_HookId >= 0 && !reinstall)
+    if (s_HookId >= 0 && !reinstall && FrameLoop::HasHook(s_HookId))
         return;
+    if (s_HookId >= 0)
+        FrameLoop::RemoveHook(s_HookId); // ids are never reused: this is ours or nothing
     s_HookId = FrameLoop::AddHook(FrameStage::Render, "FrameRenderer", [] { RenderScreen(); }, 1000);
 }
 

@@ -60,9 +60,9 @@ public:
     using CanvasDrawer = std::function<void(RenderContext&)>;
     static void SetCanvasDrawer(CanvasDrawer drawer);
 
-    // Adds the frame loop's render-stage hook once (it renders the screen and writes pending
-    // screenshots). Cameras and canvases call it when enabled; `reinstall` adds it again
-    // after FrameLoop::RemoveAllHooks.
+    // Adds the frame loop's render-stage hook (it renders the screen and writes pending
+    // screenshots) unless it is installed; after FrameLoop::RemoveAllHooks the next call adds
+    // it again. Cameras, canvases and screenshots call it; `reinstall` replaces it.
     static void EnsureInstalled(bool reinstall = false);
 
     // Destroys the shared assets made on demand (the frame, the white texture, the default

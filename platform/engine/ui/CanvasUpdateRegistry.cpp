@@ -148,8 +148,14 @@ void CanvasUpdateRegistry::PerformUpdate()
 
 void CanvasUpdateRegistry::EnsureInstalled(bool reinstall)
 {
-    if (s_LayoutHook >= 0 && !reinstall)
+    if (s_LayoutHook >= 0 && !reinstall && FrameLoop::HasHook(s_LayoutHook) && FrameLoop::HasHook(s_GraphicHook))
         return;
+    if (s_LayoutHook >= 0)
+    {
+        // One of the two may survive a partial removal: never install a stage twice.
+        FrameLoop::RemoveHook(s_LayoutHook);
+        FrameLoop::RemoveHook(s_GraphicHook);
+    }
     s_LayoutHook = FrameLoop::AddHook(FrameStage::CanvasLayout, "CanvasLayout", [] { PerformLayoutUpdate(); });
     s_GraphicHook = FrameLoop::AddHook(FrameStage::CanvasGraphics, "CanvasGraphics", [] { PerformGraphicUpdate(); });
 }

@@ -57,8 +57,9 @@ public:
     // Both, in order.
     static void PerformUpdate();
 
-    // Adds the frame loop's canvas-stage hooks once (canvases call it when enabled);
-    // `reinstall` adds them again after FrameLoop::RemoveAllHooks.
+    // Adds the frame loop's canvas-stage hooks unless they are installed (canvases and
+    // graphics call it when enabled; after FrameLoop::RemoveAllHooks the next call adds them
+    // again); `reinstall` replaces them.
     static void EnsureInstalled(bool reinstall = false);
     // Forgets every registration (a fresh engine in tests).
     static void Reset();

@@ -1,6 +1,7 @@
 // Script names "Engine.Camera" and "Engine.CameraClearFlags".
 
 #include "platform/engine/render/Camera.h"
+#include "platform/engine/render/Texture.h"
 #include "platform/lua/LuaRegistry.h"
 
 namespace Engine

@@ -3,6 +3,7 @@
 
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/Shader.h"
+#include "platform/engine/render/Texture.h"
 #include "platform/lua/LuaRegistry.h"
 
 namespace Engine

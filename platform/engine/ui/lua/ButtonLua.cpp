@@ -2,7 +2,9 @@
 // (onValueChanged), their event classes "Engine.ButtonClickedEvent" and
 // "Engine.ToggleEvent", and "Engine.SelectableTransition".
 
+#include "platform/engine/RectangleTransform.h"
 #include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/lua/ComponentEvent.h"
 #include "platform/lua/LuaRegistry.h"
