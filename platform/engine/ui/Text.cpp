@@ -11,7 +11,14 @@ namespace Engine
 
 ENGINE_REGISTER_TYPE(Text)
 
-Text::Text() { m_RebuiltListener = Delegate<void(Font*)>::Member(this, &Text::OnFontRebuilt); }
+Text::Text()
+{
+    // Through a handle: a label destroyed by another listener of the same rebuild is skipped.
+    m_RebuiltListener = Delegate<void(Font*)>([self = Ref<Text>(this)](Font* font) {
+        if (Text* t = self.Get())
+            t->OnFontRebuilt(font);
+    });
+}
 
 Text::~Text() { Font::textureRebuilt.Remove(m_RebuiltListener); }
 
