@@ -1,6 +1,7 @@
 #include "platform/engine/ui/Selectable.h"
 
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/Transform.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/EventData.h"
 #include "platform/engine/ui/EventSystem.h"
@@ -172,6 +173,57 @@ void Selectable::OnDeselect(BaseEventData&)
 {
     m_HasSelection = false;
     Refresh();
+}
+
+Selectable* Selectable::FindSelectable(Vector2 direction) const
+{
+    // Scored as game engines do: along the direction, nearer and straighter is better.
+    Vector3 from = GetTransform()->GetPosition();
+    Selectable* best = nullptr;
+    float bestScore = 0;
+    for (Selectable* s : All())
+    {
+        if (s == this || !s->IsInteractable() || !s->IsActiveAndEnabled())
+            continue;
+        Vector2 d = (s->GetTransform()->GetPosition() - from).XY();
+        float along = Vector2::Dot(direction, d);
+        if (along <= 0)
+            continue;
+        float score = along / d.SqrMagnitude();
+        if (score > bestScore)
+        {
+            bestScore = score;
+            best = s;
+        }
+    }
+    return best;
+}
+
+void Selectable::OnMove(AxisEventData& e)
+{
+    Vector2 dir;
+    switch (e.moveDir)
+    {
+    case MoveDirection::Left:
+        dir = {-1, 0};
+        break;
+    case MoveDirection::Right:
+        dir = {1, 0};
+        break;
+    case MoveDirection::Up:
+        dir = {0, 1};
+        break;
+    case MoveDirection::Down:
+        dir = {0, -1};
+        break;
+    case MoveDirection::None:
+        return;
+    }
+    if (Selectable* next = FindSelectable(dir); next && e.GetEventSystem())
+    {
+        e.GetEventSystem()->SetSelectedGameObject(next->GetSceneObject(), &e);
+        e.Use();
+    }
 }
 
 void Selectable::OnEnable()

@@ -4,6 +4,7 @@
 // transition is on, selection on press, and the pointer and selection handlers.
 
 #include "platform/engine/Color.h"
+#include "platform/engine/Vector2.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ui/EventHandlers.h"
 
@@ -73,7 +74,10 @@ public:
     void OnPointerUp(PointerEventData& e) override;
     void OnSelect(BaseEventData& e) override;
     void OnDeselect(BaseEventData& e) override;
-    void OnMove(AxisEventData&) override {}
+    // Selects the nearest interactable control in the move's direction (automatic navigation).
+    void OnMove(AxisEventData& e) override;
+    // The control that navigation in `direction` (a unit vector on the screen plane) reaches.
+    Selectable* FindSelectable(Vector2 direction) const;
 
 protected:
     void OnEnable() override;

@@ -286,3 +286,32 @@ TEST_F(EventSystemTest, ControlStatesTintTheirGraphicWithoutChangingItsColour)
     button->SetTransition(Selectable::Transition::None);
     EXPECT_EQ(Render()->GetPixel32(10, 10), Color32(255, 0, 0, 255));
 }
+
+TEST_F(EventSystemTest, ArrowKeysMoveTheSelectionToTheNearestControl)
+{
+    Canvas* canvas = MakeCanvas("canvas");
+    auto make = [&](const char* name, Rect r) {
+        return MakeImage(name, canvas->GetTransform(), r, Color::White())->GetSceneObject()->AddComponent<Button>();
+    };
+    Button* centre = make("centre", Rect(80, 40, 20, 20));
+    Button* right = make("right", Rect(130, 40, 20, 20));
+    make("farRight", Rect(170, 40, 20, 20));
+    Button* up = make("up", Rect(80, 75, 20, 20));
+    Button* disabled = make("left", Rect(40, 40, 20, 20));
+    disabled->SetInteractable(false);
+    FrameLoop::RunFrame();
+    m_Events->SetSelectedGameObject(centre->GetSceneObject());
+    struct Step
+    {
+        KeyCode key;
+        Button* expected;
+    };
+    Step steps[] = {{KeyCode::RightArrow, right}, {KeyCode::LeftArrow, centre}, {KeyCode::LeftArrow, centre},
+                    {KeyCode::UpArrow, up}, {KeyCode::DownArrow, centre}};
+    for (const Step& s : steps)
+    {
+        Input::QueueKeyPress(s.key);
+        FrameLoop::RunFrame();
+        EXPECT_EQ(m_Events->GetCurrentSelected(), s.expected->GetSceneObject()) << KeyCodeName(s.key);
+    }
+}
