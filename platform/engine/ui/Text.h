@@ -60,7 +60,6 @@ public:
     TextGenerator& GetCachedTextGeneratorForLayout() { return m_LayoutGenerator; }
 
     Texture* GetMainTexture() const override;
-    void SetNativeSize() override {}
 
     float GetMinWidth() const override { return 0; }
     float GetPreferredWidth() const override;

@@ -42,6 +42,8 @@ enum class VerticalWrapMode
     Overflow,
 };
 
+// alignByGeometry, updateBounds and generateOutOfBounds are carried for callers that set
+// them; lines always align by advances and the bounds are always computed.
 struct TextGenerationSettings
 {
     Font* font = nullptr;
