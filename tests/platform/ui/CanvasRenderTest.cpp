@@ -276,3 +276,71 @@ TEST_F(CanvasRenderTest, NestedMasksShowOnlyTheirIntersection)
         EXPECT_EQ(out->GetPixel32(p.x, p.y) == Color32(255, 0, 0, 255), p.red) << p.x << "," << p.y;
     EXPECT_EQ(out->GetPixel32(155, 15), Color32(0, 0, 255, 255));
 }
+
+TEST_F(CanvasRenderTest, FilledImagesCoverTheirShareOnTheRightSide)
+{
+    Canvas* canvas = MakeCanvas("Canvas");
+    Sprite* sprite = RenderTest::Own(Sprite::Create(MakeFrameTexture(), Rect(0, 0, 16, 16)));
+    struct Case
+    {
+        Image::FillMethod method;
+        int origin;
+        bool clockwise;
+        float amount;
+        Vector2 size;
+        float share;      // of the rectangle's area
+        Vector2 centroid; // sign of the covered part's centre from the rectangle's centre (0: on it)
+    };
+    using M = Image::FillMethod;
+    Case cases[] = {
+        {M::Horizontal, 0, true, 0.3f, {100, 50}, 0.3f, {-1, 0}},
+        {M::Horizontal, 1, true, 0.3f, {100, 50}, 0.3f, {1, 0}},
+        {M::Vertical, 1, true, 0.6f, {100, 50}, 0.6f, {0, 1}},
+        {M::Radial360, 0, true, 0.25f, {80, 80}, 0.25f, {-1, -1}},
+        {M::Radial360, 0, false, 0.25f, {80, 80}, 0.25f, {1, -1}},
+        {M::Radial360, 2, true, 0.5f, {80, 80}, 0.5f, {1, 0}},
+        {M::Radial360, 0, true, 0.375f, {80, 80}, 0.375f, {-1, -1}},
+        {M::Radial360, 0, true, 1.0f, {80, 80}, 1.0f, {0, 0}},
+        {M::Radial180, 0, true, 0.5f, {100, 50}, 0.5f, {-1, 0}},
+        {M::Radial180, 0, false, 0.25f, {100, 50}, 0.25f, {1, -1}},
+        {M::Radial90, 0, true, 0.5f, {60, 60}, 0.5f, {-1, 1}},
+        {M::Radial90, 2, true, 0.5f, {60, 60}, 0.5f, {1, -1}},
+    };
+    for (const Case& c : cases)
+    {
+        Image* img = MakeImage("fill", canvas->GetTransform(), Rect(0, 0, c.size.x, c.size.y), Color::White());
+        img->SetSprite(sprite);
+        img->SetImageType(Image::Type::Filled);
+        img->SetFillMethod(c.method);
+        img->SetFillOrigin(c.origin);
+        img->SetFillClockwise(c.clockwise);
+        img->SetFillAmount(c.amount);
+        img->UpdateGeometryNow();
+        const VertexHelper& vh = img->GetCachedMesh();
+        float area = 0;
+        Vector2 weighted;
+        for (size_t i = 0; i + 2 < vh.Indices().size(); i += 3)
+        {
+            Vector2 a = vh.Vertices()[size_t(vh.Indices()[i])].position.XY();
+            Vector2 b = vh.Vertices()[size_t(vh.Indices()[i + 1])].position.XY();
+            Vector2 d = vh.Vertices()[size_t(vh.Indices()[i + 2])].position.XY();
+            float t = std::fabs((b.x - a.x) * (d.y - a.y) - (d.x - a.x) * (b.y - a.y)) * 0.5f;
+            area += t;
+            weighted += (a + b + d) / 3.0f * t;
+        }
+        std::string what = "method " + std::to_string(int(c.method)) + " origin " + std::to_string(c.origin) +
+                           (c.clockwise ? " cw " : " ccw ") + std::to_string(c.amount);
+        EXPECT_NEAR(area / (c.size.x * c.size.y), c.share, 1e-3) << what;
+        // The image's pivot is its bottom-left corner: its centre is size / 2.
+        Vector2 centre = weighted / area - c.size * 0.5f;
+        for (int axis = 0; axis < 2; ++axis)
+        {
+            float v = centre[axis];
+            if (c.centroid[axis] == 0)
+                EXPECT_NEAR(v, 0, 0.5f) << what << " axis " << axis;
+            else
+                EXPECT_GT(v * c.centroid[axis], 1.0f) << what << " axis " << axis;
+        }
+        Object::DestroyImmediate(img->GetSceneObject());
+    }
+}
