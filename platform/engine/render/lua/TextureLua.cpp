@@ -37,7 +37,8 @@ LUABIND_REGISTER(RegisterTextures)
 
     r.Class<Texture>("Engine.Texture")
         .Base<Object>()
-        // Sizes are checked by the texture (refused sizes give an empty 0x0 texture, logged).
+        // Sizes are checked by the texture: a refused one (below 1, or over the image pixel
+        // limit) gives a 2x2 texture and a logged error.
         .Static("Create", [](int width, int height) { return Object::Create<Texture>(width, height); })
         .Static("FromFile", [](const std::string& path) { return Texture::FromFile(path); })
         .Static("GetWhite", [] { return Texture::GetWhite(); })
