@@ -40,9 +40,14 @@ template <class F> auto Sel(Id t, F f) -> decltype(f(t.id))
     return f(t.id);
 }
 
-const void* ObjectKey(const Engine::Object& o)
+// The (target, id) forms: the target is an engine object; a destroyed one matches nothing.
+template <class F> int WithTarget(Id target, Id id, F f)
 {
-    return &o;
+    if (!target.destroyed && !target.id.AsObject())
+        throw std::invalid_argument("a target object is needed here, not a number or a string");
+    if (target.destroyed || id.destroyed)
+        return 0;
+    return f(target.id.AsObject(), id.id);
 }
 
 void RegisterControl(LuaBind::LuaClassBuilder<OrviaTween>& c)
@@ -73,23 +78,23 @@ void RegisterControl(LuaBind::LuaClassBuilder<OrviaTween>& c)
         .Static("Pause", [](Id t) { return Sel(t, [](auto& id) { return O::Pause(id); }); })
         .Static("PauseAll", [] { return O::PauseAll(); })
         .Static("Play", [](Id t) { return Sel(t, [](auto& id) { return O::Play(id); }); })
-        .Static("Play", [](Engine::Object& target, Id t)
-                { return Sel(t, [&](auto& id) { return O::Play(ObjectKey(target), id); }); })
+        .Static("Play", [](Id target, Id id)
+                { return WithTarget(target, id, [](auto o, auto& i) { return O::Play(o, i); }); })
         .Static("PlayAll", [] { return O::PlayAll(); })
         .Static("PlayBackwards", [](Id t) { return Sel(t, [](auto& id) { return O::PlayBackwards(id); }); })
-        .Static("PlayBackwards", [](Engine::Object& target, Id t)
-                { return Sel(t, [&](auto& id) { return O::PlayBackwards(ObjectKey(target), id); }); })
+        .Static("PlayBackwards", [](Id target, Id id)
+                { return WithTarget(target, id, [](auto o, auto& i) { return O::PlayBackwards(o, i); }); })
         .Static("PlayBackwardsAll", [] { return O::PlayBackwardsAll(); })
         .Static("PlayForward", [](Id t) { return Sel(t, [](auto& id) { return O::PlayForward(id); }); })
-        .Static("PlayForward", [](Engine::Object& target, Id t)
-                { return Sel(t, [&](auto& id) { return O::PlayForward(ObjectKey(target), id); }); })
+        .Static("PlayForward", [](Id target, Id id)
+                { return WithTarget(target, id, [](auto o, auto& i) { return O::PlayForward(o, i); }); })
         .Static("PlayForwardAll", [] { return O::PlayForwardAll(); })
         .Static("Restart", [](Id t, OB delay)
                 { return Sel(t, [&](auto& id) { return O::Restart(id, delay.value_or(true)); }); })
         .Static("Restart",
-                [](Engine::Object& target, Id t, OB delay) {
-                    return Sel(t, [&](auto& id)
-                               { return O::Restart(ObjectKey(target), id, delay.value_or(true)); });
+                [](Id target, Id id, OB delay) {
+                    return WithTarget(
+                        target, id, [&](auto o, auto& i) { return O::Restart(o, i, delay.value_or(true)); });
                 })
         .Static("RestartAll", [](OB delay) { return O::RestartAll(delay.value_or(true)); })
         .Static("Rewind", [](Id t, OB delay)
