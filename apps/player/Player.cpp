@@ -115,6 +115,8 @@ int RunGame(const PlayerOptions& options)
         Engine::Log::Info("orvia-player: wrote " + std::to_string(capture.GetWrittenCount()) + " frame(s) to " +
                           options.captureDir);
     Engine::FrameLoop::Shutdown();
+    // The default font, materials and frame are made on demand and outlive the objects.
+    Engine::UISystem::ReleaseSharedAssets();
 
     int scriptCode = quit ? Engine::ApplicationQuit::GetExitCode() : 0;
     // The system keeps the low byte only: a failure code such as 256 must not read as success.

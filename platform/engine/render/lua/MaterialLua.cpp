@@ -4,6 +4,7 @@
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/Shader.h"
 #include "platform/engine/render/Texture.h"
+#include "platform/engine/render/lua/ScriptAssets.h"
 #include "platform/lua/LuaRegistry.h"
 
 namespace Engine
@@ -21,9 +22,9 @@ LUABIND_REGISTER(RegisterMaterial)
         // A new material with the shader of that name; nil when no such shader exists.
         .Static("Create", [](std::string_view shaderName) -> Material* {
             Shader* shader = Shader::Find(shaderName);
-            return shader ? Object::Create<Material>(shader) : nullptr;
+            return shader ? ScriptAssets::Own(Object::Create<Material>(shader)) : nullptr;
         })
-        .Static("Copy", [](const Material& source) { return Material::CreateCopy(source); })
+        .Static("Copy", [](const Material& source) { return ScriptAssets::Own(Material::CreateCopy(source)); })
         .Property("shader", &Material::GetShader, &Material::SetShader)
         .Property("mainTexture", &Material::GetMainTexture, &Material::SetMainTexture)
         .Property("color", [](const Material& m) { return m.GetColor(); }, [](Material& m, Color c) { m.SetColor(c); })

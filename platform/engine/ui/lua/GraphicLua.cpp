@@ -5,6 +5,7 @@
 #include "platform/engine/RectangleTransform.h"
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/Texture.h"
+#include "platform/engine/render/lua/ScriptAssets.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Font.h"
 #include "platform/engine/ui/Image.h"
@@ -91,7 +92,7 @@ void RegisterText(LuaBind::LuaRegistrar& r)
     r.Class<Font>("Engine.Font")
         .Base<Object>()
         .Static("GetDefault", [] { return Font::GetDefault(); })
-        .Static("FromFile", [](const std::string& path) { return Font::FromFile(path); });
+        .Static("FromFile", [](const std::string& path) { return ScriptAssets::Own(Font::FromFile(path)); });
 
     r.Class<Text>("Engine.Text")
         .Base<Graphic>()
