@@ -132,6 +132,52 @@ TEST_F(ScriptTest, ChainingReturnsTheSameHandleAndCallbacksRun)
               "start,step,step,complete,kill");
 }
 
+TEST_F(ScriptTest, EveryCreatorReachesItsEndValue)
+{
+    // Each call runs alone on fresh values; the check reads the end state after the tween.
+    struct Case
+    {
+        const char* call;
+        const char* check;
+    };
+    const Case cases[] = {
+        {"OrviaTween.DOMove(rect, 1, 2, 3, 0.5)", "select(3, rect:GetPosition()) == 3"},
+        {"OrviaTween.DOLocalMove(rect, 1.4, 2, 3, 0.5, true)", "rect:GetLocalPosition() == 1"},
+        {"OrviaTween.DOMoveY(rect, 5, 0.5)", "select(2, rect:GetPosition()) == 5"},
+        {"OrviaTween.DOLocalMoveZ(rect, -2, 0.5)", "select(3, rect:GetLocalPosition()) == -2"},
+        {"OrviaTween.DOScale(rect, 2, 0.5)", "select(3, rect:GetLocalScale()) == 2"},
+        {"OrviaTween.DOScale(rect, 2, 3, 4, 0.5)", "select(2, rect:GetLocalScale()) == 3"},
+        {"OrviaTween.DOScaleX(rect, 0.5, 0.5)", "rect:GetLocalScale() == 0.5"},
+        {"OrviaTween.DORotate(rect, 0, 0, 90, 0.5)",
+         "math.abs(select(3, rect:GetEulerAngles()) - 90) < 1e-3"},
+        {"OrviaTween.DOLocalRotate(rect, 0, 720, 0, 0.5, Orvia.Tweening.RotateMode.FastBeyond360)",
+         "math.abs(math.fmod(select(2, rect:GetLocalEulerAngles()) + 180, 360) - 180) < 1e-2"},
+        {"OrviaTween.DOLocalPath(rect, { Engine.Vector3(10, 0, 0), Engine.Vector3(10, 10, 0) }, 0.5)",
+         "select(2, rect:GetLocalPosition()) == 10"},
+        {"OrviaTween.DOPath(rect, { Engine.Vector3(0, 0, 5) }, 0.5, Orvia.Tweening.PathType.CatmullRom)",
+         "select(3, rect:GetPosition()) == 5"},
+        {"OrviaTween.DOJumpAnchorPos(rect, 50, 0, 20, 2, 0.5)", "rect:GetAnchoredPosition() == 50"},
+        {"OrviaTween.DOPunchAnchorPos(rect, 30, 0, 0.5)", "rect:GetAnchoredPosition() == 0"},
+        {"OrviaTween.DOAnchorPosY(rect, 8, 0.5)", "select(2, rect:GetAnchoredPosition()) == 8"},
+        {"OrviaTween.DOPivotX(rect, 0, 0.5)", "rect.pivot.x == 0 and rect.pivot.y == 0.5"},
+        {"OrviaTween.DOAnchorMax(rect, 1, 1, 0.5)", "rect.anchorMax.x == 1"},
+        {"OrviaTween.DONearClipPlane(camera, 2, 0.5)", "camera.nearClipPlane == 2"},
+        {"OrviaTween.DOColor(camera, 0, 0, 1, 1, 0.5)", "camera.backgroundColor.b == 1"},
+        {"OrviaTween.DOFade(image, 0.25, 0.5)", "image.color.a == 0.25"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.call);
+        Run("rect:SetLocalPosition(0, 0, 0); rect:SetLocalEulerAngles(0, 0, 0); rect:SetLocalScale(1, 1, 1)\n"
+            "rect:SetAnchoredPosition(0, 0); rect.pivot = Engine.Vector2(0.5, 0.5)");
+        Run(std::string("assert(OrviaTween.") + "IsTweening ~= nil); local t = " + c.call +
+            "; assert(getmetatable(t) == getmetatable(OrviaTween.ToFloat(function() end, 0, 1, 1)))");
+        Step(0.1f, 8);
+        EXPECT_TRUE(Run(std::string("return ") + c.check).Truthy());
+        OrviaTween::Clear();
+    }
+}
+
 TEST_F(ScriptTest, GlobalOperationsByTargetAndId)
 {
     EXPECT_TRUE(Run(R"(
