@@ -1,11 +1,23 @@
 #pragma once
-// The asset manager, as far as the script host needs it today: raw bytes of a stored file and
-// text assets from the built-in resources. Bundles, the asset index and asynchronous loads
-// come with the asset manager proper; until then LoadAsset serves built-in text assets only.
+// The asset manager: resolves asset paths through the asset index to bundles, loads bundles
+// with their dependencies (synchronously or over frames), loads assets out of them, caches
+// loaded assets weakly, counts references to bundles and unloads the ones nothing uses. Paths
+// the index does not know come from the built-in resources. Script name "Orvia.Assets"
+// (docs/lua-api.md). Main thread only.
+
+#include "orvia/assets/AssetBundleReference.h"
+#include "orvia/assets/Async.h"
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Routine.h"
 
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Engine
@@ -16,28 +28,105 @@ class TextAsset;
 namespace Orvia
 {
 
+class AssetsBehaviour;
+
 class Assets
 {
 public:
-    // The content of a stored file, read (and deciphered) through the script runtime. `path` is
-    // absolute, or relative to the downloaded-assets folder; it must lie inside that folder or
-    // the shipped static-assets folder, compared on whole path components after resolving "."
-    // and "..": anything else is refused (logged, empty). Empty for a missing or empty file.
-    // A file that exists but cannot be read or deciphered throws AssetReadError naming it.
+    static constexpr const char* kTemplateExtension = ".tmpl";
+    static constexpr const char* kSceneExtension = ".scene";
+
+    struct StoredAsset
+    {
+        std::string storedName;
+        bool downloaded = false;
+    };
+
+    // Builds the stored-file map from pairs (logical name, stored name) and reads the index.
+    // True when everything was unloaded and rebuilt, false when loaded bundles were kept.
+    // Pairs whose names could lead out of their folder are refused (logged) and left out.
+    static bool Initialize(const std::vector<std::string>& updateData);
+
+    static Engine::Object* LoadAsset(const std::string& path, const Engine::Type& type);
+    // Nothing when there is no asset or it is not a T.
+    template <class T> static T* LoadAsset(const std::string& path)
+    {
+        Engine::Object* o = LoadAsset(path, T::StaticType());
+        return o && o->GetType().IsA(T::StaticType()) ? static_cast<T*>(o) : nullptr;
+    }
+
+    using Callback = std::function<void(Engine::Object*)>;
+    static std::shared_ptr<Async<Engine::Object>> LoadAssetAsync(const std::string& path, const Engine::Type& type);
+    static void LoadAssetAsync(const std::string& path, const Engine::Type& type, Callback callback);
+    template <class T> static std::shared_ptr<Async<T>> LoadAssetAsync(const std::string& path)
+    {
+        auto async = std::make_shared<Async<T>>();
+        StartLoad(path, T::StaticType(), [async](Engine::Object* o) { async->Complete(static_cast<T*>(o)); });
+        return async;
+    }
+    template <class T> static void LoadAssetAsync(const std::string& path, std::function<void(T*)> callback)
+    {
+        StartLoad(path, T::StaticType(), [callback = std::move(callback)](Engine::Object* o) {
+            if (callback)
+                callback(static_cast<T*>(o));
+        });
+    }
+
+    // Makes sure the bundle of a scene (path with ".scene") is loaded. Throws
+    // AssetBundleNotFound when its file is not stored.
+    static void LoadScene(const std::string& path);
+    static Engine::Routine LoadSceneAsync(std::string path);
+
+    static std::string GetAssetFullPath(const std::string& path);
+    // The bytes of a stored file (see the .cpp); empty for nothing. Throws AssetReadError for a
+    // file that exists but cannot be read or deciphered.
     static std::vector<uint8_t> LoadBytes(const std::string& path);
 
-    // A text asset by its asset path, served from the built-in resources: the resource name is
-    // the path without its last extension ("Game/Launch/Preload.lua.bytes" is the resource
-    // "Game/Launch/Preload.lua"). Null when there is none.
-    static Engine::TextAsset* LoadAsset(const std::string& path);
-    // The bytes of that text asset; empty when there is none.
-    static std::vector<uint8_t> LoadTextAssetBytes(const std::string& path);
+    static void UnloadUnusedAssets();
+    static void UnloadAllAssets();
 
-    // The folders LoadBytes may read.
+    // Path rules: adds ".tmpl" to a path without extension, cuts through the last
+    // "/OrviaAssets/", and looks the path up in the index. `path` becomes the canonical path;
+    // `bundle` its bundle (or null); the result is the asset's name inside the bundle.
+    static std::string GetAssetName(std::string& path, AssetBundleReference*& bundle);
+    static std::string GetAssetPath(const StoredAsset& entry);
+
+    // The index entry of a canonical path: directory number and bundle index; null when not
+    // indexed. Allocates nothing.
+    struct IndexedAsset
+    {
+        int32_t directory;
+        int32_t bundle;
+    };
+    static const IndexedAsset* FindIndexedAsset(std::string_view canonicalPath);
+
+    // A text asset by asset path (LoadAsset<TextAsset>), and its bytes.
+    static Engine::TextAsset* LoadAsset(const std::string& path);
+    static std::vector<uint8_t> LoadTextAssetBytes(const std::string& path);
+    // The folders LoadBytes may read, and the normalised path inside them ("" if outside).
     static std::string GetAssetsFolder();
     static std::string GetStaticAssetsFolder();
-    // The absolute, normalised form of `path` if it lies inside one of those folders; "" if not.
     static std::string ResolveInside(const std::string& path);
+
+    // Inspection (tests, diagnostics).
+    static AssetBundleReference* GetBundleReference(const std::string& bundleName);
+    static const std::map<std::string, StoredAsset>& GetStoredAssets();
+    static std::shared_ptr<ObjRef> FindCached(const std::string& assetName, const Engine::Type& type);
+
+    // Internal: the manager's module, made on first use.
+    static AssetsBehaviour* GetModule();
+    static void StartLoad(const std::string& path, const Engine::Type& type, Callback deliver);
+    static void Cache(const std::string& assetName, const Engine::Type& type, Engine::Object* object);
+    static std::shared_ptr<ObjRef> TakeObjRef();
+    static void ReleaseObjRef(const std::shared_ptr<ObjRef>& ref);
+    static AssetBundleReference* GetBundleByIndex(int32_t index);
+    // The name the index gives bundle `index` ("" when out of range).
+    static std::string GetIndexedBundleName(int32_t index);
+    static const StoredAsset* FindStored(const std::string& logicalName);
+    // Runs the one-time set-up (loaders, resolver, module, reload and scene hooks).
+    static void EnsureSetUp();
+    // Tests: forgets everything, as on a fresh engine.
+    static void ResetForTests();
 };
 
 class AssetReadError : public std::runtime_error

@@ -1,5 +1,5 @@
-// Script name "Orvia.Assets": LoadBytes(path) as a Lua string (nil for nothing), and
-// LoadAsset(path) of a built-in text asset as its text (nil for none). Bundles come later.
+// Script name "Orvia.Assets". Type arguments are class tables (Engine.TextAsset); LoadBytes
+// gives a Lua string (nil for nothing).
 
 #include "orvia/assets/Assets.h"
 #include "platform/engine/TextAsset.h"
@@ -12,24 +12,5 @@ namespace Orvia
 {
 namespace
 {
-
-LUABIND_REGISTER(RegisterAssets)
-{
-    r.Class<Assets>("Orvia.Assets")
-        .Static("LoadBytes",
-                [](const std::string& path) -> std::optional<std::string> {
-                    std::vector<uint8_t> bytes = Assets::LoadBytes(path);
-                    if (bytes.empty())
-                        return std::nullopt;
-                    return std::string(bytes.begin(), bytes.end());
-                })
-        .Static("LoadAsset", [](const std::string& path) -> std::optional<std::string> {
-            Engine::TextAsset* asset = Assets::LoadAsset(path);
-            if (!asset)
-                return std::nullopt;
-            return asset->GetBytes();
-        });
 }
-
-} // namespace
 } // namespace Orvia

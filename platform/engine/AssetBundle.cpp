@@ -18,7 +18,7 @@ namespace
 
 struct BundleState
 {
-    std::unordered_map<const Type*, AssetBundle::Loader> loaders;
+    std::unordered_map<const Type*, std::pair<AssetBundle::Loader, bool>> loaders;
     AssetBundle::FileReader reader;
     std::vector<Ref<AssetBundle>> open; // in load order
     std::vector<Ref<Asset>> orphans;
@@ -27,6 +27,7 @@ struct BundleState
     int asyncFrames = 1;
     int hook = -1;
     int64_t reads = 0;
+    int64_t assetRequestCount = 0;
 };
 
 BundleState& S()
@@ -88,7 +89,10 @@ void AssetBundleCreateRequest::Abandon()
     m_Bundle.Reset();
 }
 
-void AssetBundle::RegisterLoader(const Type& type, Loader loader) { S().loaders[&type] = std::move(loader); }
+void AssetBundle::RegisterLoader(const Type& type, Loader loader, bool shared)
+{
+    S().loaders[&type] = {std::move(loader), shared};
+}
 
 void AssetBundle::SetFileReader(FileReader reader) { S().reader = std::move(reader); }
 
@@ -176,13 +180,14 @@ bool AssetBundle::ReadEntry(const AssetBundleFile::Entry& entry, std::vector<uin
 
 Asset* AssetBundle::LoadAsset(std::string_view name, const Type& type)
 {
-    auto cached = m_Loaded.find(name);
-    if (cached != m_Loaded.end())
+    for (auto* table : {&m_Loaded, &m_Shared})
     {
-        Asset* a = cached->second.Get();
-        if (a)
+        auto cached = table->find(name);
+        if (cached == table->end())
+            continue;
+        if (Asset* a = cached->second.Get())
             return a->GetType().IsA(type) ? a : nullptr;
-        m_Loaded.erase(cached);
+        table->erase(cached);
     }
     const AssetBundleFile::Entry* entry = m_File.Find(name);
     if (!entry || entry->kind != AssetBundleFile::Kind::Asset)
@@ -207,7 +212,7 @@ Asset* AssetBundle::LoadAsset(std::string_view name, const Type& type)
     Asset* asset = nullptr;
     try
     {
-        asset = loader->second(bytes, entry->name, error);
+        asset = loader->second.first(bytes, entry->name, error);
     }
     catch (const std::exception& e)
     {
@@ -219,6 +224,11 @@ Asset* AssetBundle::LoadAsset(std::string_view name, const Type& type)
         Log::Error("AssetBundle: " + m_Path + ": cannot load '" + entry->name + "' as " + entry->typeName +
                    (error.empty() ? std::string() : ": " + error));
         return nullptr;
+    }
+    if (loader->second.second)
+    {
+        m_Shared.emplace(entry->name, Ref<Asset>(asset));
+        return asset;
     }
     asset->SetName(entry->name);
     m_Loaded.emplace(entry->name, Ref<Asset>(asset));
@@ -232,6 +242,7 @@ std::shared_ptr<AssetBundleRequest> AssetBundle::LoadAssetAsync(std::string_view
     request->m_Name = std::string(name);
     request->m_Type = &type;
     request->m_FramesLeft = S().asyncFrames;
+    ++S().assetRequestCount;
     S().assetRequests.push_back(request);
     EnsureDriver();
     return request;
@@ -342,11 +353,15 @@ void AssetBundle::SetAsyncFrames(int frames) { S().asyncFrames = std::max(1, fra
 
 int64_t AssetBundle::GetFileReadCount() { return S().reads; }
 
+int64_t AssetBundle::GetAssetRequestCount() { return S().assetRequestCount; }
+
 void AssetBundle::Reset()
 {
     for (AssetBundle* b : GetAllLoadedAssetBundles())
         b->Unload(true);
     S().open.clear();
+    for (auto& ref : S().orphans)
+        Object::DestroyImmediate(ref.Get());
     S().orphans.clear();
     S().fileRequests.clear();
     S().assetRequests.clear();

@@ -67,7 +67,9 @@ public:
     AssetBundle() = default;
 
     // The loader for entries stored with this type's name; a later registration replaces it.
-    static void RegisterLoader(const Type& type, Loader loader);
+    // `shared`: the loader returns engine-wide objects (shaders by name) that the bundle does
+    // not own, so unloading never destroys them.
+    static void RegisterLoader(const Type& type, Loader loader, bool shared = false);
     static void SetFileReader(FileReader reader);
 
     // Null (logged, naming the file) when the file is missing, damaged or already open.
@@ -106,7 +108,9 @@ public:
     static void SetAsyncFrames(int frames);
     // Files read so far (tests see whether a load touched the disk).
     static int64_t GetFileReadCount();
-    // Closes every bundle and forgets orphans, loaders stay (fresh engine).
+    // Asynchronous asset loads started so far.
+    static int64_t GetAssetRequestCount();
+    // Closes every bundle and destroys what was loaded from them; loaders stay (fresh engine).
     static void Reset();
 
 protected:
@@ -121,6 +125,7 @@ private:
     AssetBundleFile m_File;
     // Loaded objects by entry name: each entry makes one object.
     std::map<std::string, Ref<Asset>, std::less<>> m_Loaded;
+    std::map<std::string, Ref<Asset>, std::less<>> m_Shared;
 };
 
 } // namespace Engine

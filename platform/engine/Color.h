@@ -1,7 +1,7 @@
 #pragma once
 // A linear RGBA colour in floats, 0..1 per channel (values outside are kept: HDR tints).
 
-#include "platform/engine/Mathf.h"
+#include "platform/engine/MathUtil.h"
 #include "platform/engine/Vector4.h"
 
 namespace Engine
@@ -40,7 +40,7 @@ struct Color
     // Perceived brightness (the weights used for greyscale).
     constexpr float Grayscale() const { return 0.299f * r + 0.587f * g + 0.114f * b; }
     constexpr Vector4 ToVector4() const { return {r, g, b, a}; }
-    static Color Lerp(Color x, Color y, float t) { return LerpUnclamped(x, y, Mathf::Clamp01(t)); }
+    static Color Lerp(Color x, Color y, float t) { return LerpUnclamped(x, y, MathUtil::Clamp01(t)); }
     static constexpr Color LerpUnclamped(Color x, Color y, float t) { return x + (y - x) * t; }
 };
 

@@ -26,7 +26,7 @@ struct Color32
     static Color32 Lerp(Color32 x, Color32 y, float t) { return Color32(Color::Lerp(x, y, t)); }
 
 private:
-    static uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(Mathf::Clamp01(v) * 255.0f)); }
+    static uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(MathUtil::Clamp01(v) * 255.0f)); }
 };
 
 } // namespace Engine

@@ -69,7 +69,7 @@ Matrix4x4 Matrix4x4::Ortho(float left, float right, float bottom, float top, flo
 
 Matrix4x4 Matrix4x4::Perspective(float fovYDegrees, float aspect, float zNear, float zFar)
 {
-    float f = 1.0f / std::tan(fovYDegrees * Mathf::Deg2Rad * 0.5f);
+    float f = 1.0f / std::tan(fovYDegrees * MathUtil::Deg2Rad * 0.5f);
     Matrix4x4 r = Zero();
     r.m[0][0] = f / aspect;
     r.m[1][1] = f;

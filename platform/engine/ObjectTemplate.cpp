@@ -165,7 +165,7 @@ void ApplyFields(Component& component, const TemplateNode::ComponentDesc& desc, 
 } // namespace
 
 bool ObjectTemplate::ParseText(std::string_view text, const std::string& file, std::vector<TemplateNode>& roots,
-                               std::string& error)
+                               std::string& error, bool syntaxOnly)
 {
     roots.clear();
     // Open blocks: objects (node pointer) or a component of the innermost object.
@@ -216,7 +216,7 @@ bool ObjectTemplate::ParseText(std::string_view text, const std::string& file, s
                     return fail("unexpected '" + tokens[i].text + "' in a field value");
                 value.push_back(tokens[i].text);
             }
-            if (!StoredFields::Find(*component->type, first.text))
+            if (component->type && !StoredFields::Find(*component->type, first.text))
                 return fail("unknown field '" + first.text + "' of " + component->type->GetName());
             component->fields.push_back({first.text, std::move(value), lineNumber});
             continue;
@@ -263,7 +263,11 @@ bool ObjectTemplate::ParseText(std::string_view text, const std::string& file, s
             return fail("expected a component block: " + first.text + " {");
         const Type* type = Type::Find(first.text);
         if (!type || !type->IsA(Component::StaticType()) || (!type->CanCreate() && !IsTransformType(type)))
-            return fail("unknown component type '" + first.text + "'");
+        {
+            if (!syntaxOnly)
+                return fail("unknown component type '" + first.text + "'");
+            type = nullptr;
+        }
         current->components.push_back({type, {}, lineNumber});
         if (tokens.size() == 2)
             component = &current->components.back();
@@ -337,7 +341,7 @@ SceneObject* ObjectTemplate::Build(const TemplateNode& node, Transform* parent, 
     }
     const Type* transformType = &Transform::StaticType();
     for (auto& c : node.components)
-        if (c.type->IsA(RectangleTransform::StaticType()))
+        if (c.type && c.type->IsA(RectangleTransform::StaticType()))
             transformType = c.type;
     SceneObject* go = SceneObject::Create(node.name, *transformType, parent);
     Ref<SceneObject> self(go);
@@ -345,6 +349,8 @@ SceneObject* ObjectTemplate::Build(const TemplateNode& node, Transform* parent, 
     go->SetLayer(node.layer);
     for (auto& c : node.components)
     {
+        if (!c.type)
+            continue;
         Component* component = IsTransformType(c.type) ? go->GetTransform() : go->AddComponent(*c.type);
         if (component)
             ApplyFields(*component, c, file);
@@ -369,7 +375,7 @@ void ObjectTemplate::BuildRoots(const std::vector<TemplateNode>& roots, const st
 bool ObjectTemplate::HasComponent(const Type& type) const
 {
     return std::any_of(m_Root.components.begin(), m_Root.components.end(),
-                       [&](const TemplateNode::ComponentDesc& c) { return c.type->IsA(type); });
+                       [&](const TemplateNode::ComponentDesc& c) { return c.type && c.type->IsA(type); });
 }
 
 Component* ObjectTemplate::GetComponent(const Type& type)
@@ -397,10 +403,12 @@ Component* ObjectTemplate::AddComponent(const Type& type, std::vector<TemplateNo
                 ApplyFields(*c, m_Root.components.back(), m_File);
         }
     }
-    return GetComponent(type);
+    // The kept copy is made only when a component is asked for (building it loads nested
+    // templates).
+    return m_Prototype ? m_Prototype->GetComponent(type) : nullptr;
 }
 
-Object* ObjectTemplate::Instantiate(Object* original, Transform* parent)
+Object* ObjectTemplate::InstantiateObject(Object* original, Transform* parent)
 {
     if (!original)
         return nullptr;

@@ -55,8 +55,10 @@ public:
     ObjectTemplate() = default;
 
     // Parses the text form: one or more root objects; false with "file:line: message".
+    // `syntaxOnly` accepts component types and fields this program does not know (tools that
+    // only read references); their descriptions have a null type.
     static bool ParseText(std::string_view text, const std::string& file, std::vector<TemplateNode>& roots,
-                          std::string& error);
+                          std::string& error, bool syntaxOnly = false);
     // A template has exactly one root object. Null with `error` otherwise.
     static ObjectTemplate* FromText(std::string_view text, const std::string& file, std::string& error);
     // Template paths and asset paths ("&" values) the nodes refer to, sorted, without repeats.
@@ -72,13 +74,13 @@ public:
     // template); made on an inactive copy the template keeps. Null if the root has none.
     Component* GetComponent(const Type& type);
     // Adds a component to the root of the template (and of its kept copy) unless it has one of
-    // that type already; returns the kept copy's component.
+    // that type already; returns the kept copy's component if that copy exists.
     Component* AddComponent(const Type& type, std::vector<TemplateNode::Field> fields = {});
     bool HasComponent(const Type& type) const;
 
     // Instantiates a template, or the template a kept copy's component or object belongs to
     // (returning the matching component or object of the new instance). Null for anything else.
-    static Object* Instantiate(Object* original, Transform* parent = nullptr);
+    static Object* InstantiateObject(Object* original, Transform* parent = nullptr);
 
     // Builds the roots of a scene (or a template) in the active scene.
     static void BuildRoots(const std::vector<TemplateNode>& roots, const std::string& file);

@@ -51,7 +51,7 @@ Quaternion FromBasis(Vector3 r, Vector3 u, Vector3 f)
 
 Quaternion Quaternion::Euler(float x, float y, float z)
 {
-    double hx = x * (Mathf::Deg2Rad * 0.5), hy = y * (Mathf::Deg2Rad * 0.5), hz = z * (Mathf::Deg2Rad * 0.5);
+    double hx = x * (MathUtil::Deg2Rad * 0.5), hy = y * (MathUtil::Deg2Rad * 0.5), hz = z * (MathUtil::Deg2Rad * 0.5);
     Quaternion qx(static_cast<float>(std::sin(hx)), 0, 0, static_cast<float>(std::cos(hx)));
     Quaternion qy(0, static_cast<float>(std::sin(hy)), 0, static_cast<float>(std::cos(hy)));
     Quaternion qz(0, 0, static_cast<float>(std::sin(hz)), static_cast<float>(std::cos(hz)));
@@ -63,7 +63,7 @@ Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis)
     Vector3 n = axis.Normalized();
     if (n == Vector3::Zero())
         return Identity();
-    double h = degrees * (Mathf::Deg2Rad * 0.5);
+    double h = degrees * (MathUtil::Deg2Rad * 0.5);
     float s = static_cast<float>(std::sin(h));
     return {n.x * s, n.y * s, n.z * s, static_cast<float>(std::cos(h))};
 }
@@ -111,7 +111,7 @@ Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to)
 float Quaternion::Angle(Quaternion a, Quaternion b)
 {
     float d = std::min(std::fabs(Dot(a.Normalized(), b.Normalized())), 1.0f);
-    return d > 1.0f - 1e-7f ? 0.0f : static_cast<float>(std::acos(d) * 2.0 * Mathf::Rad2Deg);
+    return d > 1.0f - 1e-7f ? 0.0f : static_cast<float>(std::acos(d) * 2.0 * MathUtil::Rad2Deg);
 }
 
 Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t)
@@ -131,11 +131,11 @@ Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t)
     return Normalize({a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb});
 }
 
-Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) { return SlerpUnclamped(a, b, Mathf::Clamp01(t)); }
+Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) { return SlerpUnclamped(a, b, MathUtil::Clamp01(t)); }
 
 Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t)
 {
-    t = Mathf::Clamp01(t);
+    t = MathUtil::Clamp01(t);
     if (Dot(a, b) < 0.0f)
         b = {-b.x, -b.y, -b.z, -b.w};
     return Normalize({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t});
@@ -168,7 +168,7 @@ Vector3 Quaternion::EulerAngles() const
     else
     {
         // Looking straight up or down: z and y turn about the same axis; put it all in y.
-        ex = sx > 0 ? Mathf::PI / 2.0 : -Mathf::PI / 2.0;
+        ex = sx > 0 ? MathUtil::PI / 2.0 : -MathUtil::PI / 2.0;
         ey = std::atan2(-2.0 * (xz - wy), 1.0 - 2.0 * (yy + zz));
         ez = 0.0;
     }

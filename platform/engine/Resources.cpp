@@ -174,9 +174,9 @@ Asset* Resources::Load(std::string_view name, const Type& type)
     return nullptr;
 }
 
-std::shared_ptr<ResourceRequest> Resources::LoadAsync(std::string_view name, const Type& type)
+std::shared_ptr<ResourceLoadRequest> Resources::LoadAsync(std::string_view name, const Type& type)
 {
-    auto request = std::make_shared<ResourceRequest>();
+    auto request = std::make_shared<ResourceLoadRequest>();
     request->SetAsset(Load(name, type));
     request->Complete();
     return request;

@@ -18,7 +18,7 @@
 namespace Engine
 {
 
-class ResourceRequest : public AsyncOperation
+class ResourceLoadRequest : public AsyncOperation
 {
 public:
     Asset* GetAsset() const { return m_Asset.Get(); }
@@ -48,7 +48,7 @@ public:
     template <class T> static T* Load(std::string_view name) { return static_cast<T*>(Load(name, T::StaticType())); }
     static Asset* Load(std::string_view name, const Type& type);
     // Completes at once (the load is synchronous); the asset is empty when not found.
-    static std::shared_ptr<ResourceRequest> LoadAsync(std::string_view name, const Type& type);
+    static std::shared_ptr<ResourceLoadRequest> LoadAsync(std::string_view name, const Type& type);
     // Every asset of the type under a folder name ("" = everything), sorted by name.
     static std::vector<Asset*> LoadAll(std::string_view folder, const Type& type);
 

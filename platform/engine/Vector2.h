@@ -2,7 +2,7 @@
 // A 2D vector (positions on the canvas, touch positions, sizes). Equality is exact; use
 // Approximately for tolerant comparisons.
 
-#include "platform/engine/Mathf.h"
+#include "platform/engine/MathUtil.h"
 
 #include <cmath>
 
@@ -48,7 +48,7 @@ struct Vector2
     static constexpr Vector2 Scale(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
     static float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
     static float Distance(Vector2 a, Vector2 b) { return (a - b).Magnitude(); }
-    static Vector2 Lerp(Vector2 a, Vector2 b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+    static Vector2 Lerp(Vector2 a, Vector2 b, float t) { return LerpUnclamped(a, b, MathUtil::Clamp01(t)); }
     static Vector2 LerpUnclamped(Vector2 a, Vector2 b, float t) { return a + (b - a) * t; }
     static Vector2 Min(Vector2 a, Vector2 b) { return {std::fmin(a.x, b.x), std::fmin(a.y, b.y)}; }
     static Vector2 Max(Vector2 a, Vector2 b) { return {std::fmax(a.x, b.x), std::fmax(a.y, b.y)}; }

@@ -39,7 +39,7 @@ struct Vector4
     float SqrMagnitude() const { return x * x + y * y + z * z + w * w; }
     float Magnitude() const { return std::sqrt(SqrMagnitude()); }
     static float Dot(Vector4 a, Vector4 b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
-    static Vector4 Lerp(Vector4 a, Vector4 b, float t) { return a + (b - a) * Mathf::Clamp01(t); }
+    static Vector4 Lerp(Vector4 a, Vector4 b, float t) { return a + (b - a) * MathUtil::Clamp01(t); }
     static Vector4 Scale(Vector4 a, Vector4 b) { return {a.x * b.x, a.y * b.y, a.z * b.z, a.w * b.w}; }
 };
 

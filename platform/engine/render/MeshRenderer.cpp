@@ -1,7 +1,7 @@
 #include "platform/engine/render/MeshRenderer.h"
 
 #include "platform/engine/render/Material.h"
-#include "platform/engine/render/MeshFilter.h"
+#include "platform/engine/render/MeshSlot.h"
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@ namespace Engine
 {
 
 ENGINE_REGISTER_TYPE(MeshRenderer)
-ENGINE_REGISTER_TYPE(MeshFilter)
+ENGINE_REGISTER_TYPE(MeshSlot)
 
 namespace
 {
@@ -26,7 +26,7 @@ void MeshRenderer::SetSharedMaterial(Material* m) { m_Material = m; }
 
 Mesh* MeshRenderer::GetMesh() const
 {
-    MeshFilter* f = GetComponent<MeshFilter>();
+    MeshSlot* f = GetComponent<MeshSlot>();
     return f ? f->GetMesh() : nullptr;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Draws the mesh of the MeshFilter on its object through every camera that sees its layer,
+// Draws the mesh of the MeshSlot on its object through every camera that sees its layer,
 // with its material (the default sprite material when none) and an optional property block
 // laid over the material's values. Renderers draw in ascending sorting layer, then sorting
 // order, ties in the order they were enabled.

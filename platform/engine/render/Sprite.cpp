@@ -15,8 +15,8 @@ Sprite* Sprite::Create(Texture* texture, Rect rect, Vector2 pivot, float pixelsP
     if (texture)
     {
         float w = float(texture->GetWidth()), h = float(texture->GetHeight());
-        Rect clamped = Rect::MinMax(Mathf::Clamp(rect.XMin(), 0.0f, w), Mathf::Clamp(rect.YMin(), 0.0f, h),
-                                    Mathf::Clamp(rect.XMax(), 0.0f, w), Mathf::Clamp(rect.YMax(), 0.0f, h));
+        Rect clamped = Rect::MinMax(MathUtil::Clamp(rect.XMin(), 0.0f, w), MathUtil::Clamp(rect.YMin(), 0.0f, h),
+                                    MathUtil::Clamp(rect.XMax(), 0.0f, w), MathUtil::Clamp(rect.YMax(), 0.0f, h));
         if (!(clamped == rect))
             Log::Warning("Sprite: rectangle outside its texture, clamped");
         rect = clamped;

@@ -6,7 +6,7 @@
 #include "platform/engine/Screen.h"
 #include "platform/engine/render/FrameRenderer.h"
 #include "platform/engine/ui/CanvasDrawList.h"
-#include "platform/engine/ui/CanvasScaler.h"
+#include "platform/engine/ui/CanvasScreenScaler.h"
 #include "platform/engine/ui/CanvasUpdateRegistry.h"
 #include "platform/engine/ui/Graphic.h"
 
@@ -130,7 +130,7 @@ void Canvas::PlaceRoot()
     RectangleTransform* rt = GetRectangleTransform();
     if (!rt || m_RenderMode == RenderMode::WorldSpace)
         return;
-    if (CanvasScaler* scaler = GetComponent<CanvasScaler>())
+    if (CanvasScreenScaler* scaler = GetComponent<CanvasScreenScaler>())
         scaler->Handle();
     Camera* cam = GetDrawCamera();
     Rect px = cam ? cam->GetPixelRect() : Rect(0, 0, float(Screen::GetWidth()), float(Screen::GetHeight()));
@@ -153,7 +153,7 @@ void Canvas::PlaceRoot()
         if (cam->IsOrthographic())
             worldPerPixel = px.height > 0 ? cam->GetOrthographicSize() * 2.0f / px.height : 1.0f;
         else
-            worldPerPixel = px.height > 0 ? 2.0f * m_PlaneDistance * std::tan(cam->GetFieldOfView() * 0.5f * Mathf::Deg2Rad) / px.height : 1.0f;
+            worldPerPixel = px.height > 0 ? 2.0f * m_PlaneDistance * std::tan(cam->GetFieldOfView() * 0.5f * MathUtil::Deg2Rad) / px.height : 1.0f;
         float s = worldPerPixel * m_ScaleFactor;
         scale = Vector3(s, s, s);
     }

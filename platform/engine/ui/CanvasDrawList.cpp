@@ -8,7 +8,7 @@
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/Mask.h"
-#include "platform/engine/ui/RectMask2D.h"
+#include "platform/engine/ui/RectangleMask.h"
 #include "platform/engine/ui/RectangleUtility.h"
 
 #include <algorithm>
@@ -24,7 +24,7 @@ bool s_Dirty = true;
 bool s_Installed = false;
 uint64_t s_GeometryEpoch = 1; // any transform moved or resized
 std::vector<RasterVertex> s_Vertices;
-std::vector<RectMask2D*> s_ClipStack;
+std::vector<RectangleMask*> s_ClipStack;
 
 // Sibling-index path from the root: orders canvases in hierarchy order.
 std::vector<int> PathOf(const Transform* t)
@@ -56,7 +56,7 @@ void Visit(CanvasBatch& batch, Transform* t, bool isRoot, int stencil, int& dept
     Mask* mask = EnabledComponent<Mask>(so);
     if (mask && !mask->MaskEnabled())
         mask = nullptr;
-    RectMask2D* rectMask = EnabledComponent<RectMask2D>(so);
+    RectangleMask* rectMask = EnabledComponent<RectangleMask>(so);
     int clipStart = int(batch.clips.size());
     batch.clips.insert(batch.clips.end(), s_ClipStack.begin(), s_ClipStack.end());
     int clipCount = int(batch.clips.size()) - clipStart;
@@ -135,7 +135,7 @@ void Rebuild()
         s_ClipStack.clear();
         // Rectangle clips above a nested canvas still clip it.
         for (Transform* t = k.canvas->GetTransform()->GetParent(); t; t = t->GetParent())
-            if (RectMask2D* m = EnabledComponent<RectMask2D>(t->GetSceneObject()))
+            if (RectangleMask* m = EnabledComponent<RectangleMask>(t->GetSceneObject()))
                 s_ClipStack.insert(s_ClipStack.begin(), m);
         Visit(batch, k.canvas->GetTransform(), true, 0, depth);
         s_Batches.push_back(std::move(batch));
@@ -147,7 +147,7 @@ bool ClipRect(const CanvasBatch& batch, const CanvasDrawItem& item, RasterState&
 {
     for (int i = 0; i < item.clipCount; ++i)
     {
-        RectMask2D* m = batch.clips[size_t(item.clipStart + i)];
+        RectangleMask* m = batch.clips[size_t(item.clipStart + i)];
         Rect r = m->GetScreenClipRect(batch.camera);
         if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.width) || !std::isfinite(r.height))
             return false;

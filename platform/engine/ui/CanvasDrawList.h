@@ -19,7 +19,7 @@ class Camera;
 class Canvas;
 class Graphic;
 class Mask;
-class RectMask2D;
+class RectangleMask;
 struct RenderContext;
 
 struct CanvasDrawItem
@@ -46,7 +46,7 @@ struct CanvasBatch
     Canvas* canvas = nullptr;
     Camera* camera = nullptr; // null: overlay
     std::vector<CanvasDrawItem> items;
-    std::vector<RectMask2D*> clips;
+    std::vector<RectangleMask*> clips;
 };
 
 struct GraphicHit

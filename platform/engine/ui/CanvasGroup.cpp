@@ -18,7 +18,7 @@ void CanvasGroup::SetAlpha(float alpha)
         Log::Error("CanvasGroup '" + GetName() + "': alpha NaN refused");
         return;
     }
-    m_Alpha = Mathf::Clamp01(alpha);
+    m_Alpha = MathUtil::Clamp01(alpha);
 }
 
 void CanvasGroup::SetInteractable(bool v) { m_Interactable = v; }

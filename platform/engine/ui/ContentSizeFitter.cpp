@@ -2,7 +2,7 @@
 
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/ui/LayoutRebuilder.h"
-#include "platform/engine/ui/LayoutUtility.h"
+#include "platform/engine/ui/LayoutMeasure.h"
 
 namespace Engine
 {
@@ -35,7 +35,7 @@ void ContentSizeFitter::Fit(int axis)
     if (m_Fit[axis] == FitMode::Unconstrained)
         return;
     m_Tracker.Add(this, rt, axis == 0 ? DrivenProperties::SizeDeltaX : DrivenProperties::SizeDeltaY);
-    float size = m_Fit[axis] == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, axis) : LayoutUtility::GetPreferredSize(rt, axis);
+    float size = m_Fit[axis] == FitMode::MinSize ? LayoutMeasure::GetMinSize(rt, axis) : LayoutMeasure::GetPreferredSize(rt, axis);
     rt->SetSizeWithCurrentAnchors(axis == 0 ? RectangleTransform::Axis::Horizontal : RectangleTransform::Axis::Vertical, size);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The handler kinds of the pointer event system. A component implements the interfaces of the
-// events it wants; ExecuteEvents calls every enabled one on an object. The trigger types are
+// events it wants; EventDispatch calls every enabled one on an object. The trigger types are
 // numbered as game engines number them (event triggers store them).
 
 namespace Engine

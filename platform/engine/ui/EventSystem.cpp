@@ -4,7 +4,7 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasDrawList.h"
-#include "platform/engine/ui/ExecuteEvents.h"
+#include "platform/engine/ui/EventDispatch.h"
 #include "platform/engine/ui/Graphic.h"
 
 #include <algorithm>
@@ -48,9 +48,9 @@ void EventSystem::SetSelectedGameObject(SceneObject* selected, BaseEventData* da
     BaseEventData fallback(this);
     BaseEventData& d = data ? *data : fallback;
     m_SelectionGuard = true;
-    ExecuteEvents::Execute<IDeselectHandler, BaseEventData>(m_Selected.Get(), d, &IDeselectHandler::OnDeselect);
+    EventDispatch::Execute<IDeselectHandler, BaseEventData>(m_Selected.Get(), d, &IDeselectHandler::OnDeselect);
     m_Selected = selected;
-    ExecuteEvents::Execute<ISelectHandler, BaseEventData>(selected, d, &ISelectHandler::OnSelect);
+    EventDispatch::Execute<ISelectHandler, BaseEventData>(selected, d, &ISelectHandler::OnSelect);
     m_SelectionGuard = false;
 }
 
@@ -110,7 +110,7 @@ void EventSystem::HandleEnterExit(PointerEventData& data, SceneObject* newEnter)
         std::vector<Ref<SceneObject>> hovered;
         hovered.swap(data.hovered);
         for (const Ref<SceneObject>& h : hovered)
-            ExecuteEvents::Execute<IPointerExitHandler, PointerEventData>(h.Get(), data, &IPointerExitHandler::OnPointerExit);
+            EventDispatch::Execute<IPointerExitHandler, PointerEventData>(h.Get(), data, &IPointerExitHandler::OnPointerExit);
         if (!newEnter)
         {
             data.pointerEnter.Reset();
@@ -129,14 +129,14 @@ void EventSystem::HandleEnterExit(PointerEventData& data, SceneObject* newEnter)
     if (SceneObject* old = data.pointerEnter.Get())
         for (Transform* t = old->GetTransform(); t && t != common; t = t->GetParent())
         {
-            ExecuteEvents::Execute<IPointerExitHandler, PointerEventData>(t->GetSceneObject(), data,
+            EventDispatch::Execute<IPointerExitHandler, PointerEventData>(t->GetSceneObject(), data,
                                                                          &IPointerExitHandler::OnPointerExit);
             std::erase(data.hovered, Ref<SceneObject>(t->GetSceneObject()));
         }
     data.pointerEnter = newEnter;
     for (Transform* t = newEnter->GetTransform(); t && t != common; t = t->GetParent())
     {
-        ExecuteEvents::Execute<IPointerEnterHandler, PointerEventData>(t->GetSceneObject(), data,
+        EventDispatch::Execute<IPointerEnterHandler, PointerEventData>(t->GetSceneObject(), data,
                                                                       &IPointerEnterHandler::OnPointerEnter);
         data.hovered.emplace_back(t->GetSceneObject());
     }
@@ -155,14 +155,14 @@ void EventSystem::ProcessPress(PointerEventData& data, bool pressed, bool releas
         data.pointerPressRaycast = data.pointerCurrentRaycast;
         data.Reset();
         // A press elsewhere than the selection's handler deselects.
-        if (ExecuteEvents::GetEventHandler<ISelectHandler>(current) != m_Selected.Get())
+        if (EventDispatch::GetEventHandler<ISelectHandler>(current) != m_Selected.Get())
             SetSelectedGameObject(nullptr, &data);
         if (data.pointerEnter.Get() != current)
             HandleEnterExit(data, current);
-        SceneObject* press = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler, PointerEventData>(
+        SceneObject* press = EventDispatch::ExecuteHierarchy<IPointerDownHandler, PointerEventData>(
             current, data, &IPointerDownHandler::OnPointerDown);
         if (!press)
-            press = ExecuteEvents::GetEventHandler<IPointerClickHandler>(current);
+            press = EventDispatch::GetEventHandler<IPointerClickHandler>(current);
         double now = Time::GetUnscaledTime();
         if (press && press == data.lastPress.Get())
             data.clickCount = now - data.clickTime < kMultiClickTime ? data.clickCount + 1 : 1;
@@ -172,26 +172,26 @@ void EventSystem::ProcessPress(PointerEventData& data, bool pressed, bool releas
         data.pointerPress = press;
         data.rawPointerPress = current;
         data.lastPress = press;
-        data.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(current);
+        data.pointerDrag = EventDispatch::GetEventHandler<IDragHandler>(current);
         if (data.pointerDrag)
-            ExecuteEvents::Execute<IInitializePotentialDragHandler, PointerEventData>(
+            EventDispatch::Execute<IInitializePotentialDragHandler, PointerEventData>(
                 data.pointerDrag.Get(), data, &IInitializePotentialDragHandler::OnInitializePotentialDrag);
     }
     if (released)
     {
-        ExecuteEvents::Execute<IPointerUpHandler, PointerEventData>(data.pointerPress.Get(), data,
+        EventDispatch::Execute<IPointerUpHandler, PointerEventData>(data.pointerPress.Get(), data,
                                                                    &IPointerUpHandler::OnPointerUp);
-        SceneObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(current);
+        SceneObject* clickHandler = EventDispatch::GetEventHandler<IPointerClickHandler>(current);
         if (data.pointerPress && data.pointerPress.Get() == clickHandler && data.eligibleForClick)
-            ExecuteEvents::Execute<IPointerClickHandler, PointerEventData>(data.pointerPress.Get(), data,
+            EventDispatch::Execute<IPointerClickHandler, PointerEventData>(data.pointerPress.Get(), data,
                                                                           &IPointerClickHandler::OnPointerClick);
         else if (data.pointerDrag && data.dragging)
-            ExecuteEvents::ExecuteHierarchy<IDropHandler, PointerEventData>(current, data, &IDropHandler::OnDrop);
+            EventDispatch::ExecuteHierarchy<IDropHandler, PointerEventData>(current, data, &IDropHandler::OnDrop);
         data.eligibleForClick = false;
         data.pointerPress.Reset();
         data.rawPointerPress.Reset();
         if (data.pointerDrag && data.dragging)
-            ExecuteEvents::Execute<IEndDragHandler, PointerEventData>(data.pointerDrag.Get(), data,
+            EventDispatch::Execute<IEndDragHandler, PointerEventData>(data.pointerDrag.Get(), data,
                                                                      &IEndDragHandler::OnEndDrag);
         data.dragging = false;
         data.pointerDrag.Reset();
@@ -212,7 +212,7 @@ void EventSystem::ProcessDrag(PointerEventData& data)
         float threshold = float(m_DragThreshold);
         if (!data.useDragThreshold || (data.pressPosition - data.position).SqrMagnitude() >= threshold * threshold)
         {
-            ExecuteEvents::Execute<IBeginDragHandler, PointerEventData>(data.pointerDrag.Get(), data,
+            EventDispatch::Execute<IBeginDragHandler, PointerEventData>(data.pointerDrag.Get(), data,
                                                                        &IBeginDragHandler::OnBeginDrag);
             data.dragging = true;
         }
@@ -222,13 +222,13 @@ void EventSystem::ProcessDrag(PointerEventData& data)
     // Dragging something else than what was pressed releases the press without a click.
     if (data.pointerPress && data.pointerPress != data.pointerDrag)
     {
-        ExecuteEvents::Execute<IPointerUpHandler, PointerEventData>(data.pointerPress.Get(), data,
+        EventDispatch::Execute<IPointerUpHandler, PointerEventData>(data.pointerPress.Get(), data,
                                                                    &IPointerUpHandler::OnPointerUp);
         data.eligibleForClick = false;
         data.pointerPress.Reset();
         data.rawPointerPress.Reset();
     }
-    ExecuteEvents::Execute<IDragHandler, PointerEventData>(data.pointerDrag.Get(), data, &IDragHandler::OnDrag);
+    EventDispatch::Execute<IDragHandler, PointerEventData>(data.pointerDrag.Get(), data, &IDragHandler::OnDrag);
 }
 
 void EventSystem::PointerDown(Vector2 position, int pointerId, PointerEventData::InputButton button)
@@ -277,7 +277,7 @@ void EventSystem::Scroll(Vector2 position, Vector2 delta, int pointerId)
     data.scrollDelta = delta;
     data.Reset();
     Raycast(data);
-    ExecuteEvents::ExecuteHierarchy<IScrollHandler, PointerEventData>(data.pointerCurrentRaycast.gameObject.Get(), data,
+    EventDispatch::ExecuteHierarchy<IScrollHandler, PointerEventData>(data.pointerCurrentRaycast.gameObject.Get(), data,
                                                                      &IScrollHandler::OnScroll);
 }
 
@@ -327,7 +327,7 @@ void EventSystem::ProcessKeys()
     SceneObject* selected = m_Selected.Get();
     BaseEventData data(this);
     if (selected)
-        ExecuteEvents::Execute<IUpdateSelectedHandler, BaseEventData>(selected, data, &IUpdateSelectedHandler::OnUpdateSelected);
+        EventDispatch::Execute<IUpdateSelectedHandler, BaseEventData>(selected, data, &IUpdateSelectedHandler::OnUpdateSelected);
     if (!m_SendNavigation || !(selected = m_Selected.Get()))
         return;
     AxisEventData axis(this);
@@ -346,13 +346,13 @@ void EventSystem::ProcessKeys()
         {
             axis.moveDir = d.dir;
             axis.moveVector = d.v;
-            ExecuteEvents::Execute<IMoveHandler, AxisEventData>(selected, axis, &IMoveHandler::OnMove);
+            EventDispatch::Execute<IMoveHandler, AxisEventData>(selected, axis, &IMoveHandler::OnMove);
             break;
         }
     if (Input::GetKeyDown(KeyCode::Return))
-        ExecuteEvents::Execute<ISubmitHandler, BaseEventData>(m_Selected.Get(), data, &ISubmitHandler::OnSubmit);
+        EventDispatch::Execute<ISubmitHandler, BaseEventData>(m_Selected.Get(), data, &ISubmitHandler::OnSubmit);
     if (Input::GetKeyDown(KeyCode::Escape))
-        ExecuteEvents::Execute<ICancelHandler, BaseEventData>(m_Selected.Get(), data, &ICancelHandler::OnCancel);
+        EventDispatch::Execute<ICancelHandler, BaseEventData>(m_Selected.Get(), data, &ICancelHandler::OnCancel);
 }
 
 void EventSystem::Update()

@@ -72,7 +72,7 @@ void Image::SetFillMethod(FillMethod m)
 
 void Image::SetFillAmount(float amount)
 {
-    amount = std::isnan(amount) ? 0.0f : Mathf::Clamp01(amount);
+    amount = std::isnan(amount) ? 0.0f : MathUtil::Clamp01(amount);
     if (amount == m_FillAmount)
         return;
     m_FillAmount = amount;
@@ -368,7 +368,7 @@ void Image::GenerateFilled(VertexHelper& vh)
     }
     float sweep = span * m_FillAmount;
     auto boundary = [&](float degrees) {
-        float a = degrees * Mathf::Deg2Rad;
+        float a = degrees * MathUtil::Deg2Rad;
         float cx = std::cos(a), sy = std::sin(a);
         if (std::fabs(cx) < 1e-6f)
             cx = 0;
@@ -399,8 +399,8 @@ void Image::GenerateFilled(VertexHelper& vh)
         Vector2 v = corner - centre;
         if (v.SqrMagnitude() < 1e-10f)
             continue;
-        float a = std::atan2(v.y, v.x) * Mathf::Rad2Deg;
-        float off = Mathf::Repeat((a - start) * dir, 360.0f);
+        float a = std::atan2(v.y, v.x) * MathUtil::Rad2Deg;
+        float off = MathUtil::Repeat((a - start) * dir, 360.0f);
         if (off > 1e-4f && off < sweep - 1e-4f)
             cornerOffsets[nc++] = off;
     }

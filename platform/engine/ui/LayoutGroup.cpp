@@ -2,7 +2,7 @@
 
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/ui/LayoutRebuilder.h"
-#include "platform/engine/ui/LayoutUtility.h"
+#include "platform/engine/ui/LayoutMeasure.h"
 
 namespace Engine
 {
@@ -15,7 +15,7 @@ void LayoutGroup::SetPadding(RectOffset p)
     SetDirty();
 }
 
-void LayoutGroup::SetChildAlignment(TextAnchor a)
+void LayoutGroup::SetChildAlignment(TextAlignment a)
 {
     if (a == m_ChildAlignment)
         return;
@@ -29,7 +29,7 @@ void LayoutGroup::CalculateLayoutInputHorizontal()
     for (Transform* child : GetTransform()->GetChildren())
     {
         RectangleTransform* rt = child->GetSceneObject()->GetRectangleTransform();
-        if (LayoutUtility::TakesPartInLayout(rt))
+        if (LayoutMeasure::TakesPartInLayout(rt))
             m_RectChildren.push_back(rt);
     }
     m_Tracker.Clear();

@@ -8,7 +8,7 @@
 #include "platform/engine/RectangleTransform.h"
 #include "platform/engine/ui/DrivenRectangleTracker.h"
 #include "platform/engine/ui/LayoutInterfaces.h"
-#include "platform/engine/ui/TextAnchor.h"
+#include "platform/engine/ui/TextAlignment.h"
 
 #include <vector>
 
@@ -35,8 +35,8 @@ public:
 
     RectOffset GetPadding() const { return m_Padding; }
     void SetPadding(RectOffset p);
-    TextAnchor GetChildAlignment() const { return m_ChildAlignment; }
-    void SetChildAlignment(TextAnchor a);
+    TextAlignment GetChildAlignment() const { return m_ChildAlignment; }
+    void SetChildAlignment(TextAlignment a);
 
     void CalculateLayoutInputHorizontal() override;
     void CalculateLayoutInputVertical() override {}
@@ -74,7 +74,7 @@ protected:
     void OnTransformChildrenChanged() override { SetDirty(); }
 
     RectOffset m_Padding;
-    TextAnchor m_ChildAlignment = TextAnchor::UpperLeft;
+    TextAlignment m_ChildAlignment = TextAlignment::UpperLeft;
     std::vector<RectangleTransform*> m_RectChildren;
     DrivenRectangleTracker m_Tracker;
 

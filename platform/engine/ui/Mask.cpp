@@ -4,14 +4,14 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/ui/CanvasDrawList.h"
 #include "platform/engine/ui/Graphic.h"
-#include "platform/engine/ui/RectMask2D.h"
+#include "platform/engine/ui/RectangleMask.h"
 #include "platform/engine/ui/RectangleUtility.h"
 
 namespace Engine
 {
 
 ENGINE_REGISTER_TYPE(Mask)
-ENGINE_REGISTER_TYPE(RectMask2D)
+ENGINE_REGISTER_TYPE(RectangleMask)
 
 Graphic* Mask::GetGraphic() const { return GetComponent<Graphic>(); }
 
@@ -32,7 +32,7 @@ bool Mask::IsRaycastLocationValid(Vector2 screenPoint, Camera* eventCamera)
 void Mask::OnEnable() { CanvasDrawList::MarkDirty(); }
 void Mask::OnDisable() { CanvasDrawList::MarkDirty(); }
 
-Rect RectMask2D::GetClipRect() const
+Rect RectangleMask::GetClipRect() const
 {
     RectangleTransform* rt = GetSceneObject()->GetRectangleTransform();
     if (!rt)
@@ -42,7 +42,7 @@ Rect RectMask2D::GetClipRect() const
                         r.YMax() - m_Padding.w);
 }
 
-Rect RectMask2D::GetScreenClipRect(const Camera* camera) const
+Rect RectangleMask::GetScreenClipRect(const Camera* camera) const
 {
     RectangleTransform* rt = GetSceneObject()->GetRectangleTransform();
     if (!rt)
@@ -59,7 +59,7 @@ Rect RectMask2D::GetScreenClipRect(const Camera* camera) const
     return Rect::MinMax(mn.x, mn.y, mx.x, mx.y);
 }
 
-bool RectMask2D::IsRaycastLocationValid(Vector2 screenPoint, Camera* eventCamera)
+bool RectangleMask::IsRaycastLocationValid(Vector2 screenPoint, Camera* eventCamera)
 {
     if (!IsActiveAndEnabled())
         return true;
@@ -71,7 +71,7 @@ bool RectMask2D::IsRaycastLocationValid(Vector2 screenPoint, Camera* eventCamera
     return local.x >= r.XMin() && local.x <= r.XMax() && local.y >= r.YMin() && local.y <= r.YMax();
 }
 
-void RectMask2D::OnEnable() { CanvasDrawList::MarkDirty(); }
-void RectMask2D::OnDisable() { CanvasDrawList::MarkDirty(); }
+void RectangleMask::OnEnable() { CanvasDrawList::MarkDirty(); }
+void RectangleMask::OnDisable() { CanvasDrawList::MarkDirty(); }
 
 } // namespace Engine

@@ -57,7 +57,7 @@ void Text::SetFont(Font* font)
     }
 ORVIA_TEXT_SETTER(FontStyle, FontStyle, m_FontStyle)
 ORVIA_TEXT_SETTER(SupportRichText, bool, m_RichText)
-ORVIA_TEXT_SETTER(Alignment, TextAnchor, m_Alignment)
+ORVIA_TEXT_SETTER(Alignment, TextAlignment, m_Alignment)
 ORVIA_TEXT_SETTER(AlignByGeometry, bool, m_AlignByGeometry)
 ORVIA_TEXT_SETTER(HorizontalOverflow, HorizontalWrapMode, m_HorizontalOverflow)
 ORVIA_TEXT_SETTER(VerticalOverflow, VerticalWrapMode, m_VerticalOverflow)

@@ -36,8 +36,8 @@ public:
     void SetLineSpacing(float spacing);
     bool GetSupportRichText() const { return m_RichText; }
     void SetSupportRichText(bool on);
-    TextAnchor GetAlignment() const { return m_Alignment; }
-    void SetAlignment(TextAnchor anchor);
+    TextAlignment GetAlignment() const { return m_Alignment; }
+    void SetAlignment(TextAlignment anchor);
     bool GetAlignByGeometry() const { return m_AlignByGeometry; }
     void SetAlignByGeometry(bool v);
     HorizontalWrapMode GetHorizontalOverflow() const { return m_HorizontalOverflow; }
@@ -87,7 +87,7 @@ private:
     FontStyle m_FontStyle = FontStyle::Normal;
     float m_LineSpacing = 1.0f;
     bool m_RichText = true;
-    TextAnchor m_Alignment = TextAnchor::UpperLeft;
+    TextAlignment m_Alignment = TextAlignment::UpperLeft;
     bool m_AlignByGeometry = false;
     HorizontalWrapMode m_HorizontalOverflow = HorizontalWrapMode::Wrap;
     VerticalWrapMode m_VerticalOverflow = VerticalWrapMode::Truncate;

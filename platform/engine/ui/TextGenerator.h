@@ -20,7 +20,7 @@
 #include "platform/engine/Color32.h"
 #include "platform/engine/Rect.h"
 #include "platform/engine/ui/Font.h"
-#include "platform/engine/ui/TextAnchor.h"
+#include "platform/engine/ui/TextAlignment.h"
 #include "platform/engine/ui/VertexHelper.h"
 
 #include <string>
@@ -53,7 +53,7 @@ struct TextGenerationSettings
     bool richText = true;
     float scaleFactor = 1.0f;
     FontStyle fontStyle = FontStyle::Normal;
-    TextAnchor textAnchor = TextAnchor::UpperLeft;
+    TextAlignment textAnchor = TextAlignment::UpperLeft;
     bool alignByGeometry = false;
     bool resizeTextForBestFit = false;
     int resizeTextMinSize = 10;

@@ -71,15 +71,15 @@ void RegisterImages(LuaBind::LuaRegistrar& r)
 
 void RegisterText(LuaBind::LuaRegistrar& r)
 {
-    r.Enum<int>("Engine.TextAlignment", {{"UpperLeft", int(TextAnchor::UpperLeft)},
-                                         {"UpperCenter", int(TextAnchor::UpperCenter)},
-                                         {"UpperRight", int(TextAnchor::UpperRight)},
-                                         {"MiddleLeft", int(TextAnchor::MiddleLeft)},
-                                         {"MiddleCenter", int(TextAnchor::MiddleCenter)},
-                                         {"MiddleRight", int(TextAnchor::MiddleRight)},
-                                         {"LowerLeft", int(TextAnchor::LowerLeft)},
-                                         {"LowerCenter", int(TextAnchor::LowerCenter)},
-                                         {"LowerRight", int(TextAnchor::LowerRight)}});
+    r.Enum<int>("Engine.TextAlignment", {{"UpperLeft", int(TextAlignment::UpperLeft)},
+                                         {"UpperCenter", int(TextAlignment::UpperCenter)},
+                                         {"UpperRight", int(TextAlignment::UpperRight)},
+                                         {"MiddleLeft", int(TextAlignment::MiddleLeft)},
+                                         {"MiddleCenter", int(TextAlignment::MiddleCenter)},
+                                         {"MiddleRight", int(TextAlignment::MiddleRight)},
+                                         {"LowerLeft", int(TextAlignment::LowerLeft)},
+                                         {"LowerCenter", int(TextAlignment::LowerCenter)},
+                                         {"LowerRight", int(TextAlignment::LowerRight)}});
     r.Enum<int>("Engine.FontStyle", {{"Normal", int(FontStyle::Normal)},
                                      {"Bold", int(FontStyle::Bold)},
                                      {"Italic", int(FontStyle::Italic)},

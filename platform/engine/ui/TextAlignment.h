@@ -4,7 +4,7 @@
 namespace Engine
 {
 
-enum class TextAnchor
+enum class TextAlignment
 {
     UpperLeft = 0,
     UpperCenter = 1,
@@ -18,7 +18,7 @@ enum class TextAnchor
 };
 
 // 0 left / 0.5 centre / 1 right; 0 top / 0.5 middle / 1 bottom (fractions from the upper left).
-inline float AnchorFractionX(TextAnchor a) { return float(int(a) % 3) * 0.5f; }
-inline float AnchorFractionFromTop(TextAnchor a) { return float(int(a) / 3) * 0.5f; }
+inline float AnchorFractionX(TextAlignment a) { return float(int(a) % 3) * 0.5f; }
+inline float AnchorFractionFromTop(TextAlignment a) { return float(int(a) / 3) * 0.5f; }
 
 } // namespace Engine

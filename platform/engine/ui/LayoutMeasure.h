@@ -10,7 +10,7 @@ namespace Engine
 
 class ILayoutElement;
 
-class LayoutUtility
+class LayoutMeasure
 {
 public:
     static float GetMinSize(const RectangleTransform* rect, int axis);

@@ -1,4 +1,4 @@
-#include "platform/engine/ui/CanvasScaler.h"
+#include "platform/engine/ui/CanvasScreenScaler.h"
 
 #include "platform/engine/Screen.h"
 #include "platform/engine/ui/Canvas.h"
@@ -8,9 +8,9 @@
 namespace Engine
 {
 
-ENGINE_REGISTER_TYPE(CanvasScaler)
+ENGINE_REGISTER_TYPE(CanvasScreenScaler)
 
-float CanvasScaler::ComputeScaleFactor(float width, float height) const
+float CanvasScreenScaler::ComputeScaleFactor(float width, float height) const
 {
     if (m_Mode == ScaleMode::ConstantPixelSize)
         return m_ScaleFactor;
@@ -18,11 +18,11 @@ float CanvasScaler::ComputeScaleFactor(float width, float height) const
         return 1.0f;
     float logW = std::log2(width / m_Reference.x);
     float logH = std::log2(height / m_Reference.y);
-    float blend = Mathf::LerpUnclamped(logW, logH, Mathf::Clamp01(m_Match));
+    float blend = MathUtil::LerpUnclamped(logW, logH, MathUtil::Clamp01(m_Match));
     return std::pow(2.0f, blend);
 }
 
-void CanvasScaler::Handle()
+void CanvasScreenScaler::Handle()
 {
     Canvas* canvas = GetComponent<Canvas>();
     if (!canvas || !canvas->IsRootCanvas() || !IsActiveAndEnabled())

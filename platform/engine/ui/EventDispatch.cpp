@@ -1,4 +1,4 @@
-#include "platform/engine/ui/ExecuteEvents.h"
+#include "platform/engine/ui/EventDispatch.h"
 
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/ui/Canvas.h"
@@ -64,12 +64,12 @@ template <class F> bool Dispatch(EventTriggerType kind, BaseEventData& data, F&&
 }
 } // namespace
 
-bool ExecuteEvents::Execute(SceneObject* target, EventTriggerType kind, BaseEventData& data)
+bool EventDispatch::Execute(SceneObject* target, EventTriggerType kind, BaseEventData& data)
 {
     return Dispatch(kind, data, [&]<class H, class D>(void (H::*m)(D&), D& d) { return Execute<H, D>(target, d, m); });
 }
 
-bool ExecuteEvents::CanHandle(SceneObject* target, EventTriggerType kind)
+bool EventDispatch::CanHandle(SceneObject* target, EventTriggerType kind)
 {
     PointerEventData p;
     AxisEventData a;
@@ -77,7 +77,7 @@ bool ExecuteEvents::CanHandle(SceneObject* target, EventTriggerType kind)
     return Dispatch(kind, probe, [&]<class H, class D>(void (H::*)(D&), D&) { return CanHandle<H>(target); });
 }
 
-SceneObject* ExecuteEvents::ExecuteHierarchy(SceneObject* root, EventTriggerType kind, BaseEventData& data)
+SceneObject* EventDispatch::ExecuteHierarchy(SceneObject* root, EventTriggerType kind, BaseEventData& data)
 {
     SceneObject* handler = nullptr;
     Dispatch(kind, data, [&]<class H, class D>(void (H::*m)(D&), D& d) {

@@ -1,4 +1,4 @@
-#include "platform/engine/ui/LayoutUtility.h"
+#include "platform/engine/ui/LayoutMeasure.h"
 
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/ui/LayoutInterfaces.h"
@@ -8,7 +8,7 @@
 namespace Engine
 {
 
-float LayoutUtility::GetLayoutProperty(const RectangleTransform* rect, Getter getter, float fallback)
+float LayoutMeasure::GetLayoutProperty(const RectangleTransform* rect, Getter getter, float fallback)
 {
     if (!rect)
         return 0;
@@ -36,13 +36,13 @@ float LayoutUtility::GetLayoutProperty(const RectangleTransform* rect, Getter ge
     return value;
 }
 
-float LayoutUtility::GetMinSize(const RectangleTransform* rect, int axis)
+float LayoutMeasure::GetMinSize(const RectangleTransform* rect, int axis)
 {
     return axis == 0 ? GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.GetMinWidth(); }, 0)
                      : GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.GetMinHeight(); }, 0);
 }
 
-float LayoutUtility::GetPreferredSize(const RectangleTransform* rect, int axis)
+float LayoutMeasure::GetPreferredSize(const RectangleTransform* rect, int axis)
 {
     float pref = axis == 0
                      ? GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.GetPreferredWidth(); }, 0)
@@ -50,13 +50,13 @@ float LayoutUtility::GetPreferredSize(const RectangleTransform* rect, int axis)
     return std::max(GetMinSize(rect, axis), pref);
 }
 
-float LayoutUtility::GetFlexibleSize(const RectangleTransform* rect, int axis)
+float LayoutMeasure::GetFlexibleSize(const RectangleTransform* rect, int axis)
 {
     return axis == 0 ? GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.GetFlexibleWidth(); }, 0)
                      : GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.GetFlexibleHeight(); }, 0);
 }
 
-bool LayoutUtility::TakesPartInLayout(const RectangleTransform* rect)
+bool LayoutMeasure::TakesPartInLayout(const RectangleTransform* rect)
 {
     if (!rect || !rect->GetSceneObject()->IsActiveInHierarchy())
         return false;

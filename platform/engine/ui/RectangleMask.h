@@ -12,12 +12,12 @@ namespace Engine
 
 class RectangleTransform;
 
-class RectMask2D : public Component, public ICanvasRaycastFilter
+class RectangleMask : public Component, public ICanvasRaycastFilter
 {
-    ENGINE_TYPE(RectMask2D, Component, "RectMask2D")
+    ENGINE_TYPE(RectangleMask, Component, "RectangleMask")
 
 public:
-    RectMask2D() { SetReceivesFrameCalls(false); }
+    RectangleMask() { SetReceivesFrameCalls(false); }
 
     Vector4 GetPadding() const { return m_Padding; }
     void SetPadding(Vector4 padding) { m_Padding = padding; }

@@ -9,9 +9,9 @@
 namespace Engine
 {
 
-class HorizontalOrVerticalLayoutGroup : public LayoutGroup
+class LinearLayoutGroup : public LayoutGroup
 {
-    ENGINE_TYPE(HorizontalOrVerticalLayoutGroup, LayoutGroup, "HorizontalOrVerticalLayoutGroup")
+    ENGINE_TYPE(LinearLayoutGroup, LayoutGroup, "LinearLayoutGroup")
 
 public:
     float GetSpacing() const { return m_Spacing; }
@@ -46,9 +46,9 @@ private:
     bool m_Reverse = false;
 };
 
-class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup
+class HorizontalLayoutGroup : public LinearLayoutGroup
 {
-    ENGINE_TYPE(HorizontalLayoutGroup, HorizontalOrVerticalLayoutGroup, "HorizontalLayoutGroup")
+    ENGINE_TYPE(HorizontalLayoutGroup, LinearLayoutGroup, "HorizontalLayoutGroup")
 
 public:
     void CalculateLayoutInputHorizontal() override
@@ -61,9 +61,9 @@ public:
     void SetLayoutVertical() override { SetChildrenAlongAxis(1, false); }
 };
 
-class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup
+class VerticalLayoutGroup : public LinearLayoutGroup
 {
-    ENGINE_TYPE(VerticalLayoutGroup, HorizontalOrVerticalLayoutGroup, "VerticalLayoutGroup")
+    ENGINE_TYPE(VerticalLayoutGroup, LinearLayoutGroup, "VerticalLayoutGroup")
 
 public:
     void CalculateLayoutInputHorizontal() override

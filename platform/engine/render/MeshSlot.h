@@ -7,12 +7,12 @@
 namespace Engine
 {
 
-class MeshFilter : public Component
+class MeshSlot : public Component
 {
-    ENGINE_TYPE(MeshFilter, Component, "MeshFilter")
+    ENGINE_TYPE(MeshSlot, Component, "MeshSlot")
 
 public:
-    MeshFilter() { SetReceivesFrameCalls(false); }
+    MeshSlot() { SetReceivesFrameCalls(false); }
     Mesh* GetMesh() const { return m_Mesh.Get(); }
     void SetMesh(Mesh* mesh) { m_Mesh = mesh; }
 

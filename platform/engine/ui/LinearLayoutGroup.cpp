@@ -1,6 +1,6 @@
-#include "platform/engine/ui/HorizontalOrVerticalLayoutGroup.h"
+#include "platform/engine/ui/LinearLayoutGroup.h"
 
-#include "platform/engine/ui/LayoutUtility.h"
+#include "platform/engine/ui/LayoutMeasure.h"
 
 #include <algorithm>
 
@@ -10,7 +10,7 @@ namespace Engine
 ENGINE_REGISTER_TYPE(HorizontalLayoutGroup)
 ENGINE_REGISTER_TYPE(VerticalLayoutGroup)
 
-void HorizontalOrVerticalLayoutGroup::SetSpacing(float s)
+void LinearLayoutGroup::SetSpacing(float s)
 {
     if (s == m_Spacing)
         return;
@@ -18,7 +18,7 @@ void HorizontalOrVerticalLayoutGroup::SetSpacing(float s)
     SetDirty();
 }
 
-void HorizontalOrVerticalLayoutGroup::SetFlag(bool& f, bool v)
+void LinearLayoutGroup::SetFlag(bool& f, bool v)
 {
     if (f == v)
         return;
@@ -26,7 +26,7 @@ void HorizontalOrVerticalLayoutGroup::SetFlag(bool& f, bool v)
     SetDirty();
 }
 
-void HorizontalOrVerticalLayoutGroup::GetChildSizes(RectangleTransform* child, int axis, float& min, float& preferred,
+void LinearLayoutGroup::GetChildSizes(RectangleTransform* child, int axis, float& min, float& preferred,
                                                     float& flexible) const
 {
     if (!m_Control[axis])
@@ -37,15 +37,15 @@ void HorizontalOrVerticalLayoutGroup::GetChildSizes(RectangleTransform* child, i
     }
     else
     {
-        min = LayoutUtility::GetMinSize(child, axis);
-        preferred = LayoutUtility::GetPreferredSize(child, axis);
-        flexible = LayoutUtility::GetFlexibleSize(child, axis);
+        min = LayoutMeasure::GetMinSize(child, axis);
+        preferred = LayoutMeasure::GetPreferredSize(child, axis);
+        flexible = LayoutMeasure::GetFlexibleSize(child, axis);
     }
     if (m_ForceExpand[axis])
         flexible = std::max(flexible, 1.0f);
 }
 
-void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical)
+void LinearLayoutGroup::CalcAlongAxis(int axis, bool isVertical)
 {
     float combinedPadding = float(axis == 0 ? m_Padding.Horizontal() : m_Padding.Vertical());
     float totalMin = combinedPadding, totalPreferred = combinedPadding, totalFlexible = 0;
@@ -81,7 +81,7 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical)
     SetLayoutInputForAxis(totalMin, totalPreferred, totalFlexible, axis);
 }
 
-void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVertical)
+void LinearLayoutGroup::SetChildrenAlongAxis(int axis, bool isVertical)
 {
     float size = axis == 0 ? GetRect()->GetRect().width : GetRect()->GetRect().height;
     bool alongOtherAxis = isVertical != (axis == 1);
@@ -122,14 +122,14 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     }
     float minMaxLerp = 0;
     if (GetTotalMinSize(axis) != GetTotalPreferredSize(axis))
-        minMaxLerp = Mathf::Clamp01((size - GetTotalMinSize(axis)) / (GetTotalPreferredSize(axis) - GetTotalMinSize(axis)));
+        minMaxLerp = MathUtil::Clamp01((size - GetTotalMinSize(axis)) / (GetTotalPreferredSize(axis) - GetTotalMinSize(axis)));
     for (int i = 0; i < n; ++i)
     {
         RectangleTransform* child = childAt(i);
         float min, preferred, flexible;
         GetChildSizes(child, axis, min, preferred, flexible);
         float scale = m_Scale[axis] ? child->GetLocalScale()[axis] : 1.0f;
-        float childSize = Mathf::LerpUnclamped(min, preferred, minMaxLerp) + flexible * itemFlexibleMultiplier;
+        float childSize = MathUtil::LerpUnclamped(min, preferred, minMaxLerp) + flexible * itemFlexibleMultiplier;
         if (m_Control[axis])
             SetChildAlongAxis(child, axis, pos, childSize, scale);
         else

@@ -9,9 +9,9 @@
 namespace Engine
 {
 
-class CanvasScaler : public Component
+class CanvasScreenScaler : public Component
 {
-    ENGINE_TYPE(CanvasScaler, Component, "CanvasScaler")
+    ENGINE_TYPE(CanvasScreenScaler, Component, "CanvasScreenScaler")
 
 public:
     enum class ScaleMode
@@ -20,7 +20,7 @@ public:
         ScaleWithScreenSize,
     };
 
-    CanvasScaler() { SetReceivesFrameCalls(false); }
+    CanvasScreenScaler() { SetReceivesFrameCalls(false); }
 
     ScaleMode GetScaleMode() const { return m_Mode; }
     void SetScaleMode(ScaleMode mode) { m_Mode = mode; }

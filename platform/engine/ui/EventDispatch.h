@@ -17,7 +17,7 @@
 namespace Engine
 {
 
-class ExecuteEvents
+class EventDispatch
 {
 public:
     template <class H, class D> using Method = void (H::*)(D&);

@@ -1,0 +1,48 @@
+#pragma once
+// orvia-pack's work: turns a folder of source assets into bundles, the asset index bundle, the
+// shared shaders bundle and the stored-file list (docs/formats.md). The same input gives the
+// same bytes.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Orvia
+{
+
+class Packer
+{
+public:
+    static constexpr const char* kManifestName = "pack.manifest";
+    static constexpr const char* kStoredListName = "TarvoPkgAssets.dat";
+    static constexpr const char* kScriptFolder = "Lua";
+
+    struct Options
+    {
+        // Encipher bundles and scripts with the build's script key.
+        bool encipher = false;
+        // Called after each source file: files done, files in all, the file.
+        std::function<void(size_t, size_t, const std::string&)> progress;
+    };
+
+    struct Result
+    {
+        std::vector<std::string> bundles; // bundle file names written, index and shaders included
+        std::vector<std::pair<std::string, std::string>> storedFiles; // logical name -> stored name
+        size_t files = 0;
+        std::vector<std::string> warnings;
+    };
+
+    // False with `error` naming the file at fault.
+    static bool Pack(const std::string& source, const std::string& output, const Options& options, Result& result,
+                     std::string& error);
+
+    // The stored-file list as written: "logical<TAB>stored" lines.
+    static std::string FormatStoredList(const std::vector<std::pair<std::string, std::string>>& pairs);
+    // Back to the flat list Assets.Initialize takes; false for a malformed line.
+    static bool ParseStoredList(const std::string& text, std::vector<std::string>& flat, std::string& error);
+};
+
+} // namespace Orvia

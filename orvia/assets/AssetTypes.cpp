@@ -1,0 +1,176 @@
+#include "orvia/assets/AssetTypes.h"
+
+#include "orvia/assets/AssetsManifest.h"
+
+#include "platform/engine/AssetBundle.h"
+#include "platform/engine/AudioClip.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/ObjectTemplate.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/TextAsset.h"
+#include "platform/engine/render/Material.h"
+#include "platform/engine/render/Shader.h"
+#include "platform/engine/render/Sprite.h"
+#include "platform/engine/render/Texture.h"
+#include "platform/engine/ui/Font.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace Orvia
+{
+
+namespace
+{
+
+bool EndsWith(const std::string& s, const std::string& end)
+{
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+std::string Lower(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
+}
+
+std::string Text(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+Engine::Texture* MakeTexture(const std::vector<uint8_t>& bytes, std::string& error)
+{
+    auto* texture = Engine::Object::Create<Engine::Texture>(2, 2, Engine::TextureFormat::RGBA32);
+    if (!texture->LoadImage(bytes, &error))
+    {
+        Engine::Object::DestroyImmediate(texture);
+        return nullptr;
+    }
+    return texture;
+}
+
+// A shader file names the shader on its first line; "grayscale" on the second makes it grey.
+Engine::Shader* MakeShader(const std::string& text, std::string& error)
+{
+    std::istringstream in(text);
+    std::string name, flag;
+    std::getline(in, name);
+    std::getline(in, flag);
+    while (!name.empty() && (name.back() == '\r' || name.back() == ' '))
+        name.pop_back();
+    if (name.empty())
+    {
+        error = "a shader file starts with the shader's name";
+        return nullptr;
+    }
+    return Engine::Shader::Register(name, flag.rfind("grayscale", 0) == 0);
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+} // namespace
+
+std::string AssetTypes::TypeNameFor(const std::string& fileName)
+{
+    std::string f = Lower(fileName);
+    for (const char* e : {".sprite.png", ".sprite.jpg", ".sprite.jpeg"})
+        if (EndsWith(f, e))
+            return Engine::Sprite::StaticType().GetName();
+    for (const char* e : {".bytes", ".txt", ".json", ".xml", ".csv", ".lua", ".html", ".htm", ".yaml", ".md", ".fnt", ".lang"})
+        if (EndsWith(f, e))
+            return Engine::TextAsset::StaticType().GetName();
+    for (const char* e : {".png", ".jpg", ".jpeg"})
+        if (EndsWith(f, e))
+            return Engine::Texture::StaticType().GetName();
+    if (EndsWith(f, ".mat"))
+        return Engine::Material::StaticType().GetName();
+    if (EndsWith(f, ".shader"))
+        return Engine::Shader::StaticType().GetName();
+    if (EndsWith(f, ".ttf") || EndsWith(f, ".otf"))
+        return Engine::Font::StaticType().GetName();
+    if (EndsWith(f, ".wav") || EndsWith(f, ".ogg") || EndsWith(f, ".mp3"))
+        return Engine::AudioClip::StaticType().GetName();
+    if (EndsWith(f, ".tmpl"))
+        return Engine::ObjectTemplate::StaticType().GetName();
+    return "";
+}
+
+bool AssetTypes::IsScene(const std::string& fileName) { return EndsWith(Lower(fileName), ".scene"); }
+
+void AssetTypes::Register()
+{
+    using Engine::AssetBundle;
+    using Bytes = std::vector<uint8_t>;
+    AssetBundle::RegisterLoader(Engine::TextAsset::StaticType(), [](const Bytes& b, const std::string& name, std::string&) {
+        return Engine::Object::Create<Engine::TextAsset>(name, Text(b));
+    });
+    AssetBundle::RegisterLoader(Engine::Texture::StaticType(), [](const Bytes& b, const std::string&, std::string& error) {
+        return static_cast<Engine::Asset*>(MakeTexture(b, error));
+    });
+    AssetBundle::RegisterLoader(Engine::Sprite::StaticType(), [](const Bytes& b, const std::string&, std::string& error) {
+        Engine::Texture* t = MakeTexture(b, error);
+        if (!t)
+            return static_cast<Engine::Asset*>(nullptr);
+        return static_cast<Engine::Asset*>(Engine::Sprite::Create(
+            t, Engine::Rect(0, 0, float(t->GetWidth()), float(t->GetHeight()))));
+    });
+    AssetBundle::RegisterLoader(Engine::Material::StaticType(), [](const Bytes& b, const std::string&, std::string& error) {
+        return static_cast<Engine::Asset*>(Engine::Material::Parse(Text(b), error));
+    });
+    AssetBundle::RegisterLoader(
+        Engine::Shader::StaticType(),
+        [](const Bytes& b, const std::string&, std::string& error) {
+            return static_cast<Engine::Asset*>(MakeShader(Text(b), error));
+        },
+        true);
+    AssetBundle::RegisterLoader(Engine::Font::StaticType(), [](const Bytes& b, const std::string& name, std::string& error) {
+        Engine::Font* f = Engine::Font::FromMemory(b, name);
+        if (!f)
+            error = "not a font";
+        return static_cast<Engine::Asset*>(f);
+    });
+    AssetBundle::RegisterLoader(Engine::AudioClip::StaticType(), [](const Bytes& b, const std::string& name, std::string&) {
+        std::string lower = Lower(name);
+        auto type = EndsWith(lower, ".wav") ? Engine::AudioClipLoadType::DecompressOnLoad : Engine::AudioClipLoadType::Streaming;
+        return static_cast<Engine::Asset*>(Engine::Object::Create<Engine::AudioClip>(name, Text(b), type));
+    });
+    AssetBundle::RegisterLoader(Engine::ObjectTemplate::StaticType(), [](const Bytes& b, const std::string& name, std::string& error) {
+        return static_cast<Engine::Asset*>(Engine::ObjectTemplate::FromText(Text(b), name, error));
+    });
+    AssetBundle::RegisterLoader(AssetsManifestAsset::StaticType(), [](const Bytes& b, const std::string&, std::string& error) {
+        auto* a = Engine::Object::Create<AssetsManifestAsset>();
+        if (!AssetsManifest::Decode(b, a->manifest, error))
+        {
+            Engine::Object::DestroyImmediate(a);
+            return static_cast<Engine::Asset*>(nullptr);
+        }
+        return static_cast<Engine::Asset*>(a);
+    });
+
+    // Built-in resources of the types the engine does not read itself.
+    static bool s_Resources = false;
+    if (s_Resources)
+        return;
+    s_Resources = true;
+    Engine::Resources::RegisterLoader(Engine::ObjectTemplate::StaticType(), {".tmpl"},
+                                      [](const std::string& path, const std::string& name) -> Engine::Asset* {
+                                          std::string error;
+                                          auto* t = Engine::ObjectTemplate::FromText(ReadFile(path), name + ".tmpl", error);
+                                          if (!t)
+                                              Engine::Log::Error(error);
+                                          return t;
+                                      });
+    Engine::Resources::RegisterLoader(Engine::AudioClip::StaticType(), {".wav", ".ogg", ".mp3"},
+                                      [](const std::string& path, const std::string& name) -> Engine::Asset* {
+                                          auto type = EndsWith(Lower(path), ".wav") ? Engine::AudioClipLoadType::DecompressOnLoad
+                                                                                    : Engine::AudioClipLoadType::Streaming;
+                                          return Engine::Object::Create<Engine::AudioClip>(name, ReadFile(path), type);
+                                      });
+}
+
+} // namespace Orvia

@@ -1,0 +1,377 @@
+#include "tests/assets/AssetsFixture.h"
+
+#include "orvia/assets/TemplateObject.h"
+#include "platform/engine/AssetHandle.h"
+#include "platform/engine/ObjectTemplate.h"
+#include "platform/engine/RectangleTransform.h"
+#include "platform/engine/TextAsset.h"
+#include "platform/engine/render/Shader.h"
+
+namespace AssetsTest
+{
+namespace
+{
+
+using Orvia::AssetBundleReference;
+using Orvia::Assets;
+using Engine::ObjectTemplate;
+using Engine::TextAsset;
+
+// UI and Popup both use Common (through nested templates); Single holds one asset; Scenes one
+// scene; Shaders the shared shaders.
+class AssetsCountingTest : public AssetsFixture
+{
+protected:
+    void SetUp() override
+    {
+        AssetsFixture::SetUp();
+        Write("src/Common/Button.tmpl", "object Button {\n  RectangleTransform {\n    sizeDelta 10 20\n  }\n}\n");
+        Write("src/Common/Label.txt", "label");
+        Write("src/UI/Main.tmpl", "object Main {\n  template Common/Button.tmpl OK\n}\n");
+        Write("src/UI/Other.tmpl", "object Other {\n}\n");
+        Write("src/Popup/Dialog.tmpl", "object Dialog {\n  template Common/Button\n}\n");
+        Write("src/Single/Only.txt", "only");
+        Write("src/Story/Intro.txt", "intro");
+        Write("src/Story/Chapter.txt", "chapter");
+        Write("src/Scenes/Story.scene", "object StoryRoot {\n}\nobject Second {\n}\n");
+        Write("src/Shaders/Custom.shader", "UI/Default\n");
+        m_List = Pack();
+        EXPECT_TRUE(Assets::Initialize(m_List));
+    }
+
+    static AssetBundleReference& Ref(const std::string& bundle)
+    {
+        AssetBundleReference* r = Assets::GetBundleReference(bundle);
+        EXPECT_NE(r, nullptr) << bundle;
+        static AssetBundleReference s_None({}, -1);
+        return r ? *r : s_None;
+    }
+
+    // The release pass runs as a routine; a few frames finish it.
+    static void ReleasePass()
+    {
+        Assets::UnloadUnusedAssets();
+        Frames(3);
+    }
+
+    std::vector<std::string> m_List;
+};
+
+TEST_F(AssetsCountingTest, PathRulesNameTheSameAsset)
+{
+    for (std::string path : {"UI/Main", "UI/Main.tmpl", "Assets/OrviaAssets/UI/Main.tmpl", "x/OrviaAssets/y/OrviaAssets/UI/Main"})
+    {
+        AssetBundleReference* bundle = nullptr;
+        EXPECT_EQ(Assets::GetAssetName(path, bundle), "UI/Main.tmpl");
+        EXPECT_EQ(path, "UI/Main.tmpl");
+        ASSERT_NE(bundle, nullptr);
+        EXPECT_EQ(bundle->GetName(), "ui.awb");
+    }
+    std::string builtIn = "Game/Launch/Launcher.lua.bytes";
+    AssetBundleReference* bundle = nullptr;
+    EXPECT_EQ(Assets::GetAssetName(builtIn, bundle), "Game/Launch/Launcher.lua.bytes");
+    EXPECT_EQ(bundle, nullptr);
+    EXPECT_EQ(Assets::LoadAsset("UI/Main", ObjectTemplate::StaticType()),
+              Assets::LoadAsset("Assets/OrviaAssets/UI/Main.tmpl", ObjectTemplate::StaticType()));
+}
+
+TEST_F(AssetsCountingTest, TwoAssetsOfABundleCountItOnceAndASharedDependencyTwice)
+{
+    Engine::AssetHandle<ObjectTemplate> main(Assets::LoadAsset<ObjectTemplate>("UI/Main"));
+    Engine::AssetHandle<ObjectTemplate> other(Assets::LoadAsset<ObjectTemplate>("UI/Other"));
+    ASSERT_TRUE(main && other);
+    EXPECT_EQ(Ref("ui.awb").referenceCount, 1);
+    EXPECT_TRUE(Ref("ui.awb").m_Used);
+    EXPECT_EQ(Ref("common.awb").referenceCount, 1);
+    EXPECT_FALSE(Ref("common.awb").m_Used);
+    EXPECT_TRUE(Ref("common.awb").IsLoaded()) << "dependencies load first";
+
+    Assets::LoadAsset<ObjectTemplate>("Popup/Dialog"); // nobody keeps it
+    EXPECT_EQ(Ref("common.awb").referenceCount, 2);
+
+    ReleasePass();
+    EXPECT_FALSE(Ref("popup.awb").IsLoaded());
+    EXPECT_EQ(Ref("popup.awb").referenceCount, 0);
+    EXPECT_EQ(Ref("common.awb").referenceCount, 1);
+    EXPECT_TRUE(Ref("common.awb").IsLoaded());
+    EXPECT_TRUE(Ref("ui.awb").IsLoaded()) << "its templates are held";
+
+    main.Reset();
+    ReleasePass();
+    EXPECT_TRUE(Ref("ui.awb").IsLoaded()) << "one template is still held";
+    other.Reset();
+    ReleasePass();
+    EXPECT_FALSE(Ref("ui.awb").IsLoaded());
+    EXPECT_EQ(Ref("ui.awb").referenceCount, 0);
+    EXPECT_FALSE(Ref("common.awb").IsLoaded());
+    EXPECT_EQ(Ref("common.awb").referenceCount, 0);
+}
+
+TEST_F(AssetsCountingTest, ATemplateInstanceKeepsItsBundleInUse)
+{
+    auto* tmpl = Assets::LoadAsset<ObjectTemplate>("UI/Main");
+    ASSERT_NE(tmpl, nullptr);
+    Engine::Ref<Engine::SceneObject> instance(tmpl->Instantiate());
+    ASSERT_TRUE(instance);
+    ASSERT_EQ(instance->GetTransform()->GetChildCount(), 1);
+    Engine::SceneObject* button = instance->GetTransform()->GetChild(0)->GetSceneObject();
+    EXPECT_EQ(button->GetName(), "OK");
+    ASSERT_NE(button->GetRectangleTransform(), nullptr);
+    EXPECT_EQ(button->GetRectangleTransform()->GetSizeDelta(), Engine::Vector2(10, 20));
+    auto* marker = instance->GetComponent<Orvia::TemplateObject>();
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->path, "UI/Main.tmpl");
+    EXPECT_EQ(marker->m_Template.Get(), tmpl);
+
+    ReleasePass();
+    EXPECT_TRUE(Ref("ui.awb").IsLoaded());
+    EXPECT_TRUE(Ref("common.awb").IsLoaded());
+
+    Engine::Object::DestroyImmediate(instance.Get());
+    ReleasePass();
+    EXPECT_FALSE(Ref("ui.awb").IsLoaded());
+    EXPECT_FALSE(Ref("common.awb").IsLoaded());
+}
+
+TEST_F(AssetsCountingTest, ALoadedSceneKeepsItsBundleUntilItIsUnloaded)
+{
+    Assets::LoadScene("Scenes/Story.scene");
+    ASSERT_TRUE(Ref("scenes.awb").IsLoaded());
+    Engine::Scene story = Engine::SceneManager::LoadScene("Story", Engine::LoadSceneMode::Additive);
+    ASSERT_TRUE(story.IsValid());
+    EXPECT_EQ(story.GetRootCount(), 2);
+    EXPECT_EQ(Engine::SceneManager::GetScenePath(story), "Scenes/Story.scene");
+
+    ReleasePass();
+    EXPECT_TRUE(Ref("scenes.awb").IsLoaded());
+
+    ASSERT_TRUE(Engine::SceneManager::UnloadScene("Story"));
+    Frames(3); // the automatic release pass after a scene unload
+    EXPECT_FALSE(Ref("scenes.awb").IsLoaded());
+    EXPECT_EQ(Ref("scenes.awb").referenceCount, 0);
+}
+
+TEST_F(AssetsCountingTest, ASingleAssetBundleIsClosedRightAfterItsAssetLoads)
+{
+    Engine::AssetHandle<TextAsset> only(Assets::LoadAsset<TextAsset>("Single/Only.txt"));
+    ASSERT_TRUE(only);
+    EXPECT_EQ(only->GetText(), "only");
+    EXPECT_FALSE(Ref("single.awb").IsLoaded());
+    EXPECT_EQ(Ref("single.awb").referenceCount, 1);
+    ReleasePass();
+    EXPECT_TRUE(only) << "the asset outlives its bundle file while it is held";
+    EXPECT_EQ(Ref("single.awb").referenceCount, 1);
+}
+
+TEST_F(AssetsCountingTest, TheSharedShadersStayLoaded)
+{
+    EXPECT_NE(Assets::LoadAsset<Engine::Shader>("Shaders/Custom.shader"), nullptr);
+    auto& shaders = Ref("OrviaEngineShaders.awb");
+    EXPECT_EQ(shaders.referenceCount, 2) << "use plus the pin";
+    ReleasePass();
+    EXPECT_TRUE(shaders.IsLoaded());
+    EXPECT_EQ(shaders.referenceCount, 2) << "its shaders are kept, so it stays used";
+    EXPECT_NE(Engine::Shader::Find("UI/Default"), nullptr);
+    Assets::UnloadAllAssets();
+    EXPECT_FALSE(shaders.IsLoaded());
+    EXPECT_NE(Engine::Shader::Find("UI/Default"), nullptr) << "shared shaders are not the bundle's to destroy";
+}
+
+TEST_F(AssetsCountingTest, InitializeKeepsOrRebuilds)
+{
+    Engine::AssetHandle<TextAsset> intro(Assets::LoadAsset<TextAsset>("Story/Intro.txt"));
+    ASSERT_TRUE(Ref("story.awb").IsLoaded());
+    EXPECT_FALSE(Assets::Initialize(m_List)) << "same stored names: kept";
+    EXPECT_TRUE(Ref("story.awb").IsLoaded());
+    EXPECT_EQ(Ref("story.awb").referenceCount, 1);
+    EXPECT_EQ(Assets::LoadAsset<TextAsset>("Story/Intro.txt"), intro.Get());
+
+    // A downloaded copy of one bundle under another stored name: everything goes.
+    std::filesystem::create_directories(Data() + "/assets");
+    std::filesystem::copy_file(Static() + "/story.awb", Data() + "/assets/story-2.awb");
+    std::vector<std::string> changed = m_List;
+    for (size_t i = 0; i < changed.size(); i += 2)
+        if (changed[i] == "story.awb")
+            changed[i + 1] = "story-2.awb";
+    EXPECT_TRUE(Assets::Initialize(changed));
+    AssetBundleReference& story = Ref("story.awb");
+    EXPECT_FALSE(story.IsLoaded());
+    EXPECT_EQ(story.referenceCount, 0);
+    EXPECT_EQ(Assets::GetAssetFullPath("story.awb"), Data() + "/assets/story-2.awb");
+    auto* again = Assets::LoadAsset<TextAsset>("Story/Intro.txt");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetText(), "intro");
+}
+
+TEST_F(AssetsCountingTest, TwoAsynchronousLoadsInOneFrameShareOneRequest)
+{
+    int64_t before = Engine::AssetBundle::GetAssetRequestCount();
+    std::vector<Engine::Object*> got;
+    Assets::LoadAssetAsync("Story/Chapter.txt", TextAsset::StaticType(), [&](Engine::Object* o) { got.push_back(o); });
+    auto handle = Assets::LoadAssetAsync<TextAsset>("Story/Chapter.txt");
+    EXPECT_FALSE(handle->isDone());
+    for (int i = 0; i < 20 && (got.empty() || !handle->isDone()); ++i)
+        Frames(1);
+    ASSERT_EQ(got.size(), 1u);
+    ASSERT_TRUE(handle->isDone());
+    ASSERT_NE(got[0], nullptr);
+    EXPECT_EQ(got[0], handle->asset());
+    EXPECT_EQ(handle->asset()->GetText(), "chapter");
+    EXPECT_EQ(Engine::AssetBundle::GetAssetRequestCount() - before, 1);
+    EXPECT_EQ(Ref("story.awb").referenceCount, 1) << "the temporary holds are gone";
+}
+
+TEST_F(AssetsCountingTest, AWrongTypeGivesNothing)
+{
+    EXPECT_EQ(Assets::LoadAsset<Engine::Shader>("Story/Intro.txt"), nullptr);
+    // A template asked for a component it does not have.
+    EXPECT_EQ(Assets::LoadAsset("UI/Other", Engine::RectangleTransform::StaticType()), nullptr);
+
+    // An asynchronous load that finds an object of another type in the cache delivers nothing.
+    Assets::LoadAsset<TextAsset>("Story/Intro.txt");
+    bool called = false;
+    Engine::Object* delivered = reinterpret_cast<Engine::Object*>(1);
+    Assets::LoadAssetAsync("Story/Intro.txt", Engine::Asset::StaticType(), [&](Engine::Object* o) {
+        called = true;
+        delivered = o;
+    });
+    Frames(6);
+    ASSERT_TRUE(called);
+    EXPECT_NE(delivered, nullptr) << "a TextAsset is an Asset";
+
+    called = false;
+    Assets::LoadAssetAsync<Engine::Shader>("Story/Intro.txt", [&](Engine::Shader* s) {
+        called = true;
+        delivered = s;
+    });
+    Frames(6);
+    ASSERT_TRUE(called);
+    EXPECT_EQ(delivered, nullptr);
+}
+
+TEST_F(AssetsCountingTest, ASynchronousLoadFinishesAPendingFileLoad)
+{
+    Engine::AssetBundle::SetAsyncFrames(5);
+    Engine::Object* late = nullptr;
+    Assets::LoadAssetAsync("Story/Intro.txt", TextAsset::StaticType(), [&](Engine::Object* o) { late = o; });
+    for (int i = 0; i < 10 && !Ref("story.awb").m_AssetBundleCreateRequest; ++i)
+        Frames(1);
+    ASSERT_NE(Ref("story.awb").m_AssetBundleCreateRequest, nullptr) << "the file load is pending";
+    auto* now = Assets::LoadAsset<TextAsset>("Story/Intro.txt");
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(Ref("story.awb").m_AssetBundleCreateRequest, nullptr);
+    EXPECT_EQ(Engine::AssetBundle::GetAllLoadedAssetBundles().size(), 1u);
+    Frames(15);
+    EXPECT_EQ(late, now);
+    EXPECT_EQ(Engine::AssetBundle::GetAllLoadedAssetBundles().size(), 1u) << "the abandoned load opened nothing";
+}
+
+TEST_F(AssetsCountingTest, UnloadAllAssetsEndsPendingLoadsWithoutDelivering)
+{
+    bool called = false;
+    Assets::LoadAssetAsync("Story/Intro.txt", TextAsset::StaticType(), [&](Engine::Object*) { called = true; });
+    Assets::LoadAsset<TextAsset>("Story/Chapter.txt");
+    Assets::UnloadAllAssets();
+    Frames(10);
+    EXPECT_FALSE(called);
+    EXPECT_FALSE(Ref("story.awb").IsLoaded());
+    EXPECT_EQ(Ref("story.awb").referenceCount, 0);
+}
+
+TEST_F(AssetsCountingTest, AMissingBundleFileIsNamed)
+{
+    std::vector<std::string> without;
+    for (size_t i = 0; i < m_List.size(); i += 2)
+        if (m_List[i] != "common.awb")
+            without.insert(without.end(), {m_List[i], m_List[i + 1]});
+    EXPECT_FALSE(Assets::Initialize(without)) << "stored names unchanged: kept, with the old reference";
+    EXPECT_TRUE(Assets::Initialize({}));
+    EXPECT_TRUE(Assets::Initialize(without));
+    EXPECT_EQ(Assets::GetBundleReference("common.awb"), nullptr);
+    try
+    {
+        Assets::LoadAsset<ObjectTemplate>("UI/Main");
+        FAIL() << "no error";
+    }
+    catch (const Orvia::AssetBundleNotFound& e)
+    {
+        EXPECT_STREQ(e.what(), "Can't Find AssetBundle By Bundle. [common.awb]");
+    }
+}
+
+TEST_F(AssetsCountingTest, StoredNamesThatLeaveTheirFolderAreRefused)
+{
+    std::vector<std::string> list = m_List;
+    for (const char* bad : {"../evil.awb", "a/../../b", "/../x", "", "x\\y"})
+        list.insert(list.end(), {"evil.awb", bad});
+    list.insert(list.end(), {"../logical.awb", "/ui.awb"});
+    list.insert(list.end(), {std::string("nul\0name", 8), "/ui.awb"});
+    Assets::Initialize(list);
+    EXPECT_EQ(Assets::GetStoredAssets().count("evil.awb"), 0u);
+    EXPECT_EQ(Assets::GetStoredAssets().count("../logical.awb"), 0u);
+    EXPECT_EQ(CountLog(Engine::LogLevel::Error, "names must stay inside their folder"), 7);
+    EXPECT_EQ(Assets::GetStoredAssets().count("ui.awb"), 1u);
+}
+
+TEST_F(AssetsCountingTest, LoadBytesMapsLogicalNamesToStoredFiles)
+{
+    Write("data/assets/v2/Intro.lua", "new");
+    Write("data/assets/Lua/Intro.lua", "old");
+    std::vector<std::string> list = m_List;
+    list.insert(list.end(), {"Lua/Intro.lua", "v2/Intro.lua"});
+    Assets::Initialize(list);
+    auto bytes = Assets::LoadBytes(Data() + "/assets/Lua/Intro.lua");
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "new");
+}
+
+TEST_F(AssetsFixture, BuiltInResourcesAndADamagedIndex)
+{
+    Write("game/Resources/Texts/Hello.txt", "hello");
+    Write("game/Resources/UI/Panel.tmpl", "object Panel {\n  RectangleTransform {\n  }\n}\n");
+    Write("game/StaticAssets/OrviaAssetIndex.awb", "OAWB garbage");
+    EXPECT_TRUE(Assets::Initialize({"OrviaAssetIndex.awb", "/OrviaAssetIndex.awb"}));
+    EXPECT_GE(CountLog(Engine::LogLevel::Error, "OrviaAssetIndex.awb"), 1);
+    auto* hello = Assets::LoadAsset<TextAsset>("Some/Resources/Texts/Hello.txt");
+    ASSERT_NE(hello, nullptr);
+    EXPECT_EQ(hello->GetText(), "hello");
+    EXPECT_EQ(Assets::LoadAsset<TextAsset>("Texts/Hello"), nullptr) << "no extension means a template";
+    auto* panel = Assets::LoadAsset<Engine::RectangleTransform>("UI/Panel");
+    ASSERT_NE(panel, nullptr) << "a component type from a built-in template";
+    auto* copy = static_cast<Engine::RectangleTransform*>(ObjectTemplate::InstantiateObject(panel));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, panel);
+    EXPECT_TRUE(copy->GetSceneObject()->IsActiveInHierarchy());
+    EXPECT_EQ(Assets::LoadAsset<TextAsset>("Texts/Missing.txt"), nullptr);
+}
+
+TEST_F(AssetsFixture, DirectoryPrefixesOfAssetNames)
+{
+    Engine::AssetBundleFile::Source text{"Prefix/UI/A.txt", "TextAsset", Engine::AssetBundleFile::Kind::Asset,
+                                         Engine::AssetBundleFile::Compression::Zlib, {'a', 'b'}};
+    auto bundle = Engine::AssetBundleFile::Write({text});
+    Write("game/StaticAssets/dir.awb", std::string(bundle.begin(), bundle.end()));
+    Orvia::AssetsManifest part;
+    part.directories = {"Other/", "Prefix/"};
+    part.bundles.push_back({"dir.awb", {{"UI/A.txt", 2}}, {}, {}, 0});
+    Orvia::AssetsManifestProxy proxy;
+    proxy.directories = {"Prefix/"};
+    proxy.CopyFrom(part);
+    EXPECT_EQ(proxy.directories, (std::vector<std::string>{"Prefix/", "Other/"}));
+    ASSERT_EQ(proxy.bundles.size(), 1u);
+    EXPECT_EQ(proxy.bundles[0].assets[0].index, 1) << "renumbered to the merged list";
+    Engine::AssetBundleFile::Source index{"OrviaAssetIndex.awb", Orvia::AssetsManifest::kTypeName,
+                                          Engine::AssetBundleFile::Kind::Asset,
+                                          Engine::AssetBundleFile::Compression::None, proxy.ToManifest().Encode()};
+    auto indexBytes = Engine::AssetBundleFile::Write({index});
+    Write("game/StaticAssets/OrviaAssetIndex.awb", std::string(indexBytes.begin(), indexBytes.end()));
+    Assets::Initialize({"OrviaAssetIndex.awb", "/OrviaAssetIndex.awb", "dir.awb", "/dir.awb"});
+    std::string path = "UI/A.txt";
+    AssetBundleReference* ref = nullptr;
+    EXPECT_EQ(Assets::GetAssetName(path, ref), "Prefix/UI/A.txt");
+    auto* a = Assets::LoadAsset<TextAsset>("UI/A.txt");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->GetText(), "ab");
+}
+
+} // namespace
+} // namespace AssetsTest
