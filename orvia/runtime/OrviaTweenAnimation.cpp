@@ -13,6 +13,11 @@ OrviaTweenAnimation::OrviaTweenAnimation()
     SetReceivesFrameCalls(false);
 }
 
+OrviaTweenAnimation::~OrviaTweenAnimation()
+{
+    OnDestroy();
+}
+
 Tweening::TweenerPtr OrviaTweenAnimation::GetTween()
 {
     // A handle whose binding moved on (its tween died, its OnKill replaced) is forgotten here.

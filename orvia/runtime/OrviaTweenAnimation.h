@@ -22,6 +22,8 @@ class OrviaTweenAnimation : public Engine::Component, public IResettable
 
 public:
     OrviaTweenAnimation();
+    // Kills the tween while every member is still whole (its kill hook reads them).
+    ~OrviaTweenAnimation() override;
 
     TweenEngine::TweenAnimation& Animation() { return m_Animation; }
 

@@ -2,6 +2,7 @@
 
 #include "TweenFacadeFixture.h"
 
+#include "orvia/runtime/OrviaTweenAnimation.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/ui/Image.h"
@@ -176,6 +177,32 @@ TEST_F(ScriptTest, EveryCreatorReachesItsEndValue)
         EXPECT_TRUE(Run(std::string("return ") + c.check).Truthy());
         OrviaTween::Clear();
     }
+}
+
+TEST_F(ScriptTest, AnimationComponentHandsItsTweenToScripts)
+{
+    auto* animation = m_Rect->GetSceneObject()->AddComponent<Orvia::OrviaTweenAnimation>();
+    m_Server->State().Set("animation", static_cast<Engine::Component*>(animation));
+    EXPECT_TRUE(Run("return animation:GetTween() == nil").Truthy());
+    Engine::Ref<Engine::RectangleTransform> ref(m_Rect);
+    animation->Animation().SetMaker(
+        [ref](TweenEngine::TweenManager& m, float d)
+        {
+            return m.To<float>([ref] { return ref->GetAnchoredPosition().x; },
+                               [ref](float x) {
+                                   ref->SetAnchoredPosition({x, 0});
+                               },
+                               6.0f, d);
+        });
+    EXPECT_TRUE(Run(R"(
+        local t = animation:GetTween()
+        assert(t ~= nil and animation:GetTween() == t)
+        t:Complete()
+        assert(not pcall(t.Play, t), "the completed tween's handle is dead")
+        local again = animation:GetTween()
+        return again ~= t and again:IsPlaying()
+    )")
+                    .Truthy());
 }
 
 TEST_F(ScriptTest, GlobalOperationsByTargetAndId)
