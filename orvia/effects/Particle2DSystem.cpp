@@ -16,10 +16,10 @@ Engine::Material* Particle2DSystem::GetMaterial() const
     return r ? r->GetSharedMaterial() : nullptr;
 }
 
-Engine::MeshFilter* Particle2DSystem::GetMeshHolder()
+Engine::MeshSlot* Particle2DSystem::GetMeshHolder()
 {
     if (!m_MeshHolder)
-        m_MeshHolder = GetComponent<Engine::MeshFilter>();
+        m_MeshHolder = GetComponent<Engine::MeshSlot>();
     return m_MeshHolder.Get();
 }
 
@@ -69,7 +69,7 @@ void Particle2DSystem::Init()
         block.SetTexture("_MainTex", mainTexture);
         r->SetPropertyBlock(block);
     }
-    if (Engine::MeshFilter* f = GetMeshHolder())
+    if (Engine::MeshSlot* f = GetMeshHolder())
         f->SetMesh(m_DrawnMesh.Get());
 }
 
@@ -125,7 +125,7 @@ void Particle2DSystem::ReleaseDrawnMesh(bool immediately)
 {
     if (Engine::Mesh* old = m_DrawnMesh.Get())
     {
-        if (Engine::MeshFilter* f = GetMeshHolder(); f && f->GetMesh() == old)
+        if (Engine::MeshSlot* f = GetMeshHolder(); f && f->GetMesh() == old)
             f->SetMesh(nullptr);
         if (immediately)
             Engine::Object::DestroyImmediate(old);

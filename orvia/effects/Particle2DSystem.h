@@ -1,12 +1,12 @@
 #pragma once
 // A 2D particle emitter in the scene: steps its Particle2D once per frame and draws its quads
-// through the MeshRenderer and MeshFilter on the same object.
+// through the MeshRenderer and MeshSlot on the same object.
 
 #include "orvia/effects/Particle2DHost.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/Mesh.h"
-#include "platform/engine/render/MeshFilter.h"
+#include "platform/engine/render/MeshSlot.h"
 #include "platform/engine/render/MeshRenderer.h"
 
 #include <string>
@@ -22,7 +22,7 @@ public:
     // The material set on the component, else the renderer's shared material.
     Engine::Material* GetMaterial() const;
     void SetMaterial(Engine::Material* material) { m_Material = material; }
-    Engine::MeshFilter* GetMeshHolder();
+    Engine::MeshSlot* GetMeshHolder();
     Engine::MeshRenderer* GetMeshDrawer();
     // The configuration sprite's texture, else the configuration texture, else the material's.
     Engine::Texture* GetMainTexture() const { return MainTexture(configValues.get(), GetMaterial()); }
@@ -59,7 +59,7 @@ private:
     void ReleaseDrawnMesh(bool immediately);
 
     Engine::Ref<Engine::Material> m_Material;
-    Engine::Ref<Engine::MeshFilter> m_MeshHolder;
+    Engine::Ref<Engine::MeshSlot> m_MeshHolder;
     Engine::Ref<Engine::MeshRenderer> m_MeshDrawer;
     std::string m_SortingLayerName = "Default";
     int m_SortingOrder = 0;

@@ -1,7 +1,7 @@
 #include "platform/tween/PathTweener.h"
 
 #include "platform/engine/Log.h"
-#include "platform/engine/Mathf.h"
+#include "platform/engine/MathUtil.h"
 
 #include <algorithm>
 #include <cmath>
@@ -117,7 +117,7 @@ Vector3 PathTweener::PointAt(float fraction, int* waypoint) const
 
 Vector3 PathTweener::Facing(Vector3 dir, PathMode mode)
 {
-    constexpr float r2d = Engine::Mathf::Rad2Deg;
+    constexpr float r2d = Engine::MathUtil::Rad2Deg;
     switch (mode)
     {
     case PathMode::TopDown2D: return {0.0f, std::atan2(dir.x, dir.z) * r2d, 0.0f};

@@ -1,6 +1,6 @@
 #include "platform/tween/RotationTweener.h"
 
-#include "platform/engine/Mathf.h"
+#include "platform/engine/MathUtil.h"
 
 #include <stdexcept>
 
@@ -47,8 +47,8 @@ void RotationTweener::Prepare(Quaternion start, Vector3 startEuler, Vector3 endE
     case RotateMode::Fast:
     {
         Vector3 end = relative ? startEuler + endEuler : endEuler;
-        m_Change = {Engine::Mathf::DeltaAngle(startEuler.x, end.x), Engine::Mathf::DeltaAngle(startEuler.y, end.y),
-                    Engine::Mathf::DeltaAngle(startEuler.z, end.z)};
+        m_Change = {Engine::MathUtil::DeltaAngle(startEuler.x, end.x), Engine::MathUtil::DeltaAngle(startEuler.y, end.y),
+                    Engine::MathUtil::DeltaAngle(startEuler.z, end.z)};
         break;
     }
     case RotateMode::FastBeyond360: m_Change = relative ? endEuler : endEuler - startEuler; break;

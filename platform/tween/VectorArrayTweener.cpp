@@ -1,6 +1,6 @@
 #include "platform/tween/VectorArrayTweener.h"
 
-#include "platform/engine/Mathf.h"
+#include "platform/engine/MathUtil.h"
 #include "platform/tween/TweenManager.h"
 
 #include <algorithm>
@@ -57,7 +57,7 @@ void VectorArrayTweener::BuildShake(TweenManager& random, float duration, Vector
         if (i > 0)
             angle = angle - 180.0f + random.RandomRange(-randomness, randomness);
         float elevation = random.RandomRange(-randomness, randomness) * 0.5f;
-        float a = angle * Engine::Mathf::Deg2Rad, e = elevation * Engine::Mathf::Deg2Rad;
+        float a = angle * Engine::MathUtil::Deg2Rad, e = elevation * Engine::MathUtil::Deg2Rad;
         Vector3 dir{std::cos(a) * std::cos(e), std::sin(a) * std::cos(e), std::sin(e)};
         float scale = fadeOut ? float(n - 1 - i) / float(n - 1) : 1.0f;
         m_Offsets[i] = Vector3::Scale(dir, strength) * scale;

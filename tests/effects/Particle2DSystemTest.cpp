@@ -38,7 +38,7 @@ protected:
     Particle2DSystem* MakeHost(bool withMaterial = true)
     {
         Engine::SceneObject* o = Engine::SceneObject::Create("Sparks");
-        o->AddComponent<Engine::MeshFilter>();
+        o->AddComponent<Engine::MeshSlot>();
         auto* renderer = o->AddComponent<Engine::MeshRenderer>();
         if (withMaterial)
         {

@@ -4,7 +4,7 @@
 #include "platform/engine/render/ImageFile.h"
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/Mesh.h"
-#include "platform/engine/render/MeshFilter.h"
+#include "platform/engine/render/MeshSlot.h"
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/render/Screenshot.h"
 #include "platform/engine/render/Shader.h"
@@ -51,7 +51,7 @@ protected:
         mesh->SetColors(std::span<const Color32>(colors, 4));
         mesh->SetUVs(0, uv);
         EXPECT_TRUE(mesh->SetTriangles(tri));
-        so->AddComponent<MeshFilter>()->SetMesh(mesh);
+        so->AddComponent<MeshSlot>()->SetMesh(mesh);
         MeshRenderer* r2 = so->AddComponent<MeshRenderer>();
         r2->SetSharedMaterial(material);
         r2->SetSortingOrder(order);

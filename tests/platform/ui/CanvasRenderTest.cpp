@@ -1,9 +1,9 @@
 #include "platform/engine/ui/CanvasDrawList.h"
 #include "platform/engine/ui/CanvasGroup.h"
-#include "platform/engine/ui/CanvasScaler.h"
+#include "platform/engine/ui/CanvasScreenScaler.h"
 #include "platform/engine/ui/Mask.h"
 #include "platform/engine/ui/RawImage.h"
-#include "platform/engine/ui/RectMask2D.h"
+#include "platform/engine/ui/RectangleMask.h"
 #include "tests/platform/render/GoldenImage.h"
 #include "tests/platform/ui/UiFixture.h"
 
@@ -78,7 +78,7 @@ TEST_F(CanvasRenderTest, ImagesMasksAndNestedCanvasesInDrawingOrder)
 
     // A rectangle clip: the red bar only shows inside 120..160.
     RectangleTransform* clip = MakeRect("clip", root, Rect(120, 50, 40, 40));
-    clip->GetSceneObject()->AddComponent<RectMask2D>();
+    clip->GetSceneObject()->AddComponent<RectangleMask>();
     MakeImage("clipped", clip, Rect(-30, 10, 100, 10), Color(1, 0, 0, 1));
 
     // A stencil mask shaped by a disc, its own graphic hidden.
@@ -115,8 +115,8 @@ TEST_F(CanvasRenderTest, ImagesMasksAndNestedCanvasesInDrawingOrder)
 TEST_F(CanvasRenderTest, RootCanvasCoversTheScreenThroughItsScaler)
 {
     Canvas* canvas = MakeCanvas("Canvas");
-    CanvasScaler* scaler = canvas->GetSceneObject()->AddComponent<CanvasScaler>();
-    scaler->SetScaleMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    CanvasScreenScaler* scaler = canvas->GetSceneObject()->AddComponent<CanvasScreenScaler>();
+    scaler->SetScaleMode(CanvasScreenScaler::ScaleMode::ScaleWithScreenSize);
     scaler->SetReferenceResolution({400, 200});
     Canvas::ForceUpdateCanvases();
     RectangleTransform* rt = canvas->GetRectangleTransform();

@@ -3,9 +3,9 @@
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/EventTrigger.h"
-#include "platform/engine/ui/ExecuteEvents.h"
+#include "platform/engine/ui/EventDispatch.h"
 #include "platform/engine/ui/Mask.h"
-#include "platform/engine/ui/RectMask2D.h"
+#include "platform/engine/ui/RectangleMask.h"
 #include "tests/platform/ui/UiFixture.h"
 
 using namespace Engine;
@@ -130,7 +130,7 @@ TEST_F(EventSystemTest, HitsAreTopmostFirstAcrossCanvasesMasksGroupsAndActivity)
     maskImage->GetSceneObject()->AddComponent<Mask>();
     MakeImage("inMask", maskImage->GetTransform(), Rect(-20, 0, 80, 20), Color::White());
     RectangleTransform* clip = MakeRect("clip", high->GetTransform(), Rect(150, 0, 20, 20));
-    clip->GetSceneObject()->AddComponent<RectMask2D>();
+    clip->GetSceneObject()->AddComponent<RectangleMask>();
     MakeImage("inClip", clip, Rect(-10, 0, 40, 20), Color::White());
     EXPECT_EQ(Hits({110, 10}), (Names{"inMask", "mask"}));
     EXPECT_EQ(Hits({90, 10}), Names{"lowBack"}) << "outside the mask";
@@ -170,13 +170,13 @@ TEST_F(EventSystemTest, ClicksBubbleToTheNearestHandler)
 
     // One handler kind run on a chosen object, with or without bubbling.
     PointerEventData data(m_Events);
-    EXPECT_TRUE(ExecuteEvents::Execute(panel->GetSceneObject(), EventTriggerType::PointerClick, data));
+    EXPECT_TRUE(EventDispatch::Execute(panel->GetSceneObject(), EventTriggerType::PointerClick, data));
     EXPECT_EQ(TakeEvents(), Names{"panel:Click0"});
     SceneObject* plain = MakeImage("plain", child->GetTransform(), Rect(0, 0, 5, 5), Color::White())->GetSceneObject();
-    EXPECT_FALSE(ExecuteEvents::Execute(plain, EventTriggerType::PointerClick, data));
-    EXPECT_EQ(ExecuteEvents::ExecuteHierarchy(plain, EventTriggerType::PointerClick, data), child->GetSceneObject());
+    EXPECT_FALSE(EventDispatch::Execute(plain, EventTriggerType::PointerClick, data));
+    EXPECT_EQ(EventDispatch::ExecuteHierarchy(plain, EventTriggerType::PointerClick, data), child->GetSceneObject());
     BaseEventData wrongKind(m_Events);
-    EXPECT_FALSE(ExecuteEvents::Execute(panel->GetSceneObject(), EventTriggerType::PointerClick, wrongKind));
+    EXPECT_FALSE(EventDispatch::Execute(panel->GetSceneObject(), EventTriggerType::PointerClick, wrongKind));
 }
 
 TEST_F(EventSystemTest, DragStartsPastTheThresholdAndDropsOnTheTarget)

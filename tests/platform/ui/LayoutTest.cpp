@@ -1,5 +1,5 @@
 #include "platform/engine/render/Camera.h"
-#include "platform/engine/ui/HorizontalOrVerticalLayoutGroup.h"
+#include "platform/engine/ui/LinearLayoutGroup.h"
 #include "platform/engine/ui/LayoutElement.h"
 #include "platform/engine/ui/LayoutRebuilder.h"
 #include "platform/engine/ui/RectangleUtility.h"
@@ -59,7 +59,7 @@ protected:
         e->SetFlexibleHeight(s.flexH);
         return rt;
     }
-    HorizontalOrVerticalLayoutGroup* m_Group = nullptr;
+    LinearLayoutGroup* m_Group = nullptr;
 };
 } // namespace
 
@@ -71,38 +71,38 @@ TEST_F(LayoutTest, HorizontalAndVerticalGroupsPlaceChildren)
         bool vertical;
         RectOffset padding;
         float spacing;
-        TextAnchor alignment;
+        TextAlignment alignment;
         bool control, expand, reverse;
         std::vector<ChildSpec> children;
         std::vector<Box> expected;
     };
     std::vector<Case> cases = {
         {"expand shares the surplus",
-         false, {5, 5, 5, 5}, 10, TextAnchor::UpperLeft, true, true, false,
+         false, {5, 5, 5, 5}, 10, TextAlignment::UpperLeft, true, true, false,
          {{0, 50, -1, -1, 20, -1}, {0, 70, -1, -1, 20, -1}},
          {{5, 5, 130, 90}, {145, 5, 150, 90}}},
         {"no expand: preferred sizes, centred",
-         false, {5, 5, 5, 5}, 10, TextAnchor::MiddleCenter, true, false, false,
+         false, {5, 5, 5, 5}, 10, TextAlignment::MiddleCenter, true, false, false,
          {{0, 50, -1, -1, 20, -1}, {0, 70, -1, -1, 20, -1}},
          {{85, 40, 50, 20}, {145, 40, 70, 20}}},
         {"too small: between minimum and preferred",
-         true, {}, 0, TextAnchor::UpperLeft, true, false, false,
+         true, {}, 0, TextAlignment::UpperLeft, true, false, false,
          {{-1, 100, -1, 20, 60, -1}, {-1, 100, -1, 20, 60, -1}},
          {{0, 0, 100, 50}, {0, 50, 100, 50}}},
         {"flexible weights",
-         false, {}, 0, TextAnchor::UpperLeft, true, false, false,
+         false, {}, 0, TextAlignment::UpperLeft, true, false, false,
          {{-1, 50, 1}, {-1, 50, 3}},
          {{0, 0, 100, 0}, {100, 0, 200, 0}}},
         {"sizes not controlled: kept, aligned right",
-         false, {}, 5, TextAnchor::UpperRight, false, false, false,
+         false, {}, 5, TextAlignment::UpperRight, false, false, false,
          {{.sizeDelta = {40, 30}}, {.sizeDelta = {60, 30}}},
          {{195, 0, 40, 30}, {240, 0, 60, 30}}},
         {"reverse arrangement",
-         false, {}, 0, TextAnchor::UpperLeft, true, false, true,
+         false, {}, 0, TextAlignment::UpperLeft, true, false, true,
          {{-1, 50}, {-1, 70}},
          {{70, 0, 50, 0}, {0, 0, 70, 0}}},
         {"vertical, bottom alignment",
-         true, {0, 0, 0, 10}, 2, TextAnchor::LowerCenter, true, false, false,
+         true, {0, 0, 0, 10}, 2, TextAlignment::LowerCenter, true, false, false,
          {{-1, 40, -1, -1, 20}, {-1, 60, -1, -1, 30}},
          {{130, 38, 40, 20}, {120, 60, 60, 30}}},
     };

@@ -174,11 +174,11 @@ TEST_F(TextTest, LinesWrapAlignAndTruncate)
     m_Settings.lineSpacing = 1;
     m_Settings.verticalOverflow = VerticalWrapMode::Overflow;
     m_Settings.generationExtents = {300, 100};
-    m_Settings.textAnchor = TextAnchor::MiddleRight;
+    m_Settings.textAnchor = TextAlignment::MiddleRight;
     ASSERT_TRUE(g.Populate("aaaa", m_Settings));
     EXPECT_NEAR(g.GetCharacters()[4].cursorPos.x, 300, 1.0);
     EXPECT_NEAR(g.GetLines()[0].topY, -(100 - lh) / 2, 1e-3);
-    m_Settings.textAnchor = TextAnchor::LowerCenter;
+    m_Settings.textAnchor = TextAlignment::LowerCenter;
     ASSERT_TRUE(g.Populate("aaaa", m_Settings));
     EXPECT_NEAR(g.GetCharacters()[0].cursorPos.x, (300 - wordWidth) / 2, 1.0);
     EXPECT_NEAR(g.GetLines()[0].topY, -(100 - lh), 1e-3);
@@ -224,7 +224,7 @@ TEST_F(TextTest, LabelDrawsAndRebuildsWhenTheAtlasIsRebuilt)
     MakeImage("bg", canvas->GetTransform(), Rect(0, 0, 160, 60), Color(0.1f, 0.1f, 0.2f, 1));
     Text* label = MakeRect("label", canvas->GetTransform(), Rect(5, 5, 150, 50))->GetSceneObject()->AddComponent<Text>();
     label->SetFontSize(18);
-    label->SetAlignment(TextAnchor::MiddleCenter);
+    label->SetAlignment(TextAlignment::MiddleCenter);
     label->SetText("Hello, <color=#ffcc00>Orvia</color>!\n<b>bold</b> <i>italic</i>");
     Texture* out = Render();
     EXPECT_TRUE(RenderTest::MatchesGolden(*out, "text_label", 8));
