@@ -122,6 +122,22 @@ TEST_F(HandleTest, OnKillMayStartATweenWhichGetsAnotherHandle)
     EXPECT_TRUE(Near(rect->GetAnchoredPosition().y, 5));
 }
 
+TEST_F(HandleTest, ShortTweensInSteadyStateMakeNoNewHandles)
+{
+    Engine::RectangleTransform* rect = MakeRect();
+    size_t afterFirstRound = 0;
+    for (int round = 0; round < 4; ++round)
+    {
+        for (int i = 0; i < 50; ++i)
+            OrviaTween::DOAnchorPosX(*rect, float(i), 0.05f);
+        OrviaTween::Sequence()->AppendInterval(0.05f);
+        Step(0.1f, 2);
+        if (round == 0)
+            afterFirstRound = Tween::HandleCount();
+    }
+    EXPECT_EQ(Tween::HandleCount(), afterFirstRound);
+}
+
 TEST_F(HandleTest, ClearWithDestroyForgetsTheFreeHandles)
 {
     Engine::RectangleTransform* rect = MakeRect();
