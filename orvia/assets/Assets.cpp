@@ -155,7 +155,9 @@ Engine::Routine LoadRoutine(std::string path, const Engine::Type* type, Assets::
 
 Engine::Routine UnloadUnusedRoutine()
 {
-    co_await Engine::Resources::UnloadUnusedAssets();
+    // Awaited through a local: the operation lives in the frame, not in a temporary.
+    std::shared_ptr<Engine::AsyncOperation> op = Engine::Resources::UnloadUnusedAssets();
+    co_await *op;
     Engine::AssetBundle::UnloadUnusedAssets();
     auto& cache = S().cache;
     for (auto it = cache.begin(); it != cache.end();)
