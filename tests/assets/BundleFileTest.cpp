@@ -1,0 +1,166 @@
+#include "orvia/assets/AssetsManifest.h"
+#include "platform/engine/AssetBundleFile.h"
+#include "platform/engine/ObjectTemplate.h"
+#include "platform/engine/StoredFields.h"
+
+#include <gtest/gtest.h>
+
+namespace AssetsTest
+{
+namespace
+{
+
+using Engine::AssetBundleFile;
+
+std::vector<uint8_t> Sample()
+{
+    std::vector<uint8_t> big(5000, 'a');
+    return AssetBundleFile::Write({
+        {"UI/Main.tmpl", "ObjectTemplate", AssetBundleFile::Kind::Asset, AssetBundleFile::Compression::Zlib, big},
+        {"Texts/A.txt", "TextAsset", AssetBundleFile::Kind::Asset, AssetBundleFile::Compression::None, {'h', 'i'}},
+        {"Scenes/S.scene", "Scene", AssetBundleFile::Kind::Scene, AssetBundleFile::Compression::Zlib, {'x'}},
+    });
+}
+
+TEST(BundleFileTest, ReadsBackWhatWasWrittenAndTheSameInputGivesTheSameBytes)
+{
+    auto bytes = Sample();
+    EXPECT_EQ(bytes, Sample());
+    AssetBundleFile file;
+    std::string error;
+    ASSERT_TRUE(file.Open(std::make_shared<std::vector<uint8_t>>(bytes), "x.awb", error)) << error;
+    ASSERT_EQ(file.GetEntries().size(), 3u);
+    const auto* main = file.Find("UI/Main.tmpl");
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->compression, AssetBundleFile::Compression::Zlib);
+    EXPECT_LT(main->storedSize, 100u);
+    std::vector<uint8_t> out;
+    ASSERT_TRUE(file.Read(*main, out, error)) << error;
+    EXPECT_EQ(out, std::vector<uint8_t>(5000, 'a'));
+    EXPECT_EQ(file.Find("Scenes/S.scene")->compression, AssetBundleFile::Compression::None) << "not worth deflating";
+    EXPECT_EQ(file.Find("Nope"), nullptr);
+}
+
+TEST(BundleFileTest, DamagedFilesAreErrorsNamingTheFile)
+{
+    const auto good = Sample();
+    struct Case
+    {
+        const char* what;
+        std::function<void(std::vector<uint8_t>&)> damage;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"empty", [](auto& b) { b.clear(); }, "bad magic"},
+        {"foreign", [](auto& b) { b[0] = 'P'; }, "bad magic"},
+        {"version", [](auto& b) { b[4] = 9; }, "version"},
+        {"header cut", [](auto& b) { b.resize(10); }, "truncated header"},
+        {"table cut", [](auto& b) { b.resize(40); }, "truncated table"},
+        {"huge count", [](auto& b) { b[11] = 0x7f; }, "entries"},
+        {"body cut", [](auto& b) { b.resize(b.size() - 3); }, "outside the file"},
+    };
+    for (const Case& c : cases)
+    {
+        auto bytes = std::make_shared<std::vector<uint8_t>>(good);
+        c.damage(*bytes);
+        AssetBundleFile file;
+        std::string error;
+        EXPECT_FALSE(file.Open(bytes, "dir/x.awb", error)) << c.what;
+        EXPECT_EQ(error.rfind("dir/x.awb: ", 0), 0u) << c.what << ": " << error;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
+    }
+    // A flipped payload byte: the table reads, the entry does not.
+    auto bytes = std::make_shared<std::vector<uint8_t>>(good);
+    (*bytes)[bytes->size() - 2] ^= 0xff;
+    AssetBundleFile file;
+    std::string error;
+    ASSERT_TRUE(file.Open(bytes, "x.awb", error));
+    std::vector<uint8_t> out;
+    EXPECT_FALSE(file.Read(*file.Find("Texts/A.txt"), out, error));
+    EXPECT_NE(error.find("checksum"), std::string::npos) << error;
+}
+
+TEST(BundleFileTest, IndexRecordsRoundTripAndBadOnesAreRefused)
+{
+    Orvia::AssetsManifest m;
+    m.directories = {"Pre/"};
+    m.bundles = {{"a.awb", {{"UI/A.tmpl", 0}, {"UI/B.tmpl", 1}}, {"Story"}, {1}, 0}, {"b.awb", {}, {}, {}, 1}};
+    Orvia::AssetsManifest back;
+    std::string error;
+    ASSERT_TRUE(Orvia::AssetsManifest::Decode(m.Encode(), back, error)) << error;
+    EXPECT_EQ(back, m);
+
+    const std::pair<const char*, std::function<void(Orvia::AssetsManifest&)>> bad[] = {
+        {"dependency", [](auto& x) { x.bundles[0].depends = {7}; }},
+        {"dependency", [](auto& x) { x.bundles[0].depends = {0}; }}, // on itself
+        {"cycle", [](auto& x) { x.bundles[1].depends = {0}; }},
+        {"directory", [](auto& x) { x.bundles[0].assets[0].index = 2; }},
+        {"invalid", [](auto& x) { x.bundles[0].assets[0].path = "../x"; }},
+        {"invalid", [](auto& x) { x.bundles[1].name = "/abs.awb"; }},
+    };
+    for (auto& [what, damage] : bad)
+    {
+        Orvia::AssetsManifest broken = m;
+        damage(broken);
+        EXPECT_FALSE(Orvia::AssetsManifest::Decode(broken.Encode(), back, error)) << what;
+        EXPECT_NE(error.find(what), std::string::npos) << error;
+    }
+    auto bytes = m.Encode();
+    for (size_t cut = 0; cut < bytes.size(); ++cut)
+        EXPECT_FALSE(Orvia::AssetsManifest::Decode(std::span(bytes.data(), cut), back, error)) << cut;
+}
+
+TEST(TemplateTextTest, ErrorsNameTheFileAndLine)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"object A {\n  NoSuchType {\n  }\n}\n", "t.tmpl:2: unknown component type 'NoSuchType'"},
+        {"object A {\n  Transform {\n    nope 1\n  }\n}\n", "t.tmpl:3: unknown field 'nope' of Transform"},
+        {"object A {\n", "t.tmpl: unexpected end of file inside a block opened at line 1"},
+        {"}\n", "t.tmpl:1: '}' without an open block"},
+        {"object A {\n  name \"x\n}\n", "t.tmpl:2: unterminated string"},
+        {"object A {\n  layer 99\n}\n", "t.tmpl:2: invalid layer '99'"},
+        {"Transform {\n}\n", "t.tmpl:1: expected an object block"},
+        {"object A B {\n}\n", "t.tmpl:1: expected: object NAME {"},
+    };
+    for (auto& [text, message] : cases)
+    {
+        std::vector<Engine::TemplateNode> roots;
+        std::string error;
+        EXPECT_FALSE(Engine::ObjectTemplate::ParseText(text, "t.tmpl", roots, error)) << text;
+        EXPECT_EQ(error.rfind(message, 0), 0u) << "got: " << error;
+    }
+}
+
+TEST(TemplateTextTest, AHandWrittenTemplate)
+{
+    const char* text = "\xEF\xBB\xBF# a panel\n"
+                       "object \"Main Panel\" {\n"
+                       "  layer 5\n"
+                       "  RectangleTransform {\n"
+                       "    sizeDelta 100 50   # width, height\n"
+                       "    pivot 0 1\n"
+                       "  }\n"
+                       "  object Child {\n"
+                       "    active false\n"
+                       "    Transform {\n"
+                       "      localPosition 1 2 3\n"
+                       "    }\n"
+                       "  }\n"
+                       "  template UI/Common/Button.tmpl OK\n"
+                       "}\n";
+    std::vector<Engine::TemplateNode> roots;
+    std::string error;
+    ASSERT_TRUE(Engine::ObjectTemplate::ParseText(text, "t.tmpl", roots, error)) << error;
+    ASSERT_EQ(roots.size(), 1u);
+    EXPECT_EQ(roots[0].name, "Main Panel");
+    EXPECT_EQ(roots[0].layer, 5);
+    ASSERT_EQ(roots[0].children.size(), 2u);
+    EXPECT_FALSE(roots[0].children[0].active);
+    EXPECT_EQ(roots[0].children[1].templatePath, "UI/Common/Button.tmpl");
+    EXPECT_EQ(Engine::ObjectTemplate::References(roots), std::vector<std::string>{"UI/Common/Button.tmpl"});
+    ASSERT_EQ(roots[0].components.size(), 1u);
+    EXPECT_EQ(roots[0].components[0].fields[0].value, (std::vector<std::string>{"100", "50"}));
+}
+
+} // namespace
+} // namespace AssetsTest
