@@ -1,0 +1,167 @@
+#include "apps/pack/Packer.h"
+#include "orvia/assets/AssetsManifest.h"
+#include "platform/engine/AssetBundleFile.h"
+#include "platform/luax/LuaX.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+using Orvia::Packer;
+
+class PackerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Root = fs::temp_directory_path() /
+                 ("orvia-pack-" + std::to_string(getpid()) + "-" + testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_Root);
+        Write("src/UI/Main.tmpl", "object Main {\n  template Common/Button\n}\n");
+        Write("src/UI/Icon.png", "not really a png");
+        Write("src/Common/Button.tmpl", "object Button {\n  Some.Game.Component {\n    field 1\n  }\n}\n");
+        Write("src/Story/Intro.txt", "intro");
+        Write("src/Scenes/Story.scene", "object A {\n}\n");
+        Write("src/Shaders/My.shader", "My/Shader\n");
+        Write("src/Lua/Main.lua", "print('hi')");
+        Write("src/.hidden", "x");
+    }
+    void TearDown() override { fs::remove_all(m_Root); }
+
+    void Write(const std::string& rel, const std::string& text)
+    {
+        fs::create_directories((m_Root / rel).parent_path());
+        std::ofstream(m_Root / rel, std::ios::binary) << text;
+    }
+    std::string Read(const std::string& rel)
+    {
+        std::ifstream in(m_Root / rel, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    bool Pack(const std::string& out, std::string& error, Packer::Options options = {})
+    {
+        Packer::Result result;
+        return Packer::Pack((m_Root / "src").string(), (m_Root / out).string(), options, result, error);
+    }
+    Orvia::AssetsManifest Index(const std::string& out)
+    {
+        auto data = std::make_shared<std::vector<uint8_t>>();
+        std::string bytes = Read(out + "/OrviaAssetIndex.awb");
+        data->assign(bytes.begin(), bytes.end());
+        Engine::AssetBundleFile file;
+        std::string error;
+        EXPECT_TRUE(file.Open(data, "index", error)) << error;
+        std::vector<uint8_t> record;
+        EXPECT_TRUE(file.Read(*file.Find("OrviaAssetIndex.awb"), record, error)) << error;
+        Orvia::AssetsManifest m;
+        EXPECT_TRUE(Orvia::AssetsManifest::Decode(record, m, error)) << error;
+        return m;
+    }
+
+    fs::path m_Root;
+};
+
+TEST_F(PackerTest, BundlesPerFolderWithDependenciesFromTemplateReferences)
+{
+    std::string error;
+    ASSERT_TRUE(Pack("out", error)) << error;
+    Orvia::AssetsManifest m = Index("out");
+    std::vector<std::string> names;
+    for (auto& b : m.bundles)
+        names.push_back(b.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"OrviaEngineShaders.awb", "common.awb", "scenes.awb", "story.awb", "ui.awb"}));
+    const auto& ui = m.bundles[4];
+    EXPECT_EQ(ui.depends, std::vector<int32_t>{1});
+    EXPECT_EQ(m.bundles[1].dependents, 1);
+    EXPECT_EQ(m.bundles[2].scenes, std::vector<std::string>{"Story"});
+    ASSERT_EQ(ui.assets.size(), 2u);
+    EXPECT_EQ(ui.assets[0].path, "UI/Icon.png");
+    EXPECT_EQ(Read("out/Lua/Main.lua"), "print('hi')") << "scripts ship as loose files";
+    std::string list = Read("out/TarvoPkgAssets.dat");
+    EXPECT_NE(list.find("Lua/Main.lua\t/Lua/Main.lua\n"), std::string::npos);
+    EXPECT_NE(list.find("ui.awb\t/ui.awb\n"), std::string::npos);
+    std::vector<std::string> flat;
+    ASSERT_TRUE(Packer::ParseStoredList(list, flat, error)) << error;
+    EXPECT_EQ(flat.size(), 2 * 7u);
+}
+
+TEST_F(PackerTest, TheSameInputGivesTheSameBytes)
+{
+    std::string error;
+    ASSERT_TRUE(Pack("a", error)) << error;
+    ASSERT_TRUE(Pack("b", error)) << error;
+    for (const char* f : {"ui.awb", "common.awb", "OrviaAssetIndex.awb", "TarvoPkgAssets.dat", "OrviaEngineShaders.awb"})
+        EXPECT_EQ(Read(std::string("a/") + f), Read(std::string("b/") + f)) << f;
+}
+
+TEST_F(PackerTest, AManifestGroupsFolders)
+{
+    Write("src/pack.manifest", "# one bundle for the interface\nbundle interface.awb UI Common\n");
+    std::string error;
+    ASSERT_TRUE(Pack("out", error)) << error;
+    Orvia::AssetsManifest m = Index("out");
+    auto it = std::find_if(m.bundles.begin(), m.bundles.end(), [](auto& b) { return b.name == "interface.awb"; });
+    ASSERT_NE(it, m.bundles.end());
+    EXPECT_EQ(it->assets.size(), 3u);
+    EXPECT_TRUE(it->depends.empty()) << "the reference stays inside the bundle";
+}
+
+TEST_F(PackerTest, BadInputFailsNamingTheFile)
+{
+    struct Case
+    {
+        std::string file, content, message;
+    };
+    const Case cases[] = {
+        {"src/UI/Broken.tmpl", "object Broken {\n", "Broken.tmpl"},
+        {"src/UI/Two.tmpl", "object A {\n}\nobject B {\n}\n", "Two.tmpl"},
+        {"src/pack.manifest", "bundle ../x.awb UI\n", "pack.manifest:1"},
+        {"src/pack.manifest", "group x\n", "pack.manifest:1"},
+    };
+    for (const Case& c : cases)
+    {
+        SetUp();
+        Write(c.file, c.content);
+        std::string error;
+        EXPECT_FALSE(Pack("out", error)) << c.file;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+    // The program: a non-zero exit with the file name, plain lines when not on a terminal.
+    SetUp();
+    Write("src/UI/Broken.tmpl", "object Broken {\n");
+    std::string command = std::string(ORVIA_PACK_TOOL) + " " + (m_Root / "src").string() + " " + (m_Root / "out").string() +
+                          " > " + (m_Root / "log").string() + " 2>&1";
+    EXPECT_NE(std::system(command.c_str()), 0);
+    EXPECT_NE(Read("log").find("Broken.tmpl"), std::string::npos) << Read("log");
+    EXPECT_EQ(Read("log").find('\r'), std::string::npos);
+}
+
+TEST_F(PackerTest, EncipheredBundlesReadBackThroughTheRuntime)
+{
+    Packer::Options options;
+    options.encipher = true;
+    std::string error;
+    if (ORVIA_SCRIPT_CIPHER_MODE == 0)
+    {
+        // Asked to encipher without a key: a failure, never plain files passed off as enciphered.
+        EXPECT_FALSE(Pack("out", error, options));
+        EXPECT_NE(error.find("cannot encipher"), std::string::npos) << error;
+        return;
+    }
+    ASSERT_TRUE(Pack("out", error, options)) << error;
+    EXPECT_NE(Read("out/ui.awb").substr(0, 4), "OAWB");
+    luaX_initKey(ORVIA_SCRIPT_CIPHER_MODE, ORVIA_SCRIPT_KEY);
+    int32_t length = 0;
+    uint8_t* plain = luaX_getFileData((m_Root / "out/ui.awb").c_str(), 0, &length);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(plain), 4), "OAWB");
+    luaX_freeMemory(plain);
+}
+
+} // namespace
