@@ -210,7 +210,8 @@ bool AssetBundleFile::Read(const Entry& entry, std::vector<uint8_t>& out, std::s
             return false;
         }
     }
-    if (Crc(out) != entry.crc)
+    // A deflated entry was already checked by the zlib stream's own checksum.
+    if (entry.compression == Compression::None && Crc(out) != entry.crc)
     {
         error = m_Label + ": entry '" + entry.name + "' is damaged (checksum mismatch)";
         return false;

@@ -1,7 +1,7 @@
 #pragma once
 // The .awb container (docs/formats.md, "Bundle container"): a header with a version, a table of
 // contents, then the entries' payloads, each stored plain or deflated (zlib) with the CRC-32 of
-// its content. Reading checks every offset and size against the data it was given: a truncated,
+// its content (checked on stored entries; a deflated one is checked by its zlib stream). Reading checks every offset and size against the data it was given: a truncated,
 // corrupt or foreign file is an error that names the file, never a read past its end.
 
 #include <cstdint>

@@ -1,0 +1,206 @@
+// Asset loading costs against plain baselines in the same run:
+//  - an asset out of a bundle (open, table of contents, entry, unload) against reading the same
+//    bytes from a plain file into the same asset type;
+//  - path lookups through an index of 100,000 assets, with allocations per lookup counted;
+//  - orvia-pack over 10,000 small files against copying those files.
+// Compare the pairs' times (BundleLoad/PlainRead, Pack/Copy).
+
+#include "apps/pack/Packer.h"
+#include "orvia/assets/Assets.h"
+#include "orvia/assets/AssetsManifest.h"
+#include "orvia/host/OrviaHelper.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/AssetBundle.h"
+#include "platform/engine/AssetBundleFile.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/TextAsset.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <unistd.h>
+
+static std::atomic<int64_t> s_Allocations{0};
+void* operator new(size_t n)
+{
+    ++s_Allocations;
+    if (void* p = std::malloc(n ? n : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+fs::path Folder()
+{
+    static fs::path s_Folder = [] {
+        fs::path p = fs::temp_directory_path() / ("orvia-assets-bench-" + std::to_string(getpid()));
+        fs::remove_all(p);
+        fs::create_directories(p);
+        return p;
+    }();
+    return s_Folder;
+}
+
+// Made after the folder's name, so removed before it goes.
+struct Cleanup
+{
+    Cleanup() { Folder(); }
+    ~Cleanup() { fs::remove_all(Folder()); }
+} s_Cleanup;
+
+std::vector<uint8_t> Payload(size_t size)
+{
+    std::vector<uint8_t> bytes(size);
+    uint32_t x = 12345;
+    for (auto& b : bytes)
+        b = uint8_t((x = x * 1103515245 + 12345) >> 24);
+    return bytes;
+}
+
+void WriteFile(const fs::path& p, const std::vector<uint8_t>& bytes)
+{
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+std::string BundlePath(Engine::AssetBundleFile::Compression mode, size_t size)
+{
+    std::string p = (Folder() / ((mode == Engine::AssetBundleFile::Compression::None ? "stored" : "deflated") +
+                                 std::to_string(size) + ".awb"))
+                        .string();
+    if (!fs::exists(p))
+    {
+        std::vector<uint8_t> text(size, 'a');
+        for (size_t i = 0; i < text.size(); i += 7)
+            text[i] = uint8_t('a' + i % 23);
+        WriteFile(p, Engine::AssetBundleFile::Write({{"Texts/Big.txt", "TextAsset", Engine::AssetBundleFile::Kind::Asset, mode, text},
+                                                      {"Texts/Small.txt", "TextAsset", Engine::AssetBundleFile::Kind::Asset, mode, {'x'}}}));
+        WriteFile(Folder() / ("plain" + std::to_string(size) + ".txt"), text);
+    }
+    return p;
+}
+
+void BundleLoad(benchmark::State& state, Engine::AssetBundleFile::Compression mode)
+{
+    Engine::Log::SetHook([](Engine::LogLevel, std::string_view) { return true; });
+    Orvia::Assets::EnsureSetUp();
+    Engine::AssetBundle::SetFileReader({}); // plain files, as the baseline reads them
+    const std::string path = BundlePath(mode, size_t(state.range(0)));
+    for (auto _ : state)
+    {
+        Engine::AssetBundle* bundle = Engine::AssetBundle::LoadFromFile(path);
+        auto* text = bundle->LoadAsset<Engine::TextAsset>("Texts/Big.txt");
+        benchmark::DoNotOptimize(text->GetBytes().data());
+        bundle->Unload(true);
+    }
+}
+
+void BM_BundleLoad_Stored(benchmark::State& state) { BundleLoad(state, Engine::AssetBundleFile::Compression::None); }
+void BM_BundleLoad_Deflated(benchmark::State& state) { BundleLoad(state, Engine::AssetBundleFile::Compression::Zlib); }
+
+void BM_PlainRead(benchmark::State& state)
+{
+    BundlePath(Engine::AssetBundleFile::Compression::None, size_t(state.range(0)));
+    std::string path = (Folder() / ("plain" + std::to_string(state.range(0)) + ".txt")).string();
+    for (auto _ : state)
+    {
+        std::ifstream in(path, std::ios::binary);
+        in.seekg(0, std::ios::end);
+        std::string bytes(size_t(in.tellg()), '\0');
+        in.seekg(0);
+        in.read(bytes.data(), std::streamsize(bytes.size()));
+        auto* text = Engine::Object::Create<Engine::TextAsset>("Texts/Big.txt", std::move(bytes));
+        benchmark::DoNotOptimize(text->GetBytes().data());
+        Engine::Object::DestroyImmediate(text);
+    }
+}
+
+void BM_IndexLookup(benchmark::State& state)
+{
+    static std::vector<std::string> paths = [] {
+        fs::path game = Folder() / "game";
+        Engine::Application::SetGamePath(game.string());
+        Engine::Application::SetPersistentDataPath((Folder() / "data").string());
+        Orvia::AssetsManifest m;
+        m.bundles.push_back({"all.awb", {}, {}, {}, 0});
+        std::vector<std::string> out;
+        for (int i = 0; i < 100000; ++i)
+        {
+            out.push_back("UI/Folder" + std::to_string(i % 97) + "/View" + std::to_string(i) + ".tmpl");
+            m.bundles[0].assets.push_back({out.back(), 0});
+        }
+        auto index = Engine::AssetBundleFile::Write({{"OrviaAssetIndex.awb", Orvia::AssetsManifest::kTypeName,
+                                                       Engine::AssetBundleFile::Kind::Asset,
+                                                       Engine::AssetBundleFile::Compression::Zlib, m.Encode()}});
+        WriteFile(game / "StaticAssets" / "OrviaAssetIndex.awb", index);
+        WriteFile(game / "StaticAssets" / "all.awb", Engine::AssetBundleFile::Write({}));
+        Orvia::Assets::Initialize({"OrviaAssetIndex.awb", "/OrviaAssetIndex.awb", "all.awb", "/all.awb"});
+        return out;
+    }();
+    size_t i = 0, found = 0;
+    int64_t before = s_Allocations.load();
+    for (auto _ : state)
+    {
+        const auto* hit = Orvia::Assets::FindIndexedAsset(paths[i]);
+        found += hit != nullptr;
+        benchmark::DoNotOptimize(hit);
+        i = (i + 7919) % paths.size();
+    }
+    state.counters["allocs/lookup"] =
+        benchmark::Counter(double(s_Allocations.load() - before), benchmark::Counter::kAvgIterations);
+    state.counters["found"] = double(found) / double(state.iterations());
+}
+
+fs::path SmallFiles()
+{
+    static fs::path src = [] {
+        fs::path p = Folder() / "src";
+        for (int i = 0; i < 10000; ++i)
+            WriteFile(p / ("Texts" + std::to_string(i % 50)) / ("T" + std::to_string(i) + ".txt"),
+                      Payload(200 + size_t(i % 300)));
+        return p;
+    }();
+    return src;
+}
+
+void BM_Pack10000Files(benchmark::State& state)
+{
+    fs::path src = SmallFiles();
+    for (auto _ : state)
+    {
+        Orvia::Packer::Result result;
+        std::string error;
+        if (!Orvia::Packer::Pack(src.string(), (Folder() / "packed").string(), {}, result, error))
+            state.SkipWithError(error.c_str());
+    }
+    state.counters["files/s"] = benchmark::Counter(10000.0, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_Copy10000Files(benchmark::State& state)
+{
+    fs::path src = SmallFiles();
+    for (auto _ : state)
+    {
+        fs::remove_all(Folder() / "copied");
+        fs::copy(src, Folder() / "copied", fs::copy_options::recursive);
+    }
+    state.counters["files/s"] = benchmark::Counter(10000.0, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+} // namespace
+
+BENCHMARK(BM_PlainRead)->Arg(4096)->Arg(256 * 1024);
+BENCHMARK(BM_BundleLoad_Stored)->Arg(4096)->Arg(256 * 1024);
+BENCHMARK(BM_BundleLoad_Deflated)->Arg(4096)->Arg(256 * 1024);
+BENCHMARK(BM_IndexLookup);
+BENCHMARK(BM_Copy10000Files)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Pack10000Files)->Unit(benchmark::kMillisecond)->Iterations(3);
