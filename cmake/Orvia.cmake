@@ -10,8 +10,11 @@ if(ORVIA_SANITIZE)
 endif()
 if(ORVIA_FUZZ)
   # Coverage for the fuzzer in every library, and the sanitizers that turn bugs into reports.
+  # The function-type check is left out: clang 14 cannot emit it beside fuzzer coverage in
+  # coroutine code ("Cannot represent a difference across sections").
   target_compile_options(orvia_options INTERFACE
-    -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined)
   target_link_options(orvia_options INTERFACE -fsanitize=address,undefined)
 endif()
 
