@@ -1,3 +1,4 @@
+#include "orvia/assets/AssetPath.h"
 #include "orvia/assets/AssetBundleReference.h"
 
 #include "orvia/assets/Assets.h"
@@ -16,11 +17,6 @@ namespace Orvia
 
 namespace
 {
-bool EndsWith(std::string_view s, std::string_view end)
-{
-    return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
-}
-
 // A temporary count on a bundle for the length of an asynchronous load.
 struct CountHold
 {
@@ -140,7 +136,7 @@ Engine::Object* AssetBundleReference::LoadAsset(const std::string& path, const s
     Ref(true, false);
     if (!m_AssetBundle)
         return nullptr;
-    const Engine::Type& ask = EndsWith(assetName, Assets::kTemplateExtension) ? Engine::ObjectTemplate::StaticType() : type;
+    const Engine::Type& ask = AssetPath::EndsWith(assetName, Assets::kTemplateExtension) ? Engine::ObjectTemplate::StaticType() : type;
     Engine::Asset* asset = m_AssetBundle->LoadAsset(assetName, ask);
     return LoadObjectFromAsset(path, type, asset);
 }
@@ -171,7 +167,7 @@ Engine::Routine AssetBundleReference::LoadAssetAsync(std::string path, std::stri
     if (!self->m_AssetBundle)
         co_return;
     const Engine::Type& ask =
-        EndsWith(assetName, Assets::kTemplateExtension) ? Engine::ObjectTemplate::StaticType() : *type;
+        AssetPath::EndsWith(assetName, Assets::kTemplateExtension) ? Engine::ObjectTemplate::StaticType() : *type;
     auto key = std::make_pair(assetName, type);
     std::shared_ptr<Engine::AssetBundleRequest> request;
     if (auto it = self->m_Requests.find(key); it != self->m_Requests.end())
@@ -208,7 +204,7 @@ Engine::Object* AssetBundleReference::LoadObjectFromAsset(const std::string& pat
     }
     if (type.IsA(Engine::ObjectTemplate::StaticType()))
         result = tmpl;
-    else if (EndsWith(path, Assets::kTemplateExtension))
+    else if (AssetPath::EndsWith(path, Assets::kTemplateExtension))
         result = tmpl ? tmpl->GetComponent(type) : nullptr;
     else if (asset && asset->GetType().IsA(type))
         result = asset;

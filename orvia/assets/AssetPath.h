@@ -20,6 +20,10 @@ public:
     // Whether `path` lies inside `folder` (or is it), both absolute and compared on whole
     // components after resolving "." and "..". "/a/bc" is not inside "/a/b".
     static bool IsInside(const std::string& path, const std::string& folder);
+    static bool EndsWith(std::string_view s, std::string_view end)
+    {
+        return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
+    }
     // The lexically normal absolute form.
     static std::string Normalise(const std::string& path);
 };

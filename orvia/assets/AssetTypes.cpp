@@ -1,3 +1,4 @@
+#include "orvia/assets/AssetPath.h"
 #include "orvia/assets/AssetTypes.h"
 
 #include "orvia/assets/AssetsManifest.h"
@@ -23,11 +24,6 @@ namespace Orvia
 
 namespace
 {
-
-bool EndsWith(const std::string& s, const std::string& end)
-{
-    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
-}
 
 std::string Lower(std::string s)
 {
@@ -79,28 +75,28 @@ std::string AssetTypes::TypeNameFor(const std::string& fileName)
 {
     std::string f = Lower(fileName);
     for (const char* e : {".sprite.png", ".sprite.jpg", ".sprite.jpeg"})
-        if (EndsWith(f, e))
+        if (AssetPath::EndsWith(f, e))
             return Engine::Sprite::StaticType().GetName();
     for (const char* e : {".bytes", ".txt", ".json", ".xml", ".csv", ".lua", ".html", ".htm", ".yaml", ".md", ".fnt", ".lang"})
-        if (EndsWith(f, e))
+        if (AssetPath::EndsWith(f, e))
             return Engine::TextAsset::StaticType().GetName();
     for (const char* e : {".png", ".jpg", ".jpeg"})
-        if (EndsWith(f, e))
+        if (AssetPath::EndsWith(f, e))
             return Engine::Texture::StaticType().GetName();
-    if (EndsWith(f, ".mat"))
+    if (AssetPath::EndsWith(f, ".mat"))
         return Engine::Material::StaticType().GetName();
-    if (EndsWith(f, ".shader"))
+    if (AssetPath::EndsWith(f, ".shader"))
         return Engine::Shader::StaticType().GetName();
-    if (EndsWith(f, ".ttf") || EndsWith(f, ".otf"))
+    if (AssetPath::EndsWith(f, ".ttf") || AssetPath::EndsWith(f, ".otf"))
         return Engine::Font::StaticType().GetName();
-    if (EndsWith(f, ".wav") || EndsWith(f, ".ogg") || EndsWith(f, ".mp3"))
+    if (AssetPath::EndsWith(f, ".wav") || AssetPath::EndsWith(f, ".ogg") || AssetPath::EndsWith(f, ".mp3"))
         return Engine::AudioClip::StaticType().GetName();
-    if (EndsWith(f, ".tmpl"))
+    if (AssetPath::EndsWith(f, ".tmpl"))
         return Engine::ObjectTemplate::StaticType().GetName();
     return "";
 }
 
-bool AssetTypes::IsScene(const std::string& fileName) { return EndsWith(Lower(fileName), ".scene"); }
+bool AssetTypes::IsScene(const std::string& fileName) { return AssetPath::EndsWith(Lower(fileName), ".scene"); }
 
 void AssetTypes::Register()
 {
@@ -136,7 +132,7 @@ void AssetTypes::Register()
     });
     AssetBundle::RegisterLoader(Engine::AudioClip::StaticType(), [](const Bytes& b, const std::string& name, std::string&) {
         std::string lower = Lower(name);
-        auto type = EndsWith(lower, ".wav") ? Engine::AudioClipLoadType::DecompressOnLoad : Engine::AudioClipLoadType::Streaming;
+        auto type = AssetPath::EndsWith(lower, ".wav") ? Engine::AudioClipLoadType::DecompressOnLoad : Engine::AudioClipLoadType::Streaming;
         return static_cast<Engine::Asset*>(Engine::Object::Create<Engine::AudioClip>(name, Text(b), type));
     });
     AssetBundle::RegisterLoader(Engine::ObjectTemplate::StaticType(), [](const Bytes& b, const std::string& name, std::string& error) {
@@ -167,7 +163,7 @@ void AssetTypes::Register()
                                       });
     Engine::Resources::RegisterLoader(Engine::AudioClip::StaticType(), {".wav", ".ogg", ".mp3"},
                                       [](const std::string& path, const std::string& name) -> Engine::Asset* {
-                                          auto type = EndsWith(Lower(path), ".wav") ? Engine::AudioClipLoadType::DecompressOnLoad
+                                          auto type = AssetPath::EndsWith(Lower(path), ".wav") ? Engine::AudioClipLoadType::DecompressOnLoad
                                                                                     : Engine::AudioClipLoadType::Streaming;
                                           return Engine::Object::Create<Engine::AudioClip>(name, ReadFile(path), type);
                                       });

@@ -53,11 +53,6 @@ AssetsState& S()
     return s_State;
 }
 
-bool EndsWith(std::string_view s, std::string_view end)
-{
-    return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
-}
-
 bool HasExtension(std::string_view path)
 {
     size_t slash = path.rfind('/');
@@ -106,7 +101,7 @@ bool ReadThroughRuntime(const std::string& path, std::vector<uint8_t>& out, std:
 Engine::Object* FromResources(const std::string& path, const Engine::Type& type)
 {
     std::string name = ResourceName(path);
-    if (!EndsWith(path, Assets::kTemplateExtension) || type.IsA(Engine::ObjectTemplate::StaticType()))
+    if (!AssetPath::EndsWith(path, Assets::kTemplateExtension) || type.IsA(Engine::ObjectTemplate::StaticType()))
         return Engine::Resources::Load(name, type);
     // A component type from a built-in template: the component on the template.
     auto* t = static_cast<Engine::ObjectTemplate*>(Engine::Resources::Load(name, Engine::ObjectTemplate::StaticType()));
@@ -480,7 +475,7 @@ bool Assets::Initialize(const std::vector<std::string>& updateData)
     {
         for (auto& [name, entry] : s.stored)
         {
-            if (!EndsWith(name, OrviaHelper::OrviaAssetExtension))
+            if (!AssetPath::EndsWith(name, OrviaHelper::OrviaAssetExtension))
                 continue;
             auto it = next.find(name);
             if (it != next.end() && it->second.storedName != entry.storedName)

@@ -1,3 +1,4 @@
+#include "orvia/assets/AssetPath.h"
 #include "orvia/assets/SceneHelper.h"
 
 #include "orvia/assets/Assets.h"
@@ -11,11 +12,6 @@ namespace Orvia
 
 namespace
 {
-
-bool EndsWith(const std::string& s, const std::string& end)
-{
-    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
-}
 
 Engine::Routine Activate(std::string name, Engine::Action onComplete)
 {
@@ -68,7 +64,7 @@ std::string SceneHelper::GetSceneName(const std::string& scenePath)
 
 void SceneHelper::CheckSceneOrLoadAsset(std::string scenePath)
 {
-    if (!EndsWith(scenePath, Assets::kSceneExtension))
+    if (!AssetPath::EndsWith(scenePath, Assets::kSceneExtension))
         scenePath += Assets::kSceneExtension;
     Assets::LoadScene(scenePath);
 }
