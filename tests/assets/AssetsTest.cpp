@@ -2,6 +2,7 @@
 
 #include "orvia/assets/TemplateObject.h"
 #include "platform/engine/AssetHandle.h"
+#include "platform/engine/AudioClip.h"
 #include "platform/engine/ObjectTemplate.h"
 #include "platform/engine/RectangleTransform.h"
 #include "platform/engine/TextAsset.h"
@@ -31,6 +32,7 @@ protected:
         Write("src/UI/Other.tmpl", "object Other {\n}\n");
         Write("src/Popup/Dialog.tmpl", "object Dialog {\n  template Common/Button\n}\n");
         Write("src/Single/Only.txt", "only");
+        Write("src/Music/Theme.ogg", "OggS music");
         Write("src/Story/Intro.txt", "intro");
         Write("src/Story/Chapter.txt", "chapter");
         Write("src/Scenes/Story.scene", "object StoryRoot {\n}\nobject Second {\n}\n");
@@ -161,6 +163,14 @@ TEST_F(AssetsCountingTest, ASingleAssetBundleIsClosedRightAfterItsAssetLoads)
     ReleasePass();
     EXPECT_TRUE(only) << "the asset outlives its bundle file while it is held";
     EXPECT_EQ(Ref("single.awb").referenceCount, 1);
+}
+
+TEST_F(AssetsCountingTest, AStreamedClipKeepsItsSingleAssetBundleOpen)
+{
+    auto* clip = Assets::LoadAsset<Engine::AudioClip>("Music/Theme.ogg");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->GetLoadType(), Engine::AudioClipLoadType::Streaming);
+    EXPECT_TRUE(Ref("music.awb").IsLoaded()) << "it reads from its bundle while it plays";
 }
 
 TEST_F(AssetsCountingTest, TheSharedShadersStayLoaded)
