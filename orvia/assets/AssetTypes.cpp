@@ -31,7 +31,7 @@ std::string Lower(std::string s)
     return s;
 }
 
-std::string Text(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string Text(const std::vector<uint8_t>& bytes) { return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()); }
 
 Engine::Texture* MakeTexture(const std::vector<uint8_t>& bytes, std::string& error)
 {
