@@ -74,6 +74,9 @@ std::string ReadFile(const std::string& path)
 std::string AssetTypes::TypeNameFor(const std::string& fileName)
 {
     std::string f = Lower(fileName);
+    // Language strings are a data asset of the text library, which registers its loader.
+    if (AssetPath::EndsWith(f, ".lang.asset"))
+        return "Localizable";
     for (const char* e : {".sprite.png", ".sprite.jpg", ".sprite.jpeg"})
         if (AssetPath::EndsWith(f, e))
             return Engine::Sprite::StaticType().GetName();
