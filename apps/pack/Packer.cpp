@@ -101,9 +101,15 @@ bool Encipher(std::vector<uint8_t>& bytes, const std::string& what, std::string&
     return true;
 }
 
-// "bundle NAME FOLDER..." lines; '#' comments.
+bool BundleName(const std::string& name)
+{
+    return AssetPath::IsPlainRelative(name) && name.find('/') == std::string::npos && name.size() >= 5 &&
+           name.compare(name.size() - 4, 4, ".awb") == 0 && name != kIndexName && name != kShadersName;
+}
+
+// "bundle NAME FOLDER..." and "store NAME..." lines; '#' comments.
 bool ReadManifest(const fs::path& file, std::vector<std::pair<std::string, std::string>>& folderToBundle,
-                  std::string& error)
+                  std::set<std::string>& storedBundles, std::string& error)
 {
     std::ifstream in(file);
     std::string line;
@@ -118,13 +124,32 @@ bool ReadManifest(const fs::path& file, std::vector<std::pair<std::string, std::
         if (!(words >> keyword))
             continue;
         auto where = file.string() + ":" + std::to_string(number) + ": ";
+        if (keyword == "store")
+        {
+            bool any = false;
+            while (words >> name)
+            {
+                if (!BundleName(name))
+                {
+                    error = where + "invalid bundle name '" + name + "'";
+                    return false;
+                }
+                storedBundles.insert(name);
+                any = true;
+            }
+            if (!any)
+            {
+                error = where + "expected: store NAME.awb...";
+                return false;
+            }
+            continue;
+        }
         if (keyword != "bundle" || !(words >> name))
         {
-            error = where + "expected: bundle NAME.awb FOLDER...";
+            error = where + "expected: bundle NAME.awb FOLDER... or store NAME.awb...";
             return false;
         }
-        if (!AssetPath::IsPlainRelative(name) || name.find('/') != std::string::npos || name.size() < 5 ||
-            name.compare(name.size() - 4, 4, ".awb") != 0 || name == kIndexName || name == kShadersName)
+        if (!BundleName(name))
         {
             error = where + "invalid bundle name '" + name + "'";
             return false;
@@ -195,7 +220,8 @@ bool Packer::Pack(const std::string& source, const std::string& output, const Op
         return false;
     }
     std::vector<std::pair<std::string, std::string>> folderToBundle;
-    if (fs::exists(src / kManifestName, ec) && !ReadManifest(src / kManifestName, folderToBundle, error))
+    std::set<std::string> storedBundles; // entries kept uncompressed
+    if (fs::exists(src / kManifestName, ec) && !ReadManifest(src / kManifestName, folderToBundle, storedBundles, error))
         return false;
     // Longest folder first, so that a manifest's deeper folder wins.
     std::stable_sort(folderToBundle.begin(), folderToBundle.end(),
@@ -366,6 +392,8 @@ bool Packer::Pack(const std::string& source, const std::string& output, const Op
             s.name = f.path;
             s.typeName = f.typeName;
             s.kind = f.scene ? Engine::AssetBundleFile::Kind::Scene : Engine::AssetBundleFile::Kind::Asset;
+            if (storedBundles.count(name))
+                s.compression = Engine::AssetBundleFile::Compression::None;
             s.bytes = std::move(f.bytes);
             sources.push_back(std::move(s));
         }

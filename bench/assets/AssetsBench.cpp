@@ -1,6 +1,8 @@
 // Asset loading costs against plain baselines in the same run:
-//  - an asset out of a bundle (open, table of contents, entry, unload) against reading the same
-//    bytes from a plain file into the same asset type;
+//  - an asset out of a bundle against reading the same bytes from a plain file into the same
+//    asset type: BundleLoad opens the bundle, reads its table of contents and the entry and
+//    unloads it each time; BundleLoadOpen loads the asset again from a bundle that stays open
+//    (how Assets loads once a bundle is in use);
 //  - path lookups through an index of 100,000 assets, with allocations per lookup counted;
 //  - orvia-pack over 10,000 small files against copying those files.
 // Compare the pairs' times (BundleLoad/PlainRead, Pack/Copy).
@@ -93,7 +95,7 @@ void BundleLoad(benchmark::State& state, Engine::AssetBundleFile::Compression mo
 {
     Engine::Log::SetHook([](Engine::LogLevel, std::string_view) { return true; });
     Orvia::Assets::EnsureSetUp();
-    Engine::AssetBundle::SetFileReader({}); // plain files, as the baseline reads them
+    Engine::AssetBundle::SetFileOpener({}); // plain files, as the baseline reads them
     const std::string path = BundlePath(mode, size_t(state.range(0)));
     for (auto _ : state)
     {
@@ -104,8 +106,25 @@ void BundleLoad(benchmark::State& state, Engine::AssetBundleFile::Compression mo
     }
 }
 
+void BundleLoadOpen(benchmark::State& state, Engine::AssetBundleFile::Compression mode)
+{
+    Engine::Log::SetHook([](Engine::LogLevel, std::string_view) { return true; });
+    Orvia::Assets::EnsureSetUp();
+    Engine::AssetBundle::SetFileOpener({});
+    Engine::AssetBundle* bundle = Engine::AssetBundle::LoadFromFile(BundlePath(mode, size_t(state.range(0))));
+    for (auto _ : state)
+    {
+        auto* text = bundle->LoadAsset<Engine::TextAsset>("Texts/Big.txt");
+        benchmark::DoNotOptimize(text->GetBytes().data());
+        Engine::Object::DestroyImmediate(text); // the next pass reads the entry again
+    }
+    bundle->Unload(true);
+}
+
 void BM_BundleLoad_Stored(benchmark::State& state) { BundleLoad(state, Engine::AssetBundleFile::Compression::None); }
 void BM_BundleLoad_Deflated(benchmark::State& state) { BundleLoad(state, Engine::AssetBundleFile::Compression::Zlib); }
+void BM_BundleLoadOpen_Stored(benchmark::State& state) { BundleLoadOpen(state, Engine::AssetBundleFile::Compression::None); }
+void BM_BundleLoadOpen_Deflated(benchmark::State& state) { BundleLoadOpen(state, Engine::AssetBundleFile::Compression::Zlib); }
 
 void BM_PlainRead(benchmark::State& state)
 {
@@ -201,6 +220,8 @@ void BM_Copy10000Files(benchmark::State& state)
 BENCHMARK(BM_PlainRead)->Arg(4096)->Arg(256 * 1024);
 BENCHMARK(BM_BundleLoad_Stored)->Arg(4096)->Arg(256 * 1024);
 BENCHMARK(BM_BundleLoad_Deflated)->Arg(4096)->Arg(256 * 1024);
+BENCHMARK(BM_BundleLoadOpen_Stored)->Arg(4096)->Arg(256 * 1024);
+BENCHMARK(BM_BundleLoadOpen_Deflated)->Arg(4096)->Arg(256 * 1024);
 BENCHMARK(BM_IndexLookup);
 BENCHMARK(BM_Copy10000Files)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Pack10000Files)->Unit(benchmark::kMillisecond)->Iterations(3);

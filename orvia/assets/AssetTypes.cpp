@@ -31,8 +31,6 @@ std::string Lower(std::string s)
     return s;
 }
 
-std::string Text(const std::vector<uint8_t>& bytes) { return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()); }
-
 Engine::Texture* MakeTexture(const std::vector<uint8_t>& bytes, std::string& error)
 {
     auto* texture = Engine::Object::Create<Engine::Texture>(2, 2, Engine::TextureFormat::RGBA32);
@@ -105,8 +103,10 @@ void AssetTypes::Register()
 {
     using Engine::AssetBundle;
     using Bytes = std::vector<uint8_t>;
-    AssetBundle::RegisterLoader(Engine::TextAsset::StaticType(), [](const Bytes& b, const std::string& name, std::string&) {
-        return Engine::Object::Create<Engine::TextAsset>(name, Text(b));
+    using Owned = std::string&&;
+    // Text-like assets keep the entry's bytes as read: no copy on the way.
+    AssetBundle::RegisterOwningLoader(Engine::TextAsset::StaticType(), [](Owned b, const std::string& name, std::string&) {
+        return Engine::Object::Create<Engine::TextAsset>(name, std::move(b));
     });
     AssetBundle::RegisterLoader(Engine::Texture::StaticType(), [](const Bytes& b, const std::string&, std::string& error) {
         return static_cast<Engine::Asset*>(MakeTexture(b, error));
@@ -115,17 +115,16 @@ void AssetTypes::Register()
         Engine::Texture* t = MakeTexture(b, error);
         if (!t)
             return static_cast<Engine::Asset*>(nullptr);
-        return static_cast<Engine::Asset*>(Engine::Sprite::Create(
-            t, Engine::Rect(0, 0, float(t->GetWidth()), float(t->GetHeight()))));
+        Engine::Sprite* sprite = Engine::Sprite::Create(t, Engine::Rect(0, 0, float(t->GetWidth()), float(t->GetHeight())));
+        sprite->SetOwnsTexture(true);
+        return static_cast<Engine::Asset*>(sprite);
     });
-    AssetBundle::RegisterLoader(Engine::Material::StaticType(), [](const Bytes& b, const std::string&, std::string& error) {
-        return static_cast<Engine::Asset*>(Engine::Material::Parse(Text(b), error));
+    AssetBundle::RegisterOwningLoader(Engine::Material::StaticType(), [](Owned b, const std::string&, std::string& error) {
+        return static_cast<Engine::Asset*>(Engine::Material::Parse(b, error));
     });
-    AssetBundle::RegisterLoader(
+    AssetBundle::RegisterOwningLoader(
         Engine::Shader::StaticType(),
-        [](const Bytes& b, const std::string&, std::string& error) {
-            return static_cast<Engine::Asset*>(MakeShader(Text(b), error));
-        },
+        [](Owned b, const std::string&, std::string& error) { return static_cast<Engine::Asset*>(MakeShader(b, error)); },
         true);
     AssetBundle::RegisterLoader(Engine::Font::StaticType(), [](const Bytes& b, const std::string& name, std::string& error) {
         Engine::Font* f = Engine::Font::FromMemory(b, name);
@@ -133,13 +132,13 @@ void AssetTypes::Register()
             error = "not a font";
         return static_cast<Engine::Asset*>(f);
     });
-    AssetBundle::RegisterLoader(Engine::AudioClip::StaticType(), [](const Bytes& b, const std::string& name, std::string&) {
+    AssetBundle::RegisterOwningLoader(Engine::AudioClip::StaticType(), [](Owned b, const std::string& name, std::string&) {
         std::string lower = Lower(name);
         auto type = AssetPath::EndsWith(lower, ".wav") ? Engine::AudioClipLoadType::DecompressOnLoad : Engine::AudioClipLoadType::Streaming;
-        return static_cast<Engine::Asset*>(Engine::Object::Create<Engine::AudioClip>(name, Text(b), type));
+        return static_cast<Engine::Asset*>(Engine::Object::Create<Engine::AudioClip>(name, std::move(b), type));
     });
-    AssetBundle::RegisterLoader(Engine::ObjectTemplate::StaticType(), [](const Bytes& b, const std::string& name, std::string& error) {
-        return static_cast<Engine::Asset*>(Engine::ObjectTemplate::FromText(Text(b), name, error));
+    AssetBundle::RegisterOwningLoader(Engine::ObjectTemplate::StaticType(), [](Owned b, const std::string& name, std::string& error) {
+        return static_cast<Engine::Asset*>(Engine::ObjectTemplate::FromText(b, name, error));
     });
     AssetBundle::RegisterLoader(AssetsManifestAsset::StaticType(), [](const Bytes& b, const std::string&, std::string& error) {
         auto* a = Engine::Object::Create<AssetsManifestAsset>();

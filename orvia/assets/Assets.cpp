@@ -12,9 +12,12 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/TextAsset.h"
+#include "platform/luax/FileCipher.h"
 #include "platform/luax/LuaX.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <span>
 #include <unordered_map>
 
 namespace fs = std::filesystem;
@@ -96,6 +99,28 @@ bool ReadThroughRuntime(const std::string& path, std::vector<uint8_t>& out, std:
     out.assign(buffer, buffer + length);
     luaX_freeMemory(buffer);
     return true;
+}
+
+// Bundles are read on demand from their files; one stored enciphered is deciphered into memory
+// by the script runtime, which holds the key.
+std::shared_ptr<const Engine::AssetBundleFile::DataSource> OpenThroughRuntime(const std::string& path, std::string& error)
+{
+    auto file = Engine::AssetBundleFile::FromFile(path, error);
+    if (!file)
+        return nullptr;
+    uint8_t head[LuaX::FileCipher::kHeaderSize];
+    size_t n = size_t(std::min<uint64_t>(file->Size(), sizeof head));
+    if (!file->ReadAt(0, std::span<uint8_t>(head, n)))
+    {
+        error = path + ": cannot read the file";
+        return nullptr;
+    }
+    if (!LuaX::FileCipher::IsEnciphered(std::span<const uint8_t>(head, n)))
+        return file;
+    auto plain = std::make_shared<std::vector<uint8_t>>();
+    if (!ReadThroughRuntime(path, *plain, error))
+        return nullptr;
+    return Engine::AssetBundleFile::FromMemory(std::move(plain));
 }
 
 Engine::Object* FromResources(const std::string& path, const Engine::Type& type)
@@ -181,7 +206,7 @@ void Assets::EnsureSetUp()
     {
         s.setUp = true;
         AssetTypes::Register();
-        Engine::AssetBundle::SetFileReader(&ReadThroughRuntime);
+        Engine::AssetBundle::SetFileOpener(&OpenThroughRuntime);
         Engine::ObjectTemplate::SetAssetResolver([](const std::string& path, const Engine::Type& type) -> Engine::Asset* {
             Engine::Object* o = Assets::LoadAsset(path, type);
             return o && o->GetType().IsA(Engine::Asset::StaticType()) ? static_cast<Engine::Asset*>(o) : nullptr;

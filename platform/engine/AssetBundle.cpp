@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <unordered_map>
 
 namespace Engine
@@ -16,10 +15,17 @@ ENGINE_REGISTER_TYPE(AssetBundle)
 namespace
 {
 
+struct LoaderEntry
+{
+    AssetBundle::Loader bytes;
+    AssetBundle::OwningLoader owning;
+    bool shared = false;
+};
+
 struct BundleState
 {
-    std::unordered_map<const Type*, std::pair<AssetBundle::Loader, bool>> loaders;
-    AssetBundle::FileReader reader;
+    std::unordered_map<const Type*, LoaderEntry> loaders;
+    AssetBundle::FileOpener opener;
     std::vector<Ref<AssetBundle>> open; // in load order
     std::vector<Ref<Asset>> orphans;
     std::vector<std::shared_ptr<AssetBundleCreateRequest>> fileRequests;
@@ -34,31 +40,6 @@ BundleState& S()
 {
     static BundleState s_State;
     return s_State;
-}
-
-bool ReadPlainFile(const std::string& path, std::vector<uint8_t>& out, std::string& error)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-    {
-        error = path + ": cannot open the file";
-        return false;
-    }
-    in.seekg(0, std::ios::end);
-    std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size < 0)
-    {
-        error = path + ": cannot read the file";
-        return false;
-    }
-    out.resize(size_t(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(out.data()), size))
-    {
-        error = path + ": cannot read the file";
-        return false;
-    }
-    return true;
 }
 
 std::string SceneNameOf(std::string_view path)
@@ -91,10 +72,15 @@ void AssetBundleCreateRequest::Abandon()
 
 void AssetBundle::RegisterLoader(const Type& type, Loader loader, bool shared)
 {
-    S().loaders[&type] = {std::move(loader), shared};
+    S().loaders[&type] = {std::move(loader), {}, shared};
 }
 
-void AssetBundle::SetFileReader(FileReader reader) { S().reader = std::move(reader); }
+void AssetBundle::RegisterOwningLoader(const Type& type, OwningLoader loader, bool shared)
+{
+    S().loaders[&type] = {{}, std::move(loader), shared};
+}
+
+void AssetBundle::SetFileOpener(FileOpener opener) { S().opener = std::move(opener); }
 
 AssetBundle* AssetBundle::LoadFromFile(const std::string& path)
 {
@@ -104,16 +90,15 @@ AssetBundle* AssetBundle::LoadFromFile(const std::string& path)
         Log::Error("AssetBundle: " + path + " is already open as another bundle");
         return nullptr;
     }
-    auto data = std::make_shared<std::vector<uint8_t>>();
     std::string error;
     ++S().reads;
-    bool ok = S().reader ? S().reader(path, *data, error) : ReadPlainFile(path, *data, error);
-    if (!ok)
+    auto source = S().opener ? S().opener(path, error) : AssetBundleFile::FromFile(path, error);
+    if (!source)
     {
         Log::Error("AssetBundle: " + (error.empty() ? path + ": cannot read the file" : error));
         return nullptr;
     }
-    AssetBundle* bundle = LoadFromMemory(std::move(data), path);
+    AssetBundle* bundle = Open(std::move(source), path);
     if (bundle)
         bundle->m_Path = normal;
     return bundle;
@@ -121,9 +106,14 @@ AssetBundle* AssetBundle::LoadFromFile(const std::string& path)
 
 AssetBundle* AssetBundle::LoadFromMemory(std::shared_ptr<const std::vector<uint8_t>> data, const std::string& label)
 {
+    return Open(AssetBundleFile::FromMemory(std::move(data)), label);
+}
+
+AssetBundle* AssetBundle::Open(std::shared_ptr<const AssetBundleFile::DataSource> source, const std::string& label)
+{
     auto* bundle = Object::Create<AssetBundle>();
     std::string error;
-    if (!bundle->m_File.Open(std::move(data), label, error))
+    if (!bundle->m_File.Open(std::move(source), label, error))
     {
         Log::Error("AssetBundle: " + error);
         Object::DestroyImmediate(bundle);
@@ -169,15 +159,6 @@ const Type* AssetBundle::GetEntryType(std::string_view name) const
     return e ? Type::Find(e->typeName) : nullptr;
 }
 
-bool AssetBundle::ReadEntry(const AssetBundleFile::Entry& entry, std::vector<uint8_t>& out) const
-{
-    std::string error;
-    if (m_File.Read(entry, out, error))
-        return true;
-    Log::Error("AssetBundle: " + error);
-    return false;
-}
-
 Asset* AssetBundle::LoadAsset(std::string_view name, const Type& type)
 {
     for (auto* table : {&m_Loaded, &m_Shared})
@@ -205,14 +186,29 @@ Asset* AssetBundle::LoadAsset(std::string_view name, const Type& type)
         Log::Error("AssetBundle: " + m_Path + ": no loader for " + entry->typeName + " ('" + entry->name + "')");
         return nullptr;
     }
-    std::vector<uint8_t> bytes;
-    if (!ReadEntry(*entry, bytes))
-        return nullptr;
+    const LoaderEntry& make = loader->second;
     std::string error;
     Asset* asset = nullptr;
     try
     {
-        asset = loader->second.first(bytes, entry->name, error);
+        bool read;
+        if (make.owning)
+        {
+            std::string bytes;
+            read = m_File.Read(*entry, bytes, error);
+            asset = read ? make.owning(std::move(bytes), entry->name, error) : nullptr;
+        }
+        else
+        {
+            std::vector<uint8_t> bytes;
+            read = m_File.Read(*entry, bytes, error);
+            asset = read ? make.bytes(bytes, entry->name, error) : nullptr;
+        }
+        if (!read)
+        {
+            Log::Error("AssetBundle: " + error);
+            return nullptr;
+        }
     }
     catch (const std::exception& e)
     {
@@ -225,7 +221,7 @@ Asset* AssetBundle::LoadAsset(std::string_view name, const Type& type)
                    (error.empty() ? std::string() : ": " + error));
         return nullptr;
     }
-    if (loader->second.second)
+    if (make.shared)
     {
         m_Shared.emplace(entry->name, Ref<Asset>(asset));
         return asset;
@@ -269,11 +265,7 @@ bool AssetBundle::ReadScene(std::string_view path, std::string& text, std::strin
         error = m_Path + ": no scene '" + std::string(path) + "'";
         return false;
     }
-    std::vector<uint8_t> bytes;
-    if (!m_File.Read(*e, bytes, error))
-        return false;
-    text.assign(bytes.begin(), bytes.end());
-    return true;
+    return m_File.Read(*e, text, error);
 }
 
 void AssetBundle::Unload(bool unloadAllLoadedObjects)

@@ -61,8 +61,13 @@ class AssetBundle : public Object
 public:
     // Makes an asset of its type from an entry's content; null with `error` when it cannot.
     using Loader = std::function<Asset*(const std::vector<uint8_t>& bytes, const std::string& name, std::string& error)>;
-    // Reads a whole file (deciphering it when the platform stores files enciphered).
-    using FileReader = std::function<bool(const std::string& path, std::vector<uint8_t>& out, std::string& error)>;
+    // The same for assets that keep the content as it is: the loader takes the bytes as its own,
+    // so an entry is read straight into the asset without a copy.
+    using OwningLoader = std::function<Asset*(std::string&& bytes, const std::string& name, std::string& error)>;
+    // Opens a bundle file as a source (deciphering it into memory when the platform stores it
+    // enciphered); null with `error` when it cannot.
+    using FileOpener =
+        std::function<std::shared_ptr<const AssetBundleFile::DataSource>(const std::string& path, std::string& error)>;
 
     AssetBundle() = default;
 
@@ -70,7 +75,9 @@ public:
     // `shared`: the loader returns engine-wide objects (shaders by name) that the bundle does
     // not own, so unloading never destroys them.
     static void RegisterLoader(const Type& type, Loader loader, bool shared = false);
-    static void SetFileReader(FileReader reader);
+    static void RegisterOwningLoader(const Type& type, OwningLoader loader, bool shared = false);
+    // Empty: files are opened as they are (AssetBundleFile::FromFile).
+    static void SetFileOpener(FileOpener opener);
 
     // Null (logged, naming the file) when the file is missing, damaged or already open.
     static AssetBundle* LoadFromFile(const std::string& path);
@@ -119,7 +126,7 @@ protected:
 private:
     static void EnsureDriver();
     static void Step();
-    bool ReadEntry(const AssetBundleFile::Entry& entry, std::vector<uint8_t>& out) const;
+    static AssetBundle* Open(std::shared_ptr<const AssetBundleFile::DataSource> source, const std::string& label);
 
     std::string m_Path;
     AssetBundleFile m_File;

@@ -1,11 +1,16 @@
 #include "platform/engine/AssetBundleFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <set>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace Engine
 {
@@ -95,46 +100,172 @@ bool PlainName(const std::string& name)
     }
 }
 
+class MemorySource final : public AssetBundleFile::DataSource
+{
+public:
+    explicit MemorySource(std::shared_ptr<const std::vector<uint8_t>> data) : m_Data(std::move(data)) {}
+    uint64_t Size() const override { return m_Data->size(); }
+    bool ReadAt(uint64_t offset, std::span<uint8_t> out) const override
+    {
+        if (offset > m_Data->size() || m_Data->size() - offset < out.size())
+            return false;
+        if (!out.empty())
+            std::memcpy(out.data(), m_Data->data() + offset, out.size());
+        return true;
+    }
+    const uint8_t* Data() const override { return m_Data->data(); }
+
+private:
+    std::shared_ptr<const std::vector<uint8_t>> m_Data;
+};
+
+class FileSource final : public AssetBundleFile::DataSource
+{
+public:
+    FileSource(int fd, const struct stat& info) : m_Fd(fd), m_Size(uint64_t(info.st_size))
+    {
+        m_Identity = std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + ":" + std::to_string(info.st_size) +
+                     ":" + std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec) + ":" +
+                     std::to_string(info.st_ctim.tv_sec) + "." + std::to_string(info.st_ctim.tv_nsec);
+    }
+    ~FileSource() override { ::close(m_Fd); }
+    FileSource(const FileSource&) = delete;
+    FileSource& operator=(const FileSource&) = delete;
+
+    uint64_t Size() const override { return m_Size; }
+    bool ReadAt(uint64_t offset, std::span<uint8_t> out) const override
+    {
+        if (offset > m_Size || m_Size - offset < out.size())
+            return false;
+        size_t done = 0;
+        while (done < out.size())
+        {
+            ssize_t n = ::pread(m_Fd, out.data() + done, out.size() - done, off_t(offset + done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false; // an error, or the file shrank under us
+            done += size_t(n);
+        }
+        return true;
+    }
+    std::string Identity() const override { return m_Identity; }
+
+private:
+    int m_Fd;
+    uint64_t m_Size;
+    std::string m_Identity;
+};
+
+// Checks already passed, by file identity. Bounded: forgetting only costs a check again.
+std::shared_ptr<std::vector<uint8_t>> VerifiedFor(const std::string& identity, size_t entries)
+{
+    static std::unordered_map<std::string, std::shared_ptr<std::vector<uint8_t>>> s_Verified;
+    if (identity.empty())
+        return std::make_shared<std::vector<uint8_t>>(entries, 0);
+    auto& slot = s_Verified[identity];
+    if (!slot || slot->size() != entries)
+    {
+        if (s_Verified.size() > 4096)
+        {
+            s_Verified.clear();
+            return VerifiedFor(identity, entries);
+        }
+        slot = std::make_shared<std::vector<uint8_t>>(entries, 0);
+    }
+    return slot;
+}
+
+bool Inflate(const uint8_t* stored, uint64_t storedSize, uint8_t* dest, uint64_t size)
+{
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return false;
+    // Sizes were bounded by Open (entry size at most 2 GiB).
+    z.next_in = const_cast<Bytef*>(stored);
+    z.avail_in = uInt(std::min<uint64_t>(storedSize, 0xffffffffu));
+    z.next_out = dest;
+    z.avail_out = uInt(size);
+    int status = storedSize > 0xffffffffu ? Z_DATA_ERROR : inflate(&z, Z_FINISH);
+    bool whole = status == Z_STREAM_END && z.avail_out == 0 && z.avail_in == 0;
+    inflateEnd(&z);
+    return whole;
+}
+
 } // namespace
 
-bool AssetBundleFile::Open(std::shared_ptr<const std::vector<uint8_t>> data, std::string label, std::string& error)
+std::shared_ptr<const AssetBundleFile::DataSource> AssetBundleFile::FromMemory(std::shared_ptr<const std::vector<uint8_t>> data)
+{
+    if (!data)
+        return nullptr;
+    return std::make_shared<MemorySource>(std::move(data));
+}
+
+std::shared_ptr<const AssetBundleFile::DataSource> AssetBundleFile::FromFile(const std::string& path, std::string& error)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+    {
+        error = path + ": cannot open the file (" + std::strerror(errno) + ")";
+        return nullptr;
+    }
+    struct stat info{};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+    {
+        ::close(fd);
+        error = path + ": not a readable file";
+        return nullptr;
+    }
+    return std::make_shared<FileSource>(fd, info);
+}
+
+bool AssetBundleFile::Open(std::shared_ptr<const DataSource> source, std::string label, std::string& error)
 {
     m_Label = std::move(label);
     m_Entries.clear();
     m_Sorted.clear();
-    m_Data.reset();
+    m_Source.reset();
+    m_Verified.reset();
     auto fail = [&](const std::string& what) {
         error = m_Label + ": " + what;
         m_Entries.clear();
         m_Sorted.clear();
         return false;
     };
-    if (!data)
+    if (!source)
         return fail("no data");
-    Reader r(*data);
+    const uint64_t fileSize = source->Size();
+    constexpr size_t kHeaderSize = 16;
+    uint8_t header[kHeaderSize];
+    size_t headerRead = size_t(std::min<uint64_t>(fileSize, kHeaderSize));
+    if (!source->ReadAt(0, std::span<uint8_t>(header, headerRead)))
+        return fail("cannot read the header");
+    Reader h(std::span<const uint8_t>(header, headerRead));
     const uint8_t* magic;
-    if (!r.Bytes(4, magic) || std::memcmp(magic, kMagic, 4) != 0)
+    if (!h.Bytes(4, magic) || std::memcmp(magic, kMagic, 4) != 0)
         return fail("not an asset bundle (bad magic)");
     uint16_t version, flags;
     uint32_t count, tocLength;
-    if (!r.Uint(version) || !r.Uint(flags) || !r.Uint(count) || !r.Uint(tocLength))
+    if (!h.Uint(version) || !h.Uint(flags) || !h.Uint(count) || !h.Uint(tocLength))
         return fail("truncated header");
     if (version != kVersion)
         return fail("unsupported bundle version " + std::to_string(version));
     if (count > kMaxEntries)
         return fail("too many entries (" + std::to_string(count) + ")");
-    size_t tocStart = r.Position();
-    if (data->size() - tocStart < tocLength)
+    if (fileSize - kHeaderSize < tocLength)
         return fail("truncated table of contents");
-    size_t tocEnd = tocStart + tocLength;
-    std::set<std::string_view> names;
+    const uint64_t tocEnd = kHeaderSize + uint64_t(tocLength);
+    std::vector<uint8_t> toc(tocLength);
+    if (!source->ReadAt(kHeaderSize, toc))
+        return fail("cannot read the table of contents");
+    Reader r(toc);
     m_Entries.reserve(count);
     for (uint32_t i = 0; i < count; ++i)
     {
         Entry e;
         uint8_t kind, compression;
         if (!r.String(e.name) || !r.String(e.typeName) || !r.Uint(kind) || !r.Uint(compression) ||
-            !r.Uint(e.offset) || !r.Uint(e.storedSize) || !r.Uint(e.size) || !r.Uint(e.crc) || r.Position() > tocEnd)
+            !r.Uint(e.offset) || !r.Uint(e.storedSize) || !r.Uint(e.size) || !r.Uint(e.crc))
             return fail("truncated table of contents at entry " + std::to_string(i));
         if (!PlainName(e.name))
             return fail("entry " + std::to_string(i) + " has an invalid name");
@@ -146,13 +277,13 @@ bool AssetBundleFile::Open(std::shared_ptr<const std::vector<uint8_t>> data, std
             return fail("entry '" + e.name + "' has an unknown compression " + std::to_string(compression));
         e.kind = Kind(kind);
         e.compression = Compression(compression);
-        if (e.offset < tocEnd || e.offset > data->size() || data->size() - e.offset < e.storedSize)
+        if (e.offset < tocEnd || e.offset > fileSize || fileSize - e.offset < e.storedSize)
             return fail("entry '" + e.name + "' lies outside the file");
         if (e.size > kMaxEntrySize || (e.compression == Compression::None && e.size != e.storedSize))
             return fail("entry '" + e.name + "' has an invalid size");
         m_Entries.push_back(std::move(e));
     }
-    if (r.Position() != tocEnd)
+    if (r.Position() != toc.size())
         return fail("table of contents length does not match its entries");
     m_Sorted.resize(m_Entries.size());
     for (uint32_t i = 0; i < m_Sorted.size(); ++i)
@@ -162,7 +293,8 @@ bool AssetBundleFile::Open(std::shared_ptr<const std::vector<uint8_t>> data, std
     for (size_t i = 1; i < m_Sorted.size(); ++i)
         if (m_Entries[m_Sorted[i]].name == m_Entries[m_Sorted[i - 1]].name)
             return fail("duplicate entry '" + m_Entries[m_Sorted[i]].name + "'");
-    m_Data = std::move(data);
+    m_Verified = VerifiedFor(source->Identity(), m_Entries.size());
+    m_Source = std::move(source);
     return true;
 }
 
@@ -175,48 +307,69 @@ const AssetBundleFile::Entry* AssetBundleFile::Find(std::string_view name) const
     return &m_Entries[*it];
 }
 
-bool AssetBundleFile::Read(const Entry& entry, std::vector<uint8_t>& out, std::string& error) const
+bool AssetBundleFile::ReadInto(const Entry& entry, uint8_t* dest, std::string& error) const
 {
-    if (!m_Data)
+    if (!m_Source)
     {
         error = m_Label + ": bundle not open";
         return false;
     }
-    const uint8_t* stored = m_Data->data() + entry.offset;
     if (entry.compression == Compression::None)
     {
-        out.assign(stored, stored + entry.storedSize);
+        if (!m_Source->ReadAt(entry.offset, std::span<uint8_t>(dest, size_t(entry.size))))
+        {
+            error = m_Label + ": cannot read entry '" + entry.name + "'";
+            return false;
+        }
+        // Entries of this table: the index tells whether this one was checked already.
+        size_t index = size_t(&entry - m_Entries.data());
+        bool ours = &entry >= m_Entries.data() && index < m_Entries.size();
+        if (ours && (*m_Verified)[index])
+            return true;
+        if (Crc(std::span<const uint8_t>(dest, size_t(entry.size))) != entry.crc)
+        {
+            error = m_Label + ": entry '" + entry.name + "' is damaged (checksum mismatch)";
+            return false;
+        }
+        if (ours)
+            (*m_Verified)[index] = 1;
+        return true;
+    }
+    // A deflated entry is checked by the zlib stream's own checksum.
+    std::vector<uint8_t> scratch;
+    const uint8_t* stored = m_Source->Data();
+    if (stored)
+    {
+        stored += entry.offset;
     }
     else
     {
-        out.resize(entry.size);
-        z_stream z{};
-        if (inflateInit(&z) != Z_OK)
+        scratch.resize(size_t(entry.storedSize));
+        if (!m_Source->ReadAt(entry.offset, scratch))
         {
-            error = m_Label + ": cannot start inflating '" + entry.name + "'";
+            error = m_Label + ": cannot read entry '" + entry.name + "'";
             return false;
         }
-        // Sizes were bounded by Open (entry size at most 2 GiB, stored size within the data).
-        z.next_in = const_cast<Bytef*>(stored);
-        z.avail_in = uInt(std::min<uint64_t>(entry.storedSize, 0xffffffffu));
-        z.next_out = out.data();
-        z.avail_out = uInt(entry.size);
-        int status = entry.storedSize > 0xffffffffu ? Z_DATA_ERROR : inflate(&z, Z_FINISH);
-        bool whole = status == Z_STREAM_END && z.avail_out == 0 && z.avail_in == 0;
-        inflateEnd(&z);
-        if (!whole)
-        {
-            error = m_Label + ": entry '" + entry.name + "' is damaged (cannot be inflated to its size)";
-            return false;
-        }
+        stored = scratch.data();
     }
-    // A deflated entry was already checked by the zlib stream's own checksum.
-    if (entry.compression == Compression::None && Crc(out) != entry.crc)
+    if (!Inflate(stored, entry.storedSize, dest, entry.size))
     {
-        error = m_Label + ": entry '" + entry.name + "' is damaged (checksum mismatch)";
+        error = m_Label + ": entry '" + entry.name + "' is damaged (cannot be inflated to its size)";
         return false;
     }
     return true;
+}
+
+bool AssetBundleFile::Read(const Entry& entry, std::vector<uint8_t>& out, std::string& error) const
+{
+    out.resize(size_t(entry.size));
+    return ReadInto(entry, out.data(), error);
+}
+
+bool AssetBundleFile::Read(const Entry& entry, std::string& out, std::string& error) const
+{
+    out.resize(size_t(entry.size));
+    return ReadInto(entry, reinterpret_cast<uint8_t*>(out.data()), error);
 }
 
 std::vector<uint8_t> AssetBundleFile::Write(const std::vector<Source>& sources)

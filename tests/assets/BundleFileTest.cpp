@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
 namespace AssetsTest
 {
 namespace
@@ -78,6 +82,57 @@ TEST(BundleFileTest, DamagedFilesAreErrorsNamingTheFile)
     std::vector<uint8_t> out;
     EXPECT_FALSE(file.Read(*file.Find("Texts/A.txt"), out, error));
     EXPECT_NE(error.find("checksum"), std::string::npos) << error;
+}
+
+// A bundle opened from its file is read on demand: what it reads matches the bytes in memory, a
+// file replaced on disk is checked again, and a file cut under an open bundle is an error.
+TEST(BundleFileTest, FromAFileEntriesAreReadOnDemandAndCheckedPerFileContent)
+{
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("orvia-bundlefile-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path path = dir / "x.awb";
+    auto write = [&](const std::vector<uint8_t>& bytes) {
+        // As downloads do: a new file renamed over the old one.
+        std::ofstream(dir / "tmp", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        fs::rename(dir / "tmp", path);
+    };
+    const auto good = Sample();
+    write(good);
+    std::string error, text;
+    {
+        AssetBundleFile file;
+        auto source = AssetBundleFile::FromFile(path.string(), error);
+        ASSERT_TRUE(source) << error;
+        EXPECT_EQ(source->Data(), nullptr) << "the file is not held in memory";
+        ASSERT_TRUE(file.Open(source, path.string(), error)) << error;
+        ASSERT_TRUE(file.Read(*file.Find("UI/Main.tmpl"), text, error)) << error;
+        EXPECT_EQ(text, std::string(5000, 'a'));
+        ASSERT_TRUE(file.Read(*file.Find("Texts/A.txt"), text, error)) << error;
+        EXPECT_EQ(text, "hi");
+    }
+    auto damaged = good;
+    damaged[damaged.size() - 2] ^= 0xff; // inside "hi"
+    write(damaged);
+    {
+        AssetBundleFile file;
+        ASSERT_TRUE(file.Open(AssetBundleFile::FromFile(path.string(), error), path.string(), error)) << error;
+        EXPECT_FALSE(file.Read(*file.Find("Texts/A.txt"), text, error)) << "a replaced file is checked again";
+        EXPECT_NE(error.find("checksum"), std::string::npos) << error;
+    }
+    write(good);
+    {
+        AssetBundleFile file;
+        ASSERT_TRUE(file.Open(AssetBundleFile::FromFile(path.string(), error), path.string(), error)) << error;
+        fs::resize_file(path, good.size() - 1); // cut in place while open: the last entry is gone
+        EXPECT_FALSE(file.Read(*file.Find("Scenes/S.scene"), text, error));
+        EXPECT_NE(error.find("cannot read entry 'Scenes/S.scene'"), std::string::npos) << error;
+        EXPECT_TRUE(file.Read(*file.Find("Texts/A.txt"), text, error)) << error;
+    }
+    EXPECT_EQ(AssetBundleFile::FromFile((dir / "missing.awb").string(), error), nullptr);
+    EXPECT_NE(error.find("missing.awb: cannot open"), std::string::npos) << error;
+    EXPECT_EQ(AssetBundleFile::FromFile(dir.string(), error), nullptr) << "a folder is not a bundle";
+    fs::remove_all(dir);
 }
 
 TEST(BundleFileTest, IndexRecordsRoundTripAndBadOnesAreRefused)

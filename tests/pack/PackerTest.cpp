@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 #include <unistd.h>
 
 namespace
@@ -102,14 +103,30 @@ TEST_F(PackerTest, TheSameInputGivesTheSameBytes)
 
 TEST_F(PackerTest, AManifestGroupsFolders)
 {
-    Write("src/pack.manifest", "# one bundle for the interface\nbundle interface.awb UI Common\n");
+    Write("src/pack.manifest", "# one bundle for the interface\nbundle interface.awb UI Common\nstore interface.awb\n");
+    const std::string longText(4000, 'a');
+    Write("src/UI/Long.txt", longText);
+    Write("src/Story/Long.txt", longText);
     std::string error;
     ASSERT_TRUE(Pack("out", error)) << error;
     Orvia::AssetsManifest m = Index("out");
     auto it = std::find_if(m.bundles.begin(), m.bundles.end(), [](auto& b) { return b.name == "interface.awb"; });
     ASSERT_NE(it, m.bundles.end());
-    EXPECT_EQ(it->assets.size(), 3u);
+    EXPECT_EQ(it->assets.size(), 4u);
     EXPECT_TRUE(it->depends.empty()) << "the reference stays inside the bundle";
+    // "store" keeps a bundle's entries uncompressed; others are deflated where that shrinks them.
+    for (auto [bundle, entry, mode] : {std::tuple{"interface.awb", "UI/Long.txt", Engine::AssetBundleFile::Compression::None},
+                                       std::tuple{"story.awb", "Story/Long.txt", Engine::AssetBundleFile::Compression::Zlib}})
+    {
+        std::string bytes = Read(std::string("out/") + bundle);
+        Engine::AssetBundleFile file;
+        ASSERT_TRUE(file.Open(std::make_shared<std::vector<uint8_t>>(bytes.begin(), bytes.end()), bundle, error)) << error;
+        ASSERT_NE(file.Find(entry), nullptr) << bundle;
+        EXPECT_EQ(file.Find(entry)->compression, mode) << bundle;
+        std::string text;
+        ASSERT_TRUE(file.Read(*file.Find(entry), text, error)) << error;
+        EXPECT_EQ(text, longText);
+    }
 }
 
 TEST_F(PackerTest, BadInputFailsNamingTheFile)
@@ -123,6 +140,8 @@ TEST_F(PackerTest, BadInputFailsNamingTheFile)
         {"src/UI/Two.tmpl", "object A {\n}\nobject B {\n}\n", "Two.tmpl"},
         {"src/pack.manifest", "bundle ../x.awb UI\n", "pack.manifest:1"},
         {"src/pack.manifest", "group x\n", "pack.manifest:1"},
+        {"src/pack.manifest", "bundle a.awb UI\nstore\n", "pack.manifest:2"},
+        {"src/pack.manifest", "store ../a.awb\n", "pack.manifest:1"},
     };
     for (const Case& c : cases)
     {

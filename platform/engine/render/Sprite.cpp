@@ -29,6 +29,13 @@ Sprite* Sprite::Create(Texture* texture, Rect rect, Vector2 pivot, float pixelsP
     return s;
 }
 
+void Sprite::DestroyNow()
+{
+    if (m_OwnsTexture)
+        Object::DestroyImmediate(m_Texture.Get());
+    m_Texture.Reset();
+}
+
 Vector4 Sprite::GetOuterUV() const
 {
     Texture* t = GetTexture();

@@ -41,6 +41,12 @@ public:
     // Texture coordinates (uMin, vMin, uMax, vMax) of the rectangle, and of its inside the border.
     Vector4 GetOuterUV() const;
     Vector4 GetInnerUV() const;
+    // A sprite made over a texture of its own (a picture loaded as a sprite) takes the texture
+    // with it when it is destroyed.
+    void SetOwnsTexture(bool owns) { m_OwnsTexture = owns; }
+
+protected:
+    void DestroyNow() override;
 
 private:
     Ref<Texture> m_Texture;
@@ -49,6 +55,7 @@ private:
     float m_PixelsPerUnit = 100.0f;
     Vector4 m_Border;
     Vector4 m_Padding;
+    bool m_OwnsTexture = false;
 };
 
 } // namespace Engine
