@@ -247,7 +247,10 @@ bool Packer::Pack(const std::string& source, const std::string& output, const Op
     }
     std::sort(paths.begin(), paths.end());
     if (options.encipher)
-        luaX_initKey(ORVIA_SCRIPT_CIPHER_MODE, ORVIA_SCRIPT_KEY);
+    {
+        Key key = options.key.value_or(Key{ORVIA_SCRIPT_CIPHER_MODE, ORVIA_SCRIPT_KEY});
+        luaX_initKey(key.mode, key.key);
+    }
 
     std::map<std::string, std::vector<SourceFile>> bundles; // bundle name -> files
     std::map<std::string, std::string> bundleOf;            // asset path -> bundle name

@@ -4,7 +4,9 @@
 // same bytes.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,10 +21,17 @@ public:
     static constexpr const char* kStoredListName = "TarvoPkgAssets.dat";
     static constexpr const char* kScriptFolder = "Lua";
 
+    struct Key
+    {
+        int32_t mode = 0;
+        int32_t key = 0;
+    };
+
     struct Options
     {
-        // Encipher bundles and scripts with the build's script key.
+        // Encipher bundles and scripts with the build's script key, or with `key` when set.
         bool encipher = false;
+        std::optional<Key> key;
         // Called after each source file: files done, files in all, the file.
         std::function<void(size_t, size_t, const std::string&)> progress;
     };

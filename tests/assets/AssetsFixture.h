@@ -83,11 +83,11 @@ protected:
     }
 
     // Packs src/ into game/StaticAssets/; the flat stored-file list.
-    std::vector<std::string> Pack()
+    std::vector<std::string> Pack(const Orvia::Packer::Options& options = {})
     {
         Orvia::Packer::Result result;
         std::string error;
-        EXPECT_TRUE(Orvia::Packer::Pack((m_Root / "src").string(), Static(), {}, result, error)) << error;
+        EXPECT_TRUE(Orvia::Packer::Pack((m_Root / "src").string(), Static(), options, result, error)) << error;
         std::vector<std::string> flat;
         for (auto& [logical, stored] : result.storedFiles)
         {

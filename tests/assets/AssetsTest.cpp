@@ -7,6 +7,10 @@
 #include "platform/engine/RectangleTransform.h"
 #include "platform/engine/TextAsset.h"
 #include "platform/engine/render/Shader.h"
+#include "platform/engine/render/Sprite.h"
+#include "platform/engine/render/Texture.h"
+#include "platform/luax/FileCipher.h"
+#include "platform/luax/LuaX.h"
 
 namespace AssetsTest
 {
@@ -332,6 +336,58 @@ TEST_F(AssetsCountingTest, LoadBytesMapsLogicalNamesToStoredFiles)
     Assets::Initialize(list);
     auto bytes = Assets::LoadBytes(Data() + "/assets/Lua/Intro.lua");
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "new");
+}
+
+// Bundles packed enciphered load through the runtime's key; under another key nothing loads and
+// the error names the file.
+TEST_F(AssetsFixture, EncipheredBundlesLoadWithTheirKeyOnly)
+{
+    Write("src/UI/Panel.tmpl", "object Panel {\n  RectangleTransform {\n    sizeDelta 30 40\n  }\n}\n");
+    Write("src/Story/Intro.txt", "once upon a time");
+    Orvia::Packer::Options options;
+    options.encipher = true;
+    options.key = Orvia::Packer::Key{LuaX::FileCipher::kModeAesGcm, 20261223};
+    auto list = Pack(options);
+    EXPECT_FALSE(LuaX::FileCipher::IsEnciphered(std::vector<uint8_t>{'O', 'A', 'W', 'B'}));
+    std::string ui = Read("game/StaticAssets/ui.awb");
+    EXPECT_TRUE(LuaX::FileCipher::IsEnciphered(std::vector<uint8_t>(ui.begin(), ui.end()))) << "stored enciphered";
+
+    luaX_initKey(LuaX::FileCipher::kModeAesGcm, 20261223);
+    ASSERT_TRUE(Assets::Initialize(list));
+    auto* text = Assets::LoadAsset<TextAsset>("Story/Intro.txt");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetText(), "once upon a time");
+    auto* panel = Assets::LoadAsset<ObjectTemplate>("UI/Panel");
+    ASSERT_NE(panel, nullptr);
+    auto* instance = panel->Instantiate();
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(instance->GetComponent<Engine::RectangleTransform>()->GetSizeDelta(), Engine::Vector2(30, 40));
+    Engine::Object::DestroyImmediate(instance);
+
+    Orvia::Assets::ResetForTests();
+    Engine::AssetBundle::Reset();
+    luaX_initKey(LuaX::FileCipher::kModeAesGcm, 1);
+    ASSERT_TRUE(Assets::Initialize(list));
+    EXPECT_EQ(Assets::LoadAsset<TextAsset>("Story/Intro.txt"), nullptr);
+    EXPECT_GE(CountLog(Engine::LogLevel::Error, "OrviaAssetIndex.awb: cannot read the file"), 1) << "the index comes first";
+    luaX_initKey(0, 0);
+}
+
+// A picture loaded as a sprite brings its own texture, which goes when the sprite goes.
+TEST_F(AssetsFixture, ASpriteFromABundleTakesItsTextureAlong)
+{
+    auto* picture = Engine::Object::Create<Engine::Texture>(4, 2, Engine::TextureFormat::RGBA32);
+    auto png = picture->EncodeToPNG();
+    Engine::Object::DestroyImmediate(picture);
+    Write("src/Art/Star.sprite.png", std::string(png.begin(), png.end()));
+    ASSERT_TRUE(Assets::Initialize(Pack()));
+    auto* sprite = Assets::LoadAsset<Engine::Sprite>("Art/Star.sprite.png");
+    ASSERT_NE(sprite, nullptr);
+    Engine::Ref<Engine::Texture> texture(sprite->GetTexture());
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->GetWidth(), 4);
+    Engine::Object::DestroyImmediate(sprite);
+    EXPECT_FALSE(texture) << "the texture went with its sprite";
 }
 
 TEST_F(AssetsFixture, BuiltInResourcesAndADamagedIndex)
