@@ -1,0 +1,204 @@
+#pragma once
+// The in-memory audio engine behind the stand-in "tarvoaudio" functions (TarvoAudio.h), and the
+// test interface that inspects what was called and scripts failures. Headless: nothing is
+// heard; playing instances only count down their length, one tick step per TarvoAudio_onTick.
+//
+// What it does, as the framework relies on it:
+// - Files are found only through the file map (TarvoAudio_setFileNameMapping). A bank NAME is
+//   the mapped file "NAME.bnk"; a relative mapped path is read below the base folder (the
+//   game's StaticAssets folder unless set), as the phone's library reads the package's assets.
+// - Banks load on TarvoAudio_loadBank (again: harmless) or on the loading thread for
+//   TarvoAudio_loadBankAsync, whose callback runs on that thread. A missing, unreadable or
+//   damaged bank is logged and not loaded; the other banks are unaffected.
+// - An event plays when a loaded bank lists it and its media files are mapped and present;
+//   otherwise the play call logs why and returns 0. At most maxPlayCount instances play at
+//   once; a forced play (bForcePlay) stops the oldest to make room.
+// - Unloading a bank stops its instances; TarvoAudio_clearBanks drops every bank that is not
+//   permanent and has nothing playing; TarvoAudio_term stops and forgets everything, and pending
+//   asynchronous loads then complete with bOk 0.
+// Every call is recorded as "TarvoAudio_name(arg, ...)" (floats as %g, strings as given).
+
+#include "platform/audio/SoundBank.h"
+#include "platform/audio/TarvoAudio.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace Tarvo
+{
+
+class AudioSimulator
+{
+public:
+    struct Vector
+    {
+        float x = 0, y = 0, z = 0;
+    };
+    struct Placement
+    {
+        Vector position;
+        Vector direction;
+    };
+    struct Instance
+    {
+        uint32_t playId = 0;
+        std::string eventName;
+        std::string bankName;
+        uint32_t objectId = 0; // 0: a 2D sound or a free 3D position
+        std::optional<Placement> placement;
+        bool paused = false;
+        bool loop = false;
+        double remaining = 0.0;
+    };
+
+    static AudioSimulator& Get();
+
+    // --- The engine (called by the TarvoAudio_ functions) ---
+    void SetActivity(void* activity);
+    int32_t Init(int32_t maxPlayCount, int32_t memMaxPools, int32_t defaultPoolSize, int32_t enginePoolSize);
+    void Term();
+    void OnTick();
+    void SetFileNameMapping(const char** names, int32_t count);
+    int32_t InitBank(int32_t reload);
+    int32_t LoadBank(const char* bankName, int32_t permanent);
+    void UnloadBank(const char* bankName);
+    void ClearBanks();
+    void SetRTPCValue(const char* name, float value);
+    uint32_t Play2D(const char* name);
+    uint32_t Play3D(const char* name, Placement placement, int32_t forcePlay);
+    uint32_t PlayObject(uint32_t objId, const char* name, int32_t forcePlay);
+    void StopPlaying(uint32_t playId);
+    void PauseAllSounds();
+    void ResumeAllSounds();
+    void StopAllSounds();
+    void SetCurrentLanguage(const char* lang);
+    void UpdateDefaultListener(Placement placement);
+    uint32_t LoadBankAsync(const char* bankName, TarvoAudio_LoadBankCallback callback, int32_t permanent);
+    void SetState(const char* group, const char* state);
+    uint32_t RegisterObject();
+    void UnregisterObject(uint32_t objId);
+    void SetObjectPosition(uint32_t objId, Placement placement);
+    void SetObjectSwitch(uint32_t objId, const char* group, const char* state);
+    void SetObjectRTPCValue(uint32_t objId, const char* name, float value);
+    void PausePlaying(const char* name, uint32_t playId);
+    void ResumePlaying(const char* name, uint32_t playId);
+
+    // --- Test interface ---
+    // Terminates, finishes the loading thread, and forgets every call, setting and failure.
+    void Reset();
+    std::vector<std::string> GetCalls() const;
+    // Calls of one function ("TarvoAudio_play2D").
+    int CountCalls(const std::string& function) const;
+    void ClearCalls();
+
+    bool IsInitialised() const;
+    void* GetActivity() const;
+    // The strings of the last file map, and whether a null entry followed them.
+    std::vector<std::string> GetFileMap() const;
+    bool WasFileMapTerminated() const;
+    std::vector<std::string> GetLoadedBanks() const;
+    bool IsBankLoaded(const std::string& bankName) const;
+    std::optional<float> GetRTPC(const std::string& name) const;
+    std::optional<float> GetObjectRTPC(uint32_t objId, const std::string& name) const;
+    std::optional<std::string> GetState(const std::string& group) const;
+    std::optional<std::string> GetObjectSwitch(uint32_t objId, const std::string& group) const;
+    std::optional<Placement> GetObjectPlacement(uint32_t objId) const;
+    std::optional<Placement> GetListener() const;
+    std::string GetLanguage() const;
+    std::vector<Instance> GetPlaying() const;
+    bool IsPlaying(uint32_t playId) const;
+    bool AreAllPaused() const;
+
+    // Scripted failures: init reports failure; a bank is missing (load fails as for an absent
+    // file); an event cannot be posted.
+    void SetInitFails(bool fails);
+    void SetBankMissing(const std::string& bankName, bool missing = true);
+    void SetEventFails(const std::string& eventName, bool fails = true);
+    // Seconds one TarvoAudio_onTick advances (1/60 by default).
+    void SetTickSeconds(double seconds);
+    // Where relative mapped paths are read ("" = the game's StaticAssets folder).
+    void SetBaseFolder(std::string folder);
+    // While held, the loading thread takes no request.
+    void SetAsyncHeld(bool held);
+    // Waits (at most `seconds`) until the loading thread has answered every request; false on
+    // time-out.
+    bool WaitForAsyncLoads(double seconds = 5.0);
+
+    ~AudioSimulator();
+
+private:
+    struct Bank
+    {
+        SoundBank contents;
+        bool permanent = false;
+    };
+    struct Object
+    {
+        std::optional<Placement> placement;
+        std::map<std::string, std::string> switches;
+        std::map<std::string, float> rtpcs;
+    };
+    struct Request
+    {
+        uint32_t reqId;
+        std::string bankName;
+        TarvoAudio_LoadBankCallback callback;
+        bool permanent;
+        uint64_t generation;
+    };
+
+    AudioSimulator() = default;
+    void Record(std::string call);
+    bool LoadBankLocked(const std::string& bankName, bool permanent, std::string& error);
+    std::string ResolveLocked(const std::string& fileName) const;
+    uint32_t PostLocked(const std::string& function, const std::string& name, uint32_t objId,
+                        std::optional<Placement> placement, bool force);
+    void TermLocked();
+    void WorkerLoop();
+
+    mutable std::mutex m_Mutex;
+    std::vector<std::string> m_Calls;
+
+    bool m_Initialised = false;
+    void* m_Activity = nullptr;
+    int32_t m_MaxPlayCount = 0;
+    std::vector<std::string> m_FileMapStrings;
+    bool m_FileMapTerminated = false;
+    std::map<std::string, std::string> m_FileMap;
+    std::map<std::string, Bank> m_Banks;
+    std::map<std::string, float> m_RTPCs;
+    std::map<std::string, std::string> m_States;
+    std::map<uint32_t, Object> m_Objects;
+    std::optional<Placement> m_Listener;
+    std::string m_Language;
+    std::vector<Instance> m_Playing; // oldest first
+    bool m_AllPaused = false;
+    uint32_t m_NextPlayId = 1;
+    uint32_t m_NextObjectId = 1;
+
+    bool m_InitFails = false;
+    std::set<std::string> m_MissingBanks;
+    std::set<std::string> m_FailingEvents;
+    double m_TickSeconds = 1.0 / 60.0;
+    std::string m_BaseFolder;
+
+    // The loading thread.
+    std::thread m_Worker;
+    std::condition_variable m_WorkChanged;
+    std::deque<Request> m_Requests;
+    bool m_WorkerBusy = false;
+    bool m_StopWorker = false;
+    bool m_AsyncHeld = false;
+    uint32_t m_NextReqId = 1;
+    uint64_t m_Generation = 0;
+};
+
+} // namespace Tarvo
