@@ -1,0 +1,112 @@
+#include "orvia/ui/text/Language.h"
+
+namespace Orvia
+{
+
+const std::vector<std::pair<const char*, const char*>>& Language::All()
+{
+    static const std::vector<std::pair<const char*, const char*>> s_All = {
+        {"Afrikaans", Afrikaans},
+        {"Albanian", Albanian},
+        {"Arabic", Arabic},
+        {"Armenian", Armenian},
+        {"Azerbaijani", Azerbaijani},
+        {"Basque", Basque},
+        {"Belarusian", Belarusian},
+        {"Bengali", Bengali},
+        {"Bosnian", Bosnian},
+        {"Bulgarian", Bulgarian},
+        {"Catalan", Catalan},
+        {"Cebuano", Cebuano},
+        {"Chichewa", Chichewa},
+        {"ChineseSimplified", ChineseSimplified},
+        {"ChineseTraditional", ChineseTraditional},
+        {"Croatian", Croatian},
+        {"Czech", Czech},
+        {"Danish", Danish},
+        {"Dutch", Dutch},
+        {"English", English},
+        {"Esperanto", Esperanto},
+        {"Estonian", Estonian},
+        {"Filipino", Filipino},
+        {"Finnish", Finnish},
+        {"French", French},
+        {"Galician", Galician},
+        {"Georgian", Georgian},
+        {"German", German},
+        {"Greek", Greek},
+        {"Gujarati", Gujarati},
+        {"HaitianCreole", HaitianCreole},
+        {"Hausa", Hausa},
+        {"Hebrew", Hebrew},
+        {"Hindi", Hindi},
+        {"Hmong", Hmong},
+        {"Hungarian", Hungarian},
+        {"Icelandic", Icelandic},
+        {"Igbo", Igbo},
+        {"Indonesian", Indonesian},
+        {"Irish", Irish},
+        {"Italian", Italian},
+        {"Japanese", Japanese},
+        {"Javanese", Javanese},
+        {"Kannada", Kannada},
+        {"Kazakh", Kazakh},
+        {"Khmer", Khmer},
+        {"Korean", Korean},
+        {"Lao", Lao},
+        {"Latin", Latin},
+        {"Latvian", Latvian},
+        {"Lithuanian", Lithuanian},
+        {"Macedonian", Macedonian},
+        {"Malagasy", Malagasy},
+        {"Malay", Malay},
+        {"Malayalam", Malayalam},
+        {"Maltese", Maltese},
+        {"Maori", Maori},
+        {"Marathi", Marathi},
+        {"Mongolian", Mongolian},
+        {"Myanmar", Myanmar},
+        {"Nepali", Nepali},
+        {"Norwegian", Norwegian},
+        {"Persian", Persian},
+        {"Polish", Polish},
+        {"Portuguese", Portuguese},
+        {"Punjabi", Punjabi},
+        {"Romanian", Romanian},
+        {"Russian", Russian},
+        {"Serbian", Serbian},
+        {"Sesotho", Sesotho},
+        {"Sinhala", Sinhala},
+        {"Slovak", Slovak},
+        {"Slovenian", Slovenian},
+        {"Somali", Somali},
+        {"Spanish", Spanish},
+        {"Sudanese", Sudanese},
+        {"Swahili", Swahili},
+        {"Swedish", Swedish},
+        {"Tajik", Tajik},
+        {"Tamil", Tamil},
+        {"Telugu", Telugu},
+        {"Thai", Thai},
+        {"Turkish", Turkish},
+        {"Ukrainian", Ukrainian},
+        {"Urdu", Urdu},
+        {"Uzbek", Uzbek},
+        {"Vietnamese", Vietnamese},
+        {"Welsh", Welsh},
+        {"Yiddish", Yiddish},
+        {"Yoruba", Yoruba},
+        {"Zulu", Zulu},
+    };
+    return s_All;
+}
+
+bool Language::IsKnown(std::string_view code)
+{
+    for (const auto& entry : All())
+        if (code == entry.second)
+            return true;
+    return false;
+}
+
+} // namespace Orvia

@@ -1,0 +1,228 @@
+#include "orvia/ui/text/Localizable.h"
+
+#include "orvia/ui/text/LanguageText.h"
+
+#include "platform/engine/AssetBundle.h"
+#include "platform/engine/Resources.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace Orvia
+{
+
+ENGINE_REGISTER_TYPE(Localizable)
+
+namespace
+{
+
+bool IsSpace(char c) { return c == ' ' || c == '\t'; }
+
+// One word at `i`: bare or quoted. False with `error` when it is malformed.
+bool ReadWord(std::string_view line, size_t& i, std::string& word, std::string& error)
+{
+    word.clear();
+    if (line[i] != '"')
+    {
+        while (i < line.size() && !IsSpace(line[i]))
+        {
+            if (line[i] == '"')
+            {
+                error = "a '\"' inside a bare word (quote the whole word)";
+                return false;
+            }
+            word.push_back(line[i++]);
+        }
+        return true;
+    }
+    ++i;
+    while (i < line.size() && line[i] != '"')
+    {
+        char c = line[i++];
+        if (c != '\\')
+        {
+            word.push_back(c);
+            continue;
+        }
+        if (i >= line.size())
+            break;
+        char e = line[i++];
+        switch (e)
+        {
+        case '"':
+        case '\\':
+            word.push_back(e);
+            break;
+        case 'n':
+            word.push_back('\n');
+            break;
+        case 'r':
+            word.push_back('\r');
+            break;
+        case 't':
+            word.push_back('\t');
+            break;
+        default:
+            error = std::string("an unknown escape \\") + e;
+            return false;
+        }
+    }
+    if (i >= line.size())
+    {
+        error = "an unclosed quoted string";
+        return false;
+    }
+    ++i; // the closing quote
+    if (i < line.size() && !IsSpace(line[i]) && line[i] != '#')
+    {
+        error = "a word right after a quoted string (put a space between them)";
+        return false;
+    }
+    return true;
+}
+
+bool NeedsQuotes(const std::string& word)
+{
+    if (word.empty() || word[0] == '#')
+        return true;
+    for (char c : word)
+        if (IsSpace(c) || c == '"' || c == '\\' || c == '\n' || c == '\r')
+            return true;
+    return false;
+}
+
+std::string Quoted(const std::string& word)
+{
+    if (!NeedsQuotes(word))
+        return word;
+    std::string out = "\"";
+    for (char c : word)
+    {
+        switch (c)
+        {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            out.push_back(c);
+        }
+    }
+    return out + "\"";
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+} // namespace
+
+bool Localizable::Parse(std::string_view text, const std::string& file, std::vector<KeyValue>& out, std::string& error)
+{
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
+    if (size_t bad = 0; !LanguageText::IsText(text, &bad))
+    {
+        error = file + ": not UTF-8 text (byte " + std::to_string(bad) + ")";
+        return false;
+    }
+    int lineNumber = 0;
+    size_t start = 0;
+    while (start < text.size())
+    {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        auto fail = [&](const std::string& message) {
+            error = file + ":" + std::to_string(lineNumber) + ": " + message;
+            return false;
+        };
+        size_t i = 0;
+        std::string words[2];
+        int count = 0;
+        std::string problem;
+        while (true)
+        {
+            while (i < line.size() && IsSpace(line[i]))
+                ++i;
+            if (i >= line.size() || line[i] == '#')
+                break;
+            if (count == 2)
+                return fail("more than a key and a value on one line (quote a value with spaces)");
+            if (!ReadWord(line, i, words[count], problem))
+                return fail(problem);
+            ++count;
+        }
+        if (count == 0)
+            continue;
+        if (count == 1)
+            return fail("the key \"" + words[0] + "\" has no value (write \"\" for an empty one)");
+        out.push_back({std::move(words[0]), std::move(words[1])});
+    }
+    return true;
+}
+
+std::string Localizable::ToText(const std::vector<KeyValue>& records)
+{
+    std::string out;
+    for (const auto& r : records)
+        out += Quoted(r.key) + " " + Quoted(r.value) + "\n";
+    return out;
+}
+
+Localizable* Localizable::FromText(std::string_view text, const std::string& file)
+{
+    auto* asset = Engine::Object::Create<Localizable>();
+    asset->SetName(file);
+    std::string error;
+    if (!Parse(text, file, asset->strings, error))
+        asset->m_Error = error;
+    return asset;
+}
+
+void Localizable::RegisterLoaders()
+{
+    static bool s_Registered = false;
+    if (s_Registered)
+        return;
+    s_Registered = true;
+    Engine::AssetBundle::RegisterLoader(StaticType(), [](const std::vector<uint8_t>& bytes, const std::string& name,
+                                                         std::string&) -> Engine::Asset* {
+        return FromText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), name);
+    });
+    // Built-in resources: "Lang/en.lang.asset" is the resource "Lang/en.lang".
+    Engine::Resources::RegisterLoader(StaticType(), {".asset"},
+                                      [](const std::string& path, const std::string& name) -> Engine::Asset* {
+                                          return FromText(ReadFile(path), name + ".asset");
+                                      });
+}
+
+namespace
+{
+[[maybe_unused]] const bool s_Loaders = [] {
+    Localizable::RegisterLoaders();
+    return true;
+}();
+} // namespace
+
+} // namespace Orvia

@@ -1,0 +1,37 @@
+#pragma once
+// A font description that localized texts use: an engine font and a size, authored on a
+// template (stored fields "m_Font &PATH.ttf" and "m_FontSize N"). A language pack replaces it
+// by another description; the replacement is followed one step only (a replacement's own
+// replacement is not). Script name "Orvia.UIFont".
+
+#include "platform/engine/Component.h"
+#include "platform/engine/ui/Font.h"
+
+namespace Orvia
+{
+
+class UIFont : public Engine::Component
+{
+    ENGINE_TYPE(UIFont, Engine::Component, "Orvia.UIFont")
+
+public:
+    UIFont() { SetReceivesFrameCalls(false); }
+
+    // Not stored: set by a language pack (LocalizationController) or by scripts.
+    Engine::Ref<UIFont> replacement;
+
+    // The replacement's font and size when a replacement is set, else this one's.
+    Engine::Font* GetFont() const;
+    int GetFontSize() const;
+
+    Engine::Font* GetOwnFont() const { return m_Font.Get(); }
+    void SetOwnFont(Engine::Font* font) { m_Font = font; }
+    int GetOwnFontSize() const { return m_FontSize; }
+    void SetOwnFontSize(int size) { m_FontSize = size; }
+
+private:
+    Engine::Ref<Engine::Font> m_Font;
+    int m_FontSize = 0;
+};
+
+} // namespace Orvia
