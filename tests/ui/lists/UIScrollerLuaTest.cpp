@@ -1,0 +1,100 @@
+// The scroller as scripts see it, through a real Lua state with every registration: a script
+// listens to position changes, reads and sets the normalized position, and hands drags caught
+// by an event trigger on to the list.
+#include "tests/ui/lists/ScrollerFixture.h"
+
+#include "platform/engine/ui/EventTrigger.h"
+#include "platform/lua/LuaServer.h"
+#include "platform/lua/LuaStack.h"
+
+#include "lua.hpp"
+
+namespace ListsTest
+{
+namespace
+{
+
+ENGINE_REGISTER_TYPE(TestList)
+
+class UIScrollerLuaTest : public ScrollerFixture
+{
+protected:
+    void SetUp() override
+    {
+        ScrollerFixture::SetUp();
+        m_Server = std::make_unique<LuaBind::LuaServer>();
+        m_Server->SetClassesPerTick(10000);
+        m_Server->Init({}, {});
+        for (int i = 0; i < 10 && !m_Server->IsReady(); ++i)
+            m_Server->Tick(0.0f);
+        ASSERT_TRUE(m_Server->IsReady());
+    }
+    void TearDown() override
+    {
+        m_Server.reset();
+        ScrollerFixture::TearDown();
+    }
+    template <class T> void SetGlobal(const char* name, T* object)
+    {
+        LuaBind::Stack<T*>::Push(m_Server->L(), object);
+        lua_setglobal(m_Server->L(), name);
+    }
+    // Runs a chunk; its error message, or "" when it ran.
+    std::string Run(const std::string& chunk)
+    {
+        lua_State* L = m_Server->L();
+        if (luaL_dostring(L, chunk.c_str()) != LUA_OK)
+        {
+            std::string error = lua_tostring(L, -1) ? lua_tostring(L, -1) : "?";
+            lua_pop(L, 1);
+            return error;
+        }
+        return "";
+    }
+    std::unique_ptr<LuaBind::LuaServer> m_Server;
+};
+
+TEST_F(UIScrollerLuaTest, ScriptsFollowAndSetThePositionAndHandDragsOn)
+{
+    TestList* list = MakeList(UIScroller::Direction::Vertical, 600);
+    // A shield over the list catches the pointer; its script passes the drags on.
+    Engine::Image* shield = MakeImage("Shield", m_Canvas, {100, 100, 200, 200}, Engine::Color(0, 0, 0, 0));
+    Engine::EventTrigger* trigger = shield->GetSceneObject()->AddComponent<Engine::EventTrigger>();
+    UIScroller* scroller = list;
+    SetGlobal("scroller", scroller);
+    SetGlobal("content", list->GetContent());
+    SetGlobal("trigger", trigger);
+    Frames(1);
+
+    ASSERT_EQ(Run(R"(
+        assert(scroller.content == content, "content")
+        seen = {}
+        scroller.onValueChanged = function(v) seen[#seen + 1] = v end
+        scroller.normalizedPosition = 0
+        assert(math.abs(scroller.normalizedPosition) < 1e-5, "at the end")
+        local T = Engine.EventTriggerType
+        trigger:AddListener(T.BeginDrag, function(e) scroller:OnBeginDrag(e) end)
+        trigger:AddListener(T.Drag, function(e) scroller:OnDrag(e) end)
+        trigger:AddListener(T.EndDrag, function(e) scroller:OnEndDrag(e) end)
+    )"),
+              "");
+    EXPECT_FLOAT_EQ(list->Position().y, 400);
+    Frames(1);
+    // Pulled back towards the start by 100 units after the drag began.
+    Drag({{200, 200}, {200, 180}, {200, 80}});
+    EXPECT_TRUE(list->IsDragging());
+    Release({200, 80});
+    EXPECT_FALSE(list->IsDragging());
+    EXPECT_FLOAT_EQ(list->Position().y, 300);
+    EXPECT_EQ(Run(R"(
+        assert(#seen >= 1, "no change seen")
+        assert(math.abs(seen[#seen] - 0.25) < 1e-5, "last change " .. tostring(seen[#seen]))
+        assert(scroller.normalizedPosition > 0.2, "position")
+    )"),
+              "");
+    // An event of the wrong kind is refused as a script error, not a crash.
+    EXPECT_NE(Run("scroller:OnDrag(42)"), "");
+}
+
+} // namespace
+} // namespace ListsTest
