@@ -1,0 +1,160 @@
+#include "tests/ui/text/LocaleFixture.h"
+
+#include "orvia/ui/text/UIAtlas.h"
+#include "orvia/ui/text/UIFont.h"
+
+#include "platform/engine/ObjectTemplate.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/render/Texture.h"
+
+using Orvia::UIAtlas;
+using Orvia::UIFont;
+
+namespace LocaleTest
+{
+namespace
+{
+
+class AtlasFontTest : public LocaleFixture
+{
+protected:
+    void SetUp() override
+    {
+        LocaleFixture::SetUp();
+        m_Texture = Engine::Object::Create<Engine::Texture>(8, 8);
+    }
+    void TearDown() override
+    {
+        LocaleFixture::TearDown();
+        Engine::Object::DestroyImmediate(m_Texture.Get());
+    }
+
+    Engine::Sprite* MakeSprite(const std::string& name)
+    {
+        Engine::Sprite* s = Engine::Sprite::Create(m_Texture.Get(), Engine::Rect(0, 0, 8, 8));
+        s->SetName(name);
+        return s;
+    }
+    // A sprite the asset manager finds at `path` (a built-in resource).
+    Engine::Sprite* RegisterSprite(const std::string& path)
+    {
+        Engine::Sprite* s = MakeSprite(path);
+        Engine::Resources::Register(path.substr(0, path.rfind('.')), s);
+        return s;
+    }
+    UIAtlas* MakeAtlas(const std::string& name)
+    {
+        return Engine::SceneObject::Create(name)->AddComponent<UIAtlas>();
+    }
+    static std::string NameOf(Engine::Sprite* s) { return s ? s->GetName() : "(none)"; }
+
+    Engine::Ref<Engine::Texture> m_Texture;
+};
+
+TEST_F(AtlasFontTest, SpritesByNameThenFolderOrRegisteredPath)
+{
+    RegisterSprite("Icons/a/star.png");
+    RegisterSprite("Icons/b/star.png");
+    RegisterSprite("Icons/b/moon.png");
+    RegisterSprite("Flags/en.png");
+
+    UIAtlas* atlas = MakeAtlas("Icons");
+    atlas->SetSprites({MakeSprite("first"), MakeSprite("second"), MakeSprite("other")}, {"dup", "dup", "star"});
+    atlas->SetSpritePaths({"Icons/a/star.png", "Icons/b/star.png", "Icons/b/moon.png"});
+    EXPECT_EQ(atlas->GetSpriteCount(), 6);
+    EXPECT_EQ(NameOf(atlas->GetSprite("dup")), "first");  // a repeated name: the first sprite
+    EXPECT_EQ(NameOf(atlas->GetSprite("star")), "other"); // named sprites before paths
+    EXPECT_EQ(NameOf(atlas->GetSprite("moon")), "Icons/b/moon");
+    EXPECT_EQ(NameOf(atlas->GetSprite("sun")), "(none)");
+
+    atlas->SetSprites({}, {});
+    EXPECT_EQ(NameOf(atlas->GetSprite("star")), "Icons/b/star"); // a repeated file name: the last path
+
+    atlas->SetDirectory("Flags", ".png"); // a folder replaces the registered paths
+    EXPECT_EQ(NameOf(atlas->GetSprite("en")), "Flags/en");
+    EXPECT_EQ(NameOf(atlas->GetSprite("moon")), "(none)");
+}
+
+TEST_F(AtlasFontTest, NamesAndSpritesOfDifferentCountsFailToLoad)
+{
+    UIAtlas* atlas = MakeAtlas("Broken");
+    atlas->SetSprites({MakeSprite("one")}, {"a", "b"});
+    EXPECT_EQ(atlas->GetSprite("a"), nullptr);
+    EXPECT_EQ(CountLog(Engine::LogLevel::Error, "there are 2 keys and 1 values after deserialization. Make sure that "
+                                                "both key and value types are serializable."),
+              1);
+    EXPECT_EQ(atlas->GetSprite("b"), nullptr);
+    EXPECT_EQ(CountLog(Engine::LogLevel::Error, "after deserialization"), 1); // reported once per data
+}
+
+TEST_F(AtlasFontTest, ReplacementChainsEndInTheLastAtlasAndLoopsAreRefused)
+{
+    UIAtlas* a = MakeAtlas("A");
+    UIAtlas* b = MakeAtlas("B");
+    UIAtlas* c = MakeAtlas("C");
+    a->SetSprites({MakeSprite("from A")}, {"icon"});
+    b->SetSprites({MakeSprite("from B")}, {"icon"});
+    c->SetSprites({MakeSprite("from C")}, {"icon"});
+    a->replacement = b;
+    b->replacement = c;
+    EXPECT_EQ(NameOf(a->GetSprite("icon")), "from C");
+    EXPECT_EQ(NameOf(b->GetSprite("icon")), "from C");
+
+    c->replacement = a;
+    EXPECT_EQ(a->GetSprite("icon"), nullptr);
+    EXPECT_EQ(CountLog(Engine::LogLevel::Error, "replacements form a loop"), 1);
+    c->replacement = c;
+    EXPECT_EQ(c->GetSprite("icon"), nullptr);
+}
+
+TEST_F(AtlasFontTest, FontReplacementIsFollowedOneStep)
+{
+    Engine::Font* regular = Engine::Font::GetDefault();
+    ASSERT_NE(regular, nullptr);
+    auto make = [](int size, Engine::Font* font) {
+        auto* f = Engine::SceneObject::Create("Font")->AddComponent<UIFont>();
+        f->SetOwnFontSize(size);
+        f->SetOwnFont(font);
+        return f;
+    };
+    UIFont* own = make(20, regular);
+    UIFont* pack = make(24, nullptr);
+    UIFont* further = make(28, regular);
+    EXPECT_EQ(own->GetFont(), regular);
+    EXPECT_EQ(own->GetFontSize(), 20);
+    own->replacement = pack;
+    pack->replacement = further;
+    EXPECT_EQ(own->GetFont(), nullptr); // the replacement's, even when it has none
+    EXPECT_EQ(own->GetFontSize(), 24);
+}
+
+TEST_F(AtlasFontTest, StoredFieldsOfAtlasesAndFonts)
+{
+    RegisterSprite("UI/Icons/star.png");
+    RegisterSprite("UI/Icons/moon.png");
+    Resource("UI/Atlas.tmpl", "object Atlas {\n  Orvia.UIAtlas {\n"
+                              "    m_Sprites &UI/Icons/star.png &UI/Icons/missing.png\n"
+                              "    m_SpriteNames star missing\n"
+                              "    m_SpritePaths UI/Icons/moon.png\n  }\n}\n");
+    Resource("UI/Font.tmpl", "object Font {\n  Orvia.UIFont {\n    m_FontSize 18\n  }\n}\n");
+    auto* atlas = Orvia::Assets::LoadAsset<UIAtlas>("UI/Atlas.tmpl");
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_EQ(atlas->GetSpriteCount(), 3); // the missing sprite keeps its place
+    EXPECT_EQ(NameOf(atlas->GetSprite("star")), "UI/Icons/star");
+    EXPECT_EQ(NameOf(atlas->GetSprite("missing")), "(none)");
+    EXPECT_EQ(NameOf(atlas->GetSprite("moon")), "UI/Icons/moon");
+    auto* font = Orvia::Assets::LoadAsset<UIFont>("UI/Font.tmpl");
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->GetFontSize(), 18);
+
+    std::string error;
+    auto* bad = Engine::ObjectTemplate::FromText("object X {\n  Orvia.UIAtlas {\n    m_Sprites UI/Icons/star.png\n  }\n}\n",
+                                                 "bad.tmpl", error);
+    ASSERT_NE(bad, nullptr) << error;
+    m_Log.clear();
+    bad->Instantiate();
+    EXPECT_EQ(CountLog(Engine::LogLevel::Error, "expected sprite references &PATH"), 1);
+}
+
+} // namespace
+} // namespace LocaleTest
