@@ -3,6 +3,9 @@
 #include "orvia/audio/SoundPlayer.h"
 #include "platform/lua/LuaRegistry.h"
 
+#include <optional>
+#include <string>
+
 namespace Orvia
 {
 namespace
@@ -24,7 +27,10 @@ LUABIND_REGISTER(RegisterSoundPlayer)
         .Static("DoUpdate", [] { SoundPlayer::DoUpdate(); })
         .Static("Play", [](const std::string& evtName) { return SoundPlayer::Play(evtName); })
         .Static("Stop", [](uint32_t playingId) { SoundPlayer::Stop(playingId); })
-        .Static("PlayMusic", [](const std::string& name, bool bgmOrAmb) { SoundPlayer::PlayMusic(name, bgmOrAmb); })
+        // A nil name silences the channel, as "" does.
+        .Static("PlayMusic", [](std::optional<std::string> name, bool bgmOrAmb) {
+            SoundPlayer::PlayMusic(name.value_or(std::string()), bgmOrAmb);
+        })
         .Static("StopMusic", [](bool bgmOrAmb) { SoundPlayer::StopMusic(bgmOrAmb); })
         .Static("StopAll", [] { SoundPlayer::StopAll(); })
         .Static("TogglePauseStatus", [](bool paused) { SoundPlayer::TogglePauseStatus(paused); })
