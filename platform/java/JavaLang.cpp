@@ -3,29 +3,67 @@
 #include "platform/java/JavaVM.h"
 #include "platform/java/ObjectData.h"
 
+#include <cmath>
+#include <limits>
+#include <type_traits>
+
 namespace Java
 {
 namespace
 {
 
+// Java's primitive conversion: floating values narrow to integers toward zero, saturating,
+// with NaN as 0 (a plain cast would be undefined there).
+template <class T, class F> T Narrow(F f)
+{
+    if constexpr (std::is_integral_v<T> && std::is_floating_point_v<F>)
+    {
+        if (std::isnan(f))
+            return 0;
+        if (f <= static_cast<F>(std::numeric_limits<T>::min()))
+            return std::numeric_limits<T>::min();
+        if (f >= static_cast<F>(std::numeric_limits<T>::max()))
+            return std::numeric_limits<T>::max();
+    }
+    return static_cast<T>(f);
+}
+
+// Number.xValue(): the boxed value converted to the primitive asked for.
+template <class T> Handler Unbox()
+{
+    return [](JCall& call) -> JValue {
+        const JValue& v = call.self.Data()->boxed;
+        switch (v.Kind())
+        {
+        case JKind::Short:
+            return Narrow<T>(v.AsShort());
+        case JKind::Int:
+            return Narrow<T>(v.AsInt());
+        case JKind::Long:
+            return Narrow<T>(v.AsLong());
+        case JKind::Float:
+            return Narrow<T>(v.AsFloat());
+        case JKind::Double:
+            return Narrow<T>(v.AsDouble());
+        default:
+            return {};
+        }
+    };
+}
+
 void DefineBox(const char* name, JKind kind)
 {
-    auto unbox = [kind](JCall& call) -> JValue {
-        const JValue& v = call.self.Data()->boxed;
-        return v.Kind() == kind ? v : JValue();
-    };
     JavaVM::DefineClass(name, "java.lang.Number")
         .Constructor([kind](JCall& call) -> JValue {
             if (call.Arg(0).Kind() == kind)
                 call.self.Data()->boxed = call.Arg(0);
             return {};
         })
-        .Method("shortValue", unbox)
-        .Method("intValue", unbox)
-        .Method("longValue", unbox)
-        .Method("floatValue", unbox)
-        .Method("doubleValue", unbox)
-        .Method("booleanValue", unbox)
+        .Method("shortValue", Unbox<int16_t>())
+        .Method("intValue", Unbox<int32_t>())
+        .Method("longValue", Unbox<int64_t>())
+        .Method("floatValue", Unbox<float>())
+        .Method("doubleValue", Unbox<double>())
         .Method("toString", [](JCall& call) -> JValue { return call.self.Data()->boxed.ToString(); });
 }
 

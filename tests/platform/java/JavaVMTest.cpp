@@ -162,7 +162,10 @@ TEST_F(JavaVMTest, LibraryClassesBoxAndMapAsJavaDoes)
         EXPECT_EQ(JValue(boxed).ToString(), c.text);
     }
     EXPECT_EQ(JavaLang::Box("text"), JValue("text")) << "strings are not boxed";
-    EXPECT_EQ(JavaLang::Box(int32_t(5)).AsObject().Call<int32_t>("intValue"), 5);
+    JObject five = JavaLang::Box(int32_t(5)).AsObject();
+    EXPECT_EQ(five.Call<int32_t>("intValue"), 5);
+    EXPECT_EQ(five.Call<int64_t>("longValue"), 5) << "Number widens to what is asked";
+    EXPECT_EQ(JavaLang::Box(2.75).AsObject().Call<int32_t>("intValue"), 2) << "and narrows as Java does";
 
     JObject map = JavaVM::New("java.util.HashMap");
     const char* put = "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;";
