@@ -1,0 +1,45 @@
+#pragma once
+// The engine's simple (legacy) animation as effects drive it: a default clip of a length that
+// plays once or loops, with play and stop. Headless it keeps the playback state only.
+
+#include "platform/engine/Component.h"
+
+#include <string>
+
+namespace Engine
+{
+
+class Animation : public Component
+{
+    ENGINE_TYPE(Animation, Component, "Animation")
+
+public:
+    const std::string& GetClipName() const { return m_Clip; }
+    void SetClipName(std::string name) { m_Clip = std::move(name); }
+    float GetClipLength() const { return m_Length; }
+    void SetClipLength(float seconds);
+    bool GetLoop() const { return m_Loop; }
+    void SetLoop(bool loop) { m_Loop = loop; }
+    bool GetPlayAutomatically() const { return m_PlayAutomatically; }
+    void SetPlayAutomatically(bool play) { m_PlayAutomatically = play; }
+
+    // Plays the default clip from its start; false when there is none.
+    bool Play();
+    void Stop();
+    bool IsPlaying() const { return m_Playing; }
+    float GetTime() const { return float(m_Time); }
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    std::string m_Clip;
+    float m_Length = 1.0f;
+    bool m_Loop = false;
+    bool m_PlayAutomatically = true;
+    bool m_Playing = false;
+    double m_Time = 0;
+};
+
+} // namespace Engine

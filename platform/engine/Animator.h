@@ -1,0 +1,54 @@
+#pragma once
+// The engine's state-machine animator as effects drive it: states named by a 32-bit hash of their
+// name (StringToHash), played on a layer from a normalised time, advanced by the frame time times
+// the playback speed over each state's length. Headless it keeps the playback state only; no
+// curves are sampled.
+
+#include "platform/engine/Component.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace Engine
+{
+
+class Animator : public Component
+{
+    ENGINE_TYPE(Animator, Component, "Animator")
+
+public:
+    // FNV-1a over the name's bytes: the same name always gives the same number.
+    static int32_t StringToHash(std::string_view name);
+
+    // Layer -1 means the default layer (0); a non-finite time keeps the state's current time
+    // when it is already playing, else starts it at 0.
+    void Play(int32_t stateHash, int layer = -1, float normalizedTime = -std::numeric_limits<float>::infinity());
+    float GetSpeed() const { return m_Speed; }
+    void SetSpeed(float speed) { m_Speed = std::isfinite(speed) ? speed : 0.0f; }
+    // Seconds one pass of a state takes (default 1).
+    void SetStateLength(int32_t stateHash, float seconds);
+    int GetLayerCount() const { return int(m_Layers.size()); }
+    void SetLayerCount(int count);
+    // The state playing on a layer (0 before any Play) and its normalised time (1 = one pass).
+    int32_t GetCurrentStateHash(int layer = 0) const;
+    float GetNormalizedTime(int layer = 0) const;
+
+protected:
+    void Update() override;
+
+private:
+    struct Layer
+    {
+        int32_t state = 0;
+        double time = 0;
+    };
+    std::vector<Layer> m_Layers = std::vector<Layer>(1);
+    std::unordered_map<int32_t, float> m_Lengths;
+    float m_Speed = 1.0f;
+};
+
+} // namespace Engine
