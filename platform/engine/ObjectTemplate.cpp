@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace Engine
@@ -146,6 +147,8 @@ void ApplyFields(Component& component, const TemplateNode::ComponentDesc& desc, 
     for (const auto& f : desc.fields)
     {
         const StoredFields::Setter* setter = StoredFields::Find(*desc.type, f.name);
+        std::string where = file + ":" + std::to_string(f.line) + ": " + desc.type->GetName() + "." + f.name;
+        StoredFields::ReferenceScope::SetLocation(where);
         std::string error;
         bool ok = false;
         try
@@ -157,8 +160,7 @@ void ApplyFields(Component& component, const TemplateNode::ComponentDesc& desc, 
             error = e.what();
         }
         if (!ok)
-            Log::Error(file + ":" + std::to_string(f.line) + ": " + desc.type->GetName() + "." + f.name + ": " +
-                       (error.empty() ? "cannot be set" : error));
+            Log::Error(where + ": " + (error.empty() ? "cannot be set" : error));
     }
 }
 
@@ -318,7 +320,7 @@ std::vector<std::string> ObjectTemplate::References(const std::vector<TemplateNo
 }
 
 SceneObject* ObjectTemplate::Build(const TemplateNode& node, Transform* parent, const std::string& file, int depth,
-                                   bool deferWake)
+                                   bool deferWake, bool templateRoot)
 {
     if (depth > kMaxNesting)
     {
@@ -347,6 +349,11 @@ SceneObject* ObjectTemplate::Build(const TemplateNode& node, Transform* parent, 
     Ref<SceneObject> self(go);
     go->SetActive(deferWake ? false : node.active);
     go->SetLayer(node.layer);
+    // References to objects of this template ("@PATH" fields) are set once all of them exist,
+    // before the instance wakes.
+    std::optional<StoredFields::ReferenceScope> references;
+    if (templateRoot)
+        references.emplace(go);
     for (auto& c : node.components)
     {
         if (!c.type)
@@ -358,7 +365,9 @@ SceneObject* ObjectTemplate::Build(const TemplateNode& node, Transform* parent, 
             return nullptr;
     }
     for (auto& child : node.children)
-        Build(child, go->GetTransform(), file, depth, false);
+        Build(child, go->GetTransform(), file, depth, false, false);
+    if (references && self)
+        references->Resolve();
     if (deferWake && self)
         go->SetActive(node.active);
     return self.Get();
@@ -400,7 +409,11 @@ Component* ObjectTemplate::AddComponent(const Type& type, std::vector<TemplateNo
         {
             Component* c = proto->AddComponent(type);
             if (c)
+            {
+                StoredFields::ReferenceScope references(proto);
                 ApplyFields(*c, m_Root.components.back(), m_File);
+                references.Resolve();
+            }
         }
     }
     // The kept copy is made only when a component is asked for (building it loads nested

@@ -4,7 +4,8 @@
 // found by their registered type names and fields through StoredFields; an unknown type or field
 // is an error naming the file and line. Instantiate builds a live copy; nested templates
 // ("template PATH") and asset references ("&PATH" values) go through the asset resolver, which
-// the asset manager sets (the default reads built-in resources).
+// the asset manager sets (the default reads built-in resources). Fields that name another object
+// of the same template ("@PATH" values) are set once the whole instance is built.
 
 #include "platform/engine/Asset.h"
 
@@ -93,8 +94,10 @@ protected:
     void DestroyNow() override;
 
 private:
+    // `templateRoot`: the node is the root of a template (or scene) text, which "@PATH"
+    // references in it are relative to.
     static SceneObject* Build(const TemplateNode& node, Transform* parent, const std::string& file, int depth,
-                              bool deferWake);
+                              bool deferWake, bool templateRoot = true);
     TemplateNode m_Root;
     std::string m_File;
     Ref<SceneObject> m_Prototype;

@@ -2,6 +2,9 @@
 
 #include "platform/engine/Color.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/ObjectTemplate.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/RectangleTransform.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/Vector2.h"
@@ -79,6 +82,32 @@ Table& Fields()
     return s_Table;
 }
 
+struct PendingReference
+{
+    Ref<Component> component;
+    std::string path;
+    StoredFields::ReferenceSetter set;
+    std::string where;
+};
+
+struct ReferenceFrame
+{
+    Ref<SceneObject> root;
+    std::vector<PendingReference> pending;
+};
+
+struct ReferenceState
+{
+    std::vector<ReferenceFrame> frames;
+    std::string where;
+};
+
+ReferenceState& RefState()
+{
+    static ReferenceState s_State;
+    return s_State;
+}
+
 } // namespace
 
 void StoredFields::Register(const Type& type, std::string field, Setter setter)
@@ -152,6 +181,90 @@ bool StoredFields::ParseString(const std::vector<std::string>& value, std::strin
         return false;
     out = value[0];
     return true;
+}
+
+bool StoredFields::ParseAsset(const std::vector<std::string>& value, const Type& type, Asset*& out, std::string& error)
+{
+    out = nullptr;
+    if (value.size() != 1 || value[0].size() < 2 || value[0][0] != '&')
+    {
+        error = "expected an asset reference &PATH";
+        return false;
+    }
+    std::string path = value[0].substr(1);
+    Asset* asset = ObjectTemplate::ResolveAsset(path, type);
+    // A resolver may hand back something else under that path; it must not be taken for `type`.
+    if (!asset || !asset->GetType().IsA(type))
+    {
+        error = "cannot find the " + type.GetName() + " " + path;
+        return false;
+    }
+    out = asset;
+    return true;
+}
+
+bool StoredFields::SetReference(Component& component, const std::vector<std::string>& value, ReferenceSetter set,
+                                std::string& error)
+{
+    if (value.size() != 1 || value[0].empty() || value[0][0] != '@')
+    {
+        error = "expected a reference to an object of this template: @, @PATH or @.";
+        return false;
+    }
+    ReferenceState& s = RefState();
+    if (s.frames.empty())
+    {
+        error = "a reference to a template object is set only while a template is built";
+        return false;
+    }
+    s.frames.back().pending.push_back({&component, value[0].substr(1), std::move(set), s.where});
+    return true;
+}
+
+StoredFields::ReferenceScope::ReferenceScope(SceneObject* root) { RefState().frames.push_back({root, {}}); }
+
+StoredFields::ReferenceScope::~ReferenceScope() { RefState().frames.pop_back(); }
+
+void StoredFields::ReferenceScope::SetLocation(std::string where) { RefState().where = std::move(where); }
+
+void StoredFields::ReferenceScope::Resolve()
+{
+    // Taken out first: a setter may build objects of its own (and open scopes).
+    std::vector<PendingReference> pending = std::move(RefState().frames.back().pending);
+    RefState().frames.back().pending.clear();
+    Ref<SceneObject> root = RefState().frames.back().root;
+    for (PendingReference& p : pending)
+    {
+        Component* self = p.component.Get();
+        if (!self || !root)
+            continue; // destroyed while the instance was built: nothing left to set
+        SceneObject* target = nullptr;
+        if (p.path == ".")
+            target = self->GetSceneObject();
+        else if (p.path.empty())
+            target = root.Get();
+        else if (Transform* t = root->GetTransform()->Find(p.path))
+            target = t->GetSceneObject();
+        std::string error;
+        bool ok = false;
+        if (!target)
+        {
+            error = "no object @" + p.path + " in the template";
+        }
+        else
+        {
+            try
+            {
+                ok = p.set(*self, *target, error);
+            }
+            catch (const std::exception& e)
+            {
+                error = e.what();
+            }
+        }
+        if (!ok)
+            Log::Error(p.where + ": " + (error.empty() ? "cannot be set" : error));
+    }
 }
 
 } // namespace Engine

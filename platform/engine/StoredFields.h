@@ -4,6 +4,10 @@
 // stored value as its words ("localPosition 0 1 0" gives {"0", "1", "0"}). Fields are found on
 // the type and its bases. The engine registers the transform fields; other libraries register
 // their components' fields at start-up.
+//
+// Two kinds of value name something else: "&PATH" an asset, resolved through the template asset
+// resolver (ParseAsset), and "@PATH" another object of the same template, set only once the
+// whole instance exists (SetReference), since the object may come later in the text.
 
 #include "platform/engine/Type.h"
 
@@ -15,7 +19,9 @@
 namespace Engine
 {
 
+class Asset;
 class Component;
+class SceneObject;
 struct Vector2;
 struct Vector3;
 struct Color;
@@ -39,6 +45,35 @@ public:
     static bool ParseColor(const std::vector<std::string>& value, Color& out);
     // One word: the value itself.
     static bool ParseString(const std::vector<std::string>& value, std::string& out);
+
+    // One word "&PATH": the asset of `type` at PATH (ObjectTemplate::ResolveAsset). False with
+    // `error` for another form, or when no asset of that type is found.
+    static bool ParseAsset(const std::vector<std::string>& value, const Type& type, Asset*& out, std::string& error);
+
+    // Sets a field that names an object of the same template: "@" the template's root object,
+    // "@A/B" a path of child names below it (the first child of a name wins), "@." the object
+    // that holds the field. `set` runs once the whole instance is built, with the object named;
+    // its failures are logged under the field's file and line. False with `error` at once for a
+    // word of another form, or when no template is being built.
+    using ReferenceSetter = std::function<bool(Component& self, SceneObject& target, std::string& error)>;
+    static bool SetReference(Component& component, const std::vector<std::string>& value, ReferenceSetter set,
+                             std::string& error);
+
+    // Opened by the template builder around each template root it builds: references met
+    // meanwhile are queued here (the innermost scope), relative to `root`, and set by Resolve.
+    class ReferenceScope
+    {
+    public:
+        explicit ReferenceScope(SceneObject* root);
+        ~ReferenceScope();
+        ReferenceScope(const ReferenceScope&) = delete;
+        ReferenceScope& operator=(const ReferenceScope&) = delete;
+
+        // Where the field being set is written ("file:line: Type.field"), for later messages.
+        static void SetLocation(std::string where);
+        // Sets the queued references in the order met; each failure is logged at error level.
+        void Resolve();
+    };
 };
 
 } // namespace Engine

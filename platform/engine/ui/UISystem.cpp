@@ -6,6 +6,7 @@
 #include "platform/engine/ui/CanvasDrawList.h"
 #include "platform/engine/ui/CanvasUpdateRegistry.h"
 #include "platform/engine/ui/Font.h"
+#include "platform/engine/ui/UIStoredFields.h"
 
 namespace Engine
 {
@@ -18,6 +19,7 @@ void UISystem::Install(bool reinstallHooks)
         Texture::RegisterResourceLoader();
         Material::RegisterResourceLoader();
         Font::RegisterResourceLoader();
+        UIStoredFields::Register();
         s_Loaders = true;
     }
     CanvasDrawList::EnsureInstalled();

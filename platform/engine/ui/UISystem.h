@@ -1,7 +1,7 @@
 #pragma once
 // One call for hosts and players: registers the Resources loaders of textures (.png .jpg
-// .jpeg), materials (.mat) and fonts (.ttf .otf), and adds the frame loop's canvas and render
-// hooks. Safe to call more than once; `reinstallHooks` adds the hooks again after
+// .jpeg), materials (.mat) and fonts (.ttf .otf) and the canvas components' stored fields, and
+// adds the frame loop's canvas and render hooks. Safe to call more than once; `reinstallHooks` adds the hooks again after
 // FrameLoop::RemoveAllHooks.
 
 namespace Engine
