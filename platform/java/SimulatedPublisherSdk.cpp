@@ -100,7 +100,8 @@ void DefineSdk()
         .Static("BindAccount",
                 [](JCall& c) -> JValue {
                     JCall bound = c;
-                    bound.args.erase(bound.args.begin()); // (userName, newUserName, newPassword)
+                    if (!bound.args.empty()) // (userName, newUserName, newPassword)
+                        bound.args.erase(bound.args.begin());
                     return PasswordLogin(bound, false);
                 })
         .Static("Logout", Send("Logout"))

@@ -99,6 +99,58 @@ TEST_F(SimulatedSdkTest, PublisherAnswersFollowTheCalls)
     EXPECT_FALSE(SimulatedPublisherSdk::State().remoteMessageEnabled);
 }
 
+// Every method the bridges call exists on the simulated side, so that a misspelt name in the
+// stand-in cannot pass for a missing target.
+TEST_F(SimulatedSdkTest, EveryMethodTheBridgesCallExists)
+{
+    SimulatedPublisherSdk::State().autoAnswer = false;
+    const std::pair<std::string, std::vector<const char*>> statics[] = {
+        {JavaConfig::SdkClass("OrviaSDK"),
+         {"Login", "LoginWithUUID", "SwitchAccount", "LoginWithPWD", "Register", "BindAccount", "Logout",
+          "GetServerList", "InitServer", "Purchase", "PrepareSingleChannelPurchase", "UpdateSubsPurchases",
+          "GetSubsPurchases", "GetInfoWithProductids", "SubmitRoleInfo", "OpenURL", "GetOpenUUID",
+          "GetSystemLocation", "GetSDKLocation", "GetSystemLang", "GetSDKLang", "SetSDKLocation", "SetSDKLang",
+          "GetIndulgeTime", "Share", "OpenSetting", "OpenStore", "OpenHelp", "OpenApp", "HasSimCard",
+          "GetSimCardType", "SMSPay", "Exit"}},
+        {JavaConfig::SdkClass("MessagingService"), {"SetRemoteMessageEnabled"}},
+        {JavaConfig::SdkClass("OrviaTools"),
+         {"GetPackageName", "GetPackageVersion", "GetPackagePath", "GetPackageSignature", "GetPackageMetaData",
+          "GetPersistentDataPath", "GetInternalDataPath", "GetObbPath", "SetClipboardData",
+          "OpenNotificationListenSettings", "SetBadgerNumber", "CleanBadgerNumber", "LogHandledException"}},
+        {JavaConfig::SdkClass("ScreenDetector"), {"HasNotch", "IsNotchSwitchOpen", "GetNotchHeight"}},
+        {JavaConfig::AppClass("FacebookHelper"), {"NativeLogin", "NativeLogout"}},
+        {JavaConfig::AppClass("GoogleHelper"), {"NativeLogin", "NativeLogout"}},
+        {JavaConfig::ActivityClass(),
+         {"IsExternal", "GetExternalAvailableSize", "GetExternalTotalSize", "GetInternalAvailableSize",
+          "GetInternalTotalSize"}},
+    };
+    for (const auto& [className, methods] : statics)
+    {
+        JClass c = JavaVM::FindClass(className);
+        ASSERT_TRUE(c) << className;
+        for (const char* m : methods)
+        {
+            c.CallStatic(m);
+            EXPECT_TRUE(JavaVM::Calls().back().found) << className << "." << m;
+        }
+    }
+    JObject activity = JavaVM::FindClass(JavaConfig::kPlayerClass).GetStatic<JObject>(JavaConfig::kCurrentActivityField);
+    ASSERT_TRUE(activity);
+    for (const char* m :
+         {"OpenNotificationSetting", "getAssets", "SetUserIdentifier", "GooglePlayAppLogin", "FacebookAppLogin",
+          "GoogleWebLogin", "GetGooglePlayUserName", "GetFacebookUserName", "GetFacebookUserPhoto",
+          "GetDeepLinkingData", "GetNotificationInfo", "IsNotificationEnabled", "IsAppInstalled", "ShareText",
+          "SetReviewUserInfo", "GetReviewsAmount", "GetNewMessageAmount", "OpenReviewsPage", "ShowMyReviewsPage",
+          "ReadMessages", "HideMyReviews", "CloseReviewsPage", "SetCommentAdVisible", "SetCommentTopImageUrl",
+          "TrackEvent", "TrackPurchaseEvent", "TrackEventFB", "ShowAchievements", "UnlockAchievements",
+          "IncrementAchievements", "ShowLeaderboards", "SubmitScore"})
+    {
+        activity.Call(m);
+        EXPECT_TRUE(JavaVM::Calls().back().found) << "activity." << m;
+    }
+    EXPECT_EQ(activity.Call<JObject>("getAssets").GetClassName(), "android.content.res.AssetManager");
+}
+
 TEST_F(SimulatedSdkTest, NotificationsShowWhenDueAndRepeat)
 {
     JClass push = JavaVM::FindClass(JavaConfig::SdkClass("OrviaPush"));
