@@ -6,7 +6,9 @@
 // screen-detector and messaging classes), and tests script answers and inspect the calls.
 //
 // Calls may come from any thread (the unhandled-error hook reports from the failing one); one
-// lock serialises them, as the JNI environment of each attached thread would.
+// lock serialises them, as the JNI environment of each attached thread would. Simulated methods
+// run under that lock and must not write to the engine log: error lines are reported to Java
+// from inside the log's own lock, so logging from Java could deadlock two threads.
 
 #include "platform/java/ClassDef.h"
 #include "platform/java/JClass.h"
