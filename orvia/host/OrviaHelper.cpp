@@ -2,9 +2,11 @@
 
 #include "orvia/host/MaterialStorage.h"
 #include "orvia/host/OrviaBehaviour.h"
+#include "orvia/runtime/OrviaTween.h"
 #include "orvia/runtime/Scheduler.h"
 #include "orvia/runtime/SchedulerModule.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/AssetBundle.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Transform.h"
@@ -27,7 +29,6 @@ struct OrviaHelper::State
     Engine::Ref<OrviaBehaviour> m_OrviaBehaviour;
     Engine::Ref<Engine::Material> m_UIDefaultGrayMaterial;
     Engine::Ref<Engine::Material> m_UIDefaultGrayETC1Material;
-    bool m_GrayMaterialsLoaded = false;
     // Reused by every SetGray, so that switching a large view allocates no new list.
     std::vector<Engine::Graphic*> s_TempComponents;
 
@@ -57,6 +58,10 @@ void SetUpScheduler()
 }
 
 [[maybe_unused]] const bool s_SchedulerHooked = (Scheduler::SetSetUpHook(&SetUpScheduler), true);
+
+// The engine's quit destroys the scene objects and built-in resources, not the bundles the asset
+// manager left open nor what was loaded from them: they go once the quit listeners have run.
+void CloseBundlesAtQuit() { Engine::AssetBundle::Reset(); }
 
 void MakeFolder(const std::string& path)
 {
@@ -88,6 +93,12 @@ void OrviaHelper::EnsureSetUp()
     if (state.m_SetUp || state.m_SettingUp)
         return;
     state.m_SettingUp = true;
+    static bool s_QuitHooked = false;
+    if (!s_QuitHooked)
+    {
+        Engine::Application::quitting.Add(&CloseBundlesAtQuit);
+        s_QuitHooked = true;
+    }
 
     // Without a persistent folder the paths would point at the file system's root.
     if (!Engine::Application::GetPersistentDataPath().empty())
@@ -107,6 +118,9 @@ void OrviaHelper::EnsureSetUp()
     state.m_SetUp = true;
     state.m_SettingUp = false;
     state.m_OrviaBehaviour = CreateModule<OrviaBehaviour>();
+    // The scripts start over after a reload, and a fresh start has no tweens: the old scripts'
+    // go first of all, while the globals their kill actions may use are still there.
+    state.m_OnInternalReload.Add(Engine::Action([] { OrviaTween::Clear(); }));
 }
 
 void OrviaHelper::ResetForTests()
@@ -118,7 +132,6 @@ void OrviaHelper::ResetForTests()
     state.m_OrviaBehaviour.Reset();
     state.m_UIDefaultGrayMaterial.Reset();
     state.m_UIDefaultGrayETC1Material.Reset();
-    state.m_GrayMaterialsLoaded = false;
     state.m_OnReload.Clear();
     state.m_OnInternalReload.Clear();
     state.m_OnAppQuit.Clear();
@@ -198,17 +211,25 @@ void OrviaHelper::SetLayer(Engine::SceneObject* go, int layer)
 namespace
 {
 
-// The game's grey material, or one made from the built-in grey shader when the game has none.
-Engine::Material* LoadGrayMaterial(const char* resource, const char* shaderName)
+// The game's grey material, or one made from the built-in grey shader when the game has none
+// (an engine-wide asset then, like the default materials). Asked again once the one in use is
+// gone (resources reset, shared assets released), so that grey never silently turns plain.
+void LoadGrayMaterial(Engine::Ref<Engine::Material>& slot, const char* resource, const char* shaderName)
 {
+    if (slot)
+        return;
     if (Engine::Material* material = Engine::Resources::Load<Engine::Material>(resource))
-        return material;
+    {
+        slot = material;
+        return;
+    }
     Engine::Shader* shader = Engine::Shader::Find(shaderName);
     if (!shader)
-        return nullptr;
+        return;
     Engine::Material* material = Engine::Object::Create<Engine::Material>(shader);
     material->SetName(resource);
-    return material;
+    Engine::Resources::KeepShared(material);
+    slot = material;
 }
 
 } // namespace
@@ -223,13 +244,9 @@ void OrviaHelper::SetGray(Engine::SceneObject* root, bool gray)
     root->GetComponentsInChildren<Engine::Graphic>(graphics, true);
     if (gray)
     {
-        if (!state.m_GrayMaterialsLoaded)
-        {
-            state.m_UIDefaultGrayMaterial = LoadGrayMaterial("Materials/UIDefaultGray", Engine::Shader::UIDefaultGray);
-            state.m_UIDefaultGrayETC1Material =
-                LoadGrayMaterial("Materials/UIDefaultGrayETC1", Engine::Shader::UIDefaultGrayETC1);
-            state.m_GrayMaterialsLoaded = true;
-        }
+        LoadGrayMaterial(state.m_UIDefaultGrayMaterial, "Materials/UIDefaultGray", Engine::Shader::UIDefaultGray);
+        LoadGrayMaterial(state.m_UIDefaultGrayETC1Material, "Materials/UIDefaultGrayETC1",
+                         Engine::Shader::UIDefaultGrayETC1);
         for (Engine::Graphic* graphic : graphics)
         {
             Engine::SceneObject* object = graphic->GetSceneObject();

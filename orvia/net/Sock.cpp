@@ -1,19 +1,79 @@
 #include "orvia/net/Sock.h"
 
 #include "orvia/runtime/Scheduler.h"
+#include "platform/engine/Log.h"
+
+#include <algorithm>
+#include <exception>
+#include <utility>
 
 namespace Orvia
 {
 
+namespace
+{
+// Every live connection, main thread only.
+std::vector<Sock*>& Live()
+{
+    static std::vector<Sock*> s_Live;
+    return s_Live;
+}
+} // namespace
+
 Sock::Sock() : m_Shared(std::make_shared<Shared>()), m_Tick(Engine::Action::Member(this, &Sock::OnTick))
 {
+    static bool s_Listening = false;
+    if (!s_Listening)
+    {
+        Scheduler::onRemoveAll().Add(&Sock::EndAllWithoutTick);
+        s_Listening = true;
+    }
+    Live().push_back(this);
     Scheduler::Update(m_Tick);
 }
 
 Sock::~Sock()
 {
     m_Shared->m_Disposed = true;
+    std::erase(Live(), this);
     Scheduler::Remove(m_Tick);
+}
+
+void Sock::KeepTicking() { Scheduler::Update(m_Tick); }
+
+void Sock::EndAllWithoutTick()
+{
+    // A close handler may destroy connections or make new ones (whose ticks are fresh): only
+    // those live before it ran, and still alive, are ended.
+    std::vector<std::pair<Sock*, std::shared_ptr<Shared>>> ended;
+    ended.reserve(Live().size());
+    for (Sock* sock : Live())
+        ended.emplace_back(sock, sock->m_Shared);
+    for (auto& [sock, shared] : ended)
+    {
+        if (shared->m_Disposed)
+            continue;
+        try
+        {
+            sock->EndWithoutTick();
+        }
+        catch (const std::exception& e)
+        {
+            Engine::Log::Error(std::string("A connection's close handler failed: ") + e.what());
+        }
+        catch (...)
+        {
+            Engine::Log::Error("A connection's close handler failed");
+        }
+    }
+}
+
+void Sock::EndWithoutTick()
+{
+    Close(true);
+    // The tick is gone: deliver the close record now (and whatever else the current attempt
+    // had queued, such as a close already asked for).
+    OnTick();
 }
 
 void Sock::OnTick()

@@ -10,6 +10,11 @@
 // Every connection attempt has a generation number. Connecting again, or closing from the main
 // thread, starts a new generation; records of an older generation still in the queue are dropped,
 // so an old socket's late completions never reach the handlers of the new connection.
+//
+// Scheduler::RemoveAll (a framework reload runs it) takes every tick away. A connection still
+// under way is then closed at once and its close event raised there and then, so its owner hears
+// the end before the scripts are reloaded and nothing queued earlier reaches a handler later.
+// The next connect brings the tick back.
 
 #include "orvia/net/Message.h"
 #include "orvia/net/ReadyState.h"
@@ -151,10 +156,16 @@ protected:
 
     void SetReadyState(ReadyState state) { m_Shared->m_ReadyState.store(state, std::memory_order_release); }
 
+    // A new attempt begins: the tick runs again if a RemoveAll took it away.
+    void KeepTicking();
+
     std::shared_ptr<Shared> m_Shared;
 
 private:
     void OnTick();
+    // After a RemoveAll: the close (and whatever the connection had queued) delivered now.
+    void EndWithoutTick();
+    static void EndAllWithoutTick();
 
     Engine::Action m_Tick;
 };

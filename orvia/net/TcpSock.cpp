@@ -377,6 +377,7 @@ void TcpSock::CloseSocket(bool fireEvent)
 
 void TcpSock::Connect(const std::string& host, int32_t port, bool secure)
 {
+    KeepTicking();
     std::shared_ptr<Connection> old;
     uint32_t gen;
     {

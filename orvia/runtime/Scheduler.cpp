@@ -65,6 +65,7 @@ struct Scheduler::State
 
     bool m_InUse = false;
     std::function<void()> m_SetUpHook;
+    Engine::Event<> m_OnRemoveAll;
 };
 
 Scheduler::State& Scheduler::GetState()
@@ -209,7 +210,11 @@ void Scheduler::RemoveAll()
     state.m_TaskUnscaledHeap.Clear();
     state.m_TaskIdMap.clear();
     state.m_TaskActionMap.clear();
+    if (state.m_OnRemoveAll.HasListeners())
+        state.m_OnRemoveAll.Invoke();
 }
+
+Engine::Event<>& Scheduler::onRemoveAll() { return GetState().m_OnRemoveAll; }
 
 size_t Scheduler::GetTaskCount()
 {

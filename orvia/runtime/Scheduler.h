@@ -126,6 +126,10 @@ public:
     // Removes every task. Called from inside a task, that task finishes its run and is not run
     // again; tasks scheduled later in the same run survive.
     static void RemoveAll();
+    // Raised at the end of each RemoveAll (as in a framework reload). Owners whose per-frame
+    // task must not just stop (an open connection) end their work cleanly here; what listeners
+    // schedule survives.
+    static Engine::Event<>& onRemoveAll();
 
     // The per-frame pass: the per-frame queue, then the scaled heap against the scaled game time
     // of this frame, then the unscaled heap against the unscaled real time (Engine::Time).

@@ -56,6 +56,36 @@ ResourceState& S()
     return s_State;
 }
 
+// Made on the first KeepShared, which follows the first object ever made: it goes before the
+// object table at exit, so the assets it destroys still find their slots.
+struct SharedAssets
+{
+    std::vector<Ref<Asset>> assets;
+
+    void Release()
+    {
+        // Newest first: a later asset may use an earlier one (a material its shader).
+        while (!assets.empty())
+        {
+            Ref<Asset> last = assets.back();
+            assets.pop_back();
+            Object::DestroyImmediate(last.Get());
+        }
+    }
+    ~SharedAssets()
+    {
+        Release();
+        s_SharedGone = true;
+    }
+    static inline bool s_SharedGone = false;
+};
+
+SharedAssets& Shared()
+{
+    static SharedAssets s_Shared;
+    return s_Shared;
+}
+
 // A resource name is a relative path of plain segments.
 bool ValidName(std::string_view name)
 {
@@ -255,6 +285,24 @@ void Resources::Reset()
         table->clear();
     }
     s.root.clear();
+}
+
+void Resources::KeepShared(Asset* asset)
+{
+    // Asked during the process's own teardown: too late to keep anything.
+    if (!asset || SharedAssets::s_SharedGone)
+        return;
+    SharedAssets& shared = Shared();
+    std::erase_if(shared.assets, [](const Ref<Asset>& r) { return !r; });
+    Ref<Asset> ref(asset);
+    if (std::find(shared.assets.begin(), shared.assets.end(), ref) == shared.assets.end())
+        shared.assets.push_back(ref);
+}
+
+void Resources::ReleaseShared()
+{
+    if (!SharedAssets::s_SharedGone)
+        Shared().Release();
 }
 
 } // namespace Engine

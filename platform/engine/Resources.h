@@ -58,8 +58,16 @@ public:
     // Forgets cache entries whose assets were destroyed; completes at once.
     static std::shared_ptr<AsyncOperation> UnloadUnusedAssets();
     // Empties the cache and registrations (destroys cached assets) and restores the root to
-    // its default (fresh engine).
+    // its default (fresh engine). Shared assets stay.
     static void Reset();
+
+    // Engine-wide assets made on demand that no scene, cache or bundle owns (the default font,
+    // the shared materials, the shaders known by name, the white texture, the rendered frame):
+    // the engine destroys them at ReleaseShared (quit) or, at the latest, when the process
+    // ends. Their makers keep a Ref and make them again when asked after a release.
+    static void KeepShared(Asset* asset);
+    // Destroys every shared asset still alive, newest first.
+    static void ReleaseShared();
 };
 
 } // namespace Engine

@@ -1,9 +1,13 @@
 #include "tests/host/HostFixture.h"
 
+#include "orvia/assets/AssetTypes.h"
 #include "orvia/host/MaterialStorage.h"
 #include "orvia/host/OrviaBehaviour.h"
+#include "orvia/runtime/OrviaTween.h"
 #include "orvia/runtime/SchedulerModule.h"
+#include "platform/engine/AssetBundle.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/TextAsset.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/render/Material.h"
@@ -65,6 +69,35 @@ TEST_F(OrviaHelperTest, ReloadRunsOnceInternalFirstAndKeepsNewTasks)
     EXPECT_EQ(oldTask, oldRuns);
     EXPECT_EQ(newTask, 3);
     EXPECT_EQ(journal.size(), 2u);
+}
+
+// A reload starts the scripts over: the old scripts' tweens die where they are (their kill
+// actions run, before the reload listeners; nothing completes), tweens made by the reloaded
+// scripts run.
+TEST_F(OrviaHelperTest, ReloadKillsTheTweensOfTheOldScripts)
+{
+    auto* transform = Engine::SceneObject::Create("Moving")->GetTransform();
+    std::vector<std::string> journal;
+    Orvia::OrviaTween::DOLocalMove(*transform, Engine::Vector3(10, 0, 0), 1.0f)
+        ->OnKill(Engine::Action([&] { journal.push_back("old killed"); }))
+        .OnComplete(Engine::Action([&] { journal.push_back("old completed"); }));
+    Engine::Ref<Engine::Transform> fresh = Engine::SceneObject::Create("Fresh")->GetTransform();
+    OrviaHelper::onReload().Add(Engine::Action([&] {
+        journal.push_back("reload");
+        Orvia::OrviaTween::DOLocalMove(*fresh, Engine::Vector3(0, 5, 0), 0.3f)
+            ->OnComplete(Engine::Action([&] { journal.push_back("new completed"); }));
+    }));
+    Frames(2);
+    float x = transform->GetLocalPosition().x;
+    EXPECT_GT(x, 0.0f);
+    OrviaHelper::Reload();
+    Frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"old killed", "reload"}));
+    EXPECT_EQ(Orvia::OrviaTween::TotalPlayingTweens(), 1);
+    Frames(10);
+    EXPECT_EQ(transform->GetLocalPosition().x, x);
+    EXPECT_EQ(fresh->GetLocalPosition(), Engine::Vector3(0, 5, 0));
+    EXPECT_EQ(journal, (std::vector<std::string>{"old killed", "reload", "new completed"}));
 }
 
 TEST_F(OrviaHelperTest, BackKeyIsOfferedToTheViewsThenRaised)
@@ -185,6 +218,51 @@ TEST_F(OrviaHelperTest, SetGrayAndBack)
     storages.clear();
     root->GetComponentsInChildren(storages, true);
     EXPECT_TRUE(storages.empty());
+    Engine::Object::DestroyImmediate(etc1Material);
+    Engine::Object::DestroyImmediate(customMaterial);
+}
+
+// The grey material made from the built-in shader is an engine-wide asset: released with the
+// others, it is made again, so grey never silently turns into the plain default.
+TEST_F(OrviaHelperTest, GreyOutlivesAReleaseOfTheSharedAssets)
+{
+    auto* root = Engine::SceneObject::CreateWithRectangle("View");
+    auto* image = root->AddComponent<Engine::Image>();
+    OrviaHelper::SetGray(root, true);
+    Engine::Ref<Engine::Material> first = image->GetMaterial();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->GetShaderName(), Engine::Shader::UIDefaultGray);
+    OrviaHelper::SetGray(root, false);
+
+    Engine::Resources::ReleaseShared();
+    EXPECT_FALSE(first);
+    OrviaHelper::SetGray(root, true);
+    ASSERT_NE(image->GetMaterialSet(), nullptr);
+    EXPECT_EQ(image->GetMaterial()->GetShaderName(), Engine::Shader::UIDefaultGray);
+    OrviaHelper::SetGray(root, false);
+    EXPECT_EQ(image->GetMaterialSet(), nullptr);
+}
+
+// Bundles the asset manager left open, and what was loaded from them, go when the application
+// quits, after the quit listeners (which may still read them).
+TEST_F(OrviaHelperTest, QuitClosesTheBundlesLeftOpen)
+{
+    Orvia::AssetTypes::Register();
+    using File = Engine::AssetBundleFile;
+    auto bytes = std::make_shared<std::vector<uint8_t>>(
+        File::Write({{"Texts/A.txt", "TextAsset", File::Kind::Asset, File::Compression::None, {'h', 'i'}}}));
+    Engine::Ref<Engine::AssetBundle> bundle = Engine::AssetBundle::LoadFromMemory(bytes, "story.awb");
+    ASSERT_TRUE(bundle);
+    Engine::Ref<Engine::TextAsset> text = bundle->LoadAsset<Engine::TextAsset>("Texts/A.txt");
+    ASSERT_TRUE(text);
+    bool readAtQuit = false;
+    OrviaHelper::onAppQuit().Add(Engine::Action([&] { readAtQuit = text && text->GetText() == "hi"; }));
+
+    Engine::FrameLoop::Shutdown();
+    EXPECT_TRUE(readAtQuit);
+    EXPECT_FALSE(bundle);
+    EXPECT_FALSE(text);
+    EXPECT_TRUE(Engine::AssetBundle::GetAllLoadedAssetBundles().empty());
 }
 
 TEST_F(OrviaHelperTest, ScreenshotsStayInThePersistentFolder)

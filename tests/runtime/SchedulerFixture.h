@@ -1,5 +1,7 @@
 #pragma once
 // A clean scheduler and clock for each test, frames driven by hand, and the error log captured.
+// The scheduler's first use puts its module on the framework object; each test ends on a fresh
+// engine, so that object goes with it.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +9,7 @@
 #include <vector>
 
 #include "orvia/runtime/Scheduler.h"
+#include "platform/engine/FrameLoop.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 
@@ -31,7 +34,7 @@ protected:
     {
         Scheduler::RemoveAll();
         Engine::Log::SetHook(nullptr);
-        Engine::Time::Reset();
+        Engine::FrameLoop::Reset();
     }
 
     // One frame: the clock moves by dt of real time, then the scheduler's pass runs.

@@ -2,6 +2,7 @@
 
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Transform.h"
@@ -180,6 +181,7 @@ Texture* FrameRenderer::RenderScreen()
     {
         Texture* t = Object::Create<Texture>(Screen::GetWidth(), Screen::GetHeight());
         t->SetName("Frame");
+        Resources::KeepShared(t);
         s_Frame = t;
     }
     if (!Render(*s_Frame, Screen::GetWidth(), Screen::GetHeight()))
@@ -201,16 +203,7 @@ bool FrameRenderer::CopyLastFrame(std::vector<uint8_t>& rgba, int& width, int& h
     return true;
 }
 
-void FrameRenderer::ReleaseSharedAssets()
-{
-    Object::DestroyImmediate(s_Frame.Get());
-    Object::DestroyImmediate(Texture::GetWhite());
-    Object::DestroyImmediate(Material::GetDefaultUI());
-    Object::DestroyImmediate(Material::GetDefaultSprite());
-    for (const char* name : {Shader::UIDefault, Shader::UIDefaultETC1, Shader::UIDefaultGray, Shader::UIDefaultGrayETC1,
-                             Shader::UIText, Shader::SpritesDefault, "Unlit/Transparent"})
-        Object::DestroyImmediate(Shader::Find(name));
-}
+void FrameRenderer::ReleaseSharedAssets() { Resources::ReleaseShared(); }
 
 void FrameRenderer::EnsureInstalled(bool reinstall)
 {

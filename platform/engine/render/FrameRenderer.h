@@ -66,8 +66,9 @@ public:
     static void EnsureInstalled(bool reinstall = false);
 
     // Destroys the shared assets made on demand (the frame, the white texture, the default
-    // materials, the built-in shaders); they are made again when next asked for. Engine
-    // assets outlive FrameLoop::Reset, so tests and shutdown call this.
+    // materials, the shaders known by name, the default font: Resources::ReleaseShared); they
+    // are made again when next asked for. Engine assets outlive FrameLoop::Reset, so tests and
+    // shutdown call this (what is left goes when the process ends).
     static void ReleaseSharedAssets();
 
     // Raised after each RenderScreen with the frame.

@@ -36,6 +36,7 @@ Material* Shared(Ref<Material>& slot, const char* shader, const char* name)
     {
         Material* m = Object::Create<Material>(Shader::Find(shader));
         m->SetName(name);
+        Resources::KeepShared(m);
         slot = m;
     }
     return slot.Get();

@@ -1,5 +1,7 @@
 #include "platform/engine/render/Shader.h"
 
+#include "platform/engine/Resources.h"
+
 #include <vector>
 
 namespace Engine
@@ -61,6 +63,8 @@ Shader* Shader::Register(std::string_view name, bool grayscale)
     Shader* s = Object::Create<Shader>();
     s->SetName(std::string(name));
     s->m_Grayscale = grayscale;
+    // Known by name for the whole run, whoever asked first (a bundle's shaders included).
+    Resources::KeepShared(s);
     Known().push_back(s);
     return s;
 }

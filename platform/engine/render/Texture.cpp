@@ -292,6 +292,7 @@ Texture* Texture::GetWhite()
         Texture* t = Object::Create<Texture>(1, 1);
         t->Fill(Color32(255, 255, 255, 255));
         t->SetName("White");
+        Resources::KeepShared(t);
         s_White = t;
     }
     return s_White.Get();

@@ -112,8 +112,10 @@ Font* Font::GetDefault()
     static bool s_Failed = false;
     if (!s_Default && !s_Failed)
     {
-        s_Default = FromFile(DefaultPath);
-        s_Failed = !s_Default;
+        Font* font = FromFile(DefaultPath);
+        Resources::KeepShared(font);
+        s_Default = font;
+        s_Failed = !font;
     }
     return s_Default.Get();
 }
