@@ -2,39 +2,13 @@
 // against a plain loop that only integrates the positions of as many points. Allocations made
 // during the timed steps are counted through the global operator new.
 
+#include "bench/common/AllocationCounter.h"
 #include "orvia/effects/Particle2D.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
-
-namespace
-{
-std::atomic<uint64_t> s_Allocations{0};
-}
-
-// GCC pairs malloc with operator new by name; these replacements are a matched pair.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size)
-{
-    s_Allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace
 {
@@ -76,14 +50,14 @@ void Particle2DStep(benchmark::State& state)
         emitter.AdvanceTime(kStep);
 
     double particleSteps = 0.0;
-    uint64_t before = s_Allocations.load();
+    uint64_t before = OrviaBench::AllocationCount();
     for (auto _ : state)
     {
         emitter.AdvanceTime(kStep);
         particleSteps += emitter.GetNumParticles();
         benchmark::DoNotOptimize(emitter.GetVertices().data());
     }
-    SetCounters(state, particleSteps, s_Allocations.load() - before);
+    SetCounters(state, particleSteps, OrviaBench::AllocationCount() - before);
     state.counters["live"] = benchmark::Counter(particleSteps, benchmark::Counter::kAvgIterations);
 }
 
@@ -94,7 +68,7 @@ void PlainIntegration(benchmark::State& state)
     const size_t count = static_cast<size_t>(state.range(0));
     std::vector<float> x(count, 0.0f), y(count, 0.0f), vx(count, 0.0f), vy(count, 180.0f);
     double particleSteps = 0.0;
-    uint64_t before = s_Allocations.load();
+    uint64_t before = OrviaBench::AllocationCount();
     for (auto _ : state)
     {
         for (size_t i = 0; i < count; ++i)
@@ -108,7 +82,7 @@ void PlainIntegration(benchmark::State& state)
         benchmark::ClobberMemory();
         particleSteps += static_cast<double>(count);
     }
-    SetCounters(state, particleSteps, s_Allocations.load() - before);
+    SetCounters(state, particleSteps, OrviaBench::AllocationCount() - before);
 }
 
 } // namespace

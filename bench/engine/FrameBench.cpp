@@ -2,6 +2,7 @@
 // objects whose three per-frame virtuals are called in three passes. Reports ns per component,
 // the ratio to the baseline measured in the same run, and heap allocations per frame.
 
+#include "bench/common/AllocationCounter.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Log.h"
@@ -10,29 +11,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
-
-namespace
-{
-size_t s_Allocations = 0;
-}
-
-// Every allocation in the process is counted; the benchmark reads the count around frames.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t size)
-{
-    ++s_Allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace
 {
@@ -122,7 +102,7 @@ void BM_EngineFrame(benchmark::State& state)
         Engine::SceneObject::Create("c")->AddComponent<Counter>();
     Engine::FrameLoop::RunFrame(); // start stage
     Engine::FrameLoop::RunFrame();
-    size_t allocations = s_Allocations;
+    size_t allocations = OrviaBench::AllocationCount();
     int64_t frames = 0;
     auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
@@ -132,7 +112,7 @@ void BM_EngineFrame(benchmark::State& state)
     }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     double perFrame = seconds / static_cast<double>(frames);
-    state.counters["allocs/frame"] = static_cast<double>(s_Allocations - allocations) / static_cast<double>(frames);
+    state.counters["allocs/frame"] = static_cast<double>(OrviaBench::AllocationCount() - allocations) / static_cast<double>(frames);
     state.counters["ns/component"] = perFrame * 1e9 / s_Count;
     state.counters["x_baseline"] = perFrame / BaselineFrameSeconds();
     Engine::FrameLoop::Reset();
@@ -142,7 +122,7 @@ BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
 void BM_PlainVirtualCalls(benchmark::State& state)
 {
     auto objects = MakePlain();
-    size_t allocations = s_Allocations;
+    size_t allocations = OrviaBench::AllocationCount();
     int64_t frames = 0;
     auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
@@ -151,7 +131,7 @@ void BM_PlainVirtualCalls(benchmark::State& state)
         ++frames;
     }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.counters["allocs/frame"] = static_cast<double>(s_Allocations - allocations) / static_cast<double>(frames);
+    state.counters["allocs/frame"] = static_cast<double>(OrviaBench::AllocationCount() - allocations) / static_cast<double>(frames);
     state.counters["ns/component"] = seconds / static_cast<double>(frames) * 1e9 / s_Count;
 }
 BENCHMARK(BM_PlainVirtualCalls)->Unit(benchmark::kMicrosecond);

@@ -6,32 +6,11 @@
 // The counter "allocs" is the number of C++ heap allocations per iteration (operator new is
 // counted in this binary; Lua's own allocator is not C++ new and is not counted).
 
+#include "bench/common/AllocationCounter.h"
 #include "bench/net/BenchRatio.h"
 #include "platform/lua/LuaServer.h"
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
-
-namespace
-{
-std::atomic<uint64_t> s_Allocations{0};
-}
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpragmas"
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t size)
-{
-    s_Allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 using namespace LuaBind;
 
@@ -44,11 +23,11 @@ constexpr int kInner = 1000;
 struct AllocationCount
 {
     benchmark::State& state;
-    uint64_t start = s_Allocations.load();
+    uint64_t start = OrviaBench::AllocationCount();
     ~AllocationCount()
     {
         state.counters["allocs"] =
-            double(s_Allocations.load() - start) / double(state.iterations() ? state.iterations() : 1);
+            double(OrviaBench::AllocationCount() - start) / double(state.iterations() ? state.iterations() : 1);
     }
 };
 

@@ -3,58 +3,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <functional>
 #include <memory>
-#include <new>
 #include <queue>
 #include <vector>
 
+#include "bench/common/AllocationCounter.h"
 #include "orvia/runtime/Scheduler.h"
 #include "platform/engine/Time.h"
-
-namespace
-{
-
-std::atomic<size_t> s_Allocations{0};
-
-void* CountedAllocate(size_t size, size_t alignment = 0)
-{
-    s_Allocations.fetch_add(1, std::memory_order_relaxed);
-    if (size == 0)
-        size = 1;
-    void* p = alignment > alignof(std::max_align_t) ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)
-                                                    : std::malloc(size);
-    if (!p)
-        throw std::bad_alloc();
-    return p;
-}
-
-} // namespace
-
-void* operator new(size_t size) { return CountedAllocate(size); }
-void* operator new[](size_t size) { return CountedAllocate(size); }
-void* operator new(size_t size, std::align_val_t a) { return CountedAllocate(size, static_cast<size_t>(a)); }
-void* operator new[](size_t size, std::align_val_t a) { return CountedAllocate(size, static_cast<size_t>(a)); }
-void* operator new(size_t size, const std::nothrow_t&) noexcept
-{
-    try
-    {
-        return CountedAllocate(size);
-    }
-    catch (...)
-    {
-        return nullptr;
-    }
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace
 {
@@ -81,10 +37,10 @@ template <class F> void MeasureFrames(benchmark::State& state, long long tasksPe
 {
     frame();
     frame();
-    size_t before = s_Allocations.load();
+    size_t before = OrviaBench::AllocationCount();
     for (auto _ : state)
         frame();
-    ReportPerTask(state, tasksPerFrame, s_Allocations.load() - before);
+    ReportPerTask(state, tasksPerFrame, OrviaBench::AllocationCount() - before);
 }
 
 void SchedulerFrame()

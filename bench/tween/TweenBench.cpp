@@ -2,38 +2,16 @@
 // values, with every heap allocation of the timed frames counted: pooled tweens and sequences
 // must allocate nothing per frame in steady state.
 
+#include "bench/common/AllocationCounter.h"
 #include "bench/net/BenchRatio.h"
 #include "platform/tween/Easing.h"
 #include "platform/tween/TweenManager.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
-
-namespace
-{
-std::atomic<size_t> s_Allocations{0};
-
-void* Allocate(size_t size)
-{
-    s_Allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(size_t size) { return Allocate(size); }
-void* operator new[](size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
 
 namespace
 {
@@ -53,10 +31,10 @@ template <class F> void MeasureFrames(benchmark::State& state, int tweensPerFram
 {
     for (int i = 0; i < 20; ++i)
         frame();
-    size_t before = s_Allocations.load();
+    size_t before = OrviaBench::AllocationCount();
     for (auto _ : state)
         frame();
-    size_t allocations = s_Allocations.load() - before;
+    size_t allocations = OrviaBench::AllocationCount() - before;
     state.counters["ns_per_tween"] = benchmark::Counter(double(tweensPerFrame) * double(state.iterations()),
                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_frame"] = benchmark::Counter(double(allocations) / double(state.iterations()));

@@ -2,6 +2,7 @@
 // layout of 10,000 mixed characters against decoding plus summing cached advances; an
 // unchanged label must rebuild nothing and allocate nothing per frame.
 
+#include "bench/common/AllocationCounter.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/RectangleTransform.h"
 #include "platform/engine/Screen.h"
@@ -13,30 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <random>
-
-namespace
-{
-std::atomic<size_t> s_Allocations{0};
-} // namespace
-
-// Counting allocations: a malloc-based global new and delete (GCC cannot see they match).
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t n)
-{
-    s_Allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
 
 using namespace Engine;
 
@@ -199,10 +177,10 @@ void BM_EmptyFrame(benchmark::State& state)
 {
     FreshCanvas();
     FrameLoop::RunFrame();
-    size_t before = s_Allocations.load();
+    size_t before = OrviaBench::AllocationCount();
     for (auto _ : state)
         FrameLoop::RunFrame();
-    state.counters["allocations_per_frame"] = double(s_Allocations.load() - before) / double(state.iterations());
+    state.counters["allocations_per_frame"] = double(OrviaBench::AllocationCount() - before) / double(state.iterations());
     FrameLoop::Reset();
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
@@ -217,10 +195,10 @@ void BM_UnchangedLabelFrame(benchmark::State& state)
     Canvas::ForceUpdateCanvases();
     FrameLoop::RunFrame();
     int builds = label->GetRebuildCount();
-    size_t before = s_Allocations.load();
+    size_t before = OrviaBench::AllocationCount();
     for (auto _ : state)
         FrameLoop::RunFrame();
-    size_t allocations = s_Allocations.load() - before;
+    size_t allocations = OrviaBench::AllocationCount() - before;
     state.counters["allocations_per_frame"] = double(allocations) / double(state.iterations());
     state.counters["rebuilds"] = double(label->GetRebuildCount() - builds);
     // The same label with its text changed every frame, for comparison.
