@@ -90,6 +90,16 @@ template <class T> std::vector<Engine::Ref<T>> Refs(const std::vector<T*>& items
     return std::vector<Engine::Ref<T>>(items.begin(), items.end());
 }
 
+// Reads one of the character's files; a file that does not read is an error naming it.
+template <class Loader> auto ReadFile(const std::string& who, const char* kind, const Engine::TextAsset& file, Loader load)
+{
+    std::string error;
+    auto result = load(file.GetBytes(), error);
+    if (!result)
+        Engine::Log::Error(who + ": the " + kind + " file '" + file.GetName() + "' cannot be read: " + error);
+    return result;
+}
+
 bool IsVariant(const std::string& name, std::string& base)
 {
     size_t at = name.find('@');
@@ -206,14 +216,9 @@ void CharacterPlayMotion::EnsureCreated()
     if (!m_ExpressionFiles.empty() && m_ExpressionFiles[0])
         if (auto e = LoadExpression(m_ExpressionFiles[0].Get()))
             m_ExpressionMotion = std::move(e);
-    std::string error;
-    std::unique_ptr<CharSdk::Model> model = CharSdk::Model::Load(m_MocFile->GetBytes(), error);
-    if (!model)
-    {
-        Engine::Log::Error(Describe() + ": the model file '" + m_MocFile->GetName() + "' cannot be read: " + error);
+    m_CharacterModel = ReadFile(Describe(), "model", *m_MocFile, &CharSdk::Model::Load);
+    if (!m_CharacterModel)
         return;
-    }
-    m_CharacterModel = std::move(model);
     m_CharacterModel->SetDrawParent(GetTransform());
     m_MotionMgr.StopAllMotions();
     m_ExpressionMotionMgr.StopAllMotions();
@@ -269,12 +274,7 @@ std::shared_ptr<CharSdk::Motion> CharacterPlayMotion::LoadMotion(const std::stri
     if (!file)
         Engine::Log::Error(Describe() + ": the motion file of '" + name + "' is gone");
     else
-    {
-        std::string error;
-        motion = CharSdk::Motion::Load(file->GetBytes(), error);
-        if (!motion)
-            Engine::Log::Error(Describe() + ": the motion file '" + file->GetName() + "' cannot be read: " + error);
-    }
+        motion = ReadFile(Describe(), "motion", *file, &CharSdk::Motion::Load);
     // A file that failed is remembered too, so that it is reported once and not every frame.
     m_LoadedMotions.emplace(name, motion);
     return motion;
@@ -282,20 +282,12 @@ std::shared_ptr<CharSdk::Motion> CharacterPlayMotion::LoadMotion(const std::stri
 
 std::shared_ptr<CharSdk::ExpressionMotion> CharacterPlayMotion::LoadExpression(Engine::TextAsset* file)
 {
-    std::string error;
-    auto e = CharSdk::ExpressionMotion::Load(file->GetBytes(), error);
-    if (!e)
-        Engine::Log::Error(Describe() + ": the expression file '" + file->GetName() + "' cannot be read: " + error);
-    return e;
+    return ReadFile(Describe(), "expression", *file, &CharSdk::ExpressionMotion::Load);
 }
 
 std::unique_ptr<CharSdk::Physics> CharacterPlayMotion::LoadPhysics(Engine::TextAsset* file)
 {
-    std::string error;
-    auto p = CharSdk::Physics::Load(file->GetBytes(), error);
-    if (!p)
-        Engine::Log::Error(Describe() + ": the physics file '" + file->GetName() + "' cannot be read: " + error);
-    return p;
+    return ReadFile(Describe(), "physics", *file, &CharSdk::Physics::Load);
 }
 
 void CharacterPlayMotion::SetMotion(const std::string& requested)
