@@ -83,7 +83,8 @@ bool ReadWord(std::string_view line, size_t& i, std::string& word, std::string& 
 
 bool NeedsQuotes(const std::string& word)
 {
-    if (word.empty() || word[0] == '#')
+    // A byte-order mark at the start of a file is dropped when read back.
+    if (word.empty() || word[0] == '#' || word.rfind("\xEF\xBB\xBF", 0) == 0)
         return true;
     for (char c : word)
         if (IsSpace(c) || c == '"' || c == '\\' || c == '\n' || c == '\r')

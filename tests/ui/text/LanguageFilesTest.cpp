@@ -114,8 +114,9 @@ TEST(LocalizableTest, FaultsNameTheFileAndLine)
 
 TEST(LocalizableTest, WrittenTextReadsBackTheSameRecords)
 {
+    // First: a key that starts like a byte-order mark, where the file starts.
     const std::vector<Localizable::KeyValue> records = {
-        {"plain", "word"}, {"", ""}, {"#hash", "a \"b\" \\ c"}, {"multi line", "one\ntwo\r\n\tthree"},
+        {"\xEF\xBB\xBFkey", "bom"}, {"plain", "word"}, {"", ""}, {"#hash", "a \"b\" \\ c"}, {"multi line", "one\ntwo\r\n\tthree"},
     };
     std::vector<Localizable::KeyValue> back;
     std::string error;
