@@ -1,6 +1,7 @@
 #include "orvia/effects/EffectController.h"
 
 #include "platform/engine/Application.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/StoredFields.h"
 #include "platform/engine/Transform.h"
@@ -25,6 +26,36 @@ template <class F> void Flag(const char* name, F set)
                                    });
 }
 
+// A list of components on objects of the same template: "@A @B/C ...", in order.
+template <class T> void ComponentList(std::vector<Engine::Ref<T>> EffectController::*member, const char* name)
+{
+    Engine::StoredFields::Register(
+        EffectController::StaticType(), name,
+        [member](Engine::Component& c, const std::vector<std::string>& value, std::string& error) {
+            auto& list = static_cast<EffectController&>(c).*member;
+            list.assign(value.size(), {});
+            for (size_t i = 0; i < value.size(); ++i)
+            {
+                bool ok = Engine::StoredFields::SetReference(
+                    c, {value[i]},
+                    [member, i](Engine::Component& self, Engine::SceneObject& target, std::string& err) {
+                        T* component = target.GetComponent<T>();
+                        if (!component)
+                        {
+                            err = "'" + target.GetName() + "' has no " + T::StaticType().GetName();
+                            return false;
+                        }
+                        (static_cast<EffectController&>(self).*member)[i] = component;
+                        return true;
+                    },
+                    error);
+                if (!ok)
+                    return false;
+            }
+            return true;
+        });
+}
+
 const bool s_Fields = [] {
     Flag("m_FullScreen", [](EffectController& e, const std::vector<std::string>& v) {
         return v.size() == 1 && Engine::StoredFields::ParseBool(v[0], e.m_FullScreen);
@@ -45,6 +76,11 @@ const bool s_Fields = [] {
         }
         return true;
     });
+    ComponentList(&EffectController::m_Animators, "m_Animators");
+    ComponentList(&EffectController::m_Animations, "m_Animations");
+    ComponentList(&EffectController::m_TrailRenderers, "m_TrailRenderers");
+    ComponentList(&EffectController::m_ParticleSystems, "m_ParticleSystems");
+    ComponentList(&EffectController::m_Particle2DWidgets, "m_Particle2DWidgets");
     return true;
 }();
 } // namespace

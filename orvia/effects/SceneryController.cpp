@@ -4,9 +4,11 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/StoredFields.h"
 #include "platform/engine/Transform.h"
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <limits>
 
@@ -18,6 +20,67 @@ ENGINE_REGISTER_TYPE(SceneryController)
 namespace
 {
 bool HasChildren(const SceneryController::View& v) { return v.m_Root && v.m_Root->GetChildCount() > 0; }
+
+using Setter = std::function<bool(SceneryController&, const std::vector<std::string>&, std::string&)>;
+
+void Field(const char* name, Setter set)
+{
+    Engine::StoredFields::Register(SceneryController::StaticType(), name,
+                                   [set](Engine::Component& c, const std::vector<std::string>& value, std::string& error) {
+                                       return set(static_cast<SceneryController&>(c), value, error);
+                                   });
+}
+
+bool Number(const std::vector<std::string>& value, float& out, std::string& error)
+{
+    if (value.size() == 1 && Engine::StoredFields::ParseFloat(value[0], out))
+        return true;
+    error = "expected one number";
+    return false;
+}
+
+// "@PATH" to an object of the template that has a component of type T.
+template <class T> bool ComponentReference(Engine::Component& c, const std::vector<std::string>& value,
+                                           std::function<void(SceneryController&, T*)> store, std::string& error)
+{
+    return Engine::StoredFields::SetReference(
+        c, value,
+        [store](Engine::Component& self, Engine::SceneObject& target, std::string& err) {
+            T* component = target.GetComponent<T>();
+            if (!component)
+            {
+                err = "'" + target.GetName() + "' has no " + T::StaticType().GetName();
+                return false;
+            }
+            store(static_cast<SceneryController&>(self), component);
+            return true;
+        },
+        error);
+}
+
+const bool s_Fields = [] {
+    Field("m_ViewSize", [](SceneryController& s, const auto& v, std::string& e) { return Number(v, s.m_ViewSize, e); });
+    Field("m_Camera", [](SceneryController& s, const auto& v, std::string& e) {
+        return ComponentReference<Engine::Camera>(
+            s, v, [](SceneryController& self, Engine::Camera* cam) { self.m_Camera = cam; }, e);
+    });
+    const std::pair<const char*, SceneryController::View SceneryController::*> views[] = {
+        {"m_FarView", &SceneryController::m_FarView},
+        {"m_MiddleView", &SceneryController::m_MiddleView},
+        {"m_NearView", &SceneryController::m_NearView},
+    };
+    for (auto [name, view] : views)
+    {
+        Field((std::string(name) + ".m_MoveRate").c_str(), [view](SceneryController& s, const auto& v, std::string& e) {
+            return Number(v, (s.*view).m_MoveRate, e);
+        });
+        Field((std::string(name) + ".m_Root").c_str(), [view](SceneryController& s, const auto& v, std::string& e) {
+            return ComponentReference<Engine::RectangleTransform>(
+                s, v, [view](SceneryController& self, Engine::RectangleTransform* r) { (self.*view).m_Root = r; }, e);
+        });
+    }
+    return true;
+}();
 } // namespace
 
 SceneryController::View* SceneryController::Layers(int i)

@@ -1,7 +1,10 @@
+#include "orvia/effects/EffectController.h"
 #include "orvia/effects/SceneryController.h"
 #include "orvia/runtime/OrviaTween.h"
 #include "orvia/runtime/TweenModule.h"
 #include "platform/engine/FrameLoop.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/ObjectTemplate.h"
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
@@ -180,6 +183,65 @@ TEST_F(SceneryTest, TopLevelParticleSystemsAreSwitched)
     EXPECT_TRUE(inner->IsActiveSelf());
     s->SetParticleSystemsActive(true);
     EXPECT_TRUE(outer->IsActiveSelf());
+}
+
+} // namespace
+
+namespace
+{
+
+// Sceneries and effects are authored in templates: layers, rates and parts by reference.
+TEST_F(SceneryTest, TemplatesAuthorTheSceneryAndTheEffectParts)
+{
+    const char* text = "object Scenery {\n"
+                       "  RectangleTransform { }\n"
+                       "  Orvia.SceneryController {\n"
+                       "    m_ViewSize 1536\n"
+                       "    m_MiddleView.m_Root @Middle\n"
+                       "    m_MiddleView.m_MoveRate 0.5\n"
+                       "    m_NearView.m_Root @Near\n"
+                       "  }\n"
+                       "  Orvia.EffectController {\n"
+                       "    m_Loop true\n"
+                       "    m_ParticleSystems @Near/Rain @Middle/Rain\n"
+                       "  }\n"
+                       "  object Middle {\n    RectangleTransform { }\n    object Rain {\n      ParticleSystem { }\n    }\n  }\n"
+                       "  object Near {\n    RectangleTransform {\n      anchoredPosition 5 5\n    }\n"
+                       "    object Rain {\n      ParticleSystem {\n        loop false\n      }\n    }\n  }\n"
+                       "}\n";
+    std::string error;
+    auto* t = Engine::ObjectTemplate::FromText(text, "scenery.tmpl", error);
+    ASSERT_NE(t, nullptr) << error;
+    SceneObject* go = t->Instantiate();
+    ASSERT_NE(go, nullptr);
+    auto* s = go->GetComponent<SceneryController>();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->GetCachedMaxMove(), 512.0f) << "fields and references were set before it woke";
+    EXPECT_EQ(s->m_NearView.m_Root->GetAnchoredPosition(), Engine::Vector2(0, 0));
+    EXPECT_EQ(s->GetParticleSystems().size(), 2u);
+    auto* fx = go->GetComponent<Orvia::EffectController>();
+    ASSERT_EQ(fx->m_ParticleSystems.size(), 2u);
+    EXPECT_FALSE(fx->m_ParticleSystems[0]->GetLoop()) << "in the order written";
+    EXPECT_TRUE(fx->loop());
+    Engine::Object::DestroyImmediate(go);
+    Engine::Object::DestroyImmediate(t);
+
+    // A reference to an object without the component is an error naming the file and field.
+    std::vector<std::string> logged;
+    Engine::Log::SetHook([&](Engine::LogLevel, std::string_view m) {
+        logged.emplace_back(m);
+        return true;
+    });
+    auto* bad = Engine::ObjectTemplate::FromText(
+        "object S {\n  Orvia.SceneryController {\n    m_NearView.m_Root @.\n  }\n}\n", "bad.tmpl", error);
+    ASSERT_NE(bad, nullptr) << error;
+    Engine::Object::DestroyImmediate(bad->Instantiate());
+    Engine::Log::SetHook(nullptr);
+    bool named = false;
+    for (auto& m : logged)
+        named = named || (m.find("bad.tmpl:3") != std::string::npos && m.find("has no RectangleTransform") != std::string::npos);
+    EXPECT_TRUE(named);
+    Engine::Object::DestroyImmediate(bad);
 }
 
 } // namespace
