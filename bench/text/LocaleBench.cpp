@@ -49,73 +49,55 @@ Fixture& F()
     return s_Fixture;
 }
 
-void Lookup_Orvia(benchmark::State& state)
+// Runs `look` over the keys in turn, one key per iteration.
+template <class Look> void OverKeys(benchmark::State& state, const std::vector<std::string>& keys, Look look)
 {
-    auto& f = F();
     size_t i = 0;
     for (auto _ : state)
     {
-        benchmark::DoNotOptimize(Orvia::Locale::Find(f.keys[i]));
-        i = (i + 1) % f.keys.size();
+        look(keys[i]);
+        i = (i + 1) % keys.size();
     }
+}
+
+void Lookup_Orvia(benchmark::State& state)
+{
+    OverKeys(state, F().keys, [](const std::string& k) { benchmark::DoNotOptimize(Orvia::Locale::Find(k)); });
 }
 
 void Lookup_Plain(benchmark::State& state)
 {
-    auto& f = F();
-    size_t i = 0;
-    for (auto _ : state)
-    {
-        benchmark::DoNotOptimize(f.plain.find(f.keys[i]));
-        i = (i + 1) % f.keys.size();
-    }
+    auto& plain = F().plain;
+    OverKeys(state, F().keys, [&](const std::string& k) { benchmark::DoNotOptimize(plain.find(k)); });
 }
 
 void LookupMissing_Orvia(benchmark::State& state)
 {
-    auto& f = F();
-    size_t i = 0;
-    for (auto _ : state)
-    {
-        benchmark::DoNotOptimize(Orvia::Locale::Find(f.missing[i]));
-        i = (i + 1) % f.missing.size();
-    }
+    OverKeys(state, F().missing, [](const std::string& k) { benchmark::DoNotOptimize(Orvia::Locale::Find(k)); });
 }
 
 void LookupMissing_Plain(benchmark::State& state)
 {
-    auto& f = F();
-    size_t i = 0;
-    for (auto _ : state)
-    {
-        benchmark::DoNotOptimize(f.plain.find(f.missing[i]));
-        i = (i + 1) % f.missing.size();
-    }
+    auto& plain = F().plain;
+    OverKeys(state, F().missing, [&](const std::string& k) { benchmark::DoNotOptimize(plain.find(k)); });
 }
 
 void GetText_Orvia(benchmark::State& state)
 {
-    auto& f = F();
-    size_t i = 0;
-    for (auto _ : state)
-    {
-        std::string text = Orvia::Locale::GetText(f.keys[i]);
+    OverKeys(state, F().keys, [](const std::string& k) {
+        std::string text = Orvia::Locale::GetText(k);
         benchmark::DoNotOptimize(text.data());
-        i = (i + 1) % f.keys.size();
-    }
+    });
 }
 
 void GetText_Plain(benchmark::State& state)
 {
-    auto& f = F();
-    size_t i = 0;
-    for (auto _ : state)
-    {
-        auto it = f.plain.find(f.keys[i]);
-        std::string text = it != f.plain.end() ? it->second : f.keys[i];
+    auto& plain = F().plain;
+    OverKeys(state, F().keys, [&](const std::string& k) {
+        auto it = plain.find(k);
+        std::string text = it != plain.end() ? it->second : k;
         benchmark::DoNotOptimize(text.data());
-        i = (i + 1) % f.keys.size();
-    }
+    });
 }
 
 void Format_Orvia(benchmark::State& state)
