@@ -118,6 +118,16 @@ TEST_F(CharacterPlayMotionTest, MotionNamesChooseVariantsInTurnOrFallBackToIdle)
     }
 }
 
+TEST_F(CharacterPlayMotionTest, ARepeatedNameKeepsItsFirstFile)
+{
+    CharacterPlayMotion* c = Make({MotionFile("idle", 1.0), MotionFile("talk", 0.3), MotionFile("talk", 0.7)});
+    Frames(1);
+    c->SetMotion("talk");
+    ASSERT_TRUE(c->GetMotionQueue().GetCurrentMotion());
+    EXPECT_EQ(c->GetMotionQueue().GetCurrentMotion()->GetDurationMSec(), 300);
+    EXPECT_TRUE(c->GetMotionSets().empty());
+}
+
 TEST_F(CharacterPlayMotionTest, AFinishedMotionReturnsToIdleWhichLoops)
 {
     CharacterPlayMotion* c = Make({MotionFile("idle", 1.0), MotionFile("talk", 0.3)});
