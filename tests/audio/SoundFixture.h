@@ -7,49 +7,28 @@
 #include "orvia/audio/SoundPlayer.h"
 #include "orvia/host/OrviaHelper.h"
 #include "platform/audio/AudioSimulator.h"
-#include "platform/engine/Application.h"
 #include "platform/engine/AssetBundle.h"
-#include "platform/engine/FrameLoop.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Resources.h"
-
-#include <gtest/gtest.h>
+#include "tests/common/GameFolderFixture.h"
 
 #include <filesystem>
-#include <fstream>
-#include <mutex>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace SoundTest
 {
 
-class SoundFixture : public ::testing::Test
+// The library's thread logs only while a test waits for it (WaitForAsyncLoads), so the captured
+// log is never written and read at once.
+class SoundFixture : public OrviaTest::GameFolderFixture
 {
 protected:
     void SetUp() override
     {
-        namespace fs = std::filesystem;
-        m_Root = fs::temp_directory_path() / ("orvia-audio-" + std::to_string(::getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_Root);
-        fs::create_directories(m_Root / "game" / "Resources");
-        fs::create_directories(m_Root / "game" / "StaticAssets" / "Audio");
-        fs::create_directories(m_Root / "data");
+        MakeGameFolder("orvia-audio-", {"game/StaticAssets/Audio"});
         Orvia::Assets::ResetForTests();
         Engine::AssetBundle::Reset();
         Engine::Resources::Reset();
-        Engine::FrameLoop::Reset();
-        Engine::Application::SetGamePath((m_Root / "game").string());
-        Engine::Application::SetPersistentDataPath((m_Root / "data").string());
-        Engine::Resources::SetRoot((m_Root / "game" / "Resources").string());
-        Engine::Log::SetHook([this](Engine::LogLevel level, std::string_view message) {
-            std::lock_guard lock(m_LogMutex);
-            if (level != Engine::LogLevel::Info)
-                m_Problems.emplace_back(message);
-            return true;
-        });
+        StartEngine();
         Orvia::OrviaHelper::ResetForTests();
         Tarvo::AudioSimulator::Get().Reset();
         Orvia::AudioEngineDLL::ResetForTests();
@@ -65,29 +44,21 @@ protected:
         Engine::AssetBundle::Reset();
         Engine::Resources::Reset();
         Orvia::OrviaHelper::ResetForTests();
-        Engine::FrameLoop::Reset();
-        Engine::Log::SetHook(nullptr);
-        std::filesystem::remove_all(m_Root);
+        StopEngine();
     }
 
     static Tarvo::AudioSimulator& Sim() { return Tarvo::AudioSimulator::Get(); }
 
     std::string Static() const { return (m_Root / "game" / "StaticAssets").string(); }
 
-    void Write(const std::string& relative, const std::string& content) const
-    {
-        auto path = m_Root / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << content;
-    }
     void WriteIndex(const std::string& text) const { Write("game/Resources/SoundAssets/SoundBanksInfo.asset", text); }
     void WriteBank(const std::string& name, const std::string& events) const
     {
         Write("game/StaticAssets/Audio/" + name + ".bnk", "tarvobank 1\n" + events);
     }
 
-    // Banks Music (looping title and battle themes on 123.wem, a jingle) and UI (click, and a
-    // pad that shares Music's ambience bank); started and mapped.
+    // Bank Music (looping title music on 123.wem, battle music and rain ambience) and bank UI (a
+    // 0.1 s click); the player started and the banks mapped.
     void StartWithBanks()
     {
         WriteIndex("soundbanks 1\n"
@@ -101,22 +72,19 @@ protected:
         Sim().ClearCalls();
     }
 
-    std::vector<std::string> Problems()
+    // Warnings and errors, in order.
+    std::vector<std::string> Problems() const
     {
-        std::lock_guard lock(m_LogMutex);
-        return m_Problems;
+        std::vector<std::string> problems;
+        for (auto& [level, message] : m_Log)
+            if (level != Engine::LogLevel::Info)
+                problems.push_back(message);
+        return problems;
     }
-    int CountProblems(const std::string& part)
+    int CountProblems(const std::string& part) const
     {
-        int n = 0;
-        for (const std::string& p : Problems())
-            n += p.find(part) != std::string::npos;
-        return n;
+        return CountLog(Engine::LogLevel::Warning, part) + CountLog(Engine::LogLevel::Error, part);
     }
-
-    std::filesystem::path m_Root;
-    std::mutex m_LogMutex;
-    std::vector<std::string> m_Problems;
 };
 
 } // namespace SoundTest
