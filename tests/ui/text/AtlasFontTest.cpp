@@ -21,19 +21,6 @@ protected:
     void SetUp() override
     {
         LocaleFixture::SetUp();
-        m_Texture = Engine::Object::Create<Engine::Texture>(8, 8);
-    }
-    void TearDown() override
-    {
-        LocaleFixture::TearDown();
-        Engine::Object::DestroyImmediate(m_Texture.Get());
-    }
-
-    Engine::Sprite* MakeSprite(const std::string& name)
-    {
-        Engine::Sprite* s = Engine::Sprite::Create(m_Texture.Get(), Engine::Rect(0, 0, 8, 8));
-        s->SetName(name);
-        return s;
     }
     // A sprite the asset manager finds at `path` (a built-in resource).
     Engine::Sprite* RegisterSprite(const std::string& path)
@@ -48,7 +35,6 @@ protected:
     }
     static std::string NameOf(Engine::Sprite* s) { return s ? s->GetName() : "(none)"; }
 
-    Engine::Ref<Engine::Texture> m_Texture;
 };
 
 TEST_F(AtlasFontTest, SpritesByNameThenFolderOrRegisteredPath)
@@ -148,8 +134,8 @@ TEST_F(AtlasFontTest, StoredFieldsOfAtlasesAndFonts)
     EXPECT_EQ(font->GetFontSize(), 18);
 
     std::string error;
-    auto* bad = Engine::ObjectTemplate::FromText("object X {\n  Orvia.UIAtlas {\n    m_Sprites UI/Icons/star.png\n  }\n}\n",
-                                                 "bad.tmpl", error);
+    auto* bad = Keep(Engine::ObjectTemplate::FromText("object X {\n  Orvia.UIAtlas {\n    m_Sprites UI/Icons/star.png\n  }\n}\n",
+                                                      "bad.tmpl", error));
     ASSERT_NE(bad, nullptr) << error;
     m_Log.clear();
     bad->Instantiate();

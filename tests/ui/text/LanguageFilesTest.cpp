@@ -58,7 +58,9 @@ TEST(LanguageTextTest, OnlyUtf8WithoutNulIsText)
         size_t offset = 0;
         EXPECT_EQ(LanguageText::IsText(c.bytes, &offset), c.text) << c.bytes;
         if (!c.text)
+        {
             EXPECT_EQ(offset, c.offset) << c.bytes;
+        }
     }
 }
 

@@ -7,6 +7,9 @@
 #include "orvia/ui/text/Locale.h"
 #include "orvia/ui/text/Localize.h"
 
+#include "platform/engine/render/Sprite.h"
+#include "platform/engine/render/Texture.h"
+
 namespace LocaleTest
 {
 
@@ -25,6 +28,28 @@ protected:
         Orvia::Locale::ResetForTests();
         Orvia::Localize::ResetForTests();
         AssetsFixture::TearDown();
+        for (auto& made : m_Made)
+            Engine::Object::DestroyImmediate(made.Get());
+    }
+
+    // A sprite named `name` over a small texture; destroyed after the test.
+    Engine::Sprite* MakeSprite(const std::string& name)
+    {
+        if (!m_Texture)
+        {
+            m_Texture = Engine::Object::Create<Engine::Texture>(8, 8);
+            m_Made.emplace_back(m_Texture.Get());
+        }
+        Engine::Sprite* s = Engine::Sprite::Create(m_Texture.Get(), Engine::Rect(0, 0, 8, 8));
+        s->SetName(name);
+        m_Made.emplace_back(s);
+        return s;
+    }
+    // An object the test made outside any scene, destroyed after it.
+    template <class T> T* Keep(T* object)
+    {
+        m_Made.emplace_back(object);
+        return object;
     }
 
     // A file below the game's Resources/.
@@ -41,6 +66,8 @@ protected:
     }
 
     std::vector<std::string> m_Events;
+    Engine::Ref<Engine::Texture> m_Texture;
+    std::vector<Engine::Ref<Engine::Object>> m_Made;
 };
 
 } // namespace LocaleTest

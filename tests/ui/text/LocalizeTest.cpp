@@ -60,22 +60,8 @@ protected:
         Locale::Set("en", Locale::Table{{"title", "Hello"}, {"flag", "flag_en"}, {"press", "press_en"}});
         Locale::Set("fr", Locale::Table{{"title", "Bonjour"}, {"flag", "flag_fr"}, {"press", "press_fr"}});
         Locale::SetLanguage("en");
-        m_Texture = Engine::Object::Create<Engine::Texture>(8, 8);
-    }
-    void TearDown() override
-    {
-        LocaleFixture::TearDown();
-        Engine::Object::DestroyImmediate(m_Texture.Get());
     }
 
-    Engine::Sprite* MakeSprite(const std::string& name)
-    {
-        Engine::Sprite* s = Engine::Sprite::Create(m_Texture.Get(), Engine::Rect(0, 0, 8, 8));
-        s->SetName(name);
-        return s;
-    }
-
-    Engine::Ref<Engine::Texture> m_Texture;
 };
 
 TEST_F(LocalizeTest, TextAppliesItsKeyWhenEnabledAndOnEveryChange)
