@@ -8,16 +8,11 @@ namespace Orvia
 
 ENGINE_REGISTER_TYPE(LocalizeText)
 
-void LocalizeText::RegisterFields()
-{
-    LocalizeFields::RegisterText<LocalizeText>("m_Key", &LocalizeText::SetKey);
-    LocalizeFields::RegisterComponentReference<LocalizeText, UIFont>("m_Font", &LocalizeText::SetFont);
-}
-
 namespace
 {
 [[maybe_unused]] const bool s_Fields = [] {
-    LocalizeText::RegisterFields();
+    LocalizeFields::RegisterText<LocalizeText>("m_Key", &LocalizeText::SetKey);
+    LocalizeFields::RegisterComponentReference<LocalizeText, UIFont>("m_Font", &LocalizeText::SetFont);
     return true;
 }();
 } // namespace

@@ -25,8 +25,6 @@ public:
     // Pooled texts keep their key and font.
     void Reset() override {}
 
-    static void RegisterFields();
-
 protected:
     void OnLocalized(const std::string& key) override;
 

@@ -1,5 +1,7 @@
 #include "orvia/ui/text/UIAtlas.h"
 
+#include "orvia/ui/text/LocalizeFields.h"
+
 #include "orvia/assets/Assets.h"
 
 #include "platform/engine/Log.h"
@@ -45,20 +47,8 @@ using Words = std::vector<std::string>;
         atlas.SetSprites(atlas.GetSprites(), value);
         return true;
     });
-    auto single = [](auto apply) {
-        return [apply](Engine::Component& c, const Words& value, std::string& error) {
-            std::string s;
-            if (!value.empty() && !StoredFields::ParseString(value, s))
-            {
-                error = "expected one word";
-                return false;
-            }
-            apply(static_cast<UIAtlas&>(c), std::move(s));
-            return true;
-        };
-    };
-    StoredFields::Register(t, "m_DirectoryName", single([](UIAtlas& a, std::string s) { a.SetDirectory(std::move(s), a.GetExtension()); }));
-    StoredFields::Register(t, "m_ExtensionName", single([](UIAtlas& a, std::string s) { a.SetDirectory(a.GetDirectory(), std::move(s)); }));
+    LocalizeFields::RegisterText<UIAtlas>("m_DirectoryName", &UIAtlas::SetDirectoryName);
+    LocalizeFields::RegisterText<UIAtlas>("m_ExtensionName", &UIAtlas::SetExtensionName);
     StoredFields::Register(t, "m_SpritePaths", [](Engine::Component& c, const Words& value, std::string&) {
         static_cast<UIAtlas&>(c).SetSpritePaths(value);
         return true;

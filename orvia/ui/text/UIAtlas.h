@@ -37,6 +37,8 @@ public:
     // The authored data; setting it rebuilds the maps before the next look-up.
     void SetSprites(std::vector<Engine::Ref<Engine::Sprite>> sprites, std::vector<std::string> names);
     void SetDirectory(std::string directory, std::string extension);
+    void SetDirectoryName(std::string directory) { m_DirectoryName = std::move(directory); }
+    void SetExtensionName(std::string extension) { m_ExtensionName = std::move(extension); }
     void SetSpritePaths(std::vector<std::string> paths);
     const std::string& GetDirectory() const { return m_DirectoryName; }
     const std::string& GetExtension() const { return m_ExtensionName; }

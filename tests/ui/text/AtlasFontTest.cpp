@@ -129,6 +129,11 @@ TEST_F(AtlasFontTest, StoredFieldsOfAtlasesAndFonts)
     EXPECT_EQ(NameOf(atlas->GetSprite("star")), "UI/Icons/star");
     EXPECT_EQ(NameOf(atlas->GetSprite("missing")), "(none)");
     EXPECT_EQ(NameOf(atlas->GetSprite("moon")), "UI/Icons/moon");
+    Resource("UI/Folder.tmpl", "object Folder {\n  Orvia.UIAtlas {\n    m_DirectoryName UI/Icons\n"
+                               "    m_ExtensionName .png\n  }\n}\n");
+    auto* folder = Orvia::Assets::LoadAsset<UIAtlas>("UI/Folder.tmpl");
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(NameOf(folder->GetSprite("moon")), "UI/Icons/moon");
     auto* font = Orvia::Assets::LoadAsset<UIFont>("UI/Font.tmpl");
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(font->GetFontSize(), 18);
