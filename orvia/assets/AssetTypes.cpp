@@ -75,6 +75,9 @@ std::string AssetTypes::TypeNameFor(const std::string& fileName)
     // Language strings are a data asset of the text library, which registers its loader.
     if (AssetPath::EndsWith(f, ".lang.asset"))
         return "Localizable";
+    // The sound bank index, a data asset of the audio library, which registers its loader.
+    if (AssetPath::EndsWith(f, "soundbanksinfo.asset"))
+        return "SoundBanksInfoAsset";
     for (const char* e : {".sprite.png", ".sprite.jpg", ".sprite.jpeg"})
         if (AssetPath::EndsWith(f, e))
             return Engine::Sprite::StaticType().GetName();

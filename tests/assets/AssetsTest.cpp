@@ -1,5 +1,6 @@
 #include "tests/assets/AssetsFixture.h"
 
+#include "orvia/assets/AssetTypes.h"
 #include "orvia/assets/TemplateObject.h"
 #include "platform/engine/AssetHandle.h"
 #include "platform/engine/AudioClip.h"
@@ -371,6 +372,23 @@ TEST_F(AssetsFixture, EncipheredBundlesLoadWithTheirKeyOnly)
     EXPECT_EQ(Assets::LoadAsset<TextAsset>("Story/Intro.txt"), nullptr);
     EXPECT_GE(CountLog(Engine::LogLevel::Error, "OrviaAssetIndex.awb: cannot read the file"), 1) << "the index comes first";
     luaX_initKey(0, 0);
+}
+
+// File names pick the stored type; the longer, more specific endings win.
+TEST(AssetTypesTest, FileNamesPickTheirType)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Art/Star.sprite.png", "Sprite"},
+        {"Art/Sky.PNG", "Texture"},
+        {"Lang/en.lang.asset", "Localizable"},
+        {"SoundAssets/SoundBanksInfo.asset", "SoundBanksInfoAsset"},
+        {"Data/Other.asset", ""},
+        {"UI/Main.tmpl", "ObjectTemplate"},
+        {"Story/Intro.lua.bytes", "TextAsset"},
+        {"Music/Theme.ogg", "AudioClip"},
+    };
+    for (auto& [file, type] : cases)
+        EXPECT_EQ(Orvia::AssetTypes::TypeNameFor(file), type) << file;
 }
 
 // A picture loaded as a sprite brings its own texture, which goes when the sprite goes.
