@@ -1,0 +1,6 @@
+#include "orvia/character/CharacterTextureCombine.h"
+
+namespace Orvia
+{
+ENGINE_REGISTER_TYPE(CharacterTextureCombine)
+} // namespace Orvia
