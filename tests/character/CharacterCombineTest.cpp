@@ -1,6 +1,7 @@
 #include "orvia/character/CharacterCombine.h"
 #include "orvia/character/CharacterTextureCombine.h"
 #include "orvia/character/TextureCombiner.h"
+#include "platform/engine/ObjectTemplate.h"
 #include "platform/engine/StoredFields.h"
 #include "platform/engine/TextAsset.h"
 #include "tests/platform/character/CharacterFixture.h"
@@ -50,6 +51,7 @@ class CharacterCombineTest : public CharacterFixture
 protected:
     void TearDown() override
     {
+        ObjectTemplate::SetAssetResolver(nullptr);
         CharacterFixture::TearDown();
         RenderTest::DestroyOwned();
     }
@@ -336,4 +338,39 @@ TEST_F(CharacterCombineTest, CombineTypeFromTemplatesAndCallersIsChecked)
     }
     EXPECT_FALSE(c->SetCombineType(-1));
     EXPECT_EQ(c->GetCombineType(), CombineType::Textures);
+}
+
+TEST_F(CharacterCombineTest, ATemplatedCharacterIsCombinedBeforeItsPlayerStarts)
+{
+    std::map<std::string, Asset*> assets;
+    assets["Hero/hero.model"] = RenderTest::Own(
+        Object::Create<TextAsset>("Characters/Test/hero.model", CharacterTest::ReadHero("hero.model.json")));
+    auto parts = DressUpParts(TextureFormat::DXT5);
+    for (int i = 0; i < 5; ++i)
+        assets["Hero/part" + std::to_string(i + 1)] = parts[size_t(i)];
+    ObjectTemplate::SetAssetResolver([&](const std::string& path, const Type&) -> Asset* {
+        auto it = assets.find(path);
+        return it == assets.end() ? nullptr : it->second;
+    });
+    std::string error;
+    ObjectTemplate* tmpl = RenderTest::Own(ObjectTemplate::FromText(R"(
+object Hero {
+  CharacterCombine {
+    combineType DressUp
+  }
+  CharacterPlayMotion {
+    mocFile &Hero/hero.model
+    textureFiles &Hero/part1 &Hero/part2 &Hero/part3 &Hero/part4 &Hero/part5
+  }
+}
+)", "hero.tmpl", error));
+    ASSERT_TRUE(tmpl) << error;
+    SceneObject* hero = tmpl->Instantiate();
+    ASSERT_TRUE(hero);
+    auto* c = hero->GetComponent<CharacterCombine>();
+    ASSERT_TRUE(c && c->GetAtlas());
+    EXPECT_EQ(c->GetCharacterPlayMotion()->GetTextureFiles(), std::vector<Texture*>{c->GetAtlas()});
+    FrameLoop::RunFrame();
+    EXPECT_EQ(c->GetCharacterPlayMotion()->GetCharacterModel()->GetTexture(0), c->GetAtlas());
+    ExpectDressUpLayout(*c->GetAtlas(), {true, true, true, true, true});
 }
