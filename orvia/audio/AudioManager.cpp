@@ -31,6 +31,11 @@ void AudioManager::Start()
     Engine::AudioSource* sound = object->AddComponent<Engine::AudioSource>();
     if (!music || !sound)
         return;
+    // The channels of an earlier manager still alive would go on playing out of every script's
+    // reach: silence them before taking over.
+    for (Engine::AudioSource* old : {m_MusicSource.Get(), m_SoundSource.Get()})
+        if (old)
+            old->Stop();
     m_MusicSource = music;
     m_SoundSource = sound;
     music->SetMute(m_MusicMuted);

@@ -2,8 +2,8 @@
 // Plain audio clips through the engine's audio sources: one looping music channel and one
 // channel of overlapping one-shot effects, both on the object of the manager, plus positional
 // effects on any object, each kind with its mute switch. The channels and switches are shared
-// by the whole process; the last manager to start owns the channels, and once its object is
-// destroyed the channels read as missing again. Clips are "Audio/Music/<name>.ogg" and
+// by the whole process; the last manager to start owns the channels (an earlier manager's
+// channels are stopped then), and once its object is destroyed the channels read as missing. Clips are "Audio/Music/<name>.ogg" and
 // "Audio/Sound/<name>.ogg", loaded through the asset manager; a name that could lead out of its
 // folder, or a clip that is not there, is logged and plays nothing. Main thread only.
 // Script name "AudioManager" (docs/lua-api.md).

@@ -217,7 +217,16 @@ TEST_F(AudioManagerTest, DestroyedManagerLeavesNoChannelsAndANewOneTakesOver)
     ASSERT_NE(AudioManager::SoundSource(), nullptr);
     EXPECT_TRUE(AudioManager::SoundSource()->GetMute());
     AudioManager::PlayMusic("title");
-    EXPECT_TRUE(AudioManager::MusicSource()->IsPlaying());
+    AudioSource* earlier = AudioManager::MusicSource();
+    EXPECT_TRUE(earlier->IsPlaying());
+
+    // A second manager takes the channels over; the first one's music does not play on
+    // where no script can stop it.
+    StartManager();
+    EXPECT_NE(AudioManager::MusicSource(), earlier);
+    EXPECT_FALSE(earlier->IsPlaying());
+    AudioManager::PlayMusic("title");
+    EXPECT_TRUE(AudioManager::MusicSource()->IsPlaying()) << "the new channel holds no clip yet";
 }
 
 TEST_F(AudioManagerTest, MovieCompletesOneFrameLaterExactlyOnce)
