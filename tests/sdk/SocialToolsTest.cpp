@@ -122,6 +122,27 @@ TEST_F(SocialToolsTest, ALaterRequestReplacesTheCallbackBeforeTheAnswer)
     EXPECT_EQ(googleOut, 1);
 }
 
+// A callback that signs in again replaces itself while it runs; the sanitizer build catches a
+// callback freed under its own feet.
+TEST_F(SocialToolsTest, ACallbackMayStartTheNextRequestFromInsideItself)
+{
+    std::vector<Login> retried;
+    int firstCalls = 0;
+    std::string kept = "captured state of the first callback";
+    SocialTools::FacebookLogin([&, kept](int32_t code, std::string, std::string, std::string, std::string,
+                                         std::string) {
+        ++firstCalls;
+        SocialTools::FacebookLogin(Recorder(retried));
+        EXPECT_EQ(kept, "captured state of the first callback");
+        EXPECT_EQ(code, 0);
+    });
+    DeliverSent();
+    EXPECT_EQ(firstCalls, 1);
+    DeliverSent();
+    EXPECT_EQ(firstCalls, 1);
+    EXPECT_EQ(retried.size(), 1u);
+}
+
 TEST_F(SocialToolsTest, LoginResultsReadTheStatusCodeStrictlyAndTheRestAsText)
 {
     struct Case
