@@ -2,6 +2,10 @@
 #include "orvia/character/CharacterTextureCombine.h"
 #include "orvia/character/TextureCombiner.h"
 #include "platform/engine/ObjectTemplate.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/FrameRenderer.h"
+#include "platform/engine/render/Screenshot.h"
 #include "platform/engine/StoredFields.h"
 #include "platform/engine/TextAsset.h"
 #include "tests/platform/character/CharacterFixture.h"
@@ -9,6 +13,7 @@
 
 #include <array>
 #include <cstring>
+#include <filesystem>
 
 using CharacterTest::CharacterFixture;
 using Orvia::CharacterCombine;
@@ -373,4 +378,53 @@ object Hero {
     FrameLoop::RunFrame();
     EXPECT_EQ(c->GetCharacterPlayMotion()->GetCharacterModel()->GetTexture(0), c->GetAtlas());
     ExpectDressUpLayout(*c->GetAtlas(), {true, true, true, true, true});
+}
+
+TEST_F(CharacterCombineTest, ACharacterWhoseTexturesDoNotCombineDrawsAsBefore)
+{
+    FrameRenderer::EnsureInstalled(true);
+    Screen::SetNative(100, 100);
+    SceneObject* cam = SceneObject::Create("Main Camera");
+    auto* camera = cam->AddComponent<Camera>();
+    camera->SetOrthographicSize(1);
+    camera->SetBackgroundColor(Color(0, 0, 0, 1));
+    cam->GetTransform()->SetPosition({0, 0, -10});
+    Texture* own = RenderTest::Own(Texture::FromFile(CharacterTest::HeroPath("hero.png")));
+    ASSERT_TRUE(own);
+    own->SetFilterMode(FilterMode::Point);
+
+    // The hero's own uncompressed picture in both slots, with or without a combiner.
+    auto render = [&](bool combined) {
+        SceneObject* o = SceneObject::Create("Hero");
+        o->SetActive(false);
+        auto* player = o->AddComponent<CharacterPlayMotion>();
+        player->SetMocFile(RenderTest::Own(
+            Object::Create<TextAsset>("Characters/Test/hero.model", CharacterTest::ReadHero("hero.model.json"))));
+        player->SetTextureFiles({own, own});
+        if (combined)
+            o->AddComponent<CharacterCombine>();
+        o->SetActive(true);
+        FrameLoop::RunFrame();
+        FrameLoop::RequestRender();
+        FrameLoop::RunFrame();
+        Texture* frame = FrameRenderer::GetLastFrame();
+        EXPECT_TRUE(frame);
+        std::vector<Color32> pixels = frame ? frame->GetPixels32() : std::vector<Color32>{};
+        if (frame && combined)
+        {
+            std::filesystem::create_directories("character-frames");
+            Screenshot::Save(*frame, "character-frames/combine-kept.png");
+        }
+        Object::DestroyImmediate(o);
+        return pixels;
+    };
+    const std::vector<Color32> plain = render(false);
+    const std::vector<Color32> combined = render(true);
+    EXPECT_EQ(CountLog(LogLevel::Warning, "Not supported."), 1);
+    int drawn = 0;
+    for (const Color32& p : plain)
+        drawn += p != Color32(0, 0, 0, 255);
+    EXPECT_GT(drawn, 1000); // the character is there
+    EXPECT_TRUE(plain == combined);
+    FrameRenderer::ReleaseSharedAssets();
 }
