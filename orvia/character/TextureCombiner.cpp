@@ -2,6 +2,7 @@
 
 #include "platform/engine/Log.h"
 
+#include <array>
 #include <cstring>
 
 namespace Orvia
@@ -11,9 +12,9 @@ namespace
 using Engine::Texture;
 using Engine::TextureFormat;
 
-constexpr TextureCombiner::Slot kDressUpSlots[TextureCombiner::kDressUpParts] = {
+constexpr std::array<TextureCombiner::Slot, TextureCombiner::kDressUpParts> kDressUpSlots = {{
     {512, 1024, 0, 0}, {512, 512, 512, 0}, {256, 256, 512, 512}, {256, 256, 512, 768}, {256, 512, 768, 512},
-};
+}};
 
 std::string Describe(const Texture& t, int index)
 {
@@ -58,7 +59,7 @@ void CopyRows(std::span<const uint8_t> src, int srcRowBlocks, int srcCol, int ro
 
 } // namespace
 
-const TextureCombiner::Slot& TextureCombiner::DressUpSlot(int index) { return kDressUpSlots[index]; }
+const TextureCombiner::Slot& TextureCombiner::DressUpSlot(int index) { return kDressUpSlots.at(size_t(index)); }
 
 int TextureCombiner::BlockBytes(TextureFormat format)
 {
@@ -119,7 +120,7 @@ bool TextureCombiner::CombineBlocks(CombineType type, std::span<Texture* const> 
     {
         for (int i = 0; i < kDressUpParts; ++i)
             if (textures[size_t(i)] &&
-                !CheckSource(*textures[size_t(i)], i, kDressUpSlots[i].width, kDressUpSlots[i].height, format, error))
+                !CheckSource(*textures[size_t(i)], i, kDressUpSlots[size_t(i)].width, kDressUpSlots[size_t(i)].height, format, error))
                 return false;
     }
 
@@ -136,7 +137,7 @@ bool TextureCombiner::CombineBlocks(CombineType type, std::span<Texture* const> 
         const Texture* t = textures[size_t(i)];
         if (!t)
             continue;
-        const Slot& s = kDressUpSlots[i];
+        const Slot& s = kDressUpSlots[size_t(i)];
         CopyRows(t->GetRawData(), s.width / 4, 0, s.width / 4, s.height / 4, atlas.data(), s.x / 4, s.y / 4, b);
     }
     return true;

@@ -41,6 +41,7 @@ public:
         int x;
         int y;
     };
+    // The place of dress-up texture 0..4 (std::out_of_range otherwise).
     static const Slot& DressUpSlot(int index);
 
     // Bytes per 4x4 block of a format the atlas can hold; 0 for any other format.
