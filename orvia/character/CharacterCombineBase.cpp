@@ -9,10 +9,12 @@ ENGINE_REGISTER_TYPE(CharacterCombineBase)
 
 namespace
 {
-const bool s_Fields = [] {
+const bool s_Fields = []
+{
     Engine::StoredFields::Register(
         CharacterCombineBase::StaticType(), "combineType",
-        [](Engine::Component& c, const std::vector<std::string>& value, std::string& error) {
+        [](Engine::Component& c, const std::vector<std::string>& value, std::string& error)
+        {
             std::string word;
             int n = 0;
             if (Engine::StoredFields::ParseString(value, word))
@@ -43,7 +45,10 @@ bool CharacterCombineBase::SetCombineType(int value)
     return true;
 }
 
-void CharacterCombineBase::Awake() { m_CharacterPlayMotion = GetComponent<CharacterPlayMotion>(); }
+void CharacterCombineBase::Awake()
+{
+    m_CharacterPlayMotion = GetComponent<CharacterPlayMotion>();
+}
 
 void CharacterCombineBase::OnDestroy()
 {

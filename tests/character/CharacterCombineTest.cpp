@@ -3,11 +3,11 @@
 #include "orvia/character/TextureCombiner.h"
 #include "platform/engine/ObjectTemplate.h"
 #include "platform/engine/Screen.h"
+#include "platform/engine/StoredFields.h"
+#include "platform/engine/TextAsset.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/FrameRenderer.h"
 #include "platform/engine/render/Screenshot.h"
-#include "platform/engine/StoredFields.h"
-#include "platform/engine/TextAsset.h"
 #include "tests/platform/character/CharacterFixture.h"
 #include "tests/platform/render/OwnedAssets.h"
 
@@ -118,15 +118,16 @@ protected:
 
     // A motion player with these textures and a combiner of type `type`, added while the object
     // is inactive so that the type is set before the combiner is created (as a template does).
-    template <class C> C* Make(const std::vector<Texture*>& textures, CombineType type, bool withPlayer = true)
+    template <class C>
+    C* Make(const std::vector<Texture*>& textures, CombineType type, bool withPlayer = true)
     {
         SceneObject* o = SceneObject::Create("Hero");
         o->SetActive(false);
         if (withPlayer)
         {
             auto* player = o->AddComponent<CharacterPlayMotion>();
-            player->SetMocFile(RenderTest::Own(
-                Object::Create<TextAsset>("Characters/Test/hero.model", CharacterTest::ReadHero("hero.model.json"))));
+            player->SetMocFile(RenderTest::Own(Object::Create<TextAsset>(
+                "Characters/Test/hero.model", CharacterTest::ReadHero("hero.model.json"))));
             player->SetTextureFiles(textures);
         }
         auto* c = o->AddComponent<C>();
@@ -170,7 +171,8 @@ TEST_F(CharacterCombineTest, DressUpModePlacesEachPartAtItsRectangle)
         ASSERT_TRUE(atlas);
         EXPECT_EQ(atlas->GetFormat(), format);
         // Atlas block row 128, column 128 is the first block of the third part.
-        EXPECT_EQ(ReadTag(atlas->GetRawData(), kBlocks, 128, 128, Texture::BytesPerUnit(format)), (BlockTag{3, 0, 0}));
+        EXPECT_EQ(ReadTag(atlas->GetRawData(), kBlocks, 128, 128, Texture::BytesPerUnit(format)),
+                  (BlockTag{3, 0, 0}));
         ExpectDressUpLayout(*atlas, {true, true, true, true, true});
     }
 }
@@ -187,26 +189,44 @@ TEST_F(CharacterCombineTest, InputsThatDoNotFitAreRefusedBeforeAnythingIsCopied)
         std::string error;
     };
     auto parts = DressUpParts(D);
-    auto with = [&](int i, Texture* t) {
+    auto with = [&](int i, Texture* t)
+    {
         std::vector<Texture*> v(parts.begin(), parts.end());
         v[size_t(i)] = t;
         return v;
     };
     const Case cases[] = {
-        {"uncompressed", CombineType::Textures, {Tagged(1, 1024, 1024, TextureFormat::RGBA32), Tagged(2, 1024, 1024)},
-         false, "Not supported."},
+        {"uncompressed",
+         CombineType::Textures,
+         {Tagged(1, 1024, 1024, TextureFormat::RGBA32), Tagged(2, 1024, 1024)},
+         false,
+         "Not supported."},
         {"1-bit alpha", CombineType::DressUp, with(0, Tagged(1, 512, 1024, TextureFormat::ETC2_RGBA1)), false,
          "Not supported."},
-        {"format mix", CombineType::Textures, {Tagged(1, 1024, 1024), Tagged(2, 1024, 1024, TextureFormat::DXT5)},
-         false, "another format"},
+        {"format mix",
+         CombineType::Textures,
+         {Tagged(1, 1024, 1024), Tagged(2, 1024, 1024, TextureFormat::DXT5)},
+         false,
+         "another format"},
         {"too large", CombineType::DressUp, with(2, Tagged(3, 1024, 1024)), false, "must be 256 x 256"},
         {"too small", CombineType::DressUp, with(4, Tagged(5, 256, 256)), false, "must be 256 x 512"},
-        {"half size", CombineType::Textures, {Tagged(1, 1024, 1024), Tagged(2, 512, 1024)}, false,
+        {"half size",
+         CombineType::Textures,
+         {Tagged(1, 1024, 1024), Tagged(2, 512, 1024)},
+         false,
          "must be 1024 x 1024"},
         {"missing part", CombineType::DressUp, with(3, nullptr), false, "texture 4 is missing"},
-        {"missing in Textures", CombineType::Textures, {Tagged(1, 1024, 1024), nullptr}, true, "texture 2 is missing"},
+        {"missing in Textures",
+         CombineType::Textures,
+         {Tagged(1, 1024, 1024), nullptr},
+         true,
+         "texture 2 is missing"},
         {"too few", CombineType::DressUp, {parts[0], parts[1]}, true, "5 textures are needed"},
-        {"none at all", CombineType::DressUp, {nullptr, nullptr, nullptr, nullptr, nullptr}, true, "no texture"},
+        {"none at all",
+         CombineType::DressUp,
+         {nullptr, nullptr, nullptr, nullptr, nullptr},
+         true,
+         "no texture"},
         {"bad type", CombineType(7), {parts.begin(), parts.end()}, true, "unknown combine type"},
     };
     for (const Case& c : cases)
@@ -214,7 +234,8 @@ TEST_F(CharacterCombineTest, InputsThatDoNotFitAreRefusedBeforeAnythingIsCopied)
         std::vector<uint8_t> atlas = {42};
         TextureFormat format = TextureFormat::RGBA32;
         std::string error;
-        EXPECT_FALSE(TextureCombiner::CombineBlocks(c.type, c.textures, c.allowMissing, atlas, format, error)) << c.what;
+        EXPECT_FALSE(TextureCombiner::CombineBlocks(c.type, c.textures, c.allowMissing, atlas, format, error))
+            << c.what;
         EXPECT_NE(error.find(c.error), std::string::npos) << c.what << ": " << error;
         EXPECT_EQ(atlas, std::vector<uint8_t>{42}) << c.what;
     }
@@ -229,7 +250,8 @@ TEST_F(CharacterCombineTest, CreationCombinesThePlayersTexturesByType)
         auto* c = Make<CharacterCombine>({a, b, Tagged(3, 16, 16, D)}, CombineType::Textures);
         ASSERT_TRUE(c->GetAtlas());
         // Both model slots share the one atlas.
-        EXPECT_EQ(c->GetCharacterPlayMotion()->GetTextureFiles(), (std::vector<Texture*>{c->GetAtlas(), c->GetAtlas()}));
+        EXPECT_EQ(c->GetCharacterPlayMotion()->GetTextureFiles(),
+                  (std::vector<Texture*>{c->GetAtlas(), c->GetAtlas()}));
         FrameLoop::RunFrame();
         auto model = c->GetCharacterPlayMotion()->GetCharacterModel();
         ASSERT_TRUE(model);
@@ -264,7 +286,8 @@ TEST_F(CharacterCombineTest, CreationCombinesThePlayersTexturesByType)
 TEST_F(CharacterCombineTest, AFailedCombineKeepsTheCharactersOwnTextures)
 {
     // The test character's own picture is uncompressed.
-    std::vector<Texture*> own = {Tagged(1, 1024, 1024, TextureFormat::RGBA32), Tagged(2, 1024, 1024, TextureFormat::RGBA32)};
+    std::vector<Texture*> own = {Tagged(1, 1024, 1024, TextureFormat::RGBA32),
+                                 Tagged(2, 1024, 1024, TextureFormat::RGBA32)};
     auto* c = Make<CharacterCombine>(own, CombineType::Textures);
     EXPECT_EQ(CountLog(LogLevel::Warning, "Not supported."), 1);
     EXPECT_FALSE(c->GetAtlas());
@@ -327,9 +350,9 @@ TEST_F(CharacterCombineTest, CombineTypeFromTemplatesAndCallersIsChecked)
         CombineType result;
     };
     const Case cases[] = {
-        {{"DressUp"}, true, CombineType::DressUp}, {{"1"}, true, CombineType::Textures},
-        {{"2"}, true, CombineType::DressUp},       {{"0"}, false, CombineType::DressUp},
-        {{"3"}, false, CombineType::DressUp},      {{"Textures"}, true, CombineType::Textures},
+        {{"DressUp"}, true, CombineType::DressUp},   {{"1"}, true, CombineType::Textures},
+        {{"2"}, true, CombineType::DressUp},         {{"0"}, false, CombineType::DressUp},
+        {{"3"}, false, CombineType::DressUp},        {{"Textures"}, true, CombineType::Textures},
         {{"dressup"}, false, CombineType::Textures}, {{"1", "2"}, false, CombineType::Textures},
         {{}, false, CombineType::Textures},
     };
@@ -353,10 +376,12 @@ TEST_F(CharacterCombineTest, ATemplatedCharacterIsCombinedBeforeItsPlayerStarts)
     auto parts = DressUpParts(TextureFormat::DXT5);
     for (int i = 0; i < 5; ++i)
         assets["Hero/part" + std::to_string(i + 1)] = parts[size_t(i)];
-    ObjectTemplate::SetAssetResolver([&](const std::string& path, const Type&) -> Asset* {
-        auto it = assets.find(path);
-        return it == assets.end() ? nullptr : it->second;
-    });
+    ObjectTemplate::SetAssetResolver(
+        [&](const std::string& path, const Type&) -> Asset*
+        {
+            auto it = assets.find(path);
+            return it == assets.end() ? nullptr : it->second;
+        });
     std::string error;
     ObjectTemplate* tmpl = RenderTest::Own(ObjectTemplate::FromText(R"(
 object Hero {
@@ -368,7 +393,8 @@ object Hero {
     textureFiles &Hero/part1 &Hero/part2 &Hero/part3 &Hero/part4 &Hero/part5
   }
 }
-)", "hero.tmpl", error));
+)",
+                                                                    "hero.tmpl", error));
     ASSERT_TRUE(tmpl) << error;
     SceneObject* hero = tmpl->Instantiate();
     ASSERT_TRUE(hero);
@@ -394,12 +420,13 @@ TEST_F(CharacterCombineTest, ACharacterWhoseTexturesDoNotCombineDrawsAsBefore)
     own->SetFilterMode(FilterMode::Point);
 
     // The hero's own uncompressed picture in both slots, with or without a combiner.
-    auto render = [&](bool combined) {
+    auto render = [&](bool combined)
+    {
         SceneObject* o = SceneObject::Create("Hero");
         o->SetActive(false);
         auto* player = o->AddComponent<CharacterPlayMotion>();
-        player->SetMocFile(RenderTest::Own(
-            Object::Create<TextAsset>("Characters/Test/hero.model", CharacterTest::ReadHero("hero.model.json"))));
+        player->SetMocFile(RenderTest::Own(Object::Create<TextAsset>(
+            "Characters/Test/hero.model", CharacterTest::ReadHero("hero.model.json"))));
         player->SetTextureFiles({own, own});
         if (combined)
             o->AddComponent<CharacterCombine>();
