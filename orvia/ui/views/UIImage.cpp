@@ -53,9 +53,11 @@ using Words = std::vector<std::string>;
 
 void UIImage::SetAtlas(UIAtlas* atlas)
 {
-    if (atlas == m_Atlas.Get())
+    // A destroyed atlas reads as none, yet writing none then still clears its picture.
+    if (atlas == m_Atlas.Get() && (atlas || !m_HadAtlas))
         return;
     m_Atlas = atlas;
+    m_HadAtlas = atlas != nullptr;
     UpdateSprite();
 }
 

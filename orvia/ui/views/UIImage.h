@@ -35,6 +35,7 @@ private:
     Engine::Ref<UIAtlas> m_Atlas;
     std::string m_SpriteName;
     bool m_ForceNativeSize = false;
+    bool m_HadAtlas = false;
 };
 
 } // namespace Orvia

@@ -180,7 +180,8 @@ TEST_F(WidgetsTest, TheAtlasImageShowsTheNamedPictureOnlyWhenTheNameOrAtlasChang
     // A destroyed atlas reads as none.
     Engine::Object::DestroyImmediate(atlas->GetSceneObject());
     EXPECT_EQ(ui->GetAtlas(), nullptr);
-    ui->UpdateSprite();
+    EXPECT_EQ(ui->GetSprite(), star);
+    ui->SetAtlas(nullptr);
     EXPECT_EQ(ui->GetSprite(), nullptr);
 }
 
