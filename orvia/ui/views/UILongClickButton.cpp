@@ -1,5 +1,6 @@
 #include "orvia/ui/views/UILongClickButton.h"
 
+#include "platform/engine/StoredFields.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/EventData.h"
 
@@ -14,6 +15,27 @@ namespace
 {
 bool IsPrimary(const Engine::PointerEventData& e) { return e.button == Engine::PointerEventData::InputButton::Left; }
 float NonNegative(float v) { return std::isfinite(v) && v > 0 ? v : 0.0f; }
+
+void SecondsField(const char* name, void (UILongClickButton::*set)(float))
+{
+    Engine::StoredFields::Register(UILongClickButton::StaticType(), name,
+                                   [set](Engine::Component& c, const std::vector<std::string>& value, std::string& error) {
+                                       float v = 0;
+                                       if (value.size() != 1 || !Engine::StoredFields::ParseFloat(value[0], v) || v < 0)
+                                       {
+                                           error = "expected seconds, 0 or more";
+                                           return false;
+                                       }
+                                       (static_cast<UILongClickButton&>(c).*set)(v);
+                                       return true;
+                                   });
+}
+
+[[maybe_unused]] const bool s_Fields = [] {
+    SecondsField("m_LongClickDelay", &UILongClickButton::SetLongClickDelay);
+    SecondsField("m_LongClickInterval", &UILongClickButton::SetLongClickInterval);
+    return true;
+}();
 } // namespace
 
 void UILongClickButton::SetLongClickDelay(float seconds) { m_LongClickDelay = NonNegative(seconds); }

@@ -2,7 +2,8 @@
 // A button that, while held, fires onLongClick with a repeat count: first after the hold delay,
 // then after every interval, on unscaled time, one firing per frame at most. A press that
 // produced a long click gives no ordinary click. Leaving the button, cancelling or disabling it
-// ends the hold. Script name "Orvia.UILongClickButton".
+// ends the hold. Stored fields "m_LongClickDelay SECONDS", "m_LongClickInterval SECONDS".
+// Script name "Orvia.UILongClickButton".
 
 #include "platform/engine/Delegate.h"
 #include "platform/engine/ui/Button.h"

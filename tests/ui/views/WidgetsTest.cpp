@@ -4,6 +4,7 @@
 #include "orvia/effects/Particle2DSystem.h"
 #include "orvia/ui/views/EventTriggerListener.h"
 #include "orvia/ui/views/UIImage.h"
+#include "orvia/ui/views/UILongClickButton.h"
 #include "orvia/ui/views/UIOrder.h"
 #include "orvia/ui/views/UIRect.h"
 #include "orvia/ui/views/UISafeAreaAdaptive.h"
@@ -258,6 +259,8 @@ TEST_F(WidgetsTest, TemplatesAuthorTheWidgetFields)
     RectangleTransform {
     }
     Orvia.UILongClickButton {
+      m_LongClickDelay 1.5
+      m_LongClickInterval 0.05
     }
   }
   object Bar {
@@ -292,6 +295,9 @@ TEST_F(WidgetsTest, TemplatesAuthorTheWidgetFields)
     EXPECT_EQ(image->GetAtlas(), child("Atlas")->GetComponent<Orvia::UIAtlas>());
     EXPECT_EQ(image->GetSpriteName(), "icon");
     EXPECT_TRUE(image->GetForceNativeSize());
+    auto* hold = child("Hold")->GetComponent<Orvia::UILongClickButton>();
+    EXPECT_FLOAT_EQ(hold->GetLongClickDelay(), 1.5f);
+    EXPECT_FLOAT_EQ(hold->GetLongClickInterval(), 0.05f);
     auto* reach = child("Bar")->GetComponent<Orvia::UISafeAreaAdaptive>();
     EXPECT_FALSE(reach->inset.left);
     EXPECT_TRUE(reach->inset.right);
