@@ -17,6 +17,8 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/TextAsset.h"
 
+#include "bench/common/AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -24,17 +26,6 @@
 #include <fstream>
 #include <new>
 #include <unistd.h>
-
-static std::atomic<int64_t> s_Allocations{0};
-void* operator new(size_t n)
-{
-    ++s_Allocations;
-    if (void* p = std::malloc(n ? n : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace
 {
@@ -166,7 +157,7 @@ void BM_IndexLookup(benchmark::State& state)
         return out;
     }();
     size_t i = 0, found = 0;
-    int64_t before = s_Allocations.load();
+    int64_t before = int64_t(OrviaBench::AllocationCount());
     for (auto _ : state)
     {
         const auto* hit = Orvia::Assets::FindIndexedAsset(paths[i]);
@@ -175,7 +166,7 @@ void BM_IndexLookup(benchmark::State& state)
         i = (i + 7919) % paths.size();
     }
     state.counters["allocs/lookup"] =
-        benchmark::Counter(double(s_Allocations.load() - before), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(double(int64_t(OrviaBench::AllocationCount()) - before), benchmark::Counter::kAvgIterations);
     state.counters["found"] = double(found) / double(state.iterations());
 }
 

@@ -1,5 +1,6 @@
 #include "orvia/audio/AudioManager.h"
 #include "orvia/audio/UISound.h"
+#include "orvia/assets/Assets.h"
 #include "platform/engine/ObjectTemplate.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
@@ -25,6 +26,8 @@ protected:
     void SetUp() override
     {
         SoundFixture::SetUp();
+        // Templates resolve "&PATH" assets through the asset manager, as in a game.
+        Orvia::Assets::EnsureSetUp();
         AudioManager::ResetForTests();
         Write("game/Resources/Audio/Music/title.ogg", "OggS title");
         Write("game/Resources/Audio/Music/battle.ogg", "OggS battle");

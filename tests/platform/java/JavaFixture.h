@@ -17,7 +17,11 @@ protected:
         Engine::FrameLoop::Reset();
         Java::JavaVM::Reset();
     }
-    void TearDown() override { Java::JavaVM::Reset(); }
+    void TearDown() override
+    {
+        Java::JavaVM::Reset();
+        Engine::FrameLoop::Reset(); // objects a test made in the scene go with it
+    }
 };
 
 } // namespace JavaTest
