@@ -69,8 +69,11 @@ const bool s_Fields = [] {
         {"m_MiddleView", &SceneryController::m_MiddleView},
         {"m_NearView", &SceneryController::m_NearView},
     };
-    for (auto [name, view] : views)
+    for (const auto& entry : views)
     {
+        // Plain copies: lambdas cannot capture structured bindings in every compiler we build with.
+        const char* name = entry.first;
+        auto view = entry.second;
         Field((std::string(name) + ".m_MoveRate").c_str(), [view](SceneryController& s, const auto& v, std::string& e) {
             return Number(v, (s.*view).m_MoveRate, e);
         });

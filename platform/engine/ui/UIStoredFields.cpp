@@ -350,13 +350,16 @@ void RegisterLayout()
     BoolField<LinearLayoutGroup>("reverseArrangement", &LinearLayoutGroup::SetReverseArrangement);
 
     // -1 stands for "no opinion"; other sizes below 0 mean nothing.
-    for (auto [name, set] : {std::pair{"minWidth", &LayoutElement::SetMinWidth},
-                             std::pair{"minHeight", &LayoutElement::SetMinHeight},
-                             std::pair{"preferredWidth", &LayoutElement::SetPreferredWidth},
-                             std::pair{"preferredHeight", &LayoutElement::SetPreferredHeight},
-                             std::pair{"flexibleWidth", &LayoutElement::SetFlexibleWidth},
-                             std::pair{"flexibleHeight", &LayoutElement::SetFlexibleHeight}})
-        Field<LayoutElement>(name, [set](LayoutElement& e, const Words& value, std::string& error) {
+    for (auto entry : {std::pair{"minWidth", &LayoutElement::SetMinWidth},
+                       std::pair{"minHeight", &LayoutElement::SetMinHeight},
+                       std::pair{"preferredWidth", &LayoutElement::SetPreferredWidth},
+                       std::pair{"preferredHeight", &LayoutElement::SetPreferredHeight},
+                       std::pair{"flexibleWidth", &LayoutElement::SetFlexibleWidth},
+                       std::pair{"flexibleHeight", &LayoutElement::SetFlexibleHeight}})
+    {
+        // A plain copy: lambdas cannot capture structured bindings in every compiler we build with.
+        auto set = entry.second;
+        Field<LayoutElement>(entry.first, [set](LayoutElement& e, const Words& value, std::string& error) {
             float f;
             if (value.size() != 1 || !StoredFields::ParseFloat(value[0], f) || (f < 0 && f != -1))
             {
@@ -366,6 +369,7 @@ void RegisterLayout()
             (e.*set)(f);
             return true;
         });
+    }
     IntField<LayoutElement>("layoutPriority", &LayoutElement::SetLayoutPriority);
     BoolField<LayoutElement>("ignoreLayout", &LayoutElement::SetIgnoreLayout);
 
