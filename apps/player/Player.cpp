@@ -7,6 +7,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/SceneObject.h"
@@ -30,6 +31,7 @@ namespace Orvia::Player
 namespace
 {
 constexpr double kFixedStep = 1.0 / 60.0;
+constexpr int32_t kFixedSeed = 20261223;
 
 std::string Env(const char* name)
 {
@@ -76,7 +78,11 @@ int RunGame(const PlayerOptions& options)
     if (options.screenWidth > 0)
         Engine::Screen::SetNative(options.screenWidth, options.screenHeight);
     if (options.fixedStep)
+    {
+        // Reproducible runs: the same frames and the same random draws every time.
         Engine::FrameLoop::SetFixedStep(kFixedStep);
+        Engine::Random::InitState(kFixedSeed);
+    }
 
     // Read before anything runs: a bad input file stops the player like a bad option.
     Engine::ScriptedInput input;
