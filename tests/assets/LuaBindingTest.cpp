@@ -1,46 +1,15 @@
 // The script view of the asset classes, through a real Lua state with every registration.
 #include "tests/assets/AssetsFixture.h"
 
-#include "platform/lua/LuaServer.h"
-
-#include "lua.hpp"
+#include "tests/common/WithScripts.h"
 
 namespace AssetsTest
 {
 namespace
 {
 
-class AssetsLuaTest : public AssetsFixture
+class AssetsLuaTest : public TestCommon::WithScripts<AssetsFixture>
 {
-protected:
-    void SetUp() override
-    {
-        AssetsFixture::SetUp();
-        m_Server = std::make_unique<LuaBind::LuaServer>();
-        m_Server->SetClassesPerTick(10000);
-        m_Server->Init({}, {});
-        for (int i = 0; i < 10 && !m_Server->IsReady(); ++i)
-            m_Server->Tick(0.0f);
-        ASSERT_TRUE(m_Server->IsReady());
-    }
-    void TearDown() override
-    {
-        m_Server.reset();
-        AssetsFixture::TearDown();
-    }
-    // Runs a chunk; its error message, or "" when it ran.
-    std::string Run(const std::string& chunk)
-    {
-        lua_State* L = m_Server->L();
-        if (luaL_dostring(L, chunk.c_str()) != LUA_OK)
-        {
-            std::string error = lua_tostring(L, -1) ? lua_tostring(L, -1) : "?";
-            lua_pop(L, 1);
-            return error;
-        }
-        return "";
-    }
-    std::unique_ptr<LuaBind::LuaServer> m_Server;
 };
 
 TEST_F(AssetsLuaTest, ScriptsLoadFromBundlesAndSeeRefusalsAsErrors)

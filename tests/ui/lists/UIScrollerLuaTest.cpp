@@ -4,10 +4,7 @@
 #include "tests/ui/lists/ScrollerFixture.h"
 
 #include "platform/engine/ui/EventTrigger.h"
-#include "platform/lua/LuaServer.h"
-#include "platform/lua/LuaStack.h"
-
-#include "lua.hpp"
+#include "tests/common/WithScripts.h"
 
 namespace ListsTest
 {
@@ -16,42 +13,8 @@ namespace
 
 ENGINE_REGISTER_TYPE(TestList)
 
-class UIScrollerLuaTest : public ScrollerFixture
+class UIScrollerLuaTest : public TestCommon::WithScripts<ScrollerFixture>
 {
-protected:
-    void SetUp() override
-    {
-        ScrollerFixture::SetUp();
-        m_Server = std::make_unique<LuaBind::LuaServer>();
-        m_Server->SetClassesPerTick(10000);
-        m_Server->Init({}, {});
-        for (int i = 0; i < 10 && !m_Server->IsReady(); ++i)
-            m_Server->Tick(0.0f);
-        ASSERT_TRUE(m_Server->IsReady());
-    }
-    void TearDown() override
-    {
-        m_Server.reset();
-        ScrollerFixture::TearDown();
-    }
-    template <class T> void SetGlobal(const char* name, T* object)
-    {
-        LuaBind::Stack<T*>::Push(m_Server->L(), object);
-        lua_setglobal(m_Server->L(), name);
-    }
-    // Runs a chunk; its error message, or "" when it ran.
-    std::string Run(const std::string& chunk)
-    {
-        lua_State* L = m_Server->L();
-        if (luaL_dostring(L, chunk.c_str()) != LUA_OK)
-        {
-            std::string error = lua_tostring(L, -1) ? lua_tostring(L, -1) : "?";
-            lua_pop(L, 1);
-            return error;
-        }
-        return "";
-    }
-    std::unique_ptr<LuaBind::LuaServer> m_Server;
 };
 
 TEST_F(UIScrollerLuaTest, ScriptsFollowAndSetThePositionAndHandDragsOn)

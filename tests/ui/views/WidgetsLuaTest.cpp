@@ -7,11 +7,8 @@
 #include "orvia/ui/views/UILongClickButton.h"
 #include "orvia/ui/views/UIOrder.h"
 #include "orvia/ui/views/UISafeAreaAdaptive.h"
-#include "platform/lua/LuaServer.h"
-#include "platform/lua/LuaStack.h"
+#include "tests/common/WithScripts.h"
 #include "tests/ui/views/WidgetsFixture.h"
-
-#include "lua.hpp"
 
 #include <memory>
 
@@ -20,50 +17,8 @@ namespace WidgetsTest
 namespace
 {
 
-class WidgetsLuaTest : public WidgetsFixture
+class WidgetsLuaTest : public TestCommon::WithScripts<WidgetsFixture>
 {
-protected:
-    void SetUp() override
-    {
-        WidgetsFixture::SetUp();
-        m_Server = std::make_unique<LuaBind::LuaServer>();
-        m_Server->SetClassesPerTick(10000);
-        m_Server->Init({}, {});
-        for (int i = 0; i < 10 && !m_Server->IsReady(); ++i)
-            m_Server->Tick(0.0f);
-        ASSERT_TRUE(m_Server->IsReady());
-    }
-    void TearDown() override
-    {
-        m_Server.reset();
-        WidgetsFixture::TearDown();
-    }
-    template <class T> void SetGlobal(const char* name, T* object)
-    {
-        LuaBind::Stack<T*>::Push(m_Server->L(), object);
-        lua_setglobal(m_Server->L(), name);
-    }
-    // Runs a chunk; its error message, or "" when it ran.
-    std::string Run(const std::string& chunk)
-    {
-        lua_State* L = m_Server->L();
-        if (luaL_dostring(L, chunk.c_str()) != LUA_OK)
-        {
-            std::string error = lua_tostring(L, -1) ? lua_tostring(L, -1) : "?";
-            lua_pop(L, 1);
-            return error;
-        }
-        return "";
-    }
-    std::string Global(const char* name)
-    {
-        lua_State* L = m_Server->L();
-        lua_getglobal(L, name);
-        std::string out = luaL_tolstring(L, -1, nullptr);
-        lua_pop(L, 2);
-        return out;
-    }
-    std::unique_ptr<LuaBind::LuaServer> m_Server;
 };
 
 TEST_F(WidgetsLuaTest, ScriptCallbacksHearPointerEventsAndLongClicks)
