@@ -16,6 +16,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -52,6 +53,18 @@ public:
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(const RoutineHandle& handle);
     void StopAllRoutines();
+
+    // Called on a fresh copy of `original` (same type) made by ObjectTemplate::InstantiateObject,
+    // after the authored template fields were applied and before the copy wakes: a component
+    // whose state changes at run time (a label's text, an image's picture) copies it here.
+    // Object references should be mapped through `mapObject`, which turns an object of the
+    // copied hierarchy into its copy and leaves others as they are.
+    using ObjectMap = std::function<SceneObject*(SceneObject*)>;
+    virtual void CopyStateFrom(const Component& original, const ObjectMap& mapObject)
+    {
+        (void)original;
+        (void)mapObject;
+    }
 
 protected:
     virtual void Awake() {}
@@ -92,6 +105,7 @@ private:
     friend class Transform;
     friend class RectangleTransform;
     friend class RoutineScheduler;
+    friend class ObjectTemplate;
 
     SceneObject* m_SceneObject = nullptr;
     bool m_EnabledSelf = true;
@@ -102,6 +116,8 @@ private:
     int32_t m_FrameIndex = -1;   // slot in the frame loop's update list
     int32_t m_PendingIndex = -1; // slot in the frame loop's start list
     int32_t m_RoutineCount = 0;
+    // Index of the template description it was built from in its object's origin node, or -1.
+    int32_t m_OriginIndex = -1;
 };
 
 } // namespace Engine

@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <unordered_map>
 
 namespace Engine
 {
@@ -118,7 +119,6 @@ bool Tokenize(std::string_view line, std::vector<Token>& out, std::string& error
 struct TemplateRegistry
 {
     Ref<SceneObject> holder;
-    std::map<int64_t, Ref<ObjectTemplate>> byPrototype; // prototype root instance id -> template
     ObjectTemplate::AssetResolver resolver;
 };
 
@@ -164,7 +164,130 @@ void ApplyFields(Component& component, const TemplateNode::ComponentDesc& desc, 
     }
 }
 
+// The roots of a scene text, kept alive by the objects built from them.
+struct SceneSource
+{
+    std::vector<TemplateNode> roots;
+    std::string file;
+};
+
+void CopyPlacement(const Transform& from, Transform& to)
+{
+    auto* fromRect = dynamic_cast<const RectangleTransform*>(&from);
+    auto* toRect = dynamic_cast<RectangleTransform*>(&to);
+    if (fromRect && toRect)
+    {
+        toRect->SetAnchorMin(fromRect->GetAnchorMin());
+        toRect->SetAnchorMax(fromRect->GetAnchorMax());
+        toRect->SetPivot(fromRect->GetPivot());
+        toRect->SetSizeDelta(fromRect->GetSizeDelta());
+        toRect->SetAnchoredPosition3D(fromRect->GetAnchoredPosition3D());
+    }
+    else
+    {
+        to.SetLocalPosition(from.GetLocalPosition());
+    }
+    to.SetLocalRotation(from.GetLocalRotation());
+    to.SetLocalScale(from.GetLocalScale());
+}
+
 } // namespace
+
+// A copy root stands for the object at `prefix` below `base`, the template root of the instance
+// it was copied from: references under that prefix resolve inside the copy, others in `base`.
+struct CopyOrigin
+{
+    Ref<SceneObject> base;
+    std::string prefix;
+};
+
+namespace
+{
+
+bool UnderPrefix(const std::string& path, const std::string& prefix, std::string& rest)
+{
+    if (path.size() < prefix.size() || path.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    if (path.size() == prefix.size())
+    {
+        rest.clear();
+        return true;
+    }
+    if (path[prefix.size()] != '/')
+        return false;
+    rest = path.substr(prefix.size() + 1);
+    return true;
+}
+
+SceneObject* FindBelow(SceneObject* base, const std::string& path)
+{
+    if (path.empty())
+        return base;
+    Transform* t = base->GetTransform()->Find(path);
+    return t ? t->GetSceneObject() : nullptr;
+}
+
+} // namespace
+
+// The object a template reference of `from` names: `path` from the root of the template `from`
+// came from, also when `from` lies in a copy of a part of that template's instance.
+SceneObject* ObjectTemplate::LocateReference(SceneObject* from, const std::string& path)
+{
+    for (Transform* t = from->GetTransform(); t; t = t->GetParent())
+    {
+        SceneObject* o = t->GetSceneObject();
+        if (o->m_OriginRoot && o->m_OriginFile == from->m_OriginFile)
+            return FindBelow(o, path);
+        if (o->m_CopyOrigin && o->m_OriginFile == from->m_OriginFile)
+        {
+            std::string rest;
+            if (UnderPrefix(path, o->m_CopyOrigin->prefix, rest))
+                return FindBelow(o, rest);
+            SceneObject* base = o->m_CopyOrigin->base.Get();
+            return base ? FindBelow(base, path) : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+// Where a copy of `original` resolves its references: the template root above it (or the base
+// of the copy it lies in) and its path of names from there.
+std::shared_ptr<const CopyOrigin> ObjectTemplate::CopyOriginOf(SceneObject& original)
+{
+    std::string names;
+    for (Transform* t = original.GetTransform(); t; t = t->GetParent())
+    {
+        SceneObject* o = t->GetSceneObject();
+        bool root = o->m_OriginRoot && o->m_OriginFile == original.m_OriginFile;
+        bool copy = o->m_CopyOrigin && o->m_OriginFile == original.m_OriginFile;
+        if (root || copy)
+        {
+            if (o == &original && root)
+                return nullptr; // a template root itself: its references start at the copy
+            if (copy)
+            {
+                const CopyOrigin& c = *o->m_CopyOrigin;
+                std::string prefix = c.prefix.empty() ? names : names.empty() ? c.prefix : c.prefix + "/" + names;
+                return std::make_shared<CopyOrigin>(CopyOrigin{c.base, std::move(prefix)});
+            }
+            return std::make_shared<CopyOrigin>(CopyOrigin{o, std::move(names)});
+        }
+        names = names.empty() ? o->GetName() : o->GetName() + "/" + names;
+    }
+    return nullptr;
+}
+
+struct ObjectTemplate::Source
+{
+    TemplateNode root;
+    std::string file;
+};
+
+ObjectTemplate::ObjectTemplate() : m_Source(std::make_shared<Source>()) {}
+
+const TemplateNode& ObjectTemplate::GetRoot() const { return m_Source->root; }
+
+const std::string& ObjectTemplate::GetFile() const { return m_Source->file; }
 
 bool ObjectTemplate::ParseText(std::string_view text, const std::string& file, std::vector<TemplateNode>& roots,
                                std::string& error, bool syntaxOnly)
@@ -295,8 +418,8 @@ ObjectTemplate* ObjectTemplate::FromText(std::string_view text, const std::strin
         return nullptr;
     }
     auto* t = Object::Create<ObjectTemplate>();
-    t->m_Root = std::move(roots[0]);
-    t->m_File = file;
+    t->m_Source->root = std::move(roots[0]);
+    t->m_Source->file = file;
     return t;
 }
 
@@ -319,8 +442,9 @@ std::vector<std::string> ObjectTemplate::References(const std::vector<TemplateNo
     return {out.begin(), out.end()};
 }
 
-SceneObject* ObjectTemplate::Build(const TemplateNode& node, Transform* parent, const std::string& file, int depth,
-                                   bool deferWake, bool templateRoot)
+SceneObject* ObjectTemplate::Build(const TemplateNode& node, const std::shared_ptr<const void>& owner,
+                                   Transform* parent, const std::string& file, int depth, bool deferWake,
+                                   bool templateRoot)
 {
     if (depth > kMaxNesting)
     {
@@ -335,8 +459,8 @@ SceneObject* ObjectTemplate::Build(const TemplateNode& node, Transform* parent, 
             Log::Error(file + ":" + std::to_string(node.line) + ": cannot find the template " + node.templatePath);
             return nullptr;
         }
-        Ref<ObjectTemplate> keep(nested);
-        SceneObject* go = Build(nested->m_Root, parent, nested->m_File, depth + 1, deferWake);
+        std::shared_ptr<const Source> source = nested->m_Source;
+        SceneObject* go = Build(source->root, source, parent, source->file, depth + 1, deferWake);
         if (go && !node.name.empty())
             go->SetName(node.name);
         return go;
@@ -349,23 +473,30 @@ SceneObject* ObjectTemplate::Build(const TemplateNode& node, Transform* parent, 
     Ref<SceneObject> self(go);
     go->SetActive(deferWake ? false : node.active);
     go->SetLayer(node.layer);
+    go->m_Origin = std::shared_ptr<const TemplateNode>(owner, &node);
+    go->m_OriginFile = &file;
+    go->m_OriginRoot = templateRoot;
     // References to objects of this template ("@PATH" fields) are set once all of them exist,
     // before the instance wakes.
     std::optional<StoredFields::ReferenceScope> references;
     if (templateRoot)
         references.emplace(go);
-    for (auto& c : node.components)
+    for (size_t i = 0; i < node.components.size(); ++i)
     {
+        const TemplateNode::ComponentDesc& c = node.components[i];
         if (!c.type)
             continue;
         Component* component = IsTransformType(c.type) ? go->GetTransform() : go->AddComponent(*c.type);
         if (component)
+        {
+            component->m_OriginIndex = int32_t(i);
             ApplyFields(*component, c, file);
+        }
         if (!self)
             return nullptr;
     }
     for (auto& child : node.children)
-        Build(child, go->GetTransform(), file, depth, false, false);
+        Build(child, owner, go->GetTransform(), file, depth, false, false);
     if (references && self)
         references->Resolve();
     if (deferWake && self)
@@ -373,17 +504,22 @@ SceneObject* ObjectTemplate::Build(const TemplateNode& node, Transform* parent, 
     return self.Get();
 }
 
-SceneObject* ObjectTemplate::Instantiate(Transform* parent) { return Build(m_Root, parent, m_File, 0, true); }
+SceneObject* ObjectTemplate::Instantiate(Transform* parent)
+{
+    std::shared_ptr<const Source> source = m_Source;
+    return Build(source->root, source, parent, source->file, 0, true);
+}
 
 void ObjectTemplate::BuildRoots(const std::vector<TemplateNode>& roots, const std::string& file)
 {
-    for (auto& r : roots)
-        Build(r, nullptr, file, 0, true);
+    auto source = std::make_shared<SceneSource>(SceneSource{roots, file});
+    for (auto& r : source->roots)
+        Build(r, source, nullptr, source->file, 0, true);
 }
 
 bool ObjectTemplate::HasComponent(const Type& type) const
 {
-    return std::any_of(m_Root.components.begin(), m_Root.components.end(),
+    return std::any_of(m_Source->root.components.begin(), m_Source->root.components.end(),
                        [&](const TemplateNode::ComponentDesc& c) { return c.type && c.type->IsA(type); });
 }
 
@@ -391,11 +527,10 @@ Component* ObjectTemplate::GetComponent(const Type& type)
 {
     if (!m_Prototype)
     {
-        SceneObject* proto = Build(m_Root, Holder()->GetTransform(), m_File, 0, false);
+        SceneObject* proto = Build(m_Source->root, m_Source, Holder()->GetTransform(), m_Source->file, 0, false);
         if (!proto)
             return nullptr;
         m_Prototype = proto;
-        R().byPrototype[proto->GetInstanceId()] = this;
     }
     return m_Prototype->GetComponent(type);
 }
@@ -404,14 +539,15 @@ Component* ObjectTemplate::AddComponent(const Type& type, std::vector<TemplateNo
 {
     if (!HasComponent(type))
     {
-        m_Root.components.push_back({&type, std::move(fields), 0});
+        m_Source->root.components.push_back({&type, std::move(fields), 0});
         if (SceneObject* proto = m_Prototype.Get())
         {
             Component* c = proto->AddComponent(type);
             if (c)
             {
+                c->m_OriginIndex = int32_t(m_Source->root.components.size() - 1);
                 StoredFields::ReferenceScope references(proto);
-                ApplyFields(*c, m_Root.components.back(), m_File);
+                ApplyFields(*c, m_Source->root.components.back(), m_Source->file);
                 references.Resolve();
             }
         }
@@ -427,54 +563,141 @@ Object* ObjectTemplate::InstantiateObject(Object* original, Transform* parent)
         return nullptr;
     if (original->GetType().IsA(ObjectTemplate::StaticType()))
         return static_cast<ObjectTemplate*>(original)->Instantiate(parent);
-    SceneObject* object = nullptr;
-    int componentIndex = -1;
-    if (original->GetType().IsA(Component::StaticType()))
-    {
-        auto* c = static_cast<Component*>(original);
-        object = c->GetSceneObject();
-        if (!object)
+    if (original->GetType().IsA(SceneObject::StaticType()))
+        return CopyLive(*static_cast<SceneObject*>(original), parent);
+    if (!original->GetType().IsA(Component::StaticType()))
+        return nullptr;
+    auto* component = static_cast<Component*>(original);
+    SceneObject* object = component->GetSceneObject();
+    if (!object)
+        return nullptr;
+    const auto& list = object->GetComponents();
+    size_t index = size_t(std::find(list.begin(), list.end(), component) - list.begin());
+    Ref<SceneObject> copy(CopyLive(*object, parent));
+    if (!copy)
+        return nullptr;
+    const auto& copied = copy->GetComponents();
+    // Components that could not be copied are missing from the copy: find the same type at
+    // the same rank among components of that type.
+    int rank = 0;
+    for (size_t i = 0; i < index && i < list.size(); ++i)
+        if (&list[i]->GetType() == &component->GetType())
+            ++rank;
+    for (Component* c : copied)
+        if (&c->GetType() == &component->GetType() && rank-- == 0)
+            return c;
+    return nullptr;
+}
+
+SceneObject* ObjectTemplate::CopyLive(SceneObject& original, Transform* parent)
+{
+    std::unordered_map<const SceneObject*, SceneObject*> copies;
+    std::vector<std::pair<Ref<Component>, const Component*>> pairs; // copy, original
+    std::unordered_map<const Component*, const Component*> originals;
+    auto mapObject = [&copies](SceneObject* o) -> SceneObject* {
+        auto it = copies.find(o);
+        return it == copies.end() ? o : it->second;
+    };
+
+    std::function<SceneObject*(SceneObject&, Transform*, int)> copyObject = [&](SceneObject& from, Transform* under,
+                                                                                  int depth) -> SceneObject* {
+        if (depth > 256)
+        {
+            Log::Error("copy of " + original.GetName() + ": the hierarchy is nested too deep");
             return nullptr;
-        auto& list = object->GetComponents();
-        componentIndex = int(std::find(list.begin(), list.end(), c) - list.begin());
-    }
-    else if (original->GetType().IsA(SceneObject::StaticType()))
+        }
+        Transform* fromTransform = from.GetTransform();
+        SceneObject* go = SceneObject::Create(from.GetName(), fromTransform->GetType(), under);
+        Ref<SceneObject> self(go);
+        // The root stays inactive until every field and reference is set, so nothing wakes early.
+        go->SetActive(depth == 0 ? false : from.IsActiveSelf());
+        go->SetLayer(from.GetLayer());
+        go->m_Origin = from.m_Origin;
+        go->m_OriginFile = from.m_OriginFile;
+        go->m_OriginRoot = from.m_OriginRoot;
+        copies[&from] = go;
+        const TemplateNode* node = from.m_Origin.get();
+        for (const Component* c : from.GetComponents())
+        {
+            Component* made = nullptr;
+            if (c == fromTransform)
+            {
+                made = go->GetTransform();
+            }
+            else
+            {
+                if (!c->GetType().CanCreate())
+                    continue;
+                made = go->AddComponent(c->GetType());
+                if (!made)
+                    continue;
+                made->SetEnabled(c->IsEnabled());
+                if (node && c->m_OriginIndex >= 0 && size_t(c->m_OriginIndex) < node->components.size() &&
+                    node->components[size_t(c->m_OriginIndex)].type == &c->GetType())
+                    ApplyFields(*made, node->components[size_t(c->m_OriginIndex)], *from.m_OriginFile);
+            }
+            made->m_OriginIndex = c->m_OriginIndex;
+            pairs.emplace_back(made, c);
+            originals[made] = c;
+            if (!self)
+                return nullptr;
+        }
+        CopyPlacement(*fromTransform, *go->GetTransform());
+        // By index: a component's copy may add or move children of the original meanwhile.
+        for (int i = 0; i < fromTransform->GetChildCount() && self; ++i)
+            copyObject(*fromTransform->GetChild(i)->GetSceneObject(), go->GetTransform(), depth + 1);
+        return self.Get();
+    };
+
+    Ref<SceneObject> keepOriginal(&original);
+    bool active = original.IsActiveSelf();
+    SceneObject* root = nullptr;
     {
-        object = static_cast<SceneObject*>(original);
-    }
-    else
-    {
-        return nullptr;
-    }
-    // The path of child indices from the kept copy's root down to the object.
-    std::vector<int> path;
-    Transform* holder = R().holder ? R().holder->GetTransform() : nullptr;
-    Transform* t = object->GetTransform();
-    while (t && t->GetParent() && t->GetParent() != holder)
-    {
-        path.push_back(t->GetSiblingIndex());
-        t = t->GetParent();
-    }
-    if (!t || !holder || t->GetParent() != holder)
-        return nullptr;
-    auto it = R().byPrototype.find(t->GetSceneObject()->GetInstanceId());
-    if (it == R().byPrototype.end() || !it->second)
-        return nullptr;
-    SceneObject* instance = it->second->Instantiate(parent);
-    if (!instance)
-        return nullptr;
-    Transform* walk = instance->GetTransform();
-    for (auto p = path.rbegin(); p != path.rend(); ++p)
-    {
-        if (*p >= walk->GetChildCount())
+        // "@PATH" fields name objects from their template's root in the original; the copy takes
+        // the copy of what they name, or the very object when it lies outside the copied part.
+        StoredFields::ReferenceScope references(nullptr, [&](Component& self, const std::string& path) -> SceneObject* {
+            auto it = originals.find(&self);
+            if (it == originals.end() || !keepOriginal)
+                return nullptr;
+            SceneObject* from = it->second->GetSceneObject();
+            if (path == ".")
+                return mapObject(from);
+            SceneObject* target = LocateReference(from, path);
+            return target ? mapObject(target) : nullptr;
+        });
+        std::shared_ptr<const CopyOrigin> origin = original.m_Origin ? CopyOriginOf(original) : nullptr;
+        root = copyObject(original, parent, 0);
+        if (!root)
             return nullptr;
-        walk = walk->GetChild(*p);
+        if (origin)
+        {
+            root->m_CopyOrigin = std::move(origin);
+            root->m_OriginRoot = false;
+        }
+        Ref<SceneObject> keep(root);
+        references.Resolve();
+        for (auto& [copy, from] : pairs)
+        {
+            Component* target = copy.Get();
+            const Component* source = from;
+            if (!keep)
+                return nullptr;
+            if (!target || !keepOriginal)
+                continue;
+            try
+            {
+                target->CopyStateFrom(*source, mapObject);
+            }
+            catch (const std::exception& e)
+            {
+                Log::Error("copy of " + original.GetName() + ": " + target->GetType().GetName() + ": " + e.what());
+            }
+        }
+        if (!keep)
+            return nullptr;
     }
-    SceneObject* target = walk->GetSceneObject();
-    if (componentIndex < 0)
-        return target;
-    auto& list = target->GetComponents();
-    return componentIndex < int(list.size()) ? list[componentIndex] : nullptr;
+    root->SetActive(active);
+    return root;
 }
 
 void ObjectTemplate::SetAssetResolver(AssetResolver resolver) { R().resolver = std::move(resolver); }
@@ -493,7 +716,6 @@ void ObjectTemplate::DestroyNow()
 {
     if (SceneObject* proto = m_Prototype.Get())
     {
-        R().byPrototype.erase(proto->GetInstanceId());
         Object::DestroyImmediate(proto);
     }
 }

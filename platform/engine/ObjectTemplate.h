@@ -10,6 +10,7 @@
 #include "platform/engine/Asset.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,7 @@ namespace Engine
 {
 
 class Component;
+struct CopyOrigin;
 class SceneObject;
 class Transform;
 
@@ -53,7 +55,7 @@ class ObjectTemplate : public Asset
 public:
     using AssetResolver = std::function<Asset*(const std::string& path, const Type& type)>;
 
-    ObjectTemplate() = default;
+    ObjectTemplate();
 
     // Parses the text form: one or more root objects; false with "file:line: message".
     // `syntaxOnly` accepts component types and fields this program does not know (tools that
@@ -65,8 +67,8 @@ public:
     // Template paths and asset paths ("&" values) the nodes refer to, sorted, without repeats.
     static std::vector<std::string> References(const std::vector<TemplateNode>& roots);
 
-    const TemplateNode& GetRoot() const { return m_Root; }
-    const std::string& GetFile() const { return m_File; }
+    const TemplateNode& GetRoot() const;
+    const std::string& GetFile() const;
 
     // A new active hierarchy (a root of the active scene, or under `parent`); its components
     // wake once every field is set. Null (logged) when nesting runs too deep.
@@ -79,8 +81,13 @@ public:
     Component* AddComponent(const Type& type, std::vector<TemplateNode::Field> fields = {});
     bool HasComponent(const Type& type) const;
 
-    // Instantiates a template, or the template a kept copy's component or object belongs to
-    // (returning the matching component or object of the new instance). Null for anything else.
+    // Instantiates a template asset, or copies a live scene object (or the object of a component,
+    // returning the copy's matching component) with its children, under `parent` (local
+    // placement kept) or as a root of the active scene. A copy is made of the same component
+    // types; components that came from a template get their authored fields again, then each
+    // copies its live state from the original (Component::CopyStateFrom), and the transforms take
+    // the original's local placement. Object references inside the copied hierarchy point at the
+    // copies; references to objects outside it stay. Null for anything else.
     static Object* InstantiateObject(Object* original, Transform* parent = nullptr);
 
     // Builds the roots of a scene (or a template) in the active scene.
@@ -96,10 +103,14 @@ protected:
 private:
     // `templateRoot`: the node is the root of a template (or scene) text, which "@PATH"
     // references in it are relative to.
-    static SceneObject* Build(const TemplateNode& node, Transform* parent, const std::string& file, int depth,
-                              bool deferWake, bool templateRoot = true);
-    TemplateNode m_Root;
-    std::string m_File;
+    // `owner` keeps `node` (and `file`) alive for the built objects' origins.
+    static SceneObject* Build(const TemplateNode& node, const std::shared_ptr<const void>& owner, Transform* parent,
+                              const std::string& file, int depth, bool deferWake, bool templateRoot = true);
+    static SceneObject* CopyLive(SceneObject& original, Transform* parent);
+    static SceneObject* LocateReference(SceneObject* from, const std::string& path);
+    static std::shared_ptr<const CopyOrigin> CopyOriginOf(SceneObject& original);
+    struct Source;
+    std::shared_ptr<Source> m_Source;
     Ref<SceneObject> m_Prototype;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/engine/Scene.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,6 +20,8 @@ namespace Engine
 class Component;
 class Transform;
 class RectangleTransform;
+struct TemplateNode;
+struct CopyOrigin;
 
 class SceneObject : public Object
 {
@@ -116,6 +119,7 @@ private:
     friend class RectangleTransform;
     friend class FrameLoop;
     friend class Scene;
+    friend class ObjectTemplate;
 
     Component* Attach(Component* component);
     void ReplaceTransform(Transform* replacement);
@@ -134,6 +138,15 @@ private:
     int m_Scene = 0; // roots only; children ask their root
     bool m_ActiveSelf = true;
     bool m_ActiveInHierarchy = true;
+    // The template node this object was built from (it keeps its template's nodes alive), so a
+    // copy of the live object can apply the authored fields again. Empty for objects made in code.
+    std::shared_ptr<const TemplateNode> m_Origin;
+    const std::string* m_OriginFile = nullptr;
+    // Built as the root of a template or scene: "@PATH" references of its objects start here.
+    bool m_OriginRoot = false;
+    // Set on the root of a copy of a part of a template's instance: where references of the
+    // copied objects resolve (ObjectTemplate.cpp).
+    std::shared_ptr<const CopyOrigin> m_CopyOrigin;
 };
 
 template <class T> T* Component::GetComponent() const

@@ -94,6 +94,7 @@ struct ReferenceFrame
 {
     Ref<SceneObject> root;
     std::vector<PendingReference> pending;
+    StoredFields::ReferenceScope::Finder find;
 };
 
 struct ReferenceState
@@ -221,7 +222,12 @@ bool StoredFields::SetReference(Component& component, const std::vector<std::str
     return true;
 }
 
-StoredFields::ReferenceScope::ReferenceScope(SceneObject* root) { RefState().frames.push_back({root, {}}); }
+StoredFields::ReferenceScope::ReferenceScope(SceneObject* root) { RefState().frames.push_back({root, {}, {}}); }
+
+StoredFields::ReferenceScope::ReferenceScope(SceneObject* root, Finder find)
+{
+    RefState().frames.push_back({root, {}, std::move(find)});
+}
 
 StoredFields::ReferenceScope::~ReferenceScope() { RefState().frames.pop_back(); }
 
@@ -233,13 +239,16 @@ void StoredFields::ReferenceScope::Resolve()
     std::vector<PendingReference> pending = std::move(RefState().frames.back().pending);
     RefState().frames.back().pending.clear();
     Ref<SceneObject> root = RefState().frames.back().root;
+    Finder find = RefState().frames.back().find;
     for (PendingReference& p : pending)
     {
         Component* self = p.component.Get();
-        if (!self || !root)
+        if (!self || (!root && !find))
             continue; // destroyed while the instance was built: nothing left to set
         SceneObject* target = nullptr;
-        if (p.path == ".")
+        if (find)
+            target = find(*self, p.path);
+        else if (p.path == ".")
             target = self->GetSceneObject();
         else if (p.path.empty())
             target = root.Get();

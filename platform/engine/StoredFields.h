@@ -65,6 +65,10 @@ public:
     {
     public:
         explicit ReferenceScope(SceneObject* root);
+        // Targets are looked up by `find` instead (copies of live objects resolve a path in the
+        // original and take the copy of what it names); null from it means "no such object".
+        using Finder = std::function<SceneObject*(Component& self, const std::string& path)>;
+        ReferenceScope(SceneObject* root, Finder find);
         ~ReferenceScope();
         ReferenceScope(const ReferenceScope&) = delete;
         ReferenceScope& operator=(const ReferenceScope&) = delete;

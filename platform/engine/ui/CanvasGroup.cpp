@@ -66,4 +66,14 @@ bool CanvasGroup::AllowsInteraction(const Transform* t)
     return allowed;
 }
 
+void CanvasGroup::CopyStateFrom(const Component& original, const ObjectMap& mapObject)
+{
+    Component::CopyStateFrom(original, mapObject);
+    const auto& from = static_cast<const CanvasGroup&>(original);
+    SetAlpha(from.m_Alpha);
+    SetInteractable(from.m_Interactable);
+    SetBlocksRaycasts(from.m_BlocksRaycasts);
+    SetIgnoreParentGroups(from.m_IgnoreParentGroups);
+}
+
 } // namespace Engine

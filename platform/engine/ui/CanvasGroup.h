@@ -36,6 +36,9 @@ public:
     // False when an enabled group at or above `t` is not interactable.
     static bool AllowsInteraction(const Transform* t);
 
+    // Copies keep the run-time look (ObjectTemplate::InstantiateObject).
+    void CopyStateFrom(const Component& original, const ObjectMap& mapObject) override;
+
 private:
     float m_Alpha = 1.0f;
     bool m_Interactable = true;

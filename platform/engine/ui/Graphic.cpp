@@ -225,4 +225,13 @@ void Graphic::OnTransformParentChanged()
     SetAllDirty();
 }
 
+void Graphic::CopyStateFrom(const Component& original, const ObjectMap& mapObject)
+{
+    Component::CopyStateFrom(original, mapObject);
+    const auto& from = static_cast<const Graphic&>(original);
+    SetColor(from.m_Color);
+    SetMaterial(from.m_Material.Get());
+    SetRaycastTarget(from.m_RaycastTarget);
+}
+
 } // namespace Engine

@@ -100,6 +100,9 @@ public:
     Transform* GetElementTransform() const override;
     bool IsElementDestroyed() const override { return IsBeingDestroyed(); }
 
+    // Copies keep the run-time look (ObjectTemplate::InstantiateObject).
+    void CopyStateFrom(const Component& original, const ObjectMap& mapObject) override;
+
 protected:
     // Fills the mesh; the base draws its rectangle as one quad in its colour.
     virtual void OnPopulateMesh(VertexHelper& vh);

@@ -421,4 +421,20 @@ void Image::GenerateFilled(VertexHelper& vh)
         vh.AddTriangle(centreIndex, centreIndex + 1 + i, centreIndex + 2 + i);
 }
 
+void Image::CopyStateFrom(const Component& original, const ObjectMap& mapObject)
+{
+    MaskableGraphic::CopyStateFrom(original, mapObject);
+    const auto& from = static_cast<const Image&>(original);
+    SetSprite(from.m_Sprite.Get());
+    SetOverrideSprite(from.m_OverrideSprite.Get());
+    SetImageType(from.m_Type);
+    SetPreserveAspect(from.m_PreserveAspect);
+    SetFillCenter(from.m_FillCenter);
+    SetFillMethod(from.m_FillMethod);
+    SetFillAmount(from.m_FillAmount);
+    SetFillClockwise(from.m_FillClockwise);
+    SetFillOrigin(from.m_FillOrigin);
+    SetPixelsPerUnitMultiplier(from.m_PixelsPerUnitMultiplier);
+}
+
 } // namespace Engine

@@ -73,6 +73,9 @@ public:
     float GetMinHeight() const override { return 0; }
     int GetLayoutPriority() const override { return 0; }
 
+    // Copies keep the run-time look (ObjectTemplate::InstantiateObject).
+    void CopyStateFrom(const Component& original, const ObjectMap& mapObject) override;
+
 protected:
     void OnPopulateMesh(VertexHelper& vh) override;
 

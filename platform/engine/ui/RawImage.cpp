@@ -60,4 +60,12 @@ void RawImage::OnPopulateMesh(VertexHelper& vh)
     vh.AddTriangle(2, 3, 0);
 }
 
+void RawImage::CopyStateFrom(const Component& original, const ObjectMap& mapObject)
+{
+    MaskableGraphic::CopyStateFrom(original, mapObject);
+    const auto& from = static_cast<const RawImage&>(original);
+    SetTexture(from.m_Texture.Get());
+    SetUVRect(from.m_UVRect);
+}
+
 } // namespace Engine

@@ -19,6 +19,9 @@ public:
     Texture* GetMainTexture() const override;
     void SetNativeSize() override;
 
+    // Copies keep the run-time look (ObjectTemplate::InstantiateObject).
+    void CopyStateFrom(const Component& original, const ObjectMap& mapObject) override;
+
 protected:
     void OnPopulateMesh(VertexHelper& vh) override;
 

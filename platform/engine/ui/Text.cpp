@@ -205,4 +205,23 @@ void Text::OnDisable()
     Font::textureRebuilt.Remove(m_RebuiltListener);
 }
 
+void Text::CopyStateFrom(const Component& original, const ObjectMap& mapObject)
+{
+    MaskableGraphic::CopyStateFrom(original, mapObject);
+    const auto& from = static_cast<const Text&>(original);
+    SetFont(from.m_Font.Get());
+    SetFontSize(from.m_FontSize);
+    SetFontStyle(from.m_FontStyle);
+    SetLineSpacing(from.m_LineSpacing);
+    SetSupportRichText(from.m_RichText);
+    SetAlignment(from.m_Alignment);
+    SetAlignByGeometry(from.m_AlignByGeometry);
+    SetHorizontalOverflow(from.m_HorizontalOverflow);
+    SetVerticalOverflow(from.m_VerticalOverflow);
+    SetResizeTextForBestFit(from.m_BestFit);
+    SetResizeTextMinSize(from.m_MinSize);
+    SetResizeTextMaxSize(from.m_MaxSize);
+    SetText(from.m_Text);
+}
+
 } // namespace Engine

@@ -69,6 +69,9 @@ public:
     float GetFlexibleHeight() const override { return -1; }
     int GetLayoutPriority() const override { return 0; }
 
+    // Copies keep the run-time look (ObjectTemplate::InstantiateObject).
+    void CopyStateFrom(const Component& original, const ObjectMap& mapObject) override;
+
 protected:
     // The text the generator lays out (labels with their own markup override it).
     virtual const std::string& GetLayoutText() const { return m_Text; }
