@@ -1,0 +1,79 @@
+// What scripts see of the rich-text and typewriter labels: properties, the link event and the
+// image resolver as Lua functions, typing driven from a script.
+#include "orvia/runtime/OrviaTween.h"
+#include "orvia/runtime/TweenModule.h"
+#include "orvia/ui/text/Link.h"
+#include "orvia/ui/text/UIText.h"
+#include "orvia/ui/text/UITyperText.h"
+#include "tests/common/WithScripts.h"
+#include "tests/ui/text/LabelFixture.h"
+
+namespace TextLabelTest
+{
+namespace
+{
+
+class TextLuaTest : public TestCommon::WithScripts<LabelFixture>
+{
+protected:
+    void TearDown() override
+    {
+        Orvia::OrviaTween::Clear();
+        WithScripts::TearDown();
+    }
+};
+
+TEST_F(TextLuaTest, RichTextLinksAndImagesFromScripts)
+{
+    Orvia::UIText* label = MakeLabel<Orvia::UIText>("Label", {20, 100, 360, 150});
+    SetGlobal("label", label);
+    ASSERT_EQ(Run(R"(
+        label.text = "tap <a=buy>here</a> <img=coin>"
+        raw = label.text
+        links = {}
+        label.onLink = function(p) links[#links + 1] = "first:" .. p end
+        label.onLink = function(p) links[#links + 1] = "only:" .. p end
+        label.onLink:AddListener(function(p) links[#links + 1] = "added:" .. p end)
+        asked = nil
+        label.onSpriteCreate = function(name) asked = name return nil end
+    )"), "");
+    EXPECT_EQ(Global("raw"), "tap <a=buy>here</a> <img=coin>");
+    Engine::Canvas::ForceUpdateCanvases();
+    Engine::Canvas::ForceUpdateCanvases();
+    EXPECT_EQ(Global("asked"), "coin");
+
+    std::vector<Orvia::Link*> links;
+    label->GetSceneObject()->GetComponents(links);
+    ASSERT_EQ(links.size(), 1u);
+    Engine::Vector2 c = links[0]->GetAreas().at(0).Center();
+    Tap({20 + c.x, 100 + c.y});
+    ASSERT_EQ(Run("n = #links; first = links[1]; second = links[2]; label.onLink = nil"), "");
+    EXPECT_EQ(Global("first"), "only:buy");
+    EXPECT_EQ(Global("n"), "2");
+    EXPECT_EQ(Global("second"), "added:buy");
+    EXPECT_EQ(label->GetOnLink().Count(), 0u);
+}
+
+TEST_F(TextLuaTest, TypingFromScripts)
+{
+    Orvia::UITyperText* label = MakeLabel<Orvia::UITyperText>("Typer", {20, 100, 360, 150});
+    SetGlobal("typer", label);
+    ASSERT_EQ(Run(R"(
+        done = 0
+        typer.onTypingComplete = function() done = done + 1 end
+        typer.text = "Hi\bthere"
+        typer:BeginTyping(0.5)
+        typing = typer.typing
+        typer:EndTyping()
+        index_ending = tostring(typer.ending)
+    )"), "");
+    EXPECT_EQ(Global("typing"), "true");
+    EXPECT_EQ(Global("done"), "1");
+    EXPECT_EQ(Global("index_ending"), "false");
+    EXPECT_EQ(label->GetIndex(), 3);
+    EXPECT_NE(Run("typer:BeginTyping(0/0)"), "");
+    EXPECT_FALSE(label->IsTyping());
+}
+
+} // namespace
+} // namespace TextLabelTest
