@@ -1,10 +1,12 @@
-// Script names "Orvia.LocalizeText", "Orvia.LocalizeImage" and "Orvia.LocalizeButton": `key`
-// (setting it applies the new key at once on an active object), `target` (read-only), and the
-// settings of each: `font` (an Orvia.UIFont) of a text; `atlas` (an Orvia.UIAtlas) of an image
-// and a button, `pressedKey`, `disabledKey` and the state sprites `highlightedSprite`,
-// `pressedSprite`, `disabledSprite` (read-only) of a button.
+// Script names "Orvia.LocalizeText", "Orvia.LocalizeCombinedTextMesh", "Orvia.LocalizeImage" and
+// "Orvia.LocalizeButton": `key` (setting it applies the new key at once on an active object),
+// `target` (read-only), and the settings of each: `font` (an Orvia.UIFont) of a text and of a
+// text mesh; `atlas` (an Orvia.UIAtlas) of an image and a button, `pressedKey`, `disabledKey`
+// and the state sprites `highlightedSprite`, `pressedSprite`, `disabledSprite` (read-only) of a
+// button.
 
 #include "orvia/ui/text/LocalizeButton.h"
+#include "orvia/ui/text/LocalizeCombinedTextMesh.h"
 #include "orvia/ui/text/LocalizeImage.h"
 #include "orvia/ui/text/LocalizeText.h"
 
@@ -29,6 +31,9 @@ LUABIND_REGISTER(RegisterLocalize)
     LocalizeClass<LocalizeText>(r, "Orvia.LocalizeText")
         .Property(
             "font", [](const LocalizeText& l) { return l.GetFont(); }, [](LocalizeText& l, UIFont* f) { l.SetFont(f); });
+    using M = LocalizeCombinedTextMesh;
+    LocalizeClass<M>(r, "Orvia.LocalizeCombinedTextMesh")
+        .Property("font", [](const M& l) { return l.GetFont(); }, [](M& l, UIFont* f) { l.SetFont(f); });
     LocalizeClass<LocalizeImage>(r, "Orvia.LocalizeImage")
         .Property(
             "atlas", [](const LocalizeImage& l) { return l.GetAtlas(); },

@@ -75,5 +75,33 @@ TEST_F(TextLuaTest, TypingFromScripts)
     EXPECT_FALSE(label->IsTyping());
 }
 
+TEST_F(TextLuaTest, CombinedMeshesFromScripts)
+{
+    ASSERT_EQ(Run(R"(
+        local go = Engine.SceneObject.Create("Sign")
+        mesh = go:AddComponent(Orvia.CombinedTextMesh)
+        mesh.font = Engine.Font.GetDefault()
+        mesh.text = "Hello"
+        mesh.pixelsPerUnit = 0
+        mesh.anchor = Engine.TextAlignment.MiddleCenter
+        mesh.size = Engine.Vector2(50, 0)
+        ppu = math.abs(mesh.pixelsPerUnit - 0.001) < 1e-6
+        wide = mesh.preferredWidth > 0
+        anchor = mesh.anchor
+        local icon = Engine.SceneObject.Create("Icon"):AddComponent(Orvia.CombinedSpriteRenderer)
+        icon.flipX = true
+        icon.spriteName = "coin"
+        sprite = tostring(icon.sprite)
+        flip = icon.flipX
+        empty = icon.preferredWidth
+    )"), "");
+    EXPECT_EQ(Global("ppu"), "true");
+    EXPECT_EQ(Global("wide"), "true");
+    EXPECT_EQ(Global("anchor"), "4");
+    EXPECT_EQ(Global("sprite"), "nil");
+    EXPECT_EQ(Global("flip"), "true");
+    EXPECT_EQ(Global("empty"), "0.0");
+}
+
 } // namespace
 } // namespace TextLabelTest
