@@ -226,11 +226,18 @@ bool UIText::TagParser::ParseText(UIText* richText, std::string_view text, std::
             AppendUtf8(processed, s_Source[k]);
     }
     if (richText)
-        for (size_t k = m_TagList.size(); k-- > 0;)
+    {
+        // Held aside while effects are set: a listener of the label's dirty event may parse
+        // another label's text meanwhile.
+        std::vector<Element> spans;
+        spans.swap(m_TagList);
+        for (size_t k = spans.size(); k-- > 0;)
         {
-            const Element& e = m_TagList[k];
+            const Element& e = spans[k];
             richText->AddEffect(*e.tag->type, e.begin, e.end, e.param, int(k));
         }
+        m_TagList.swap(spans);
+    }
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "orvia/ui/text/UITyperText.h"
 #include "tests/ui/text/LabelFixture.h"
 
+#include "platform/engine/render/ImageFile.h"
 #include "platform/tween/TweenManager.h"
 
 #include <cmath>
@@ -191,6 +192,23 @@ TEST_F(UITyperTextTest, EmptyTextsAndBadDurations)
     Step(0.1);
     EXPECT_EQ(Shown(), 3);
     EXPECT_EQ(m_Completed, 2);
+}
+
+TEST_F(UITyperTextTest, RenderedHalfTyped)
+{
+    MakeImage("Back", m_Canvas, {0, 0, 400, 300}, Engine::Color(0.1f, 0.12f, 0.2f, 1));
+    m_Label->GetTransform()->SetAsLastSibling();
+    m_Label->SetText("The rain had not stopped\nfor three days.\bShe waited.");
+    m_Label->BeginTyping(2.0f);
+    Step(0.6);
+    Engine::Texture* frame = Render();
+    std::vector<uint8_t> rows, png;
+    frame->CopyToImageRows(rows);
+    std::string error;
+    ASSERT_TRUE(Engine::ImageFile::EncodePng(frame->GetWidth(), frame->GetHeight(), rows.data(), png, error)) << error;
+    ASSERT_TRUE(Engine::ImageFile::WriteFileAtomic("typer_text.png", png, error)) << error;
+    EXPECT_GT(Shown(), 0);
+    EXPECT_LT(Shown(), 38);
 }
 
 TEST_F(UITyperTextTest, DestroyingKillsItsTween)
