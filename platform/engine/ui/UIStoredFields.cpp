@@ -395,6 +395,19 @@ void RegisterMasks()
     });
 }
 
+// The cameras canvases draw through (a sharing frame's own camera, say).
+void RegisterCamera()
+{
+    BoolField<Camera>("orthographic", &Camera::SetOrthographic);
+    FloatField<Camera>("orthographicSize", &Camera::SetOrthographicSize, 0.0001f);
+    FloatField<Camera>("depth", &Camera::SetDepth);
+    ColorField<Camera>("backgroundColor", &Camera::SetBackgroundColor);
+    EnumField<Camera, Camera::ClearFlags>("clearFlags", &Camera::SetClearFlags,
+                                          {{"SolidColor", Camera::ClearFlags::SolidColor}, {"Nothing", Camera::ClearFlags::Nothing}});
+    // A bit per render layer, as a number.
+    IntField<Camera>("cullingMask", &Camera::SetCullingMask);
+}
+
 [[maybe_unused]] const bool s_Registered = (UIStoredFields::Register(), true);
 
 } // namespace
@@ -410,6 +423,7 @@ void UIStoredFields::Register()
     RegisterControls();
     RegisterLayout();
     RegisterMasks();
+    RegisterCamera();
 }
 
 } // namespace Engine

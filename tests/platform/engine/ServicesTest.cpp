@@ -1,6 +1,7 @@
 #include "EngineFixture.h"
 
 #include "platform/engine/Application.h"
+#include "platform/engine/LayerNames.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/SystemInfo.h"
@@ -101,4 +102,22 @@ TEST_F(ServicesTest, LogListenersSeeMessagesAndMayLog)
     EXPECT_EQ(heard, (std::vector<std::string>{"warning:careful"}));
     EXPECT_EQ(CountLog(LogLevel::Info, "from the listener"), 1);
     EXPECT_EQ(CountLog(LogLevel::Error, "after"), 1);
+}
+
+TEST_F(ServicesTest, LayerNamesAreUniqueAndInRange)
+{
+    LayerNames::Reset();
+    EXPECT_EQ(LayerNames::NameToLayer("Default"), 0);
+    EXPECT_EQ(LayerNames::NameToLayer("UIShare"), -1);
+    EXPECT_TRUE(LayerNames::SetName(8, "UIShare"));
+    EXPECT_EQ(LayerNames::NameToLayer("UIShare"), 8);
+    EXPECT_EQ(LayerNames::LayerToName(8), "UIShare");
+    EXPECT_FALSE(LayerNames::SetName(9, "UIShare")) << "one layer per name";
+    EXPECT_FALSE(LayerNames::SetName(32, "Far"));
+    EXPECT_FALSE(LayerNames::SetName(-1, "Far"));
+    EXPECT_EQ(LayerNames::LayerToName(40), "");
+    EXPECT_TRUE(LayerNames::SetName(8, ""));
+    EXPECT_EQ(LayerNames::NameToLayer("UIShare"), -1);
+    EXPECT_EQ(LayerNames::NameToLayer(""), -1) << "unnamed layers are not found by an empty name";
+    LayerNames::Reset();
 }

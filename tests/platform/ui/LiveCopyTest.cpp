@@ -75,7 +75,7 @@ protected:
     SceneObject* Instantiate(const char* text)
     {
         std::string error;
-        m_Template = ObjectTemplate::FromText(text, "Screen.tmpl", error);
+        m_Template = RenderTest::Own(ObjectTemplate::FromText(text, "Screen.tmpl", error));
         EXPECT_NE(m_Template, nullptr) << error;
         return m_Template ? m_Template->Instantiate() : nullptr;
     }
