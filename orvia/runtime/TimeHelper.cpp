@@ -87,7 +87,8 @@ std::string TimeHelper::now()
     int64_t d = doy - (153 * mp + 2) / 5 + 1;
     int64_t m = mp < 10 ? mp + 3 : mp - 9;
     y += m <= 2;
-    char text[64];
+    // Room for the widest values the compiler can imagine, so the text is never cut.
+    char text[160];
     std::snprintf(text, sizeof text, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lld.%03lldZ", (long long)y, (long long)m,
                   (long long)d, (long long)(inDay / 3600000), (long long)(inDay / 60000 % 60),
                   (long long)(inDay / 1000 % 60), (long long)(inDay % 1000));
