@@ -6,6 +6,7 @@
 #include "orvia/ui/text/Underline.h"
 #include "tests/ui/text/LabelFixture.h"
 
+#include "platform/engine/ObjectTemplate.h"
 #include "platform/engine/render/ImageFile.h"
 #include "platform/engine/render/Sprite.h"
 
@@ -241,6 +242,31 @@ TEST_F(UITextTest, InlineImageTakesThePlaceholderSpot)
     // A text without images hides them.
     label->SetText("none");
     EXPECT_FALSE(icon->GetSceneObject()->IsActiveSelf());
+}
+
+TEST_F(UITextTest, ACopyOfALabelHasItsOwnEffects)
+{
+    UIText* label = Label("<a=1>x</a> <img=s>");
+    Frames(2);
+    auto* copy = static_cast<Engine::SceneObject*>(
+        Engine::ObjectTemplate::InstantiateObject(label->GetSceneObject(), m_Canvas));
+    ASSERT_NE(copy, nullptr);
+    UIText* twin = copy->GetComponent<UIText>();
+    ASSERT_NE(twin, nullptr);
+    Frames(2);
+    EXPECT_EQ(twin->GetText(), "<a=1>x</a> <img=s>");
+    ASSERT_EQ(twin->GetUsedEffects().size(), 2u);
+    for (auto& e : twin->GetUsedEffects())
+        EXPECT_EQ(e->GetSceneObject(), copy);
+    // Every effect on the copy belongs to it, and one image child at most per image effect.
+    EXPECT_EQ(twin->GetUsedEffects().size() + twin->GetUnusedEffects().size(),
+              Effects<Orvia::BaseTextMeshEffect>(twin).size());
+    std::vector<Engine::Image*> icons;
+    copy->GetComponentsInChildren(icons, true);
+    EXPECT_LE(icons.size(), Effects<Orvia::Emoji>(twin).size());
+    label->SetText("changed");
+    EXPECT_EQ(twin->GetText(), "<a=1>x</a> <img=s>");
+    EXPECT_EQ(Errors(), 0);
 }
 
 TEST_F(UITextTest, RenderedLook)
