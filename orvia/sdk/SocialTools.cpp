@@ -1,14 +1,11 @@
 #include "orvia/sdk/SocialTools.h"
 
 #include "orvia/net/JSON.h"
+#include "orvia/sdk/OrviaSDKReceiver.h"
+#include "orvia/sdk/SdkMessage.h"
 #include "platform/engine/Log.h"
 #include "platform/java/JavaConfig.h"
 #include "platform/java/JavaVM.h"
-
-#include <charconv>
-#include <cmath>
-#include <limits>
-#include <optional>
 
 namespace Orvia::External
 {
@@ -34,54 +31,24 @@ Helpers& H()
     return s_Helpers;
 }
 
-// A value's text form; a missing value or null reads as "".
-std::string TextOf(const JsonValue* value)
-{
-    if (!value || value->IsNone() || value->IsUndefined())
-        return {};
-    if (value->IsString())
-        return value->GetString();
-    return JSON::Stringify(*value);
-}
-
-// A decimal 32-bit integer: a JSON number (rounded to the nearest) or its decimal text.
-std::optional<int32_t> DecimalInt(const JsonValue* value)
-{
-    if (!value)
-        return std::nullopt;
-    if (value->IsNumber())
-    {
-        double d = std::round(value->ToDouble());
-        if (!std::isfinite(d) || d < std::numeric_limits<int32_t>::min() || d > std::numeric_limits<int32_t>::max())
-            return std::nullopt;
-        return static_cast<int32_t>(d);
-    }
-    if (!value->IsString())
-        return std::nullopt;
-    std::string_view text = value->GetString();
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    int32_t out = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return out;
-}
-
 void RaiseLogin(std::string_view op, const JsonObject& message, const SocialTools::OnLoginComplete& callback)
 {
-    auto code = DecimalInt(message.Find("loginStatusCode"));
-    if (!code)
+    using M = SdkMessage;
+    int32_t code = 0;
+    try
     {
-        Engine::Log::Error("SocialTools: abandoned the SDK message \"" + std::string(op) +
-                           "\": \"loginStatusCode\" is not a decimal number");
+        code = M::ParsedInt(message, "loginStatusCode");
+    }
+    catch (const M::Abandoned& e)
+    {
+        Engine::Log::Error("SocialTools: abandoned the SDK message " + M::Quoted(op) + ": " + e.what());
         return;
     }
     // The delegate is copied first: the callback may start another sign-in, replacing itself.
     SocialTools::OnLoginComplete stored = callback;
     if (stored)
-        stored(*code, TextOf(message.Find("token")), TextOf(message.Find("id")), TextOf(message.Find("uName")),
-               TextOf(message.Find("email")), TextOf(message.Find("avatar")));
+        stored(code, M::TextOrEmpty(message, "token"), M::TextOrEmpty(message, "id"), M::TextOrEmpty(message, "uName"),
+               M::TextOrEmpty(message, "email"), M::TextOrEmpty(message, "avatar"));
 }
 
 void RaiseVoid(const SocialTools::VoidDelegate& callback)
@@ -99,24 +66,28 @@ void SocialTools::ResetHandles() { H() = Helpers(); }
 
 void SocialTools::FacebookLogin(OnLoginComplete loginCallback)
 {
+    OrviaSDKReceiver::Ensure();
     onFacebookLoginComplete = std::move(loginCallback);
     FacebookHelper().CallStatic("NativeLogin");
 }
 
 void SocialTools::FacebookLogout(VoidDelegate logout)
 {
+    OrviaSDKReceiver::Ensure();
     onFacebookLogout = std::move(logout);
     FacebookHelper().CallStatic("NativeLogout");
 }
 
 void SocialTools::GoogleLogin(OnLoginComplete loginCallback)
 {
+    OrviaSDKReceiver::Ensure();
     onGoogleLoginComplete = std::move(loginCallback);
     GoogleHelper().CallStatic("NativeLogin");
 }
 
 void SocialTools::GoogleLogout(VoidDelegate logout)
 {
+    OrviaSDKReceiver::Ensure();
     onGoogleLogout = std::move(logout);
     GoogleHelper().CallStatic("NativeLogout");
 }
