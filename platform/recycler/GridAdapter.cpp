@@ -1,5 +1,7 @@
 #include "platform/recycler/GridAdapter.h"
 
+#include "platform/recycler/RecyclerFields.h"
+
 #include "platform/engine/Log.h"
 #include "platform/engine/ObjectTemplate.h"
 #include "platform/engine/SceneObject.h"
@@ -17,6 +19,25 @@ namespace Recycler
 using Engine::RectangleTransform;
 
 ENGINE_REGISTER_TYPE(GridAdapter)
+
+namespace
+{
+
+using namespace Fields;
+
+const bool s_Fields = [] {
+    using G = GridAdapter;
+    ObjectField<G>("cellTemplate", [](G& g, Engine::SceneObject& o) { g.GetGridParams().cellTemplate = &o; });
+    Field<G>("cellsPerRow", "expected an integer", [](G& g, const Words& v) {
+        return OneInt(v, g.GetGridParams().cellsPerRow);
+    });
+    FloatField<G>("cellSize", [](G& g) -> float& { return g.GetGridParams().cellSize; });
+    FloatField<G>("cellSpacing", [](G& g) -> float& { return g.GetGridParams().cellSpacing; });
+
+    return true;
+}();
+
+} // namespace
 
 int32_t GridAdapter::CountCellsPerRow()
 {

@@ -24,7 +24,7 @@ public:
     {
         Engine::Ref<Engine::SceneObject> cellTemplate;
         int32_t cellsPerRow = 0;
-        float cellSize = 100;   // across the axis; 0 or less shares the row equally
+        float cellSize = 0;    // across the axis; 0 or less shares the row equally
         float cellSpacing = 0; // between the cells of a row
     };
 

@@ -1,5 +1,7 @@
 #include "platform/recycler/ListAdapter.h"
 
+#include "platform/recycler/RecyclerFields.h"
+
 #include "platform/engine/Log.h"
 #include "platform/engine/ObjectTemplate.h"
 #include "platform/engine/SceneObject.h"
@@ -19,6 +21,44 @@ namespace Recycler
 using Engine::RectangleTransform;
 
 ENGINE_REGISTER_TYPE(ListAdapter)
+
+namespace
+{
+
+using namespace Fields;
+
+const bool s_Fields = [] {
+    using L = ListAdapter;
+    Field<L>("orientation", "expected Horizontal or Vertical", [](L& a, const Words& v) {
+        if (v.size() != 1 || (v[0] != "Horizontal" && v[0] != "Vertical"))
+            return false;
+        a.GetParams().orientation = v[0] == "Horizontal" ? L::Orientation::Horizontal : L::Orientation::Vertical;
+        return true;
+    });
+    Field<L>("padding", "expected four integers: left right top bottom", [](L& a, const Words& v) {
+        L::Padding p;
+        if (v.size() != 4 || !StoredFields::ParseInt(v[0], p.left) || !StoredFields::ParseInt(v[1], p.right) ||
+            !StoredFields::ParseInt(v[2], p.top) || !StoredFields::ParseInt(v[3], p.bottom))
+            return false;
+        a.GetParams().padding = p;
+        return true;
+    });
+    FloatField<L>("spacing", [](L& a) -> float& { return a.GetParams().spacing; });
+    FloatField<L>("defaultItemSize", [](L& a) -> float& { return a.GetParams().defaultItemSize; });
+    FloatField<L>("elasticity", [](L& a) -> float& { return a.GetParams().elasticity; });
+    FloatField<L>("decelerationRate", [](L& a) -> float& { return a.GetParams().decelerationRate; });
+    FloatField<L>("scrollSensitivity", [](L& a) -> float& { return a.GetParams().scrollSensitivity; });
+    BoolField<L>("dragEnabled", [](L& a) -> bool& { return a.GetParams().dragEnabled; });
+    BoolField<L>("loopItems", [](L& a) -> bool& { return a.GetParams().loopItems; });
+    BoolField<L>("inertia", [](L& a) -> bool& { return a.GetParams().inertia; });
+    ObjectField<L>("viewport", [](L& a, Engine::SceneObject& o) { a.GetParams().viewport = o.GetRectangleTransform(); });
+    ObjectField<L>("content", [](L& a, Engine::SceneObject& o) { a.GetParams().content = o.GetRectangleTransform(); });
+    ObjectField<L>("itemTemplate", [](L& a, Engine::SceneObject& o) { a.GetParams().itemTemplate = &o; });
+
+    return true;
+}();
+
+} // namespace
 
 namespace
 {
