@@ -1,4 +1,4 @@
-// Script names "Orvia.CombinedTextMesh" (text, alignByGeometry, alignment, anchor, font,
+// Script names "Orvia.CombinedTextMesh" (text (nil stores ""), alignByGeometry, alignment, anchor, font,
 // fontSize, fontStyle, lineSpacing, richText, color, material, pixelsPerUnit, size; read-only
 // preferredWidth, preferredHeight) and "Orvia.CombinedSpriteRenderer" (atlas, spriteName,
 // sprite, color, flipX, flipY, material; read-only preferredWidth, preferredHeight).
@@ -7,6 +7,9 @@
 #include "orvia/ui/text/CombinedTextMesh.h"
 
 #include "platform/lua/LuaRegistry.h"
+
+#include <optional>
+#include <string>
 
 namespace Orvia
 {
@@ -18,7 +21,9 @@ LUABIND_REGISTER(RegisterCombinedMeshes)
     using T = CombinedTextMesh;
     r.Class<T>("Orvia.CombinedTextMesh")
         .Base<Engine::Component>()
-        .Property("text", [](const T& t) { return t.GetText(); }, [](T& t, std::string s) { t.SetText(std::move(s)); })
+        .Property(
+            "text", [](const T& t) { return t.GetText(); },
+            [](T& t, std::optional<std::string> s) { t.SetText(s.value_or("")); })
         .Property("alignByGeometry", &T::GetAlignByGeometry, &T::SetAlignByGeometry)
         .Property("alignment", &T::GetAlignment, &T::SetAlignment)
         .Property("anchor", &T::GetAnchor, &T::SetAnchor)

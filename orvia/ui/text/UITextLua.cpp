@@ -1,4 +1,4 @@
-// Script name "Orvia.UIText": text (read and write, with its tags), onLink (the link event:
+// Script name "Orvia.UIText": text (read and write, with its tags; nil clears it), onLink (the link event:
 // AddListener and the rest, or assign a function to make it the only listener, nil to clear)
 // and onSpriteCreate (a function from an image name to a sprite). Its event class is
 // "Orvia.UIText.TextLinkEvent".
@@ -6,6 +6,9 @@
 #include "orvia/ui/text/UIText.h"
 #include "platform/engine/ui/lua/ComponentEvent.h"
 #include "platform/lua/LuaRegistry.h"
+
+#include <optional>
+#include <string>
 
 namespace Orvia
 {
@@ -18,7 +21,7 @@ LUABIND_REGISTER(RegisterUIText)
     auto text = r.Class<UIText>("Orvia.UIText")
                     .Base<Engine::Text>()
                     .Property("text", [](const UIText& t) { return t.GetText(); },
-                              [](UIText& t, std::string s) { t.SetText(std::move(s)); })
+                              [](UIText& t, std::optional<std::string> s) { t.SetText(s.value_or("")); })
                     .Property("onSpriteCreate", nullptr,
                               [](UIText& t, UIText::SpriteResolver f) { t.onSpriteCreate = std::move(f); });
     Engine::ComponentEvent<UIText, std::string>::Register(r, text, "Orvia.UIText.TextLinkEvent", "onLink",

@@ -1,9 +1,12 @@
-// Script name "Orvia.UITyperText": text (from the label), BeginTyping(duration), EndTyping(),
+// Script name "Orvia.UITyperText": text (nil hides an empty text), BeginTyping(duration), EndTyping(),
 // typing and ending (read-only), onTypingComplete (a function, read and write).
 
 #include "orvia/ui/text/UITyperText.h"
 
 #include "platform/lua/LuaRegistry.h"
+
+#include <optional>
+#include <string>
 
 namespace Orvia
 {
@@ -15,6 +18,9 @@ LUABIND_REGISTER(RegisterUITyperText)
     using T = UITyperText;
     r.Class<T>("Orvia.UITyperText")
         .Base<Engine::Text>()
+        .Property(
+            "text", [](const T& t) { return t.GetText(); },
+            [](T& t, std::optional<std::string> s) { t.SetText(s.value_or("")); })
         .Method("BeginTyping", &T::BeginTyping)
         .Method("EndTyping", &T::EndTyping)
         .Property("typing", &T::IsTyping)

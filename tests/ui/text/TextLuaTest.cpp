@@ -52,6 +52,9 @@ TEST_F(TextLuaTest, RichTextLinksAndImagesFromScripts)
     EXPECT_EQ(Global("n"), "2");
     EXPECT_EQ(Global("second"), "added:buy");
     EXPECT_EQ(label->GetOnLink().Count(), 0u);
+    ASSERT_EQ(Run("label.text = nil; cleared = label.text"), "");
+    EXPECT_EQ(Global("cleared"), "");
+    EXPECT_TRUE(label->GetUsedEffects().empty());
 }
 
 TEST_F(TextLuaTest, TypingFromScripts)
