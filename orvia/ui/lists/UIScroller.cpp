@@ -114,6 +114,19 @@ UIScroller* UIScroller::LinkNested(Engine::SceneObject* cellTemplate, Engine::Sc
     return scroller;
 }
 
+void UIScroller::CopyStateFrom(const Engine::Component& original, const ObjectMap& mapObject)
+{
+    const auto& from = static_cast<const UIScroller&>(original);
+    m_Direction = from.m_Direction;
+    m_MovementType = from.m_MovementType;
+    m_Elasticity = from.m_Elasticity;
+    m_Inertia = from.m_Inertia;
+    m_DecelerationRate = from.m_DecelerationRate;
+    m_ScrollSensitivity = from.m_ScrollSensitivity;
+    if (Engine::SceneObject* parent = from.m_Parent.Get())
+        SetNestedParent(mapObject(parent));
+}
+
 void UIScroller::SetNestedParent(Engine::SceneObject* parent)
 {
     // Handing an event to its own object would come straight back here.
@@ -123,6 +136,28 @@ void UIScroller::SetNestedParent(Engine::SceneObject* parent)
         return;
     }
     m_Parent = parent;
+}
+
+Engine::RectangleTransform* UIScroller::CreateContainer()
+{
+    if (!m_SelfRect)
+        return nullptr;
+    Engine::SceneObject* object = Engine::SceneObject::CreateWithRectangle("Container");
+    Engine::RectangleTransform* rect = object->GetRectangleTransform();
+    rect->SetParent(m_SelfRect.Get(), false);
+    AnchorContainer(*rect, m_Direction);
+    return rect;
+}
+
+void UIScroller::AnchorContainer(Engine::RectangleTransform& rect, Direction direction)
+{
+    bool vertical = direction == Direction::Vertical;
+    rect.SetAnchorMin(vertical ? Vector2(0, 1) : Vector2(0, 0));
+    rect.SetAnchorMax(vertical ? Vector2(1, 1) : Vector2(0, 1));
+    rect.SetPivot({0, 1});
+    rect.SetOffsetMin({0, 0});
+    rect.SetOffsetMax({0, 0});
+    rect.SetLocalScale({1, 1, 1});
 }
 
 // --- lifecycle ---------------------------------------------------------------------------------

@@ -112,6 +112,10 @@ public:
     // Enabled and active, with content.
     virtual bool IsActive() const;
 
+    // A copy keeps the designer values and the nested parent, so cells made from a cell
+    // template hand their gestures to the same list.
+    void CopyStateFrom(const Engine::Component& original, const ObjectMap& mapObject) override;
+
     // Designer values (stored with templates as direction, movementType, elasticity, inertia,
     // decelerationRate and scrollSensitivity).
     Direction GetDirection() const { return m_Direction; }
@@ -158,6 +162,12 @@ protected:
     void LateUpdate() override;
 
     void SetContent(Engine::RectangleTransform* content) { m_Content = content; }
+    // A new content for a derived list: "Container", child of the viewport, anchored for the
+    // current direction (see AnchorContainer). Null without a viewport.
+    Engine::RectangleTransform* CreateContainer();
+    // Along the top edge for a vertical list, the left edge for a horizontal one; pivot top
+    // left, no offsets, unit scale.
+    static void AnchorContainer(Engine::RectangleTransform& container, Direction direction);
     virtual void SetContentAnchoredPosition(Engine::Vector2 position);
     // Every reported change of position or bounds, with the normalized position.
     virtual void OnPositionChanged(float val) { (void)val; }
