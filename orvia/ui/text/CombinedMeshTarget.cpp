@@ -43,7 +43,8 @@ void CombinedMeshTarget::Release()
 {
     if (Engine::MeshSlot* holder = m_MeshHolder.Get(); holder && holder->GetMesh() == m_Mesh.Get())
         holder->SetMesh(nullptr);
-    Engine::Object::Destroy(m_Mesh.Get());
+    // At once: a deferred destroy would never run when the engine itself is being torn down.
+    Engine::Object::DestroyImmediate(m_Mesh.Get());
     m_Mesh = nullptr;
 }
 
