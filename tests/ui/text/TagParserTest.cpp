@@ -5,7 +5,12 @@
 #include "orvia/ui/text/TagParser.h"
 #include "orvia/ui/text/Underline.h"
 
+#include "platform/engine/ui/TextGenerator.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <iterator>
 
 #include <string>
 #include <vector>
@@ -89,6 +94,38 @@ TEST(TagParserTest, SpansNameTheirEffects)
     EXPECT_EQ(spans[0].tag->type, &Orvia::Link::StaticType());
     EXPECT_EQ(spans[1].tag->type, &Orvia::Underline::StaticType());
     EXPECT_EQ(spans[2].tag->type, &Orvia::Emoji::StaticType());
+}
+
+// Any text, however broken: spans lie inside the processed text, and a failed parse gives
+// the text back unchanged.
+TEST(TagParserTest, ArbitraryTextKeepsSpansInside)
+{
+    const std::string pieces[] = {"<", ">", "/", "=", "a", "b", "i", "img", "u", "quad", "color", "size",
+                                  " ", "x", "\xc3\xa9", "\xff", "</", "<a=", "<u>", "</u>", "</a>"};
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (int round = 0; round < 3000; ++round)
+    {
+        std::string text;
+        const int length = int(next() % 24);
+        for (int k = 0; k < length; ++k)
+            text += pieces[next() % std::size(pieces)];
+        std::string processed;
+        const bool ok = Parser::ParseText(nullptr, text, processed);
+        if (!ok)
+        {
+            EXPECT_EQ(processed, text);
+            continue;
+        }
+        std::vector<uint32_t> codes;
+        Engine::TextGenerator::DecodeUtf8(processed, codes);
+        for (const Parser::Element& e : Parser::GetTagList())
+        {
+            EXPECT_LE(0, e.begin) << text;
+            EXPECT_LE(e.begin, e.end) << text;
+            EXPECT_LT(e.end, int(codes.size())) << text;
+        }
+    }
 }
 
 } // namespace
