@@ -185,7 +185,14 @@ TEST_F(UIScrollViewTest, PullingBeforeTheFirstPageSnapsBackToIt)
     ASSERT_TRUE(view);
     // Slowly and far to the right: the rubber band lets the content more than half a page past
     // the start, which is still no progress.
-    Swipe(105, 520, 30);
+    m_Events->PointerDown({105, 200});
+    for (int i = 1; i <= 30; ++i)
+    {
+        m_Events->PointerMove({105 + 14.f * float(i), 200});
+        Frames(1);
+    }
+    ASSERT_GT(view->GetContent()->GetAnchoredPosition().x, 100);
+    Release({525, 200});
     Frames(40);
     EXPECT_EQ(view->GetScrollIndex(), 0);
     EXPECT_NEAR(view->GetScrollPosition(), 0, 0.05);

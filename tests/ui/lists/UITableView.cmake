@@ -5,3 +5,7 @@ orvia_test(orvia_table_view_tests
 orvia_test(orvia_scroll_view_tests
   SOURCES UIScrollViewTest.cpp
   DEPS orvia_lists)
+# Through a real Lua state: the script registrations are linked whole, as in the player.
+orvia_test(orvia_recycled_lists_lua_tests
+  SOURCES RecycledListsLuaTest.cpp ${lists_lua_objects}
+  DEPS orvia_lists orvia_engine_lua orvia_render_lua orvia_ui_lua)
