@@ -146,9 +146,15 @@ UIGridView::CellModel UIGridView::ModelAt(int32_t cellIndex) const
     return m_Data[size_t(cellIndex)];
 }
 
+bool UIGridView::HasItem(int32_t categoryIndex, int32_t dataIndex) const
+{
+    return categoryIndex >= 0 && categoryIndex < int32_t(m_Categories.size()) && dataIndex >= 0 &&
+           dataIndex < m_Categories[size_t(categoryIndex)];
+}
+
 UIRecyclableCell* UIGridView::GetCellByIndex(int32_t categoryIndex, int32_t dataIndex)
 {
-    int32_t index = ScrollTarget(categoryIndex, dataIndex);
+    int32_t index = HasItem(categoryIndex, dataIndex) ? GetCellIndex(categoryIndex, dataIndex) : -1;
     auto* holder = dynamic_cast<UIGridViewItemHolder*>(index < 0 ? nullptr : GetVisibleCellHolder(index));
     return holder ? holder->cell.Get() : nullptr;
 }
@@ -175,8 +181,7 @@ int32_t UIGridView::ScrollTarget(int32_t categoryIndex, int32_t dataIndex)
 {
     // The formula runs into the next category for an item past this one's end: such targets,
     // like unknown categories, are refused instead.
-    if (categoryIndex < 0 || categoryIndex >= int32_t(m_Categories.size()) || dataIndex < 0 ||
-        dataIndex >= m_Categories[size_t(categoryIndex)])
+    if (!HasItem(categoryIndex, dataIndex))
     {
         if (categoryIndex >= 0 || dataIndex >= 0)
             Engine::Log::Warning("UIGridView " + GetName() + ": no item " + std::to_string(dataIndex) +

@@ -94,6 +94,7 @@ protected:
 
 private:
     CellModel ModelAt(int32_t cellIndex) const;
+    bool HasItem(int32_t categoryIndex, int32_t dataIndex) const;
     bool CheckIndex(int32_t index) const;
     static UIRecyclableCell* CellOf(Recycler::CellHolder& holder);
 
