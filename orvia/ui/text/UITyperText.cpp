@@ -36,18 +36,19 @@ void UITyperText::SetText(std::string text)
     // The killed part never completes, so nothing else would clear the flag, and a later
     // BeginTyping would be refused for good.
     m_Typing = false;
-    Text::SetText(std::move(text));
-    Engine::TextGenerator::DecodeUtf8(m_Text, m_Codes);
-    m_Total = int32_t(m_Codes.size());
-    // One code point for another, so characters and quads still match.
+    // One code point for another, so characters and quads still match. Made first: the label
+    // may be measured as soon as its text is set.
     m_LayoutText.clear();
-    for (char c : m_Text)
+    for (char c : text)
     {
         if (c == char(kPartMark))
             m_LayoutText += "\xE2\x80\x8B"; // U+200B
         else
             m_LayoutText += c;
     }
+    Text::SetText(std::move(text));
+    Engine::TextGenerator::DecodeUtf8(m_Text, m_Codes);
+    m_Total = int32_t(m_Codes.size());
     // An unchanged text is hidden again too.
     SetVerticesDirty();
 }
