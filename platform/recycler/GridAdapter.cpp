@@ -44,10 +44,11 @@ int32_t GridAdapter::CountCellsPerRow()
     if (m_GridParams.cellsPerRow > 0)
         return m_GridParams.cellsPerRow;
     float cell = m_GridParams.cellSize;
-    if (cell <= 0)
+    if (!(cell > 0))
         return 1;
-    float across = GetCrossSize();
-    return std::max(1, int32_t(std::floor((across + m_GridParams.cellSpacing) / (cell + m_GridParams.cellSpacing))));
+    // Bounded so that a tiny cell size cannot ask for an absurd row.
+    float fit = std::floor((GetCrossSize() + m_GridParams.cellSpacing) / (cell + m_GridParams.cellSpacing));
+    return std::isfinite(fit) ? int32_t(std::clamp(fit, 1.0f, 1024.0f)) : 1;
 }
 
 int32_t GridAdapter::GetCellsPerRow()

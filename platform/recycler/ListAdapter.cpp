@@ -249,6 +249,8 @@ void ListAdapter::Reset(int32_t count, bool keepEndEdge, bool keepVelocity)
 
 void ListAdapter::ApplyInset(double inset, bool refreshAll)
 {
+    if (!std::isfinite(inset))
+        return;
     m_Inset = inset;
     if (RectangleTransform* content = m_Params.content.Get())
     {
