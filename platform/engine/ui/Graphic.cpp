@@ -1,4 +1,5 @@
 #include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/GraphicHitTester.h"
 
 #include "platform/engine/Log.h"
 #include "platform/engine/RectangleTransform.h"
@@ -162,6 +163,9 @@ bool Graphic::Raycast(Vector2 screenPoint, Camera* eventCamera)
         bool stop = false;
         for (Component* c : t->GetSceneObject()->GetComponents())
         {
+            // A switched-off hit tester turns its whole subtree deaf.
+            if (auto* tester = dynamic_cast<GraphicHitTester*>(c); tester && !tester->IsEnabled())
+                return false;
             if (!c->IsActiveAndEnabled())
                 continue;
             if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && canvas->HasOwnSorting() && t != GetTransform())
