@@ -248,3 +248,29 @@ TEST_F(UIGridViewTest, SnappingReportsTheCategoryAndFirstItemOfTheRow)
 
 } // namespace
 } // namespace GridListTest
+
+namespace GridListTest
+{
+namespace
+{
+
+TEST_F(UIGridViewTest, AWiderViewportRebuildsTheModelsForItsRows)
+{
+    UIGridView* grid = Build<UIGridView>(ViewHead("Orvia.UIGridView", "defaultItemSize 50\n cellSize 50\n cellTemplate @Cell") +
+                                         CellObject("Cell", "") + "}\n");
+    grid->AddCategory(3);
+    grid->AddCategory(5);
+    Frames(1);
+    EXPECT_EQ(grid->GetNumCellsPerGroup(), 4);
+    EXPECT_EQ(grid->GetData().size(), 12u);
+    grid->GetSceneObject()->GetRectangleTransform()->SetSizeDelta({300, 200});
+    Frames(1);
+    EXPECT_EQ(grid->GetNumCellsPerGroup(), 6);
+    EXPECT_EQ(grid->GetData().size(), 12u); // 3 + 3 fillers, 5 + 1 filler
+    EXPECT_EQ(grid->GetData()[6], (UIGridView::CellModel{0, 1, CellType::VALID}));
+    EXPECT_EQ(grid->GetCellIndex(1, 2), 8);
+    EXPECT_NE(grid->GetCellByIndex(1, 4), nullptr);
+}
+
+} // namespace
+} // namespace GridListTest

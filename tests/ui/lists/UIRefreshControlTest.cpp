@@ -150,6 +150,42 @@ TEST_F(UIRefreshControlTest, MaxDistanceCapsTheIndicatorWithoutArmingEveryDrag)
     EXPECT_NEAR(IndicatorHeight("Spinner"), 60, 1e-3);
 }
 
+TEST_F(UIRefreshControlTest, TheGapOpensOnTheSideOfThePullAndClosesAsItWas)
+{
+    struct Case
+    {
+        const char* orientation;
+        Direction dir;
+        int Recycler::ListAdapter::Padding::*side;
+    };
+    using P = Recycler::ListAdapter::Padding;
+    const Case cases[] = {{"Vertical", Direction::PullDown, &P::top},
+                          {"Vertical", Direction::PullUp, &P::bottom},
+                          {"Horizontal", Direction::PullDown, &P::left},
+                          {"Horizontal", Direction::PullUp, &P::right}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.orientation) + " " + std::to_string(int(c.dir)));
+        UIListView* list = Build<UIListView>(
+            ViewHead("Orvia.UIListView", std::string("cellTemplates @Cell\n padding 1 2 3 4\n orientation ") + c.orientation) +
+            CellObject("Cell", "") + "}\n");
+        list->AddRange(20);
+        Frames(1);
+        list->OnEndRefreshing(); // none began: nothing changes
+        EXPECT_EQ(list->GetParams().padding.*c.side, (P{1, 2, 3, 4}).*c.side);
+        double content = list->GetContentSize();
+        list->OnBeginRefreshing(c.dir, 50.7f);
+        EXPECT_EQ(list->GetParams().padding.*c.side, (P{1, 2, 3, 4}).*c.side + 50);
+        EXPECT_DOUBLE_EQ(list->GetContentSize(), content + 50);
+        EXPECT_FALSE(list->GetParams().dragEnabled);
+        list->OnEndRefreshing();
+        EXPECT_EQ(list->GetParams().padding.*c.side, (P{1, 2, 3, 4}).*c.side);
+        EXPECT_DOUBLE_EQ(list->GetContentSize(), content);
+        EXPECT_TRUE(list->GetParams().dragEnabled);
+        Engine::Object::DestroyImmediate(list->GetSceneObject());
+    }
+}
+
 TEST_F(UIRefreshControlTest, WithoutAListOnItsObjectItLogsAndDisablesItself)
 {
     Engine::SceneObject* so = Engine::SceneObject::CreateWithRectangle("Lonely", m_Canvas);
