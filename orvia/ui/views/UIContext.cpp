@@ -26,41 +26,40 @@ namespace
 {
 std::string KeyText(const LuaBind::LuaValue& key)
 {
+    using Kind = LuaBind::LuaValue::Kind;
     switch (key.GetKind())
     {
-    case LuaBind::LuaValue::Kind::String:
+    case Kind::String:
         return key.AsString();
-    case LuaBind::LuaValue::Kind::Integer:
+    case Kind::Integer:
         return std::to_string(key.AsInteger());
-    case LuaBind::LuaValue::Kind::Boolean:
+    case Kind::Boolean:
         return key.AsBool() ? "true" : "false";
+    case Kind::Number:
+    {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, LUA_NUMBER_FMT, key.AsNumber());
+        return buffer;
+    }
     default:
         break;
     }
-    // Lua's own text of the key (floats as Lua prints them, tables by address).
-    lua_State* L = nullptr;
-    if (key.GetKind() == LuaBind::LuaValue::Kind::Number || key.GetKind() == LuaBind::LuaValue::Kind::Table ||
-        key.GetKind() == LuaBind::LuaValue::Kind::Function || key.GetKind() == LuaBind::LuaValue::Kind::Other)
-    {
-        if (key.GetKind() == LuaBind::LuaValue::Kind::Number)
-        {
-            char buffer[64];
-            std::snprintf(buffer, sizeof buffer, LUA_NUMBER_FMT, key.AsNumber());
-            return buffer;
-        }
-        L = key.GetKind() == LuaBind::LuaValue::Kind::Table      ? key.AsTable().State()
-            : key.GetKind() == LuaBind::LuaValue::Kind::Function ? key.AsFunction().State()
-                                                                 : key.AsRef().State();
-    }
+    // Tables, functions and the rest: Lua's own text of them ("table: 0x...").
+    LuaBind::LuaRef ref;
+    if (key.GetKind() == Kind::Table)
+        ref = key.AsTable();
+    else if (key.GetKind() == Kind::Function)
+        ref = key.AsFunction();
+    else if (key.GetKind() == Kind::Other)
+        ref = key.AsRef();
+    lua_State* L = ref.State();
     if (!L)
         return {};
     int top = lua_gettop(L);
-    key.Push(L);
-    std::string text = lua_typename(L, lua_type(L, -1));
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, ": %p", lua_topointer(L, -1));
+    ref.Push(L);
+    std::string text = luaL_tolstring(L, -1, nullptr);
     lua_settop(L, top);
-    return text + buffer;
+    return text;
 }
 } // namespace
 
