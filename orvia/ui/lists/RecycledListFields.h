@@ -21,34 +21,39 @@ public:
     // Each word adds a template through View::AddCellTemplate(Cell*).
     template <class View, class Cell> static void CellList(const char* name)
     {
-        Engine::StoredFields::Register(View::StaticType(), name, [](Engine::Component& c, const Words& value, std::string& error) {
-            for (const std::string& word : value)
-                if (!AddOne<View, Cell>(c, word, error))
-                    return false;
-            return true;
-        });
+        Engine::StoredFields::Register(View::StaticType(), name,
+                                       [](Engine::Component& c, const Words& value, std::string& error)
+                                       {
+                                           for (const std::string& word : value)
+                                               if (!AddOne<View, Cell>(c, word, error))
+                                                   return false;
+                                           return true;
+                                       });
     }
 
     // "L R T B", whole numbers, through View::SetPadding.
     template <class View> static void Padding(const char* name)
     {
-        Engine::StoredFields::Register(View::StaticType(), name, [](Engine::Component& c, const Words& value, std::string& error) {
-            int p[4] = {};
-            bool ok = value.size() == 4;
-            for (size_t i = 0; ok && i < 4; ++i)
-                ok = Engine::StoredFields::ParseInt(value[i], p[i]);
-            if (!ok)
-            {
-                error = "expected four whole numbers: left right top bottom";
-                return false;
-            }
-            static_cast<View&>(c).SetPadding(p[0], p[1], p[2], p[3]);
-            return true;
-        });
+        Engine::StoredFields::Register(View::StaticType(), name,
+                                       [](Engine::Component& c, const Words& value, std::string& error)
+                                       {
+                                           int p[4] = {};
+                                           bool ok = value.size() == 4;
+                                           for (size_t i = 0; ok && i < 4; ++i)
+                                               ok = Engine::StoredFields::ParseInt(value[i], p[i]);
+                                           if (!ok)
+                                           {
+                                               error = "expected four whole numbers: left right top bottom";
+                                               return false;
+                                           }
+                                           static_cast<View&>(c).SetPadding(p[0], p[1], p[2], p[3]);
+                                           return true;
+                                       });
     }
 
 private:
-    template <class View, class Cell> static bool AddOne(Engine::Component& c, const std::string& word, std::string& error)
+    template <class View, class Cell>
+    static bool AddOne(Engine::Component& c, const std::string& word, std::string& error)
     {
         const std::string cellType = Cell::StaticType().GetName();
         if (!word.empty() && word[0] == '&')
@@ -56,7 +61,8 @@ private:
             Engine::Asset* asset = nullptr;
             if (!Engine::StoredFields::ParseAsset({word}, Engine::ObjectTemplate::StaticType(), asset, error))
                 return false;
-            auto* cell = static_cast<Cell*>(static_cast<Engine::ObjectTemplate*>(asset)->GetComponent(Cell::StaticType()));
+            auto* cell = static_cast<Cell*>(
+                static_cast<Engine::ObjectTemplate*>(asset)->GetComponent(Cell::StaticType()));
             if (!cell)
             {
                 error = "the template " + word.substr(1) + " has no " + cellType + " on its root";
@@ -67,7 +73,8 @@ private:
         }
         return Engine::StoredFields::SetReference(
             c, {word},
-            [cellType](Engine::Component& self, Engine::SceneObject& target, std::string& err) {
+            [cellType](Engine::Component& self, Engine::SceneObject& target, std::string& err)
+            {
                 auto* cell = target.GetComponent<Cell>();
                 if (!cell)
                 {

@@ -22,10 +22,11 @@ using Words = std::vector<std::string>;
 void IntField(const char* name, void (UIRecycledContainer::*set)(int))
 {
     Engine::StoredFields::Register(UIRecycledContainer::StaticType(), name,
-                                   [set](Engine::Component& c, const Words& value, std::string& error) {
+                                   [set](Engine::Component& c, const Words& value, std::string& error)
+                                   {
                                        int n = 0;
-                                       if (value.size() != 1 || !Engine::StoredFields::ParseInt(value[0], n) ||
-                                           n < 0 || n > 31)
+                                       if (value.size() != 1 ||
+                                           !Engine::StoredFields::ParseInt(value[0], n) || n < 0 || n > 31)
                                        {
                                            error = "expected a layer number 0..31";
                                            return false;
@@ -35,9 +36,11 @@ void IntField(const char* name, void (UIRecycledContainer::*set)(int))
                                    });
 }
 
-[[maybe_unused]] const bool s_Fields = [] {
+[[maybe_unused]] const bool s_Fields = []
+{
     Engine::StoredFields::Register(UIRecycledContainer::StaticType(), "m_InvisibleMode",
-                                   [](Engine::Component& c, const Words& value, std::string& error) {
+                                   [](Engine::Component& c, const Words& value, std::string& error)
+                                   {
                                        std::string word;
                                        int n = -1;
                                        if (Engine::StoredFields::ParseString(value, word))
@@ -64,7 +67,10 @@ void IntField(const char* name, void (UIRecycledContainer::*set)(int))
 }();
 } // namespace
 
-UIRecycledContainer::UIRecycledContainer() { SetReceivesFrameCalls(false); }
+UIRecycledContainer::UIRecycledContainer()
+{
+    SetReceivesFrameCalls(false);
+}
 
 void UIRecycledContainer::Awake()
 {
@@ -82,7 +88,8 @@ void UIRecycledContainer::CopyStateFrom(const Engine::Component& original, const
     m_VisibleLayer = from.m_VisibleLayer;
 }
 
-UIRecycledContainer* UIRecycledContainer::Create(const Engine::Type& type, Engine::RectangleTransform* viewport)
+UIRecycledContainer* UIRecycledContainer::Create(const Engine::Type& type,
+                                                 Engine::RectangleTransform* viewport)
 {
     if (!viewport)
         return nullptr;

@@ -2,6 +2,7 @@
 
 #include "orvia/runtime/TweenModule.h"
 #include "orvia/ui/lists/RecycledListFields.h"
+#include "orvia/ui/lists/RecycledPool.h"
 #include "orvia/ui/lists/UIScrollViewRecycledContainer.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ObjectTemplate.h"
@@ -27,39 +28,56 @@ namespace
 {
 using Words = std::vector<std::string>;
 
-const void* TweenTarget(const UIScrollView* view) { return static_cast<const Engine::Object*>(view); }
+const void* TweenTarget(const UIScrollView* view)
+{
+    return static_cast<const Engine::Object*>(view);
+}
 
 template <class F> void Field(const char* name, const char* expected, F parse)
 {
-    Engine::StoredFields::Register(UIScrollView::StaticType(), name,
-                                   [parse, expected](Engine::Component& c, const Words& value, std::string& error) {
-                                       if (parse(static_cast<UIScrollView&>(c), value))
-                                           return true;
-                                       error = expected;
-                                       return false;
-                                   });
+    Engine::StoredFields::Register(
+        UIScrollView::StaticType(), name,
+        [parse, expected](Engine::Component& c, const Words& value, std::string& error)
+        {
+            if (parse(static_cast<UIScrollView&>(c), value))
+                return true;
+            error = expected;
+            return false;
+        });
 }
 
-bool OneBool(const Words& v, bool& out) { return v.size() == 1 && Engine::StoredFields::ParseBool(v[0], out); }
+bool OneBool(const Words& v, bool& out)
+{
+    return v.size() == 1 && Engine::StoredFields::ParseBool(v[0], out);
+}
 
-[[maybe_unused]] const bool s_Fields = [] {
+[[maybe_unused]] const bool s_Fields = []
+{
     RecycledListFields::CellList<UIScrollView, UIScrollViewCell>("m_CellList");
     RecycledListFields::Padding<UIScrollView>("m_Padding");
-    Field("m_DelayFrames", "expected a whole number, 0 or more", [](UIScrollView& v, const Words& w) {
-        int n = 0;
-        return w.size() == 1 && Engine::StoredFields::ParseInt(w[0], n) && n >= 0 && (v.SetDelayFrames(n), true);
-    });
-    Field("m_Loop", "expected true or false", [](UIScrollView& v, const Words& w) {
-        bool b = false;
-        return OneBool(w, b) && (v.SetLoop(b), true);
-    });
-    Field("exportable", "expected true or false", [](UIScrollView& v, const Words& w) { return OneBool(w, v.exportable); });
+    Field("m_DelayFrames", "expected a whole number, 0 or more",
+          [](UIScrollView& v, const Words& w)
+          {
+              int n = 0;
+              return w.size() == 1 && Engine::StoredFields::ParseInt(w[0], n) && n >= 0 &&
+                     (v.SetDelayFrames(n), true);
+          });
+    Field("m_Loop", "expected true or false",
+          [](UIScrollView& v, const Words& w)
+          {
+              bool b = false;
+              return OneBool(w, b) && (v.SetLoop(b), true);
+          });
+    Field("exportable", "expected true or false",
+          [](UIScrollView& v, const Words& w) { return OneBool(w, v.exportable); });
     Engine::StoredFields::Register(
         UIScrollView::StaticType(), "m_RecycledContainer",
-        [](Engine::Component& c, const Words& value, std::string& error) {
+        [](Engine::Component& c, const Words& value, std::string& error)
+        {
             return Engine::StoredFields::SetReference(
                 c, value,
-                [](Engine::Component& self, Engine::SceneObject& target, std::string& err) {
+                [](Engine::Component& self, Engine::SceneObject& target, std::string& err)
+                {
                     auto* pool = target.GetComponent<UIScrollViewRecycledContainer>();
                     if (!pool)
                     {
@@ -161,34 +179,25 @@ void UIScrollView::SetPadding(int left, int right, int top, int bottom)
 
 const std::string& UIScrollView::DefaultIdentifier() const
 {
-    static const std::string none;
-    for (const auto& ref : m_CellList)
-        if (ref)
-            return ref->identifier;
-    return none;
+    return RecycledPool<UIScrollViewRecycledContainer>::FirstIdentifier(m_CellList);
 }
 
 UIScrollViewRecycledContainer* UIScrollView::GetRecycledContainer()
 {
-    if (!m_RecycledContainer)
-    {
-        if (!m_InternalRecycledContainer)
-            m_InternalRecycledContainer = UIScrollViewRecycledContainer::CreateFor(m_SelfRect.Get());
-        m_RecycledContainer = m_InternalRecycledContainer;
-    }
-    return m_RecycledContainer.Get();
+    return m_RecycledContainer.Get(m_SelfRect.Get());
 }
 
 void UIScrollView::SetRecycledContainer(UIScrollViewRecycledContainer* container)
 {
-    m_RecycledContainer = container;
-    if (!container && m_InternalRecycledContainer)
-        m_RecycledContainer = m_InternalRecycledContainer;
+    m_RecycledContainer.Set(container);
 }
 
 // --- data --------------------------------------------------------------------------------------
 
-void UIScrollView::AddData(Value data) { AddData(std::move(data), DefaultIdentifier()); }
+void UIScrollView::AddData(Value data)
+{
+    AddData(std::move(data), DefaultIdentifier());
+}
 
 void UIScrollView::AddData(Value data, const std::string& identifier)
 {
@@ -196,7 +205,10 @@ void UIScrollView::AddData(Value data, const std::string& identifier)
     m_DataDirty = true;
 }
 
-void UIScrollView::AddDataAt(int index, Value data) { AddDataAt(index, std::move(data), DefaultIdentifier()); }
+void UIScrollView::AddDataAt(int index, Value data)
+{
+    AddDataAt(index, std::move(data), DefaultIdentifier());
+}
 
 void UIScrollView::AddDataAt(int index, Value data, const std::string& identifier)
 {
@@ -211,7 +223,10 @@ void UIScrollView::AddDataAt(int index, Value data, const std::string& identifie
     m_DataDirty = true;
 }
 
-void UIScrollView::SetData(const Value& oldData, Value newData) { SetData(oldData, std::move(newData), DefaultIdentifier()); }
+void UIScrollView::SetData(const Value& oldData, Value newData)
+{
+    SetData(oldData, std::move(newData), DefaultIdentifier());
+}
 
 void UIScrollView::SetData(const Value& oldData, Value newData, const std::string& identifier)
 {
@@ -223,7 +238,10 @@ void UIScrollView::SetData(const Value& oldData, Value newData, const std::strin
         }
 }
 
-void UIScrollView::SetDataAt(int index, Value newData) { SetDataAt(index, std::move(newData), DefaultIdentifier()); }
+void UIScrollView::SetDataAt(int index, Value newData)
+{
+    SetDataAt(index, std::move(newData), DefaultIdentifier());
+}
 
 void UIScrollView::SetDataAt(int index, Value newData, const std::string& identifier)
 {
@@ -342,7 +360,10 @@ void UIScrollView::JumpTo(int dataIndex, float interval)
 
 // --- tweens ------------------------------------------------------------------------------------
 
-bool UIScrollView::IsTweening() const { return TweenEngine::TweenManager::Default().IsTweening(TweenTarget(this)); }
+bool UIScrollView::IsTweening() const
+{
+    return TweenEngine::TweenManager::Default().IsTweening(TweenTarget(this));
+}
 
 void UIScrollView::KillTweens(bool complete)
 {
@@ -364,7 +385,8 @@ void UIScrollView::TweenToPage(int page, float duration)
     TweenModule::Ensure();
     Engine::Ref<UIScrollView> self(this);
     auto getter = [self]() -> float { return self ? self->m_ScrollPosition : 0.0f; };
-    auto setter = [self](float v) {
+    auto setter = [self](float v)
+    {
         if (UIScrollView* view = self.Get())
             view->SetScrollPosition(v);
     };
@@ -372,10 +394,12 @@ void UIScrollView::TweenToPage(int page, float duration)
     TweenEngine::TweenManager::Default()
         .To<float>(getter, setter, float(page) * Page(), duration)
         .SetTarget(TweenTarget(this), [self] { return bool(self); })
-        .OnComplete([self] {
-            if (UIScrollView* view = self.Get(); view && view->m_PageTweenRunning)
-                view->LoopReset();
-        });
+        .OnComplete(
+            [self]
+            {
+                if (UIScrollView* view = self.Get(); view && view->m_PageTweenRunning)
+                    view->LoopReset();
+            });
 }
 
 void UIScrollView::LoopReset()
@@ -460,7 +484,8 @@ void UIScrollView::OnScroll(Engine::PointerEventData& eventData)
         UIScroller::OnScroll(eventData);
 }
 
-void UIScrollView::OnCellClick(UIScrollViewCell* cell, Engine::SceneObject* target, Engine::PointerEventData& eventData)
+void UIScrollView::OnCellClick(UIScrollViewCell* cell, Engine::SceneObject* target,
+                               Engine::PointerEventData& eventData)
 {
     (void)target;
     (void)eventData;
@@ -569,15 +594,18 @@ void UIScrollView::ApplyPendingJump()
     }
     if (target != m_ScrollIndex)
     {
-        m_ScrollIndex = target;
         if (m_JumpToInterval > 0)
         {
+            // A snap still running ends first, with its loop jump for the page it was going to.
             KillTweens(true);
             m_ScrollIndex = target;
             TweenToPage(target, m_JumpToInterval);
         }
         else
+        {
+            m_ScrollIndex = target;
             SetScrollPosition(float(target) * Page());
+        }
     }
     RaiseSnap();
     CalculateActiveCells();
@@ -624,19 +652,8 @@ UIScrollViewCell* UIScrollView::DequeueOrCreateCell(const std::string& ident)
     UIScrollViewCell* cell = pool ? pool->DequeueCell(ident) : nullptr;
     if (!cell)
     {
-        auto found = m_CellTemplates.find(ident);
-        UIScrollViewCell* cellTemplate = found != m_CellTemplates.end() ? found->second.Get() : nullptr;
-        if (!cellTemplate)
-        {
-            Engine::Log::Warning("UIScrollView on '" + GetName() + "': no cell template '" + ident +
-                                 "'; the item is not shown");
-            return nullptr;
-        }
-        Engine::Object* copy = Engine::ObjectTemplate::InstantiateObject(cellTemplate, GetContent());
-        if (!copy || !copy->GetType().IsA(UIScrollViewCell::StaticType()))
-            return nullptr;
-        cell = static_cast<UIScrollViewCell*>(copy);
-        cell->GetSceneObject()->SetActive(true);
+        cell = RecycledPool<UIScrollViewRecycledContainer>::CopyTemplate(m_CellTemplates, ident, GetContent(),
+                                                                         *this);
     }
     return cell;
 }
@@ -681,8 +698,9 @@ void UIScrollView::RecycleCell(UIScrollViewCell* cell)
 {
     if (!cell)
         return;
-    m_ActiveCells.erase(std::remove(m_ActiveCells.begin(), m_ActiveCells.end(), Engine::Ref<UIScrollViewCell>(cell)),
-                        m_ActiveCells.end());
+    m_ActiveCells.erase(
+        std::remove(m_ActiveCells.begin(), m_ActiveCells.end(), Engine::Ref<UIScrollViewCell>(cell)),
+        m_ActiveCells.end());
     if (UIScrollViewRecycledContainer* pool = GetRecycledContainer())
         pool->RecycleCell(cell);
     else

@@ -11,8 +11,10 @@
 // Stored fields (besides the scroller's): "m_CellList @PATH|&PATH ...", "m_Padding L R T B",
 // "m_DelayFrames N", "m_Loop B", "m_RecycledContainer @PATH", "exportable B".
 
-#include "orvia/ui/lists/UIScroller.h"
+#include "orvia/ui/lists/RecycledPool.h"
 #include "orvia/ui/lists/UIScrollViewCell.h"
+#include "orvia/ui/lists/UIScrollViewRecycledContainer.h"
+#include "orvia/ui/lists/UIScroller.h"
 #include "platform/lua/LuaValue.h"
 
 #include <map>
@@ -22,8 +24,6 @@
 namespace Orvia
 {
 
-class UIScrollViewRecycledContainer;
-
 class UIScrollView : public UIScroller
 {
     ENGINE_TYPE(UIScrollView, UIScroller, "Orvia.UIScrollView")
@@ -31,7 +31,8 @@ class UIScrollView : public UIScroller
 public:
     using Value = LuaBind::LuaValue;
     using OnCellEvent = Engine::Delegate<void(UIScrollView*, UIScrollViewCell*, Value)>;
-    using OnCellTouchEvent = Engine::Delegate<void(UIScrollView*, UIScrollViewCell*, Engine::SceneObject*, Value)>;
+    using OnCellTouchEvent =
+        Engine::Delegate<void(UIScrollView*, UIScrollViewCell*, Engine::SceneObject*, Value)>;
     using OnSnapCompleted = Engine::Delegate<void(UIScrollView*, int)>;
 
     static constexpr float kSnapDuration = 0.2f;
@@ -104,7 +105,8 @@ public:
     void OnScroll(Engine::PointerEventData& eventData) override;
 
     // From the cells' triggers.
-    void OnCellClick(UIScrollViewCell* cell, Engine::SceneObject* target, Engine::PointerEventData& eventData);
+    void OnCellClick(UIScrollViewCell* cell, Engine::SceneObject* target,
+                     Engine::PointerEventData& eventData);
     void TryStartSnap(bool force);
 
 protected:
@@ -141,12 +143,12 @@ private:
     int m_PaddingLeft = 0, m_PaddingRight = 0, m_PaddingTop = 0, m_PaddingBottom = 0;
     int m_DelayFrames = 0;
     bool m_Loop = false;
-    Engine::Ref<UIScrollViewRecycledContainer> m_RecycledContainer;
+    // The pool in use and the list's own.
+    RecycledPool<UIScrollViewRecycledContainer> m_RecycledContainer;
 
     std::map<std::string, Engine::Ref<UIScrollViewCell>> m_CellTemplates;
     Engine::Ref<Engine::RectangleTransform> m_Container;
     Direction m_ContainerDirection = Direction::Vertical;
-    Engine::Ref<UIScrollViewRecycledContainer> m_InternalRecycledContainer;
     std::vector<Data> m_Datas;
     std::vector<Data> m_LoopDatas;
     std::vector<Engine::Ref<UIScrollViewCell>> m_ActiveCells;

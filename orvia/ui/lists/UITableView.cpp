@@ -3,6 +3,7 @@
 #include "orvia/runtime/Scheduler.h"
 #include "orvia/runtime/TweenModule.h"
 #include "orvia/ui/lists/RecycledListFields.h"
+#include "orvia/ui/lists/RecycledPool.h"
 #include "orvia/ui/lists/UITableViewRecycledContainer.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ObjectTemplate.h"
@@ -30,9 +31,15 @@ constexpr float kSnapDuration = 0.2f;
 
 // Lua tables compare by identity, numbers and strings by value (an integer and a float are
 // different items).
-bool SameValue(const LuaBind::LuaValue& a, const LuaBind::LuaValue& b) { return a == b; }
+bool SameValue(const LuaBind::LuaValue& a, const LuaBind::LuaValue& b)
+{
+    return a == b;
+}
 
-const void* TweenTarget(const UITableView* table) { return static_cast<const Engine::Object*>(table); }
+const void* TweenTarget(const UITableView* table)
+{
+    return static_cast<const Engine::Object*>(table);
+}
 
 template <class T> void EraseValue(std::vector<T>& list, const T& value)
 {
@@ -43,54 +50,74 @@ using Words = std::vector<std::string>;
 
 template <class F> void Field(const char* name, const char* expected, F parse)
 {
-    Engine::StoredFields::Register(UITableView::StaticType(), name,
-                                   [parse, expected](Engine::Component& c, const Words& value, std::string& error) {
-                                       if (parse(static_cast<UITableView&>(c), value))
-                                           return true;
-                                       error = expected;
-                                       return false;
-                                   });
+    Engine::StoredFields::Register(
+        UITableView::StaticType(), name,
+        [parse, expected](Engine::Component& c, const Words& value, std::string& error)
+        {
+            if (parse(static_cast<UITableView&>(c), value))
+                return true;
+            error = expected;
+            return false;
+        });
 }
 
-bool OneInt(const Words& v, int& out) { return v.size() == 1 && Engine::StoredFields::ParseInt(v[0], out); }
-bool OneFloat(const Words& v, float& out) { return v.size() == 1 && Engine::StoredFields::ParseFloat(v[0], out); }
-bool OneBool(const Words& v, bool& out) { return v.size() == 1 && Engine::StoredFields::ParseBool(v[0], out); }
+bool OneInt(const Words& v, int& out)
+{
+    return v.size() == 1 && Engine::StoredFields::ParseInt(v[0], out);
+}
+bool OneFloat(const Words& v, float& out)
+{
+    return v.size() == 1 && Engine::StoredFields::ParseFloat(v[0], out);
+}
+bool OneBool(const Words& v, bool& out)
+{
+    return v.size() == 1 && Engine::StoredFields::ParseBool(v[0], out);
+}
 
 template <class S> void IntField(const char* name, int min, int max, S set)
 {
-    Field(name, "expected a whole number in range", [min, max, set](UITableView& t, const Words& v) {
-        int n = 0;
-        if (!OneInt(v, n) || n < min || n > max)
-            return false;
-        set(t, n);
-        return true;
-    });
+    Field(name, "expected a whole number in range",
+          [min, max, set](UITableView& t, const Words& v)
+          {
+              int n = 0;
+              if (!OneInt(v, n) || n < min || n > max)
+                  return false;
+              set(t, n);
+              return true;
+          });
 }
 
 template <class S> void BoolField(const char* name, S set)
 {
-    Field(name, "expected true or false", [set](UITableView& t, const Words& v) {
-        bool b = false;
-        return OneBool(v, b) && (set(t, b), true);
-    });
+    Field(name, "expected true or false",
+          [set](UITableView& t, const Words& v)
+          {
+              bool b = false;
+              return OneBool(v, b) && (set(t, b), true);
+          });
 }
 
 template <class S> void SecondsField(const char* name, S set)
 {
-    Field(name, "expected a number of seconds, 0 or more", [set](UITableView& t, const Words& v) {
-        float f = 0;
-        return OneFloat(v, f) && f >= 0 && (set(t, f), true);
-    });
+    Field(name, "expected a number of seconds, 0 or more",
+          [set](UITableView& t, const Words& v)
+          {
+              float f = 0;
+              return OneFloat(v, f) && f >= 0 && (set(t, f), true);
+          });
 }
 
 // An object of the same template ("@PATH") with a component of type C, handed to `set`.
 template <class C, class S> void ReferenceField(const char* name, S set)
 {
     Engine::StoredFields::Register(
-        UITableView::StaticType(), name, [set](Engine::Component& c, const Words& value, std::string& error) {
+        UITableView::StaticType(), name,
+        [set](Engine::Component& c, const Words& value, std::string& error)
+        {
             return Engine::StoredFields::SetReference(
                 c, value,
-                [set](Engine::Component& self, Engine::SceneObject& target, std::string& err) {
+                [set](Engine::Component& self, Engine::SceneObject& target, std::string& err)
+                {
                     C* component = target.GetComponent<C>();
                     if (!component)
                     {
@@ -104,30 +131,38 @@ template <class C, class S> void ReferenceField(const char* name, S set)
         });
 }
 
-[[maybe_unused]] const bool s_Fields = [] {
+[[maybe_unused]] const bool s_Fields = []
+{
     RecycledListFields::CellList<UITableView, UITableViewCell>("m_CellList");
     IntField("m_Alignment", 0, 8, [](UITableView& t, int n) { t.SetAlignment(n); });
     IntField("m_ChildAlignment", 0, 8, [](UITableView& t, int n) { t.SetChildAlignment(n); });
     RecycledListFields::Padding<UITableView>("m_Padding");
-    Field("m_Spacing", "expected two numbers", [](UITableView& t, const Words& v) {
-        Vector2 spacing;
-        return Engine::StoredFields::ParseVector2(v, spacing) && (t.SetSpacing(spacing), true);
-    });
+    Field("m_Spacing", "expected two numbers",
+          [](UITableView& t, const Words& v)
+          {
+              Vector2 spacing;
+              return Engine::StoredFields::ParseVector2(v, spacing) && (t.SetSpacing(spacing), true);
+          });
     IntField("m_MaxPerLine", 1, 10000, [](UITableView& t, int n) { t.SetMaxPerLine(n); });
     BoolField("m_Cancelable", [](UITableView& t, bool b) { t.SetCancelable(b); });
-    IntField("m_MaxSelection", 0, std::numeric_limits<int>::max(), [](UITableView& t, int n) { t.SetMaxSelection(n); });
+    IntField("m_MaxSelection", 0, std::numeric_limits<int>::max(),
+             [](UITableView& t, int n) { t.SetMaxSelection(n); });
     BoolField("m_Snapping", [](UITableView& t, bool b) { t.SetSnapping(b); });
     BoolField("m_SnapCellCenter", [](UITableView& t, bool b) { t.SetSnapCellCenter(b); });
-    Field("m_SnapVelocityThreshold", "expected a number", [](UITableView& t, const Words& v) {
-        float f = 0;
-        return OneFloat(v, f) && (t.SetSnapVelocityThreshold(f), true);
-    });
+    Field("m_SnapVelocityThreshold", "expected a number",
+          [](UITableView& t, const Words& v)
+          {
+              float f = 0;
+              return OneFloat(v, f) && (t.SetSnapVelocityThreshold(f), true);
+          });
     BoolField("m_Loop", [](UITableView& t, bool b) { t.SetLoop(b); });
-    IntField("m_DelayFrames", 0, std::numeric_limits<int>::max(), [](UITableView& t, int n) { t.SetDelayFrames(n); });
-    ReferenceField<Engine::RectangleTransform>("m_Container",
-                                               [](UITableView& t, Engine::RectangleTransform* r) { t.SetContainer(r); });
-    ReferenceField<UITableViewRecycledContainer>(
-        "m_RecycledContainer", [](UITableView& t, UITableViewRecycledContainer* c) { t.SetRecycledContainer(c); });
+    IntField("m_DelayFrames", 0, std::numeric_limits<int>::max(),
+             [](UITableView& t, int n) { t.SetDelayFrames(n); });
+    ReferenceField<Engine::RectangleTransform>(
+        "m_Container", [](UITableView& t, Engine::RectangleTransform* r) { t.SetContainer(r); });
+    ReferenceField<UITableViewRecycledContainer>("m_RecycledContainer",
+                                                 [](UITableView& t, UITableViewRecycledContainer* c)
+                                                 { t.SetRecycledContainer(c); });
     SecondsField("m_LongPressDelay", [](UITableView& t, float f) { t.SetLongPressDelay(f); });
     SecondsField("m_LongPressInterval", [](UITableView& t, float f) { t.SetLongPressInterval(f); });
     return true;
@@ -191,7 +226,10 @@ void UITableView::OnDisable()
     CancelLongPress();
 }
 
-void UITableView::OnDestroy() { CancelLongPress(); }
+void UITableView::OnDestroy()
+{
+    CancelLongPress();
+}
 
 // --- designer values ---------------------------------------------------------------------------
 
@@ -207,8 +245,14 @@ void UITableView::AddCellTemplate(UITableViewCell* cellTemplate)
     }
 }
 
-void UITableView::SetAlignment(int anchor) { m_Alignment = std::clamp(anchor, 0, 8); }
-void UITableView::SetChildAlignment(int anchor) { m_ChildAlignment = std::clamp(anchor, 0, 8); }
+void UITableView::SetAlignment(int anchor)
+{
+    m_Alignment = std::clamp(anchor, 0, 8);
+}
+void UITableView::SetChildAlignment(int anchor)
+{
+    m_ChildAlignment = std::clamp(anchor, 0, 8);
+}
 
 void UITableView::SetPadding(int left, int right, int top, int bottom)
 {
@@ -224,7 +268,10 @@ void UITableView::SetMaxSelection(int max)
         m_MaxSelection = max;
 }
 
-void UITableView::SetLongPressDelay(float seconds) { m_LongPressDelay = std::isfinite(seconds) && seconds > 0 ? seconds : 0; }
+void UITableView::SetLongPressDelay(float seconds)
+{
+    m_LongPressDelay = std::isfinite(seconds) && seconds > 0 ? seconds : 0;
+}
 void UITableView::SetLongPressInterval(float seconds)
 {
     m_LongPressInterval = std::isfinite(seconds) && seconds > 0 ? seconds : 0;
@@ -239,20 +286,12 @@ void UITableView::SetContainer(Engine::RectangleTransform* container)
 
 UITableViewRecycledContainer* UITableView::GetRecycledContainer()
 {
-    if (!m_RecycledContainer)
-    {
-        if (!m_InternalRecycledContainer)
-            m_InternalRecycledContainer = UITableViewRecycledContainer::CreateFor(m_SelfRect.Get());
-        m_RecycledContainer = m_InternalRecycledContainer;
-    }
-    return m_RecycledContainer.Get();
+    return m_RecycledContainer.Get(m_SelfRect.Get());
 }
 
 void UITableView::SetRecycledContainer(UITableViewRecycledContainer* container)
 {
-    m_RecycledContainer = container;
-    if (!container && m_InternalRecycledContainer)
-        m_RecycledContainer = m_InternalRecycledContainer;
+    m_RecycledContainer.Set(container);
 }
 
 // --- geometry helpers --------------------------------------------------------------------------
@@ -262,17 +301,19 @@ float UITableView::ViewportSize(int axis) const
     return m_SelfRect ? m_SelfRect->GetRect().Size()[axis] : 0.0f;
 }
 
-float UITableView::GetScrollRectSize() const { return ViewportSize(Axis()); }
+float UITableView::GetScrollRectSize() const
+{
+    return ViewportSize(Axis());
+}
 
-float UITableView::PaddingOnAxis() const { return IsVertical() ? float(m_PaddingTop) : float(m_PaddingLeft); }
+float UITableView::PaddingOnAxis() const
+{
+    return IsVertical() ? float(m_PaddingTop) : float(m_PaddingLeft);
+}
 
 const std::string& UITableView::DefaultIdentifier() const
 {
-    static const std::string none;
-    for (const auto& ref : m_CellList)
-        if (ref)
-            return ref->identifier;
-    return none;
+    return RecycledPool<UITableViewRecycledContainer>::FirstIdentifier(m_CellList);
 }
 
 Vector2 UITableView::GetLineRect(int line) const
@@ -285,7 +326,10 @@ Vector2 UITableView::GetLineRect(int line) const
 
 // --- data --------------------------------------------------------------------------------------
 
-void UITableView::AddData(Value data) { AddData(std::move(data), DefaultIdentifier()); }
+void UITableView::AddData(Value data)
+{
+    AddData(std::move(data), DefaultIdentifier());
+}
 
 void UITableView::AddData(Value data, const std::string& identifier)
 {
@@ -296,7 +340,10 @@ void UITableView::AddData(Value data, const std::string& identifier)
     m_DataDirty = true;
 }
 
-void UITableView::AddDataAt(int index, Value data) { AddDataAt(index, std::move(data), DefaultIdentifier()); }
+void UITableView::AddDataAt(int index, Value data)
+{
+    AddDataAt(index, std::move(data), DefaultIdentifier());
+}
 
 void UITableView::AddDataAt(int index, Value data, const std::string& identifier)
 {
@@ -319,7 +366,10 @@ void UITableView::AddDataAt(int index, Value data, const std::string& identifier
     m_DataDirty = true;
 }
 
-void UITableView::SetData(const Value& oldData, Value newData) { SetData(oldData, std::move(newData), DefaultIdentifier()); }
+void UITableView::SetData(const Value& oldData, Value newData)
+{
+    SetData(oldData, std::move(newData), DefaultIdentifier());
+}
 
 void UITableView::SetData(const Value& oldData, Value newData, const std::string& identifier)
 {
@@ -331,7 +381,10 @@ void UITableView::SetData(const Value& oldData, Value newData, const std::string
         }
 }
 
-void UITableView::SetDataAt(int index, Value newData) { SetDataAt(index, std::move(newData), DefaultIdentifier()); }
+void UITableView::SetDataAt(int index, Value newData)
+{
+    SetDataAt(index, std::move(newData), DefaultIdentifier());
+}
 
 void UITableView::SetDataAt(int index, Value newData, const std::string& identifier)
 {
@@ -427,7 +480,10 @@ int UITableView::GetDataIndex(const Value& data) const
     return -1;
 }
 
-int UITableView::GetDataIndex(const UITableViewCell* cell) const { return cell ? cell->dataIndex : -1; }
+int UITableView::GetDataIndex(const UITableViewCell* cell) const
+{
+    return cell ? cell->dataIndex : -1;
+}
 
 UITableViewCell* UITableView::GetCell(const Value& data) const
 {
@@ -635,16 +691,23 @@ float UITableView::CalculateScrollPosition(int lineIndex) const
 
 // --- tweens and the long press -----------------------------------------------------------------
 
-void UITableView::KillTweens(bool complete) { TweenEngine::TweenManager::Default().Kill(TweenTarget(this), complete); }
+void UITableView::KillTweens(bool complete)
+{
+    TweenEngine::TweenManager::Default().Kill(TweenTarget(this), complete);
+}
 
-bool UITableView::IsTweening() const { return TweenEngine::TweenManager::Default().IsTweening(TweenTarget(this)); }
+bool UITableView::IsTweening() const
+{
+    return TweenEngine::TweenManager::Default().IsTweening(TweenTarget(this));
+}
 
 void UITableView::TweenScrollPosition(float target, float duration)
 {
     TweenModule::Ensure();
     Engine::Ref<UITableView> self(this);
     auto getter = [self]() -> float { return self ? self->m_ScrollPosition : 0.0f; };
-    auto setter = [self](float v) {
+    auto setter = [self](float v)
+    {
         if (UITableView* t = self.Get())
             t->SetScrollPosition(v);
     };
@@ -661,7 +724,8 @@ void UITableView::CancelLongPress()
     m_PressedCell = nullptr;
 }
 
-void UITableView::RaiseTouch(const OnCellTouchEvent& event, UITableViewCell* cell, Engine::SceneObject* target)
+void UITableView::RaiseTouch(const OnCellTouchEvent& event, UITableViewCell* cell,
+                             Engine::SceneObject* target)
 {
     if (event)
         event(this, cell, target, GetData(cell));
@@ -680,7 +744,8 @@ void UITableView::OnCellTriggerDown(UITableViewCell* cell, Engine::SceneObject* 
     m_PressedCell = cellRef;
     Engine::Ref<UITableView> self(this);
     m_LongPressHandle = Scheduler::Timeout(
-        [self, cellRef, targetRef] {
+        [self, cellRef, targetRef]
+        {
             UITableView* table = self.Get();
             if (!table)
                 return;
@@ -695,7 +760,8 @@ void UITableView::OnCellTriggerDown(UITableViewCell* cell, Engine::SceneObject* 
             if (!self || !cellRef || !cellRef->active || table->m_LongPressHandle != 0)
                 return;
             table->m_LongPressHandle = Scheduler::Interval(
-                [self, cellRef, targetRef] {
+                [self, cellRef, targetRef]
+                {
                     UITableView* t = self.Get();
                     if (!t)
                         return;
@@ -711,9 +777,13 @@ void UITableView::OnCellTriggerDown(UITableViewCell* cell, Engine::SceneObject* 
         m_LongPressDelay);
 }
 
-void UITableView::OnCellTriggerUp() { CancelLongPress(); }
+void UITableView::OnCellTriggerUp()
+{
+    CancelLongPress();
+}
 
-void UITableView::OnCellTriggerClick(UITableViewCell* cell, Engine::SceneObject* target, Engine::PointerEventData& eventData)
+void UITableView::OnCellTriggerClick(UITableViewCell* cell, Engine::SceneObject* target,
+                                     Engine::PointerEventData& eventData)
 {
     (void)eventData;
     if (!cell)
@@ -823,7 +893,8 @@ void UITableView::Rebuild()
 {
     m_DataDirty = false;
     if (m_MaxPerLine > 1)
-        m_AdjustSpacingSize = (ViewportSize(0) - float(m_PaddingLeft) - float(m_PaddingRight)) / float(m_MaxPerLine);
+        m_AdjustSpacingSize =
+            (ViewportSize(0) - float(m_PaddingLeft) - float(m_PaddingRight)) / float(m_MaxPerLine);
     KillTweens(false);
     CancelLongPress();
     float remembered = m_ScrollPosition;
@@ -890,7 +961,8 @@ void UITableView::RecycleCell(UITableViewCell* cell)
 void UITableView::DropDeadCells()
 {
     m_ActiveCells.erase(std::remove_if(m_ActiveCells.begin(), m_ActiveCells.end(),
-                                       [](const Engine::Ref<UITableViewCell>& r) { return !r || r->IsDestroyRequested(); }),
+                                       [](const Engine::Ref<UITableViewCell>& r)
+                                       { return !r || r->IsDestroyRequested(); }),
                         m_ActiveCells.end());
 }
 
@@ -976,7 +1048,8 @@ void UITableView::CalculateCellSizes()
             else
             {
                 auto found = m_CellTemplates.find(ident);
-                UITableViewCell* cellTemplate = found != m_CellTemplates.end() ? found->second.Get() : nullptr;
+                UITableViewCell* cellTemplate =
+                    found != m_CellTemplates.end() ? found->second.Get() : nullptr;
                 if (cellTemplate && cellTemplate->mode == UITableViewCell::Mode::Fixed)
                 {
                     box = MeasureCell(*cellTemplate);
@@ -1076,7 +1149,8 @@ void UITableView::CalculateContainerSize()
 {
     Vector2 extent;
     CalculateCellOffsets(extent);
-    Vector2 size = extent + Vector2(float(m_PaddingLeft + m_PaddingRight), float(m_PaddingTop + m_PaddingBottom));
+    Vector2 size =
+        extent + Vector2(float(m_PaddingLeft + m_PaddingRight), float(m_PaddingTop + m_PaddingBottom));
     int axis = Axis();
     float view = ViewportSize(axis);
     m_SnapOffset = Vector2();
@@ -1218,19 +1292,10 @@ UITableViewCell* UITableView::DequeueOrCreateCell(const Data& data)
     UITableViewCell* cell = container ? container->DequeueCell(data.ident) : nullptr;
     if (!cell)
     {
-        auto found = m_CellTemplates.find(data.ident);
-        UITableViewCell* cellTemplate = found != m_CellTemplates.end() ? found->second.Get() : nullptr;
-        if (!cellTemplate)
-        {
-            Engine::Log::Warning("UITableView on '" + GetName() + "': no cell template '" + data.ident +
-                                 "'; the item is not shown");
+        cell = RecycledPool<UITableViewRecycledContainer>::CopyTemplate(m_CellTemplates, data.ident,
+                                                                        GetContent(), *this);
+        if (!cell)
             return nullptr;
-        }
-        Engine::Object* copy = Engine::ObjectTemplate::InstantiateObject(cellTemplate, GetContent());
-        if (!copy || !copy->GetType().IsA(UITableViewCell::StaticType()))
-            return nullptr;
-        cell = static_cast<UITableViewCell*>(copy);
-        cell->GetSceneObject()->SetActive(true);
     }
     cell->GetTransform()->SetParent(GetContent(), false);
     cell->SetTableView(this);
@@ -1279,8 +1344,8 @@ void UITableView::PlaceCell(UITableViewCell& cell, const Data& data) const
         col = q < int(m_ColRects.size()) ? m_ColRects[size_t(q)] : Vector2();
     }
     const Engine::Rect& rect = data.rect;
-    float x = col.x + m_LayoutOffset.x + m_SnapOffset.x + (col.y - rect.width) * float(m_ChildAlignment % 3) * 0.5f -
-              rect.x + float(m_PaddingLeft);
+    float x = col.x + m_LayoutOffset.x + m_SnapOffset.x +
+              (col.y - rect.width) * float(m_ChildAlignment % 3) * 0.5f - rect.x + float(m_PaddingLeft);
     float y = -(row.x + m_LayoutOffset.y + m_SnapOffset.y + rect.y +
                 float(m_ChildAlignment / 3) * (row.y - rect.height) * 0.5f + float(m_PaddingTop));
     Engine::Transform* t = cell.GetTransform();

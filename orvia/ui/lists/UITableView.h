@@ -17,8 +17,10 @@
 // "m_SnapVelocityThreshold F", "m_Loop B", "m_DelayFrames N", "m_Container @PATH",
 // "m_RecycledContainer @PATH", "m_LongPressDelay S", "m_LongPressInterval S".
 
+#include "orvia/ui/lists/RecycledPool.h"
 #include "orvia/ui/lists/UIScroller.h"
 #include "orvia/ui/lists/UITableViewCell.h"
+#include "orvia/ui/lists/UITableViewRecycledContainer.h"
 #include "platform/engine/Rect.h"
 #include "platform/engine/ui/RectangleUtility.h"
 #include "platform/lua/LuaValue.h"
@@ -30,8 +32,6 @@
 namespace Orvia
 {
 
-class UITableViewRecycledContainer;
-
 class UITableView : public UIScroller, public Engine::IPointerClickHandler
 {
     ENGINE_TYPE(UITableView, UIScroller, "Orvia.UITableView")
@@ -41,12 +41,14 @@ public:
     using State = UITableViewCell::State;
 
     using OnCellEvent = Engine::Delegate<void(UITableView*, UITableViewCell*, Value)>;
-    using OnCellTouchEvent = Engine::Delegate<void(UITableView*, UITableViewCell*, Engine::SceneObject*, Value)>;
+    using OnCellTouchEvent =
+        Engine::Delegate<void(UITableView*, UITableViewCell*, Engine::SceneObject*, Value)>;
     using OnDataEvent = Engine::Delegate<void(UITableView*, Value)>;
     using OnSelectionChanged = Engine::Delegate<void(UITableView*)>;
     using OnSnapCompleted = Engine::Delegate<void(UITableView*, int)>;
     // The text component whose link was clicked, and the link's value.
-    using OnCellTextLink = Engine::Delegate<void(UITableView*, UITableViewCell*, Engine::Component*, std::string)>;
+    using OnCellTextLink =
+        Engine::Delegate<void(UITableView*, UITableViewCell*, Engine::Component*, std::string)>;
 
     // One item.
     struct Data
@@ -188,7 +190,8 @@ public:
     void OnPointerClick(Engine::PointerEventData& eventData) override;
 
     // From the cell triggers: `target` is the object touched (the cell's or a control's).
-    void OnCellTriggerClick(UITableViewCell* cell, Engine::SceneObject* target, Engine::PointerEventData& eventData);
+    void OnCellTriggerClick(UITableViewCell* cell, Engine::SceneObject* target,
+                            Engine::PointerEventData& eventData);
     void OnCellTriggerDown(UITableViewCell* cell, Engine::SceneObject* target);
     void OnCellTriggerUp();
     // Snaps to the nearest line when the table may (see the snapping rules).
@@ -243,7 +246,10 @@ private:
     void SetState(int dataIndex, State state, bool fireEvent);
     void ApplyState(UITableViewCell& cell, State state, bool fireEvent);
     void RefreshAllStates();
-    bool IsAtSelectionLimit() const { return m_MaxSelection > 1 && int(m_SelectedIndices.size()) >= m_MaxSelection; }
+    bool IsAtSelectionLimit() const
+    {
+        return m_MaxSelection > 1 && int(m_SelectedIndices.size()) >= m_MaxSelection;
+    }
 
     void KillTweens(bool complete);
     bool IsTweening() const;
@@ -268,7 +274,8 @@ private:
     Engine::Ref<Engine::RectangleTransform> m_Container;
     bool m_OwnContainer = false;
     Direction m_ContainerDirection = Direction::Vertical;
-    Engine::Ref<UITableViewRecycledContainer> m_RecycledContainer;
+    // The pool in use and the list's own.
+    RecycledPool<UITableViewRecycledContainer> m_RecycledContainer;
     float m_LongPressDelay = 0.5f;
     float m_LongPressInterval = 0.2f;
 
@@ -277,7 +284,6 @@ private:
     std::map<std::string, Engine::Bounds> m_CellTemplateBounds;
     Engine::Vector2 m_SnapOffset;
     Engine::Vector2 m_LayoutOffset;
-    Engine::Ref<UITableViewRecycledContainer> m_InternalRecycledContainer;
     std::vector<Data> m_Datas;
     std::vector<Engine::Ref<UITableViewCell>> m_ActiveCells;
     int m_ActiveCellsStartIndex = -1;

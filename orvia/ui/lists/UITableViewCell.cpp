@@ -21,30 +21,37 @@ using State = UITableViewCell::State;
 
 void StateField(const char* name, State state)
 {
-    Engine::StoredFields::Register(UITableViewCell::StaticType(), name,
-                                   [state](Engine::Component& c, const Words& value, std::string& error) {
-                                       return Engine::StoredFields::SetReference(
-                                           c, value,
-                                           [state](Engine::Component& self, Engine::SceneObject& target, std::string&) {
-                                               static_cast<UITableViewCell&>(self).SetStateObject(state, &target);
-                                               return true;
-                                           },
-                                           error);
-                                   });
+    Engine::StoredFields::Register(
+        UITableViewCell::StaticType(), name,
+        [state](Engine::Component& c, const Words& value, std::string& error)
+        {
+            return Engine::StoredFields::SetReference(
+                c, value,
+                [state](Engine::Component& self, Engine::SceneObject& target, std::string&)
+                {
+                    static_cast<UITableViewCell&>(self).SetStateObject(state, &target);
+                    return true;
+                },
+                error);
+        });
 }
 
-[[maybe_unused]] const bool s_Fields = [] {
-    Engine::StoredFields::Register(UITableViewCell::StaticType(), "identifier",
-                                   [](Engine::Component& c, const Words& value, std::string& error) {
-                                       if (!Engine::StoredFields::ParseString(value, static_cast<UITableViewCell&>(c).identifier))
-                                       {
-                                           error = "expected one word";
-                                           return false;
-                                       }
-                                       return true;
-                                   });
+[[maybe_unused]] const bool s_Fields = []
+{
+    Engine::StoredFields::Register(
+        UITableViewCell::StaticType(), "identifier",
+        [](Engine::Component& c, const Words& value, std::string& error)
+        {
+            if (!Engine::StoredFields::ParseString(value, static_cast<UITableViewCell&>(c).identifier))
+            {
+                error = "expected one word";
+                return false;
+            }
+            return true;
+        });
     Engine::StoredFields::Register(UITableViewCell::StaticType(), "mode",
-                                   [](Engine::Component& c, const Words& value, std::string& error) {
+                                   [](Engine::Component& c, const Words& value, std::string& error)
+                                   {
                                        std::string word;
                                        int n = -1;
                                        if (Engine::StoredFields::ParseString(value, word))
@@ -74,11 +81,20 @@ void StateField(const char* name, State state)
 }();
 } // namespace
 
-UITableView* UITableViewCell::GetTableView() const { return static_cast<UITableView*>(m_TableView.Get()); }
+UITableView* UITableViewCell::GetTableView() const
+{
+    return static_cast<UITableView*>(m_TableView.Get());
+}
 
-void UITableViewCell::SetTableView(UITableView* table) { m_TableView = static_cast<Engine::Component*>(table); }
+void UITableViewCell::SetTableView(UITableView* table)
+{
+    m_TableView = static_cast<Engine::Component*>(table);
+}
 
-void UITableViewCell::Awake() { SetTableViewCell(this); }
+void UITableViewCell::Awake()
+{
+    SetTableViewCell(this);
+}
 
 void UITableViewCell::Start()
 {

@@ -23,13 +23,17 @@ LUABIND_REGISTER(RegisterUITableViewCell)
                              {"Dimmed", int(C::State::Dimmed)},
                              {"Selected", int(C::State::Selected)},
                              {"Disabled", int(C::State::Disabled)}})
-        .Enum<int>("Mode", {{"Fixed", int(C::Mode::Fixed)}, {"CalcOnce", int(C::Mode::CalcOnce)}, {"CalcEvery", int(C::Mode::CalcEvery)}})
+        .Enum<int>("Mode", {{"Fixed", int(C::Mode::Fixed)},
+                            {"CalcOnce", int(C::Mode::CalcOnce)},
+                            {"CalcEvery", int(C::Mode::CalcEvery)}})
         .Field("identifier", &C::identifier)
-        .Property("mode", [](const C& c) { return int(c.mode); },
-                  [](C& c, int mode) {
-                      if (mode >= 0 && mode <= 2)
-                          c.mode = C::Mode(mode);
-                  })
+        .Property(
+            "mode", [](const C& c) { return int(c.mode); },
+            [](C& c, int mode)
+            {
+                if (mode >= 0 && mode <= 2)
+                    c.mode = C::Mode(mode);
+            })
         .Property("dataIndex", [](const C& c) { return c.dataIndex; })
         .Property("cellIndex", [](const C& c) { return c.cellIndex; })
         .Property("active", [](const C& c) { return c.active; })

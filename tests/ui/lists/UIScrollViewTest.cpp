@@ -33,7 +33,8 @@ object View {
   Orvia.UIScrollView {
     direction Horizontal
     m_CellList @Page
-)" + fields + R"(
+)" + fields +
+           R"(
   }
   object Page {
     RectangleTransform {
@@ -144,10 +145,10 @@ TEST_F(UIScrollViewTest, QuickFlicksTurnThePageSlowDragsSnapBack)
     struct Case
     {
         const char* name;
-        float from, to;  // finger x
-        int frames;      // length of the drag in frames (60 a second)
+        float from, to; // finger x
+        int frames;     // length of the drag in frames (60 a second)
         int startPage;
-        int page;        // where it comes to rest
+        int page; // where it comes to rest
     } cases[] = {
         {"quick quarter page to the left", 250, 200, 12, 0, 1},
         {"slow quarter page to the left", 250, 200, 30, 0, 0},
@@ -238,7 +239,8 @@ TEST_F(UIScrollViewTest, JumpsClampAndReportBeforeTheyMove)
     UIScrollView* view = MakeView("", 3);
     ASSERT_TRUE(view);
     std::vector<std::pair<int, float>> snaps; // index, position when raised
-    view->onSnapCompleted = [&](UIScrollView* v, int index) { snaps.emplace_back(index, v->GetScrollPosition()); };
+    view->onSnapCompleted = [&](UIScrollView* v, int index)
+    { snaps.emplace_back(index, v->GetScrollPosition()); };
     view->JumpTo(5, 0.5f);
     Frames(1);
     ASSERT_EQ(snaps.size(), 1u);
@@ -271,7 +273,8 @@ TEST_F(UIScrollViewTest, ClicksAreIgnoredWhileMovingAndComeBackAfterAClear)
     UIScrollView* view = MakeView("", 3);
     ASSERT_TRUE(view);
     int clicks = 0;
-    view->onCellClick = [&](UIScrollView*, UIScrollViewCell* cell, Engine::SceneObject* target, V value) {
+    view->onCellClick = [&](UIScrollView*, UIScrollViewCell* cell, Engine::SceneObject* target, V value)
+    {
         ++clicks;
         EXPECT_EQ(target, cell->GetSceneObject());
         EXPECT_EQ(value, V(cell->dataIndex));

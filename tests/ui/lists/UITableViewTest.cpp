@@ -24,11 +24,11 @@ using V = LuaBind::LuaValue;
 
 struct TableSpec
 {
-    std::string fields;              // extra UITableView fields, one per line
-    std::string rowSize = "200 50";  // the Row template's size
+    std::string fields;             // extra UITableView fields, one per line
+    std::string rowSize = "200 50"; // the Row template's size
     std::string rowPivot = "0.5 0.5";
     std::string rowMode = "Fixed";
-    std::string rowExtra;            // extra children of the Row template
+    std::string rowExtra; // extra children of the Row template
 };
 
 std::string TableText(const TableSpec& s)
@@ -45,20 +45,24 @@ object Table {
   Image { }
   Orvia.UITableView {
     m_CellList @Templates/Row @Templates/Big
-)" + s.fields + R"(
+)" + s.fields +
+           R"(
   }
   object Templates {
     active false
     RectangleTransform { }
     object Row {
       RectangleTransform {
-        sizeDelta )" + s.rowSize + R"(
-        pivot )" + s.rowPivot + R"(
+        sizeDelta )" +
+           s.rowSize + R"(
+        pivot )" +
+           s.rowPivot + R"(
       }
       Image { }
       Orvia.UITableViewCell {
         identifier Row
-        mode )" + s.rowMode + R"(
+        mode )" +
+           s.rowMode + R"(
         m_NormalState @Templates/Row/Normal
         m_DimmedState @Templates/Row/Dimmed
         m_SelectedState @Templates/Row/Selected
@@ -92,7 +96,8 @@ object Table {
           sizeDelta 0 0
         }
       }
-)" + s.rowExtra + R"(
+)" + s.rowExtra +
+           R"(
     }
     object Big {
       RectangleTransform {
@@ -165,18 +170,26 @@ TEST_F(UITableViewTest, LaysOutCellsInLinesAndShowsOnlyThoseInTheViewport)
         const char* name;
         std::string fields;
         int items;
-        float contentSize;                  // along the axis
-        std::vector<int> shown;             // data indices shown at the start
-        std::vector<Vector2> positions;     // local positions of the first shown cells
+        float contentSize;              // along the axis
+        std::vector<int> shown;         // data indices shown at the start
+        std::vector<Vector2> positions; // local positions of the first shown cells
     } cases[] = {
         // 50-high rows, pivot in the middle: the pivot sits half a row below each row start.
         {"vertical", "", 10, 500, {0, 1, 2, 3}, {{100, -25}, {100, -75}, {100, -125}}},
         // Rows 60 apart from 20 down: the row starting at 180 ends the 200 high view.
-        {"padding and spacing", "m_Padding 10 10 20 5\nm_Spacing 0 10", 10, 20 + 10 * 50 + 9 * 10 + 5,
-         {0, 1, 2}, {{110, -45}, {110, -105}, {110, -165}}},
+        {"padding and spacing",
+         "m_Padding 10 10 20 5\nm_Spacing 0 10",
+         10,
+         20 + 10 * 50 + 9 * 10 + 5,
+         {0, 1, 2},
+         {{110, -45}, {110, -105}, {110, -165}}},
         // Three per line share the padded width: 60-wide columns for 200 - 2 * 10.
-        {"three per line", "m_MaxPerLine 3\nm_Padding 10 10 0 0\nm_ChildAlignment 1", 7, 150,
-         {0, 1, 2, 3, 4, 5, 6}, {{-70 + 10 + 100, -25}, {-10 + 10 + 100, -25}, {50 + 10 + 100, -25}}},
+        {"three per line",
+         "m_MaxPerLine 3\nm_Padding 10 10 0 0\nm_ChildAlignment 1",
+         7,
+         150,
+         {0, 1, 2, 3, 4, 5, 6},
+         {{-70 + 10 + 100, -25}, {-10 + 10 + 100, -25}, {50 + 10 + 100, -25}}},
         // Shorter than the viewport, centred on both axes: 50 high in 200, 200 wide in 200.
         {"aligned middle", "m_Alignment 4", 1, 50, {0}, {{100, -100}}},
         {"aligned lower right", "m_Alignment 8", 2, 100, {0, 1}, {{100, -125}, {100, -175}}},
@@ -331,11 +344,14 @@ TEST_F(UITableViewTest, SingleSelectionByClickAndCancelable)
         UITableView* table = MakeTable(spec, 5);
         ASSERT_TRUE(table);
         std::vector<std::string> events;
-        table->onSelected = [&](UITableView*, V v) { events.push_back("sel" + std::to_string(v.AsInteger())); };
-        table->onDeselected = [&](UITableView*, V v) { events.push_back("desel" + std::to_string(v.AsInteger())); };
+        table->onSelected = [&](UITableView*, V v)
+        { events.push_back("sel" + std::to_string(v.AsInteger())); };
+        table->onDeselected = [&](UITableView*, V v)
+        { events.push_back("desel" + std::to_string(v.AsInteger())); };
         table->onSelectionChanged = [&](UITableView*) { events.push_back("changed"); };
         int clicks = 0;
-        table->onCellClick = [&](UITableView*, UITableViewCell* cell, Engine::SceneObject* target, V) {
+        table->onCellClick = [&](UITableView*, UITableViewCell* cell, Engine::SceneObject* target, V)
+        {
             ++clicks;
             EXPECT_EQ(target, cell->GetSceneObject());
         };
@@ -374,9 +390,8 @@ TEST_F(UITableViewTest, LimitedSelectionDimsTheRestAndDisabledItemsOnlyClick)
     UITableView* table = MakeTable(spec, 6);
     ASSERT_TRUE(table);
     std::vector<std::pair<int, State>> changes;
-    table->onCellStateChanged = [&](UITableView*, UITableViewCell* cell, V) {
-        changes.emplace_back(cell->dataIndex, cell->GetState());
-    };
+    table->onCellStateChanged = [&](UITableView*, UITableViewCell* cell, V)
+    { changes.emplace_back(cell->dataIndex, cell->GetState()); };
     int clicks = 0;
     table->onCellClick = [&](UITableView*, UITableViewCell*, Engine::SceneObject*, V) { ++clicks; };
     table->SetDisableAt(3, true);
@@ -403,7 +418,8 @@ TEST_F(UITableViewTest, LimitedSelectionDimsTheRestAndDisabledItemsOnlyClick)
     EXPECT_EQ(table->GetCellAt(4)->GetState(), State::Normal);
     EXPECT_EQ(table->GetCellAt(5)->GetState(), State::Normal);
     std::sort(changes.begin(), changes.end());
-    EXPECT_EQ(changes, (std::vector<std::pair<int, State>>{{2, State::Normal}, {4, State::Normal}, {5, State::Normal}}));
+    EXPECT_EQ(changes, (std::vector<std::pair<int, State>>{
+                           {2, State::Normal}, {4, State::Normal}, {5, State::Normal}}));
     // A selected item cannot be disabled; a disabled one cannot be selected.
     table->SetDisableAt(1, true);
     EXPECT_TRUE(table->IsSelected(1));
@@ -447,10 +463,10 @@ TEST_F(UITableViewTest, HoldingACellGivesPressThenDelayedAndRepeatedLongPresses)
     UITableView* table = MakeTable({}, 5);
     ASSERT_TRUE(table);
     std::vector<std::pair<std::string, int64_t>> log; // event, frame
-    auto record = [&](const char* what) {
-        return [&log, what](UITableView*, UITableViewCell*, Engine::SceneObject*, V) {
-            log.emplace_back(what, Engine::Time::GetFrameCount());
-        };
+    auto record = [&](const char* what)
+    {
+        return [&log, what](UITableView*, UITableViewCell*, Engine::SceneObject*, V)
+        { log.emplace_back(what, Engine::Time::GetFrameCount()); };
     };
     table->onCellPress = record("press");
     table->onCellDelayPress = record("delay");
@@ -606,7 +622,8 @@ TEST_F(UITableViewTest, MeasuredCellsTakeTheSizeTheScriptGivesThem)
     EXPECT_EQ(Local(shown[0]), Vector2(0, 0));
 
     int inits = 0;
-    table->onCellInit = [&](UITableView*, UITableViewCell* cell, V value) {
+    table->onCellInit = [&](UITableView*, UITableViewCell* cell, V value)
+    {
         ++inits;
         cell->GetSceneObject()->GetRectangleTransform()->SetSizeDelta({200, float(value.AsInteger())});
     };
@@ -641,7 +658,10 @@ TEST_F(UITableViewTest, LoopingRepeatsShortDataAndWrapsSeamlessly)
     for (float direction : {1.f, -1.f})
     {
         SCOPED_TRACE(direction);
-        Drag({{200, 200}, {200, 200 + direction * 20}, {200, 200 + direction * 60}, {200, 200 + direction * 100}});
+        Drag({{200, 200},
+              {200, 200 + direction * 20},
+              {200, 200 + direction * 60},
+              {200, 200 + direction * 100}});
         Release({200, 200 + direction * 100});
         float wraps = 0, last = table->GetScrollPosition();
         for (int f = 0; f < 120; ++f)
@@ -711,7 +731,8 @@ TEST_F(UITableViewTest, BadIdentifiersAndScriptChangesFromListenersAreSafe)
     table->AddData(V(2));
     // A listener that empties the table while cells are being shown.
     int inits = 0;
-    table->onCellInit = [&](UITableView* t, UITableViewCell*, V) {
+    table->onCellInit = [&](UITableView* t, UITableViewCell*, V)
+    {
         if (++inits == 1)
             t->Clear(true);
     };
@@ -724,7 +745,8 @@ TEST_F(UITableViewTest, BadIdentifiersAndScriptChangesFromListenersAreSafe)
     for (int i = 0; i < 3; ++i)
         table->AddData(V(i));
     Frames(1);
-    table->onCellClick = [&](UITableView* t, UITableViewCell* cell, Engine::SceneObject*, V) { t->RemoveDataAt(cell->dataIndex); };
+    table->onCellClick = [&](UITableView* t, UITableViewCell* cell, Engine::SceneObject*, V)
+    { t->RemoveDataAt(cell->dataIndex); };
     Tap(Centre(table->GetCellAt(0)));
     EXPECT_EQ(table->GetSelectedCount(), 0);
     EXPECT_EQ(table->GetDataCount(), 2);
@@ -777,7 +799,8 @@ object Card {
     ASSERT_TRUE(cellTemplate);
     table->AddCellTemplate(cellTemplate);
     int fills = 0;
-    table->onCellInit = [&fills](UITableView*, UITableViewCell* cell, V) {
+    table->onCellInit = [&fills](UITableView*, UITableViewCell* cell, V)
+    {
         auto* inner = cell->GetSceneObject()->GetComponentInChildren<UITableView>();
         if (inner && inner->GetDataCount() == 0)
         {
