@@ -104,6 +104,10 @@ TEST_F(ViewsLuaTest, ScriptErrorsInHooksAreLoggedAndTheRootGoesOn)
     EXPECT_NE(Run("root:Open({templatePath = 'UI/A'})").find("\"name\""), std::string::npos);
     EXPECT_NE(Run("root:Open(ViewClass('D', 'UI/Nothing'))").find("no template \"UI/Nothing\""), std::string::npos);
     EXPECT_EQ(m_Root->GetEntities().size(), 2u);
+    // A class of the binding that is no view: logged, and not found.
+    ASSERT_EQ(Run("wrong = root:Exists(Engine.Canvas)"), "");
+    EXPECT_EQ(Global("wrong"), "false");
+    EXPECT_EQ(CountLog(Engine::LogLevel::Error, "错误的界面类型：Engine.Canvas"), 1);
 }
 
 TEST_F(ViewsLuaTest, BlockBackButtonIsTheScriptsAndResetOnEveryOpening)
