@@ -18,7 +18,7 @@ using Orvia::UIScrollView;
 using Orvia::UIScrollViewCell;
 using V = LuaBind::LuaValue;
 
-std::string ViewText(const std::string& fields)
+std::string ViewText(const std::string& fields, const char* direction = "Horizontal")
 {
     return R"(
 object View {
@@ -31,7 +31,8 @@ object View {
   }
   Image { }
   Orvia.UIScrollView {
-    direction Horizontal
+    direction )" +
+           std::string(direction) + R"(
     m_CellList @Page
 )" + fields +
            R"(
@@ -52,9 +53,9 @@ object View {
 class UIScrollViewTest : public TableFixture
 {
 protected:
-    UIScrollView* MakeView(const std::string& fields, int items)
+    UIScrollView* MakeView(const std::string& fields, int items, const char* direction = "Horizontal")
     {
-        Engine::ObjectTemplate* t = Template(ViewText(fields), "view.tmpl");
+        Engine::ObjectTemplate* t = Template(ViewText(fields, direction), "view.tmpl");
         if (!t)
             return nullptr;
         UIScrollView* view = t->Instantiate(m_Canvas)->GetComponent<UIScrollView>();
@@ -178,6 +179,27 @@ TEST_F(UIScrollViewTest, QuickFlicksTurnThePageSlowDragsSnapBack)
         Engine::Object::Destroy(view->GetSceneObject());
         Frames(1);
     }
+}
+
+TEST_F(UIScrollViewTest, VerticalViewsStackPagesDownAndFlickWithAnUpwardFinger)
+{
+    UIScrollView* view = MakeView("m_Padding 0 0 10 0", 3, "Vertical");
+    ASSERT_TRUE(view);
+    EXPECT_FLOAT_EQ(view->GetContent()->GetRect().height, 600);
+    auto shown = Shown(view);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1]->GetSceneObject()->GetRectangleTransform()->GetAnchoredPosition(), Vector2(0, -210));
+    // A quarter page upwards in 0.2 s: the next page.
+    m_Events->PointerDown({200, 150});
+    for (int i = 1; i <= 13; ++i)
+    {
+        m_Events->PointerMove({200, 150 + 50.f * float(i) / 13}, 0);
+        Frames(1);
+    }
+    Release({200, 200});
+    Frames(30);
+    EXPECT_EQ(view->GetScrollIndex(), 1);
+    EXPECT_NEAR(view->GetScrollPosition(), 200, 0.05);
 }
 
 TEST_F(UIScrollViewTest, PullingBeforeTheFirstPageSnapsBackToIt)
