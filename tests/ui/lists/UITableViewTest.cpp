@@ -28,7 +28,8 @@ struct TableSpec
     std::string rowSize = "200 50"; // the Row template's size
     std::string rowPivot = "0.5 0.5";
     std::string rowMode = "Fixed";
-    std::string rowExtra; // extra children of the Row template
+    std::string rowExtra;   // extra children of the Row template
+    std::string rowAnchors; // extra RectangleTransform lines of the Row template
 };
 
 std::string TableText(const TableSpec& s)
@@ -56,7 +57,7 @@ object Table {
         sizeDelta )" +
            s.rowSize + R"(
         pivot )" +
-           s.rowPivot + R"(
+           s.rowPivot + "\n" + s.rowAnchors + R"(
       }
       Image { }
       Orvia.UITableViewCell {
@@ -237,6 +238,33 @@ TEST_F(UITableViewTest, HorizontalTableFromItsTemplate)
     EXPECT_NEAR(Local(shown[0]).y, -30, 1e-3);
     EXPECT_NEAR(Local(shown[1]).y, -110, 1e-3); // row 1 starts at 80
     EXPECT_NEAR(Local(shown[2]).x, 130, 1e-3);  // column 1 starts at 90
+}
+
+TEST_F(UITableViewTest, ViewportChangesRebuildAndDelayFramesWait)
+{
+    TableSpec spec;
+    spec.fields = "m_DelayFrames 3";
+    // Rows stretched across the table keep the place their anchors give them across the axis.
+    spec.rowAnchors = "anchorMin 0 0.5\nanchorMax 1 0.5\nsizeDelta -20 50\nanchoredPosition 5 0";
+    Engine::ObjectTemplate* t = Template(TableText(spec));
+    ASSERT_TRUE(t);
+    auto* table = t->Instantiate(m_Canvas)->GetComponent<UITableView>();
+    for (int i = 0; i < 10; ++i)
+        table->AddData(V(i));
+    Frames(3);
+    EXPECT_TRUE(table->GetActiveCells().empty()) << "still waiting";
+    Frames(2);
+    ASSERT_EQ(ShownData(table), (std::vector<int>{0, 1, 2, 3}));
+    for (auto& [index, cell] : Shown(table))
+    {
+        EXPECT_NEAR(cell->GetSceneObject()->GetRectangleTransform()->GetAnchoredPosition().x, 5, 1e-3);
+        EXPECT_NEAR(Local(cell).y, -25 - 50 * index, 1e-3);
+    }
+    // A taller viewport shows more rows after the next frame step.
+    table->GetSceneObject()->GetRectangleTransform()->SetSizeDelta({200, 300});
+    Frames(2);
+    EXPECT_EQ(ShownData(table), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_FLOAT_EQ(table->GetMaxScrollPosition(), 500 - 300);
 }
 
 TEST_F(UITableViewTest, ScrollingRecyclesCellsThatLeaveAndReusesThem)
