@@ -1,6 +1,7 @@
 #include "orvia/ui/views/UIView.h"
 
 #include "orvia/ui/text/Locale.h"
+#include "orvia/ui/text/UIText.h"
 #include "orvia/ui/views/UIComponentCollection.h"
 #include "orvia/ui/views/UIViewRoot.h"
 #include "orvia/ui/views/UIViewSettings.h"
@@ -178,6 +179,14 @@ void UIView::BindEvents(UIComponentCollection& collection)
                 v->OnBeforeViewStackValueChanged(stackRef.Get());
                 if (stackRef)
                     v->OnValueChanged(static_cast<Engine::Component*>(stackRef.Get()), index);
+            });
+            continue;
+        }
+        if (auto* text = dynamic_cast<UIText*>(control))
+        {
+            text->GetOnLink().Add([weak, ref](std::string link) {
+                if (auto v = weak.lock(); v && ref)
+                    v->OnTextLink(ref.Get(), link);
             });
             continue;
         }

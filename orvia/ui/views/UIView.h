@@ -122,8 +122,8 @@ public:
     // fetching the collection again adds no second handler.
     UIComponentCollection* GetComponents(Engine::Component* component, bool bindEvents);
 
-    // Wiring of control kinds that live in other libraries (tables, lists, texts): tried in
-    // the order registered, after the kinds known here.
+    // Wiring of control kinds that live in libraries built on this one (table, list and grid
+    // views): tried in the order registered, after the kinds known here.
     using EventBinder = std::function<void(const std::shared_ptr<UIView>& view, Engine::Component& control)>;
     static void RegisterEventBinder(const Engine::Type& type, EventBinder binder);
 

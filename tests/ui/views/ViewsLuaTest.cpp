@@ -296,8 +296,12 @@ TEST_F(ViewsLuaTest, ComponentCollectionsWireControlsOnce)
     RectangleTransform { }
     Orvia.UIViewStack { }
   }
+  object Link {
+    RectangleTransform { }
+    Orvia.UIText { }
+  }
   Orvia.UIComponentCollection {
-    components @OK:Button @Check @Tabs -
+    components @OK:Button @Check @Tabs - @Link
   }
 )");
     ASSERT_EQ(Run(R"(
@@ -311,7 +315,9 @@ TEST_F(ViewsLuaTest, ComponentCollectionsWireControlsOnce)
         ok2, again = Orvia.UIScriptableView.GetComponents(a, 4)
         plain = select(2, Orvia.UIScriptableView.GetComponents(a.transform, 2))
         n = #list
-        tooMany = pcall(Orvia.UIScriptableView.GetComponents, a, 5)
+        tooMany = pcall(Orvia.UIScriptableView.GetComponents, a, 6)
+        function A:OnTextLink(c, link) values[#values + 1] = "link:" .. link end
+        select(2, Orvia.UIScriptableView.GetComponents(a, 5))[5].onLink:Invoke("shop")
         list[1].onClick:Invoke()
         list[2].isOn = true
         list[3]:Push("x", "") list[3]:Push("y", "")
@@ -323,7 +329,7 @@ TEST_F(ViewsLuaTest, ComponentCollectionsWireControlsOnce)
     // Fetched twice, wired once: one click, one value each.
     EXPECT_EQ(Global("clicks"), "1");
     EXPECT_EQ(Run("v = table.concat(values, ',')"), "");
-    EXPECT_EQ(Global("v"), "boolean,before,integer");
+    EXPECT_EQ(Global("v"), "link:shop,boolean,before,integer");
     // A script write to the stack's event replaces the view's handler.
     EXPECT_EQ(Run("list[3].onValueChanged = function(i) values = {'own' .. i} end list[3].selectedIndex = 0 "
                   "v = table.concat(values, ',')"),
