@@ -37,9 +37,9 @@ protected:
 class GridAdapterTest : public RecyclerFixture
 {
 protected:
-    CellRecordingGrid* MakeGrid()
+    CellRecordingGrid* MakeGrid(bool horizontal = false)
     {
-        auto* grid = Make<CellRecordingGrid>();
+        auto* grid = Make<CellRecordingGrid>(horizontal);
         // A cell with something to show below its root.
         Engine::SceneObject* cell = Engine::SceneObject::CreateWithRectangle("Cell", m_Canvas);
         Engine::SceneObject::CreateWithRectangle("Face", cell->GetTransform());
@@ -107,6 +107,20 @@ TEST_F(GridAdapterTest, AWiderViewportFitsMoreCellsPerRow)
     for (int i = 0; i < 10; ++i)
         EXPECT_NE(grid->GetVisibleCellHolder(i), nullptr) << i;
     EXPECT_FLOAT_EQ(CellLeft(grid->GetVisibleCellHolder(5)), 250);
+}
+
+TEST_F(GridAdapterTest, AHorizontalGridFillsColumnsFromTheTop)
+{
+    auto* grid = MakeGrid(true);
+    grid->Reset(10);
+    EXPECT_EQ(grid->GetCellsPerRow(), 4);
+    EXPECT_THAT(VisibleItems(*grid), ElementsAre(0, 1, 2));
+    // Cell 5: the second column (50 from the left), the second place from the top.
+    Engine::RectangleTransform* column = grid->GetVisibleHolder(1)->GetRect();
+    Engine::RectangleTransform* cell = grid->GetVisibleCellHolder(5)->GetRect();
+    EXPECT_FLOAT_EQ(column->GetAnchoredPosition().x - column->GetRect().width * column->GetPivot().x, 50);
+    EXPECT_FLOAT_EQ(cell->GetAnchoredPosition().y + cell->GetRect().height * (1 - cell->GetPivot().y), -50);
+    EXPECT_DOUBLE_EQ(grid->GetContentSize(), 150);
 }
 
 } // namespace
