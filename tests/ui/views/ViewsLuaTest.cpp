@@ -190,6 +190,13 @@ TEST_F(ViewsLuaTest, ASecondOpenDuringTheLoadSharesItAndOnlyItsCallbackRuns)
     Frames(10);
     EXPECT_FALSE(Named("B")->view->sceneObject());
     EXPECT_FALSE(Named("B")->placeholder);
+    // Closing over frames while loading cancels it too: the callback never reports a close of
+    // a view that then opens.
+    ASSERT_EQ(Run("closedC = false root:OpenAsync(C) root:CloseAsync(C, function() closedC = true end)"), "");
+    EXPECT_EQ(Global("closedC"), "true");
+    Frames(10);
+    EXPECT_FALSE(Named("C")->view->sceneObject());
+    EXPECT_TRUE(Named("C")->Is(Phase::Closing));
 }
 
 TEST_F(ViewsLuaTest, PushAwayAndComeBack)
