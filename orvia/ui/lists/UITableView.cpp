@@ -1074,8 +1074,10 @@ void UITableView::CalculateCellSizes()
                     }
                 }
             }
-            // The listener may have removed items meanwhile.
-            if (i >= m_Datas.size())
+            // A listener that changed the data moved the items under this index: the box may
+            // belong to another item now. The table is dirty again and measures them anew next
+            // frame; the lines are sized from what is known below.
+            if (m_DataDirty)
                 break;
             Vector3 size = box.Size();
             m_Datas[i].rect = Engine::Rect(box.min.x, box.max.y, size.x, size.y);
@@ -1083,8 +1085,8 @@ void UITableView::CalculateCellSizes()
         }
         ExpandLineSize(int(i), m_Datas[i].rect);
     }
-    // A listener that added or removed items: size the lines for what is there now.
-    if (m_CellCount != int(m_Datas.size()))
+    // A listener that changed the data: size the lines for what is there now.
+    if (m_DataDirty)
     {
         ResizeArray(int(m_Datas.size()), true);
         for (size_t i = 0; i < m_Datas.size(); ++i)

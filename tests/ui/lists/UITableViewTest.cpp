@@ -780,6 +780,40 @@ TEST_F(UITableViewTest, BadIdentifiersAndScriptChangesFromListenersAreSafe)
     EXPECT_EQ(table->GetDataCount(), 2);
 }
 
+TEST_F(UITableViewTest, ItemsInsertedWhileCellsAreMeasuredAreMeasuredNextFrame)
+{
+    TableSpec spec;
+    spec.rowMode = "CalcEvery";
+    spec.rowPivot = "0 1";
+    Engine::ObjectTemplate* t = Template(TableText(spec));
+    ASSERT_TRUE(t);
+    auto* table = t->Instantiate(m_Canvas)->GetComponent<UITableView>();
+    // Heights are the items' values; the first fill inserts a 10 high item in front.
+    bool inserted = false;
+    table->onCellInit = [&](UITableView* tv, UITableViewCell* cell, V value)
+    {
+        cell->GetSceneObject()->GetRectangleTransform()->SetSizeDelta({200, float(value.AsInteger())});
+        if (!inserted)
+        {
+            inserted = true;
+            tv->AddDataAt(0, V(10));
+        }
+    };
+    for (int h : {20, 30, 40})
+        table->AddData(V(h));
+    Frames(3);
+    ASSERT_EQ(table->GetDataCount(), 4);
+    const float heights[] = {10, 20, 30, 40};
+    float start = 0;
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_FLOAT_EQ(table->GetLineRect(i).x, start) << i;
+        EXPECT_FLOAT_EQ(table->GetLineRect(i).y, heights[i]) << i;
+        start += heights[i];
+    }
+    EXPECT_FLOAT_EQ(table->GetContent()->GetRect().height, 100);
+}
+
 TEST_F(UITableViewTest, CellsOfTemplateAssetsAndNestedTablesClearedOnRecycle)
 {
     Engine::ObjectTemplate* cellAsset = Template(R"(
