@@ -200,6 +200,16 @@ void UIViewRoot::OnDisable()
 {
     Engine::Ref<UIViewRoot> self(this);
     std::erase(m_ViewRootList, self);
+    if (IsBeingDestroyed() || GetSceneObject()->IsBeingDestroyed() || GetSceneObject()->IsDestroyRequested())
+        return;
+    // Opens still waiting for their template lose their routine with the root's object; left
+    // behind, they would swallow the back key for ever once the root is back. They are dropped.
+    std::vector<EntityPtr> loading;
+    for (const EntityPtr& e : m_Entities)
+        if (e->Is(Entity::Phase::Opening) && !e->view->sceneObject())
+            loading.push_back(e);
+    for (const EntityPtr& e : loading)
+        DestroyEntity(e);
 }
 
 void UIViewRoot::OnDestroy()

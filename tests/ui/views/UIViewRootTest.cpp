@@ -172,8 +172,19 @@ TEST_F(UIViewRootTest, BackKeyGoesToTheNewestViewThatTakesIt)
     EXPECT_TRUE(Hooks().empty());
     EXPECT_TRUE(Entity<B>()->Is(Phase::Running));
     // The framework's back key handling reaches the root.
-    Frames(3);
+    Frames(10);
     EXPECT_TRUE(Orvia::OrviaHelper::OfferBackButton());
+    EXPECT_TRUE(Entity<D>()->Is(Phase::Closing));
+
+    // A root switched off while a view loads drops that open: back on, the key works again.
+    m_Root->Close(Entity<C>(), true, true, false);
+    m_Root->OpenAsync(Orvia::UIView::ClassOf<C>(), "", kDialog, nullptr, {});
+    ASSERT_TRUE(Entity<C>()->Is(Phase::Opening));
+    m_Root->GetSceneObject()->SetActive(false);
+    m_Root->GetSceneObject()->SetActive(true);
+    EXPECT_FALSE(Entity<C>());
+    EXPECT_TRUE(UIViewRoot::OnBackButtonPressed());
+    EXPECT_EQ(Hooks().back(), "B.OnBackButtonPressed");
 }
 
 TEST_F(UIViewRootTest, HooksThatChangeTheViewsFromInside)
