@@ -68,6 +68,13 @@ protected:
         return t;
     }
 
+    // A finger down and up again at once.
+    void Tap(Vector2 p)
+    {
+        m_Events->PointerDown(p);
+        m_Events->PointerUp(p);
+    }
+
     std::vector<Engine::ObjectTemplate*> m_Templates;
 };
 

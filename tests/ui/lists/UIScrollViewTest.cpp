@@ -92,11 +92,6 @@ protected:
         }
         Release(points.back());
     }
-    void Tap(Vector2 p)
-    {
-        m_Events->PointerDown(p);
-        m_Events->PointerUp(p);
-    }
 };
 
 TEST_F(UIScrollViewTest, PagesFillTheViewportAndAtMostThreeCellsExist)

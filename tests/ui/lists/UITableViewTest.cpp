@@ -156,12 +156,6 @@ protected:
         auto corners = cell->GetSceneObject()->GetRectangleTransform()->GetWorldCorners();
         return {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
     }
-    void Tap(Vector2 p)
-    {
-        m_Events->PointerDown(p);
-        m_Events->PointerUp(p);
-    }
-    static std::vector<int> Ints(const std::vector<int>& v) { return v; }
 };
 
 TEST_F(UITableViewTest, LaysOutCellsInLinesAndShowsOnlyThoseInTheViewport)
