@@ -93,6 +93,13 @@ bool UIScriptableView::GetBlockBackButton() const
     }
 }
 
+void UIScriptableView::SetBlockBackButton(bool block)
+{
+    UIView::SetBlockBackButton(block);
+    if (m_This)
+        m_This.Set("blockBackButton", block);
+}
+
 template <class... A> void UIScriptableView::Invoke(const LuaBind::LuaFunction& f, const char* name, A&&... args)
 {
     // Copies: the function may close or destroy this view, which drops both handles.

@@ -43,6 +43,8 @@ public:
 
     std::string templatePath() const override;
     bool GetBlockBackButton() const override;
+    // Writes the instance's field, which is what counts for a scripted view.
+    void SetBlockBackButton(bool block) override;
 
     void OnBackButtonPressed() override;
     void OnLocalized() override;

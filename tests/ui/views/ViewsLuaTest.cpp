@@ -123,6 +123,9 @@ TEST_F(ViewsLuaTest, BlockBackButtonIsTheScriptsAndResetOnEveryOpening)
     EXPECT_TRUE(Named("A")->Is(Phase::Closing));
     ASSERT_EQ(Run("a.blockBackButton = true root:Open(A) reset = a.blockBackButton"), "");
     EXPECT_EQ(Global("reset"), "false");
+    // Through the view object it is the same field.
+    ASSERT_EQ(Run("a.__VIEW__.blockBackButton = true same = a.blockBackButton"), "");
+    EXPECT_EQ(Global("same"), "true");
 }
 
 TEST_F(ViewsLuaTest, OpenOverFramesShowsAPlaceholderThenAnimatesBehindABlocker)
