@@ -50,6 +50,7 @@ protected:
         AdsSdk::Reset();
         AdEventListener_Lua::Reset();
         Java::JavaVM::Reset();
+        Engine::FrameLoop::Reset(); // the receiver object the requests made
         LuaTestFixture::TearDown();
     }
     std::string Seen() { return Run("return table.concat(seen, ';')").AsString(); }

@@ -44,6 +44,8 @@ protected:
         Clear();
         JavaVM::Reset();
         SocialTools::ResetHandles();
+        // Requests made the receiver object the answers go to.
+        Engine::FrameLoop::Reset();
         Engine::Log::SetHook(nullptr);
     }
     static void Clear()
