@@ -174,6 +174,35 @@ TEST_F(OrviaSDKReceiverTest, AMessageThatCannotBeReadIsAbandonedAndNamesNoValue)
     EXPECT_EQ(TakeSeen(), "logout()");
 }
 
+TEST_F(OrviaSDKReceiverTest, DamagedMessagesNeverEscapeTheReceiver)
+{
+    // Every cut and every byte swapped for a troublesome one, with every event listening.
+    const std::string samples[] = {
+        R"({"op":"LoginSuccess","tarvosso":"s","tarvoperson":"p","userName":"a","userId":1,"isNew":"true"})",
+        R"({"op":"PurchaseSuccess","money":4.5e1,"partnersOrderId":"o","historyId":"h","coins":-7})",
+        R"({"op":"GetServerList","serverList":"{\"servers\":[{\"id\":1,\"inited\":\"x\"}]}"})",
+        R"({"op":"ReviewClick","tag":"\u00e9","userName":[1,{"a":null}],"userId":9223372036854775807})",
+    };
+    size_t messages = 0;
+    for (const std::string& sample : samples)
+        for (size_t i = 0; i < sample.size(); ++i)
+        {
+            Receive(sample.substr(0, i));
+            ++messages;
+            for (char bad : {'"', '\\', '{', '9', '\0', '\xff'})
+            {
+                std::string damaged = sample;
+                damaged[i] = bad;
+                Receive(damaged);
+                ++messages;
+            }
+        }
+    EXPECT_GT(messages, 1000u);
+    m_Seen.clear();
+    Receive(R"({"op":"Logout"})");
+    EXPECT_EQ(TakeSeen(), "logout()");
+}
+
 TEST_F(OrviaSDKReceiverTest, TextThatIsNoMessageIsDroppedWithAWarning)
 {
     for (const char* text : {"[1,2]", "\"op\"", "", "{\"op\":", "{\"op\":\"\\uZZZZ\"}", "42"})
