@@ -38,6 +38,10 @@ function(orvia_library name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${A_SOURCES})
   target_link_libraries(${name} PUBLIC orvia_options ${A_DEPS})
+  # Some framework libraries lean on one another (host, runtime, assets, audio, sdk); the linker
+  # sees each static archive of such a ring only where it is listed, so the ring is repeated
+  # often enough for a symbol wanted by the last archive to be found again.
+  set_target_properties(${name} PROPERTIES LINK_INTERFACE_MULTIPLICITY 4)
 endfunction()
 
 # orvia_test(NAME SOURCES a.cpp ... DEPS lib ...): a GoogleTest program, each test listed in CTest.
