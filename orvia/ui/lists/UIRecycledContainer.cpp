@@ -1,6 +1,7 @@
 #include "orvia/ui/lists/UIRecycledContainer.h"
 
 #include "orvia/host/OrviaHelper.h"
+#include "orvia/ui/lists/RecycledListFields.h"
 #include "orvia/ui/lists/UIScrollView.h"
 #include "orvia/ui/lists/UITableView.h"
 #include "platform/engine/RectangleTransform.h"
@@ -38,29 +39,19 @@ void IntField(const char* name, void (UIRecycledContainer::*set)(int))
 
 [[maybe_unused]] const bool s_Fields = []
 {
-    Engine::StoredFields::Register(UIRecycledContainer::StaticType(), "m_InvisibleMode",
-                                   [](Engine::Component& c, const Words& value, std::string& error)
-                                   {
-                                       std::string word;
-                                       int n = -1;
-                                       if (Engine::StoredFields::ParseString(value, word))
-                                       {
-                                           if (word == "SetActive")
-                                               n = 0;
-                                           else if (word == "SetLayer")
-                                               n = 1;
-                                           else if (!Engine::StoredFields::ParseInt(word, n))
-                                               n = -1;
-                                       }
-                                       if (n != 0 && n != 1)
-                                       {
-                                           error = "expected SetActive or SetLayer";
-                                           return false;
-                                       }
-                                       static_cast<UIRecycledContainer&>(c).SetInvisibleMode(
-                                           UIRecycledContainer::InvisibleMode(n));
-                                       return true;
-                                   });
+    Engine::StoredFields::Register(
+        UIRecycledContainer::StaticType(), "m_InvisibleMode",
+        [](Engine::Component& c, const Words& value, std::string& error)
+        {
+            int n = RecycledListFields::OneChoice(value, {"SetActive", "SetLayer"});
+            if (n != 0 && n != 1)
+            {
+                error = "expected SetActive or SetLayer";
+                return false;
+            }
+            static_cast<UIRecycledContainer&>(c).SetInvisibleMode(UIRecycledContainer::InvisibleMode(n));
+            return true;
+        });
     IntField("m_InvisibleLayer", &UIRecycledContainer::SetInvisibleLayer);
     IntField("m_VisibleLayer", &UIRecycledContainer::SetVisibleLayer);
     return true;

@@ -26,69 +26,38 @@ ENGINE_REGISTER_TYPE(UIScrollView)
 
 namespace
 {
-using Words = std::vector<std::string>;
+using Words = RecycledListFields::Words;
 
 const void* TweenTarget(const UIScrollView* view)
 {
     return static_cast<const Engine::Object*>(view);
 }
 
-template <class F> void Field(const char* name, const char* expected, F parse)
-{
-    Engine::StoredFields::Register(
-        UIScrollView::StaticType(), name,
-        [parse, expected](Engine::Component& c, const Words& value, std::string& error)
-        {
-            if (parse(static_cast<UIScrollView&>(c), value))
-                return true;
-            error = expected;
-            return false;
-        });
-}
-
-bool OneBool(const Words& v, bool& out)
-{
-    return v.size() == 1 && Engine::StoredFields::ParseBool(v[0], out);
-}
-
 [[maybe_unused]] const bool s_Fields = []
 {
     RecycledListFields::CellList<UIScrollView, UIScrollViewCell>("m_CellList");
     RecycledListFields::Padding<UIScrollView>("m_Padding");
-    Field("m_DelayFrames", "expected a whole number, 0 or more",
-          [](UIScrollView& v, const Words& w)
-          {
-              int n = 0;
-              return w.size() == 1 && Engine::StoredFields::ParseInt(w[0], n) && n >= 0 &&
-                     (v.SetDelayFrames(n), true);
-          });
-    Field("m_Loop", "expected true or false",
-          [](UIScrollView& v, const Words& w)
-          {
-              bool b = false;
-              return OneBool(w, b) && (v.SetLoop(b), true);
-          });
-    Field("exportable", "expected true or false",
-          [](UIScrollView& v, const Words& w) { return OneBool(w, v.exportable); });
-    Engine::StoredFields::Register(
-        UIScrollView::StaticType(), "m_RecycledContainer",
-        [](Engine::Component& c, const Words& value, std::string& error)
-        {
-            return Engine::StoredFields::SetReference(
-                c, value,
-                [](Engine::Component& self, Engine::SceneObject& target, std::string& err)
-                {
-                    auto* pool = target.GetComponent<UIScrollViewRecycledContainer>();
-                    if (!pool)
-                    {
-                        err = "'" + target.GetName() + "' has no Orvia.UIScrollViewRecycledContainer";
-                        return false;
-                    }
-                    static_cast<UIScrollView&>(self).SetRecycledContainer(pool);
-                    return true;
-                },
-                error);
-        });
+    RecycledListFields::Field<UIScrollView>("m_DelayFrames", "expected a whole number, 0 or more",
+                                            [](UIScrollView& v, const Words& w)
+                                            {
+                                                int n = 0;
+                                                return w.size() == 1 &&
+                                                       Engine::StoredFields::ParseInt(w[0], n) && n >= 0 &&
+                                                       (v.SetDelayFrames(n), true);
+                                            });
+    RecycledListFields::Field<UIScrollView>("m_Loop", "expected true or false",
+                                            [](UIScrollView& v, const Words& w)
+                                            {
+                                                bool b = false;
+                                                return RecycledListFields::OneBool(w, b) &&
+                                                       (v.SetLoop(b), true);
+                                            });
+    RecycledListFields::Field<UIScrollView>("exportable", "expected true or false",
+                                            [](UIScrollView& v, const Words& w)
+                                            { return RecycledListFields::OneBool(w, v.exportable); });
+    RecycledListFields::Reference<UIScrollView, UIScrollViewRecycledContainer>(
+        "m_RecycledContainer",
+        [](UIScrollView& v, UIScrollViewRecycledContainer* c) { v.SetRecycledContainer(c); });
     return true;
 }();
 

@@ -46,89 +46,40 @@ template <class T> void EraseValue(std::vector<T>& list, const T& value)
     list.erase(std::remove(list.begin(), list.end(), value), list.end());
 }
 
-using Words = std::vector<std::string>;
-
-template <class F> void Field(const char* name, const char* expected, F parse)
-{
-    Engine::StoredFields::Register(
-        UITableView::StaticType(), name,
-        [parse, expected](Engine::Component& c, const Words& value, std::string& error)
-        {
-            if (parse(static_cast<UITableView&>(c), value))
-                return true;
-            error = expected;
-            return false;
-        });
-}
-
-bool OneInt(const Words& v, int& out)
-{
-    return v.size() == 1 && Engine::StoredFields::ParseInt(v[0], out);
-}
-bool OneFloat(const Words& v, float& out)
-{
-    return v.size() == 1 && Engine::StoredFields::ParseFloat(v[0], out);
-}
-bool OneBool(const Words& v, bool& out)
-{
-    return v.size() == 1 && Engine::StoredFields::ParseBool(v[0], out);
-}
+using Words = RecycledListFields::Words;
 
 template <class S> void IntField(const char* name, int min, int max, S set)
 {
-    Field(name, "expected a whole number in range",
-          [min, max, set](UITableView& t, const Words& v)
-          {
-              int n = 0;
-              if (!OneInt(v, n) || n < min || n > max)
-                  return false;
-              set(t, n);
-              return true;
-          });
+    RecycledListFields::Field<UITableView>(name, "expected a whole number in range",
+                                           [min, max, set](UITableView& t, const Words& v)
+                                           {
+                                               int n = 0;
+                                               if (!RecycledListFields::OneInt(v, n) || n < min || n > max)
+                                                   return false;
+                                               set(t, n);
+                                               return true;
+                                           });
 }
 
 template <class S> void BoolField(const char* name, S set)
 {
-    Field(name, "expected true or false",
-          [set](UITableView& t, const Words& v)
-          {
-              bool b = false;
-              return OneBool(v, b) && (set(t, b), true);
-          });
+    RecycledListFields::Field<UITableView>(name, "expected true or false",
+                                           [set](UITableView& t, const Words& v)
+                                           {
+                                               bool b = false;
+                                               return RecycledListFields::OneBool(v, b) && (set(t, b), true);
+                                           });
 }
 
 template <class S> void SecondsField(const char* name, S set)
 {
-    Field(name, "expected a number of seconds, 0 or more",
-          [set](UITableView& t, const Words& v)
-          {
-              float f = 0;
-              return OneFloat(v, f) && f >= 0 && (set(t, f), true);
-          });
-}
-
-// An object of the same template ("@PATH") with a component of type C, handed to `set`.
-template <class C, class S> void ReferenceField(const char* name, S set)
-{
-    Engine::StoredFields::Register(
-        UITableView::StaticType(), name,
-        [set](Engine::Component& c, const Words& value, std::string& error)
-        {
-            return Engine::StoredFields::SetReference(
-                c, value,
-                [set](Engine::Component& self, Engine::SceneObject& target, std::string& err)
-                {
-                    C* component = target.GetComponent<C>();
-                    if (!component)
-                    {
-                        err = "'" + target.GetName() + "' has no " + C::StaticType().GetName();
-                        return false;
-                    }
-                    set(static_cast<UITableView&>(self), component);
-                    return true;
-                },
-                error);
-        });
+    RecycledListFields::Field<UITableView>(name, "expected a number of seconds, 0 or more",
+                                           [set](UITableView& t, const Words& v)
+                                           {
+                                               float f = 0;
+                                               return RecycledListFields::OneFloat(v, f) && f >= 0 &&
+                                                      (set(t, f), true);
+                                           });
 }
 
 [[maybe_unused]] const bool s_Fields = []
@@ -137,32 +88,34 @@ template <class C, class S> void ReferenceField(const char* name, S set)
     IntField("m_Alignment", 0, 8, [](UITableView& t, int n) { t.SetAlignment(n); });
     IntField("m_ChildAlignment", 0, 8, [](UITableView& t, int n) { t.SetChildAlignment(n); });
     RecycledListFields::Padding<UITableView>("m_Padding");
-    Field("m_Spacing", "expected two numbers",
-          [](UITableView& t, const Words& v)
-          {
-              Vector2 spacing;
-              return Engine::StoredFields::ParseVector2(v, spacing) && (t.SetSpacing(spacing), true);
-          });
+    RecycledListFields::Field<UITableView>("m_Spacing", "expected two numbers",
+                                           [](UITableView& t, const Words& v)
+                                           {
+                                               Vector2 spacing;
+                                               return Engine::StoredFields::ParseVector2(v, spacing) &&
+                                                      (t.SetSpacing(spacing), true);
+                                           });
     IntField("m_MaxPerLine", 1, 10000, [](UITableView& t, int n) { t.SetMaxPerLine(n); });
     BoolField("m_Cancelable", [](UITableView& t, bool b) { t.SetCancelable(b); });
     IntField("m_MaxSelection", 0, std::numeric_limits<int>::max(),
              [](UITableView& t, int n) { t.SetMaxSelection(n); });
     BoolField("m_Snapping", [](UITableView& t, bool b) { t.SetSnapping(b); });
     BoolField("m_SnapCellCenter", [](UITableView& t, bool b) { t.SetSnapCellCenter(b); });
-    Field("m_SnapVelocityThreshold", "expected a number",
-          [](UITableView& t, const Words& v)
-          {
-              float f = 0;
-              return OneFloat(v, f) && (t.SetSnapVelocityThreshold(f), true);
-          });
+    RecycledListFields::Field<UITableView>("m_SnapVelocityThreshold", "expected a number",
+                                           [](UITableView& t, const Words& v)
+                                           {
+                                               float f = 0;
+                                               return RecycledListFields::OneFloat(v, f) &&
+                                                      (t.SetSnapVelocityThreshold(f), true);
+                                           });
     BoolField("m_Loop", [](UITableView& t, bool b) { t.SetLoop(b); });
     IntField("m_DelayFrames", 0, std::numeric_limits<int>::max(),
              [](UITableView& t, int n) { t.SetDelayFrames(n); });
-    ReferenceField<Engine::RectangleTransform>(
+    RecycledListFields::Reference<UITableView, Engine::RectangleTransform>(
         "m_Container", [](UITableView& t, Engine::RectangleTransform* r) { t.SetContainer(r); });
-    ReferenceField<UITableViewRecycledContainer>("m_RecycledContainer",
-                                                 [](UITableView& t, UITableViewRecycledContainer* c)
-                                                 { t.SetRecycledContainer(c); });
+    RecycledListFields::Reference<UITableView, UITableViewRecycledContainer>(
+        "m_RecycledContainer",
+        [](UITableView& t, UITableViewRecycledContainer* c) { t.SetRecycledContainer(c); });
     SecondsField("m_LongPressDelay", [](UITableView& t, float f) { t.SetLongPressDelay(f); });
     SecondsField("m_LongPressInterval", [](UITableView& t, float f) { t.SetLongPressInterval(f); });
     return true;

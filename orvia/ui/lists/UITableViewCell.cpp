@@ -1,5 +1,6 @@
 #include "orvia/ui/lists/UITableViewCell.h"
 
+#include "orvia/ui/lists/RecycledListFields.h"
 #include "orvia/ui/lists/UITableView.h"
 
 #include "platform/engine/SceneObject.h"
@@ -49,30 +50,19 @@ void StateField(const char* name, State state)
             }
             return true;
         });
-    Engine::StoredFields::Register(UITableViewCell::StaticType(), "mode",
-                                   [](Engine::Component& c, const Words& value, std::string& error)
-                                   {
-                                       std::string word;
-                                       int n = -1;
-                                       if (Engine::StoredFields::ParseString(value, word))
-                                       {
-                                           if (word == "Fixed")
-                                               n = 0;
-                                           else if (word == "CalcOnce")
-                                               n = 1;
-                                           else if (word == "CalcEvery")
-                                               n = 2;
-                                           else if (!Engine::StoredFields::ParseInt(word, n))
-                                               n = -1;
-                                       }
-                                       if (n < 0 || n > 2)
-                                       {
-                                           error = "expected Fixed, CalcOnce or CalcEvery";
-                                           return false;
-                                       }
-                                       static_cast<UITableViewCell&>(c).mode = UITableViewCell::Mode(n);
-                                       return true;
-                                   });
+    Engine::StoredFields::Register(
+        UITableViewCell::StaticType(), "mode",
+        [](Engine::Component& c, const Words& value, std::string& error)
+        {
+            int n = RecycledListFields::OneChoice(value, {"Fixed", "CalcOnce", "CalcEvery"});
+            if (n < 0 || n > 2)
+            {
+                error = "expected Fixed, CalcOnce or CalcEvery";
+                return false;
+            }
+            static_cast<UITableViewCell&>(c).mode = UITableViewCell::Mode(n);
+            return true;
+        });
     StateField("m_NormalState", State::Normal);
     StateField("m_DimmedState", State::Dimmed);
     StateField("m_SelectedState", State::Selected);

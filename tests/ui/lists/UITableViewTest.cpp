@@ -261,6 +261,21 @@ TEST_F(UITableViewTest, ViewportChangesRebuildAndDelayFramesWait)
     EXPECT_FLOAT_EQ(table->GetMaxScrollPosition(), 500 - 300);
 }
 
+TEST_F(UITableViewTest, TemplateValuesThatDoNotFitKeepTheDefaults)
+{
+    TableSpec spec;
+    spec.fields = "m_MaxPerLine 0\nm_Alignment 9\nm_Padding 1 2 3\nm_MaxSelection 3\nm_LongPressDelay -1";
+    spec.rowMode = "Sideways";
+    UITableView* table = MakeTable(spec, 1);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->GetMaxPerLine(), 1);
+    EXPECT_EQ(table->GetAlignment(), 0);
+    EXPECT_EQ(table->GetMaxSelection(), 3) << "the values that fit still apply";
+    EXPECT_EQ(table->GetCellList()[0]->mode, UITableViewCell::Mode::Fixed);
+    ASSERT_EQ(ShownData(table), std::vector<int>{0});
+    EXPECT_NEAR(Local(Shown(table)[0]).x, 100, 1e-3) << "no padding";
+}
+
 TEST_F(UITableViewTest, ScrollingRecyclesCellsThatLeaveAndReusesThem)
 {
     UITableView* table = MakeTable({}, 20);
