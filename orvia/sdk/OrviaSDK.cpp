@@ -541,6 +541,11 @@ void OrviaSDK::TrackEventOnce(const std::string& eventName, const std::optional<
     Once("AppsFlyer_" + eventName, [&] { TrackEvent(eventName, eventValues); });
 }
 
+bool OrviaSDK::IsTrackedOnce(const std::string& eventName)
+{
+    return Engine::SettingsStore::GetInt("AppsFlyer_" + eventName, 0) != 0;
+}
+
 void OrviaSDK::TrackPurchaseEvent(float revenue, const std::string& contentType, const std::string& contentId,
                                   const std::string& currency)
 {

@@ -213,6 +213,8 @@ public:
     // At most once per installation (the stored setting "AppsFlyer_" + eventName, set to 1 once
     // the event went out).
     static void TrackEventOnce(const std::string& eventName, const std::optional<EventValues>& eventValues);
+    // Whether TrackEventOnce already sent that event on this installation.
+    static bool IsTrackedOnce(const std::string& eventName);
     static void TrackPurchaseEvent(float revenue, const std::string& contentType, const std::string& contentId,
                                    const std::string& currency);
     static void TrackEventFB(const std::string& eventName);

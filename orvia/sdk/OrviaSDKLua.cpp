@@ -114,6 +114,8 @@ std::optional<T::EventValues> EventValues(lua_State* L, int index)
 template <bool kOnce> int TrackEvent(lua_State* L)
 {
     std::string name = LuaBind::Stack<std::string>::Get(L, 1);
+    if (kOnce && T::IsTrackedOnce(name))
+        return 0; // sent before: not even its values are logged again
     std::optional<T::EventValues> values = EventValues(L, 2);
     if constexpr (kOnce)
         T::TrackEventOnce(name, values);

@@ -13,6 +13,9 @@
 #include "platform/lua/LuaRegistry.h"
 #include "tests/platform/lua/LuaTestFixture.h"
 
+#include <filesystem>
+#include <unistd.h>
+
 using Orvia::External::OrviaSDK;
 using Orvia::External::OrviaSDKReceiver;
 
@@ -26,6 +29,11 @@ protected:
     {
         LuaTestFixture::SetUp();
         Engine::FrameLoop::Reset();
+        m_Settings = std::filesystem::temp_directory_path() /
+                     ("orvia-sdk-script-" + std::to_string(::getpid()) + "-" +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(m_Settings);
+        Engine::SettingsStore::SetFolder(m_Settings.string());
         Java::JavaVM::Reset();
         OrviaSDK::ResetForTests();
         Orvia::External::OrviaSDKUtil::ResetHandles();
@@ -46,6 +54,8 @@ protected:
         OrviaSDK::ResetForTests();
         Java::JavaVM::Reset();
         Engine::FrameLoop::Reset();
+        Engine::SettingsStore::DeleteAll();
+        std::filesystem::remove_all(m_Settings);
         LuaTestFixture::TearDown();
     }
     std::string Seen()
@@ -54,6 +64,8 @@ protected:
         Run("seen = {}");
         return out;
     }
+
+    std::filesystem::path m_Settings;
 };
 
 TEST_F(OrviaSDKScriptTest, ScriptRequestsGetTheirAnswersInALaterFrame)
@@ -161,6 +173,13 @@ TEST_F(OrviaSDKScriptTest, TablesBecomeJavaMaps)
     EXPECT_EQ(Java::JavaVM::CallsTo("GetSubsPurchases").size(), 1u);
 
     EXPECT_NE(Fail("SDK.TrackEvent('e', 5)").find("table expected"), std::string::npos);
+
+    // A once-only event is sent, logged and stored once.
+    m_Log.clear();
+    Run("SDK.TrackEventOnce('first_launch', {day = 1}); SDK.TrackEventOnce('first_launch', {day = 1})");
+    EXPECT_EQ(tracked.size(), 2u);
+    EXPECT_EQ(Messages(Engine::LogLevel::Info), (std::vector<std::string>{"EventArgs:day = 1(integer)"}));
+    EXPECT_TRUE(OrviaSDK::IsTrackedOnce("first_launch"));
 }
 
 } // namespace
