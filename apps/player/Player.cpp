@@ -4,6 +4,7 @@
 
 #include "orvia/host/Main.h"
 #include "orvia/host/NovelDebug.h"
+#include "orvia/host/OrviaLua.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Log.h"
@@ -121,6 +122,8 @@ int RunGame(const PlayerOptions& options)
         Engine::Log::Info("orvia-player: wrote " + std::to_string(capture.GetWrittenCount()) + " frame(s) to " +
                           options.captureDir);
     Engine::FrameLoop::Shutdown();
+    // Before the program's statics go: what the scripts still hold lets go of them on the way.
+    OrviaLua::Shutdown();
     // The default font, materials and frame are made on demand and outlive the objects.
     Engine::UISystem::ReleaseSharedAssets();
 

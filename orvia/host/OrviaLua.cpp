@@ -252,7 +252,7 @@ void OrviaLua::InternalReload()
     state.G.doString(kReloadChunk, "OrviaLuaReload");
 }
 
-void OrviaLua::ShutdownForTests()
+void OrviaLua::Shutdown()
 {
     State& state = GetState();
     if (Engine::SceneObject* ticker = state.m_TickerObject.Get())

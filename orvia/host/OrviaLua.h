@@ -70,8 +70,11 @@ public:
     // files by path, so there is none to hand over.
     static void InitAndroidAssetManager();
 
-    // Tests: closes the state and forgets the package list and the root.
-    static void ShutdownForTests();
+    // Closes the state and forgets the package list and the root. The player calls it at quit,
+    // while the framework's services still exist: objects that scripts still hold go with the
+    // state and may let go of those services as they do.
+    static void Shutdown();
+    static void ShutdownForTests() { Shutdown(); }
 
 private:
     struct State;
