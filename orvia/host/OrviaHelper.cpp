@@ -5,6 +5,7 @@
 #include "orvia/runtime/OrviaTween.h"
 #include "orvia/runtime/Scheduler.h"
 #include "orvia/runtime/SchedulerModule.h"
+#include "orvia/sdk/OrviaSDK.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/Log.h"
@@ -121,6 +122,9 @@ void OrviaHelper::EnsureSetUp()
     // The scripts start over after a reload, and a fresh start has no tweens: the old scripts'
     // go first of all, while the globals their kill actions may use are still there.
     state.m_OnInternalReload.Add(Engine::Action([] { OrviaTween::Clear(); }));
+    // Listeners of the SDK's events and callbacks of its waiting requests belong to the old
+    // scripts too.
+    state.m_OnInternalReload.Add(Engine::Action([] { External::OrviaSDK::ReleaseScriptListeners(); }));
 }
 
 void OrviaHelper::ResetForTests()

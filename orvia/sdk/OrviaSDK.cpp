@@ -624,7 +624,23 @@ void OrviaSDK::InstallUnhandledMessageHandler()
         onReceiveUnhandledMessage.Add(UnhandledMessageHandler());
 }
 
+void OrviaSDK::ReleaseScriptListeners()
+{
+    bool unhandled = onReceiveUnhandledMessage.HasListeners();
+    ClearEvents();
+    if (unhandled)
+        InstallUnhandledMessageHandler();
+}
+
 void OrviaSDK::ResetForTests()
+{
+    ClearEvents();
+    m_LoggedOut = false;
+    s_HasMessagingService = 0;
+    H() = Handles();
+}
+
+void OrviaSDK::ClearEvents()
 {
     onLoginSuccess.Clear();
     onLoginError.Clear();
@@ -647,9 +663,6 @@ void OrviaSDK::ResetForTests()
     onReview2.Clear();
     onReviewNewAmount.Clear();
     onReviewClick.Clear();
-    m_LoggedOut = false;
-    s_HasMessagingService = 0;
-    H() = Handles();
 }
 
 } // namespace Orvia::External

@@ -260,9 +260,18 @@ public:
                              PurchaseSuccessDelegate onPurchaseSuccess);
     };
 
+    // A framework reload starts the scripts over: the old scripts' listeners and the callbacks of
+    // their requests still waiting for an answer go (the new scripts add their own again, which
+    // would otherwise run twice, on the old scripts' state). The standard handler of unhandled
+    // messages stays when it was there.
+    static void ReleaseScriptListeners();
+
     // Tests: every event emptied, the state as at start, the Java class obtained again on next
     // use.
     static void ResetForTests();
+
+private:
+    static void ClearEvents();
 };
 
 } // namespace Orvia::External

@@ -5,6 +5,7 @@
 #include "orvia/host/OrviaBehaviour.h"
 #include "orvia/runtime/OrviaTween.h"
 #include "orvia/runtime/SchedulerModule.h"
+#include "orvia/sdk/OrviaSDK.h"
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/TextAsset.h"
@@ -98,6 +99,24 @@ TEST_F(OrviaHelperTest, ReloadKillsTheTweensOfTheOldScripts)
     EXPECT_EQ(transform->GetLocalPosition().x, x);
     EXPECT_EQ(fresh->GetLocalPosition(), Engine::Vector3(0, 5, 0));
     EXPECT_EQ(journal, (std::vector<std::string>{"old killed", "reload", "new completed"}));
+}
+
+// The old scripts' listeners of the SDK's events go with them (the reloaded scripts add their
+// own again); the standard handler of unhandled answers stays.
+TEST_F(OrviaHelperTest, ReloadDropsTheOldScriptsSdkListeners)
+{
+    using Orvia::External::OrviaSDK;
+    int heard = 0;
+    OrviaSDK::onLogout.Add(Engine::Action([&] { ++heard; }));
+    OrviaSDK::onShare.Add([&](bool) { ++heard; });
+    OrviaSDK::InstallUnhandledMessageHandler();
+    OrviaHelper::Reload();
+    Frames(1);
+    OrviaSDK::onLogout.Invoke();
+    OrviaSDK::onShare.Invoke(true);
+    EXPECT_EQ(heard, 0);
+    EXPECT_EQ(OrviaSDK::onReceiveUnhandledMessage.Count(), 1u);
+    OrviaSDK::ResetForTests();
 }
 
 TEST_F(OrviaHelperTest, BackKeyIsOfferedToTheViewsThenRaised)
