@@ -8,6 +8,7 @@ endforeach()
 orvia_test(orvia_grid_list_tests
   SOURCES
     GridListLuaTest.cpp
+    ListViewEventsTest.cpp
     UIGridViewTest.cpp
     UIListViewTest.cpp
     UIRefreshControlTest.cpp
