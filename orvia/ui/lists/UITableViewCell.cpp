@@ -2,6 +2,7 @@
 
 #include "orvia/ui/lists/RecycledListFields.h"
 #include "orvia/ui/lists/UITableView.h"
+#include "orvia/ui/text/UIText.h"
 
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/StoredFields.h"
@@ -101,6 +102,20 @@ void UITableViewCell::Start()
             trigger = object->AddComponent<UITableViewCellTrigger>();
         if (trigger && trigger != this)
             trigger->SetTableViewCell(this);
+    }
+    // A link clicked in one of the cell's texts reaches the table the cell shows in then.
+    std::vector<UIText*> texts;
+    GetSceneObject()->GetComponentsInChildren(texts, true);
+    Engine::Ref<UITableViewCell> self(this);
+    for (UIText* text : texts)
+    {
+        Engine::Ref<UIText> label(text);
+        text->GetOnLink().Add([self, label](std::string link) {
+            UITableViewCell* cell = self.Get();
+            UITableView* table = cell ? cell->GetTableView() : nullptr;
+            if (table && label && table->onCellTextLink)
+                table->onCellTextLink(table, cell, label.Get(), std::move(link));
+        });
     }
     for (const auto& object : m_StateObjects)
         if (object)

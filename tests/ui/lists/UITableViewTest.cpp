@@ -3,6 +3,7 @@
 // selection and the shown cells, states, touches and long presses, snapping, jumps and loops.
 #include "orvia/ui/lists/UITableView.h"
 #include "orvia/ui/lists/UITableViewRecycledContainer.h"
+#include "orvia/ui/text/UIText.h"
 #include "platform/engine/ui/Button.h"
 #include "tests/ui/lists/TableFixture.h"
 
@@ -274,6 +275,30 @@ TEST_F(UITableViewTest, TemplateValuesThatDoNotFitKeepTheDefaults)
     EXPECT_EQ(table->GetCellList()[0]->mode, UITableViewCell::Mode::Fixed);
     ASSERT_EQ(ShownData(table), std::vector<int>{0});
     EXPECT_NEAR(Local(Shown(table)[0]).x, 100, 1e-3) << "no padding";
+}
+
+// A link clicked in a cell's rich text reaches the table the cell shows in, with the cell and the
+// label; without a listener nothing happens.
+TEST_F(UITableViewTest, ALinkInACellsTextReachesTheTable)
+{
+    TableSpec spec;
+    spec.rowExtra = "      object Caption {\n        RectangleTransform { }\n        Orvia.UIText {\n"
+                    "          m_Content \"<a=shop>shop</a>\"\n        }\n      }\n";
+    UITableView* table = MakeTable(spec, 2);
+    ASSERT_TRUE(table);
+    auto shown = Shown(table);
+    ASSERT_EQ(shown.size(), 2u);
+    UITableViewCell* second = shown[1];
+    auto* caption = second->GetSceneObject()->GetComponentInChildren<Orvia::UIText>(true);
+    ASSERT_NE(caption, nullptr);
+    caption->GetOnLink().Invoke("shop"); // no listener yet
+    std::vector<std::string> heard;
+    table->onCellTextLink = UITableView::OnCellTextLink(
+        [&heard, caption](UITableView*, UITableViewCell* cell, Engine::Component* text, std::string link) {
+            heard.push_back(std::to_string(cell->dataIndex) + " " + link + (text == caption ? " caption" : ""));
+        });
+    caption->GetOnLink().Invoke("shop");
+    EXPECT_EQ(heard, (std::vector<std::string>{"1 shop caption"}));
 }
 
 TEST_F(UITableViewTest, ScrollingRecyclesCellsThatLeaveAndReusesThem)
