@@ -1,7 +1,7 @@
 #pragma once
 // What the recycled-cell lists share about their pools and templates: the pool in use (a pool
 // set from outside, else the list's own, made on first use) and the copying of cell templates
-// by identifier.
+// by identifier, and the showing of a range of cells.
 
 #include "platform/engine/Log.h"
 #include "platform/engine/ObjectTemplate.h"
@@ -75,5 +75,33 @@ private:
     Engine::Ref<Container> m_Current;
     Engine::Ref<Container> m_Own;
 };
+
+// Shows cells start..end of a recycled list: the shown cells outside the range are recycled,
+// then each cell index not shown before gets the item at that index modulo the item count. The
+// count is asked before each cell, since a listener may empty the list meanwhile (the next
+// rebuild catches up). Nothing changes when the range lies within the one already shown.
+template <class Cell, class Recycle, class Add, class Count>
+void ShowCellRange(const std::vector<Engine::Ref<Cell>>& active, int& activeStart, int& activeEnd, int start, int end,
+                   Recycle recycle, Add add, Count count)
+{
+    int oldStart = activeStart, oldEnd = activeEnd;
+    if (oldStart >= 0 && start >= oldStart && end <= oldEnd)
+        return;
+    std::vector<Engine::Ref<Cell>> shown = active;
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it)
+        if (Cell* cell = it->Get(); cell && (cell->cellIndex < start || cell->cellIndex > end))
+            recycle(cell);
+    activeStart = start;
+    activeEnd = end;
+    for (int c = start; c <= end; ++c)
+    {
+        if (oldStart >= 0 && c >= oldStart && c <= oldEnd)
+            continue;
+        int n = count();
+        if (n <= 0)
+            break;
+        add(c, c % n);
+    }
+}
 
 } // namespace Orvia

@@ -596,23 +596,10 @@ void UIScrollView::CalculateActiveCells()
     m_CellScrollValue = std::max(0.0f, moved / page);
     int r = int(std::nearbyint(m_CellScrollValue));
     int start = std::max(0, r - 1), end = std::min(m_ActiveCellMaxIndex, r + 1);
-    int oldStart = m_ActiveCellsStartIndex, oldEnd = m_ActiveCellsEndIndex;
-    if (oldStart >= 0 && start >= oldStart && end <= oldEnd)
-        return;
-    std::vector<Engine::Ref<UIScrollViewCell>> shown = m_ActiveCells;
-    for (auto it = shown.rbegin(); it != shown.rend(); ++it)
-        if (UIScrollViewCell* cell = it->Get(); cell && (cell->cellIndex < start || cell->cellIndex > end))
-            RecycleCell(cell);
-    m_ActiveCellsStartIndex = start;
-    m_ActiveCellsEndIndex = end;
-    for (int p = start; p <= end; ++p)
-    {
-        if (oldStart >= 0 && p >= oldStart && p <= oldEnd)
-            continue;
-        if (m_Datas.empty())
-            break;
-        AddCell(p, p % int(m_Datas.size()));
-    }
+    ShowCellRange(
+        m_ActiveCells, m_ActiveCellsStartIndex, m_ActiveCellsEndIndex, start, end,
+        [this](UIScrollViewCell* cell) { RecycleCell(cell); }, [this](int p, int data) { AddCell(p, data); },
+        [this] { return int(m_Datas.size()); });
 }
 
 UIScrollViewCell* UIScrollView::DequeueOrCreateCell(const std::string& ident)

@@ -1221,24 +1221,10 @@ void UITableView::CalculateActiveCells()
     int start = 0, end = -1;
     if (!CalculateCurrentActiveCellRange(start, end))
         return;
-    int oldStart = m_ActiveCellsStartIndex, oldEnd = m_ActiveCellsEndIndex;
-    if (oldStart >= 0 && start >= oldStart && end <= oldEnd)
-        return;
-    std::vector<Engine::Ref<UITableViewCell>> shown = m_ActiveCells;
-    for (auto it = shown.rbegin(); it != shown.rend(); ++it)
-        if (UITableViewCell* cell = it->Get(); cell && (cell->cellIndex < start || cell->cellIndex > end))
-            RecycleCell(cell);
-    m_ActiveCellsStartIndex = start;
-    m_ActiveCellsEndIndex = end;
-    for (int c = start; c <= end; ++c)
-    {
-        if (oldStart >= 0 && c >= oldStart && c <= oldEnd)
-            continue;
-        // A listener may have emptied the table meanwhile; the next rebuild catches up.
-        if (m_Datas.empty())
-            break;
-        AddCell(c, c % int(m_Datas.size()));
-    }
+    ShowCellRange(
+        m_ActiveCells, m_ActiveCellsStartIndex, m_ActiveCellsEndIndex, start, end,
+        [this](UITableViewCell* cell) { RecycleCell(cell); }, [this](int c, int data) { AddCell(c, data); },
+        [this] { return int(m_Datas.size()); });
 }
 
 UITableViewCell* UITableView::DequeueOrCreateCell(const Data& data)
