@@ -147,6 +147,7 @@ void EventSystem::ProcessPress(PointerEventData& data, bool pressed, bool releas
     SceneObject* current = data.pointerCurrentRaycast.gameObject.Get();
     if (pressed)
     {
+        Ref<SceneObject> hit(current);
         data.eligibleForClick = true;
         data.delta = {};
         data.dragging = false;
@@ -176,6 +177,8 @@ void EventSystem::ProcessPress(PointerEventData& data, bool pressed, bool releas
         if (data.pointerDrag)
             EventDispatch::Execute<IInitializePotentialDragHandler, PointerEventData>(
                 data.pointerDrag.Get(), data, &IInitializePotentialDragHandler::OnInitializePotentialDrag);
+        // Handlers may have destroyed what was hit: only what is still alive is reported.
+        EventSystem::pressed.Invoke(data.pointerId, data.position, hit.Get(), press != nullptr || data.pointerDrag);
     }
     if (released)
     {

@@ -11,6 +11,7 @@
 // act at once (outside the frame loop too).
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Delegate.h"
 #include "platform/engine/ui/EventData.h"
 
 #include <map>
@@ -52,6 +53,10 @@ public:
     void Scroll(Vector2 position, Vector2 delta, int pointerId = -1);
     // The state of a pointer that is down or hovering (null when none).
     PointerEventData* GetPointerData(int pointerId);
+
+    // Raised at every press with the pointer id, its position, the topmost object hit (null:
+    // none) and whether a handler took the press, its click or its drag.
+    static inline Event<int, Vector2, SceneObject*, bool> pressed;
 
 protected:
     void OnEnable() override;
