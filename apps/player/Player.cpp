@@ -137,7 +137,8 @@ int RunGame(const PlayerOptions& options)
         Engine::Log::Error("orvia-player: start-up failed");
     else
         Engine::Log::Error("orvia-player: start-up did not complete (stopped after " + std::to_string(frames) +
-                           " frames)");
+                           " frames, with the script classes " + std::to_string(Main::GetRegistrationPercent()) +
+                           "% registered; see \"How many frames start-up needs\" in docs/player.md)");
     return scriptCode != 0 ? scriptCode : 1;
 }
 

@@ -88,7 +88,7 @@ void Main::Launch()
             if (Main* main = self.Get())
                 main->OnPreload();
         }),
-        Engine::Delegate<void(int)>([](int) {}),
+        Engine::Delegate<void(int)>([](int percent) { s_RegistrationPercent = percent; }),
         Engine::Action([] { Engine::Log::Info("lua precomplete."); }),
         Engine::Action([] {
             Engine::Log::Info("lua completed.");

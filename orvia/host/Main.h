@@ -33,6 +33,8 @@ public:
         Failed,    // a start-up stage raised
     };
     static StartupStatus GetStartupStatus() { return s_Status; }
+    // How much of the script class registration, spread over the first frames, is done (0..100).
+    static int GetRegistrationPercent() { return s_RegistrationPercent; }
 
     // The resolution the adjustment gives for a native resolution: unchanged when the short
     // side is 800 or less, otherwise the long side scaled by 0.75 (capped at 1920) and the
@@ -46,7 +48,11 @@ public:
     int GetScreenHeight() const { return m_ScreenHeight; }
 
     // Tests: back to NotStarted.
-    static void ResetForTests() { s_Status = StartupStatus::NotStarted; }
+    static void ResetForTests()
+    {
+        s_Status = StartupStatus::NotStarted;
+        s_RegistrationPercent = 0;
+    }
 
 protected:
     void Awake() override;
@@ -66,6 +72,7 @@ private:
     int m_ScreenWidth = 0;
     int m_ScreenHeight = 0;
     static inline StartupStatus s_Status = StartupStatus::NotStarted;
+    static inline int s_RegistrationPercent = 0;
 };
 
 } // namespace Orvia

@@ -5,9 +5,11 @@
 #include "orvia/host/OrviaHelper.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/SceneObject.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 #include <utility>
 
@@ -149,7 +151,8 @@ void OrviaLua::Run(const std::string& main, Engine::Action onPreload, Engine::De
     {
         state.m_LuaSvr = std::make_unique<LuaBind::LuaServer>();
         state.G = state.m_LuaSvr->State();
-        state.G.SetLoader([](const std::string& name) { return OrviaLua::LoadFile(name); });
+        state.G.SetLoader(LuaBind::NamedLoader(
+            [](const std::string& name, std::string& fileName) { return OrviaLua::LoadFile(name, fileName); }));
 
         // The binding layer's per-frame tick lives on an object of its own that survives scenes.
         if (!state.m_TickerObject)
@@ -203,17 +206,23 @@ void OrviaLua::Run(const std::string& main, Engine::Action onPreload, Engine::De
 
 std::vector<uint8_t> OrviaLua::LoadFile(const std::string& moduleName)
 {
+    std::string fileName;
+    return LoadFile(moduleName, fileName);
+}
+
+std::vector<uint8_t> OrviaLua::LoadFile(const std::string& moduleName, std::string& fileName)
+{
     State& state = Use();
     std::string name = moduleName;
     std::replace(name.begin(), name.end(), '.', '/');
     name += ".lua";
     for (const std::string& package : state.m_PackagePathList)
     {
-        std::vector<uint8_t> bytes = LoadBytes(package + "/" + name);
+        std::vector<uint8_t> bytes = LoadBytes(package + "/" + name, fileName);
         if (!bytes.empty())
             return bytes;
     }
-    std::vector<uint8_t> bytes = LoadBytes(name);
+    std::vector<uint8_t> bytes = LoadBytes(name, fileName);
     if (!bytes.empty())
         return bytes;
     throw std::runtime_error("Can't find " + name);
@@ -221,10 +230,27 @@ std::vector<uint8_t> OrviaLua::LoadFile(const std::string& moduleName)
 
 std::vector<uint8_t> OrviaLua::LoadBytes(const std::string& path)
 {
-    std::vector<uint8_t> bytes = Assets::LoadBytes(rootPath() + "/" + path);
+    std::string fileName;
+    return LoadBytes(path, fileName);
+}
+
+std::vector<uint8_t> OrviaLua::LoadBytes(const std::string& path, std::string& fileName)
+{
+    std::string stored = rootPath() + "/" + path;
+    std::vector<uint8_t> bytes = Assets::LoadBytes(stored);
     if (!bytes.empty())
+    {
+        std::string data = OrviaHelper::persistentDataPath() + "/";
+        fileName = stored.starts_with(data) ? stored.substr(data.size()) : stored;
         return bytes;
-    return Assets::LoadTextAssetBytes(path + ".bytes");
+    }
+    std::string asset = path + ".bytes";
+    bytes = Assets::LoadTextAssetBytes(asset);
+    std::error_code ec;
+    // A built-in file is named from the game folder; a bundle's entry by its own name.
+    bool builtIn = std::filesystem::is_regular_file(Engine::Resources::GetRoot() + "/" + asset, ec);
+    fileName = builtIn ? "Resources/" + asset : asset;
+    return bytes;
 }
 
 LuaBind::LuaTable OrviaLua::CreateInstance(const LuaBind::LuaTable& classTable)

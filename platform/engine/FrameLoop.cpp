@@ -4,6 +4,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ScriptError.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Scene.h"
@@ -135,6 +136,10 @@ void RunHooks(FrameStage stage)
         {
             hooks[i].run();
         }
+        catch (const ScriptError& e)
+        {
+            Log::Error(e.Report());
+        }
         catch (const std::exception& e)
         {
             Log::Error("Exception in the " + std::string(StageName(stage)) + " hook '" + hooks[i].name + "': " + e.what());
@@ -218,6 +223,10 @@ void FrameLoop::LogComponentException(ObjectId id, const char* what)
     try
     {
         throw;
+    }
+    catch (const ScriptError& e)
+    {
+        Log::Error(e.Report());
     }
     catch (const std::exception& e)
     {

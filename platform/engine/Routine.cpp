@@ -2,6 +2,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ScriptError.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
 
@@ -65,6 +66,10 @@ void LogException(const RoutineState* state, std::exception_ptr exception)
     try
     {
         std::rethrow_exception(exception);
+    }
+    catch (const ScriptError& e)
+    {
+        Log::Error(e.Report());
     }
     catch (const std::exception& e)
     {

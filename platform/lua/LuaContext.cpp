@@ -84,6 +84,16 @@ std::string LuaContext::ErrorText(lua_State* L, int index)
     return std::string("(error object is a ") + luaL_typename(L, index) + " value)";
 }
 
+std::vector<uint8_t> LuaContext::LoadModule(const std::string& moduleName, std::string& chunkName) const
+{
+    if (!loader)
+        throw LuaException("no script loader is set (loading " + moduleName + ")");
+    std::string fileName;
+    std::vector<uint8_t> bytes = loader(moduleName, fileName);
+    chunkName = "@" + (fileName.empty() ? moduleName : fileName);
+    return bytes;
+}
+
 int LuaContext::Traceback(lua_State* L)
 {
     LuaContext* ctx = From(L);

@@ -41,6 +41,9 @@ struct LuaShared
 
 // Module name -> file bytes. A missing module throws (the host gives the message).
 using Loader = std::function<std::vector<uint8_t>(const std::string& moduleName)>;
+// The same, also naming the file the bytes came from, as error lines and tracebacks show it
+// (left empty: the module name is used).
+using NamedLoader = std::function<std::vector<uint8_t>(const std::string& moduleName, std::string& fileName)>;
 
 class LuaContext
 {
@@ -76,7 +79,10 @@ public:
     // description of the value).
     static std::string ErrorText(lua_State* L, int index);
 
-    Loader loader;
+    NamedLoader loader;
+    // The module's bytes through the loader and the chunk name to load them with ("@" and the
+    // file's name); throws when no loader is set or the module is missing.
+    std::vector<uint8_t> LoadModule(const std::string& moduleName, std::string& chunkName) const;
 
     // Classes, by type key (TypeKey<T>) and by engine type for engine objects.
     ClassInfo* FindClass(const void* key) const;

@@ -1,6 +1,8 @@
 #pragma once
 // Errors that cross between scripts and the host.
 
+#include "platform/engine/ScriptError.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -8,12 +10,13 @@ namespace LuaBind
 {
 
 // A script error seen by the host: what() is the script's message; Traceback() holds the
-// message followed by the Lua stack traceback when one was taken.
-class LuaException : public std::runtime_error
+// message followed by the Lua stack traceback when one was taken (also the Report() that the
+// frame loop logs).
+class LuaException : public Engine::ScriptError
 {
 public:
     explicit LuaException(const std::string& message, std::string traceback = {})
-        : std::runtime_error(message), m_Traceback(std::move(traceback))
+        : Engine::ScriptError(message, traceback), m_Traceback(std::move(traceback))
     {
     }
     const std::string& Traceback() const { return m_Traceback; }

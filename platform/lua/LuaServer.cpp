@@ -99,11 +99,9 @@ int Import(lua_State* L)
 // Loads a module through the host loader; leaves the chunk on the stack or raises.
 void LoadModule(lua_State* L, const std::string& name)
 {
-    LuaContext* ctx = LuaContext::From(L);
-    if (!ctx->loader)
-        throw std::runtime_error("no script loader is set (loading " + name + ")");
-    std::vector<uint8_t> bytes = ctx->loader(name);
-    if (!LuaState::LoadChunk(L, bytes.data(), bytes.size(), "@" + name))
+    std::string chunkName;
+    std::vector<uint8_t> bytes = LuaContext::From(L)->LoadModule(name, chunkName);
+    if (!LuaState::LoadChunk(L, bytes.data(), bytes.size(), chunkName))
         throw std::runtime_error(LuaContext::ErrorText(L, -1));
 }
 

@@ -25,6 +25,7 @@ public:
     const LuaState& State() const { return m_State; }
     lua_State* L() const { return m_State.L(); }
     void SetLoader(Loader loader) { m_State.SetLoader(std::move(loader)); }
+    void SetLoader(NamedLoader loader) { m_State.SetLoader(std::move(loader)); }
 
     // Registration functions run by Init: by default the engine classes (EngineLua.h) and every
     // LuaRegistry entry; tests and hosts

@@ -71,15 +71,20 @@ LuaValue LuaState::doString(std::string_view text, std::string_view chunkName) c
 LuaValue LuaState::doFile(const std::string& moduleName) const
 {
     lua_State* L = Checked();
-    LuaContext* ctx = LuaContext::From(L);
-    if (!ctx->loader)
-        throw LuaException("no script loader is set (loading " + moduleName + ")");
-    std::vector<uint8_t> bytes = ctx->loader(moduleName);
+    std::string chunkName;
+    std::vector<uint8_t> bytes = LuaContext::From(L)->LoadModule(moduleName, chunkName);
     std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    return doString(text, "@" + moduleName);
+    return doString(text, chunkName);
 }
 
 void LuaState::SetLoader(Loader loader) const
+{
+    if (!loader)
+        return SetLoader(NamedLoader());
+    SetLoader(NamedLoader([loader](const std::string& moduleName, std::string&) { return loader(moduleName); }));
+}
+
+void LuaState::SetLoader(NamedLoader loader) const
 {
     if (lua_State* L = this->L())
         LuaContext::From(L)->loader = std::move(loader);

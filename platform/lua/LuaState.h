@@ -32,11 +32,13 @@ public:
     template <class T> void Set(std::string_view path, const T& value) const;
 
     LuaValue doString(std::string_view text, std::string_view chunkName = "chunk") const;
-    // Loads the module through the loader and runs it with chunk name "@" + moduleName.
+    // Loads the module through the loader and runs it with chunk name "@" and the file's name
+    // as the loader gives it (the module name when it gives none).
     LuaValue doFile(const std::string& moduleName) const;
 
     // The loader used by doFile, the script functions dofile and loadfile, and require.
     void SetLoader(Loader loader) const;
+    void SetLoader(NamedLoader loader) const;
 
     // Calls the class table (a Lua class with a __call metamethod) with no arguments in
     // protected mode and returns a new handle to the instance it gives (empty for nil).
