@@ -42,8 +42,9 @@ int HexValue(char c)
 class Parser
 {
 public:
-    Parser(std::string_view text, const JSON::Reviver* reviver)
-        : m_P(text.data()), m_End(text.data() + text.size()), m_Reviver(reviver)
+    Parser(std::string_view text, const JSON::Reviver* reviver, bool strict = false)
+        : m_Begin(text.data()), m_P(text.data()), m_End(text.data() + text.size()), m_Reviver(reviver),
+          m_Strict(strict)
     {
     }
 
@@ -52,6 +53,12 @@ public:
         JsonValue result = ParseValue();
         if (m_TooDeep)
             return JsonValue();
+        if (m_Strict)
+        {
+            SkipWhite();
+            if (m_P < m_End)
+                Fail(m_P, "text after the value");
+        }
         if (m_Reviver)
             result = (*m_Reviver)(std::string(), result);
         return result;
@@ -63,12 +70,12 @@ private:
         while (m_P < m_End)
         {
             char c = *m_P;
-            if (c == ' ' || (c >= 9 && c <= 13))
+            if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || (!m_Strict && (c == 11 || c == 12)))
             {
                 ++m_P;
                 continue;
             }
-            if (static_cast<unsigned char>(c) >= 0xC2)
+            if (!m_Strict && static_cast<unsigned char>(c) >= 0xC2)
             {
                 const char* q = m_P;
                 if (IsWideSpace(Utf8::Decode(q, m_End)))
@@ -88,15 +95,40 @@ private:
         size_t n = 0;
         while (n < word.size() && m_P + n < m_End && m_P[n] == word[n])
             ++n;
+        if (m_Strict && n != word.size())
+            Fail(m_P, "a value was expected");
         m_P += n;
         return n == word.size();
+    }
+
+    // Strict reading: the error at `at`, with its line and column (both from 1, columns in bytes).
+    [[noreturn]] void Fail(const char* at, const std::string& what) const
+    {
+        int line = 1, column = 1;
+        for (const char* p = m_Begin; p < at && p < m_End; ++p)
+        {
+            if (*p == '\n')
+            {
+                ++line;
+                column = 1;
+            }
+            else
+            {
+                ++column;
+            }
+        }
+        throw JSON::SyntaxError(line, column, what);
     }
 
     JsonValue ParseValue()
     {
         SkipWhite();
         if (m_P >= m_End)
+        {
+            if (m_Strict)
+                Fail(m_P, "the text ends where a value was expected");
             return JsonValue();
+        }
         switch (*m_P)
         {
         case '{':
@@ -115,6 +147,8 @@ private:
         default:
             if (*m_P == '-' || IsDigit(*m_P))
                 return ParseNumber();
+            if (m_Strict)
+                Fail(m_P, "a value was expected");
             Utf8::Decode(m_P, m_End); // one character, no value
             return JsonValue();
         }
@@ -124,6 +158,8 @@ private:
     {
         if (++m_Depth > JSON::kMaxDepth)
             m_TooDeep = true;
+        if (m_TooDeep && m_Strict)
+            Fail(m_P - 1, "nested more than " + std::to_string(JSON::kMaxDepth) + " deep");
         return !m_TooDeep;
     }
 
@@ -134,12 +170,19 @@ private:
             return JsonValue();
         JsonObject object;
         object.Reserve(8);
+        bool wantComma = false;
         for (;;)
         {
             SkipWhite();
             if (m_P >= m_End)
+            {
+                if (m_Strict)
+                    Fail(m_P, "the text ends inside an object");
                 return Leave();
+            }
             char c = *m_P;
+            if (m_Strict)
+                StrictSeparator(c, '}', wantComma, object.Size() == 0, "a member");
             if (c == ',')
             {
                 ++m_P;
@@ -152,17 +195,26 @@ private:
                 return JsonValue(std::move(object));
             }
             if (c != '"')
+            {
+                if (m_Strict)
+                    Fail(m_P, "a member name in double quotes was expected");
                 return Leave();
+            }
             std::string key;
             if (!ReadString(key))
                 return Leave();
             SkipWhite();
             if (m_P >= m_End || *m_P != ':')
+            {
+                if (m_Strict)
+                    Fail(m_P, "':' was expected after the member name");
                 return Leave();
+            }
             ++m_P;
             JsonValue value = ParseValue();
             if (m_TooDeep)
                 return Leave();
+            wantComma = true;
             if (m_Reviver)
             {
                 value = (*m_Reviver)(key, value);
@@ -179,12 +231,19 @@ private:
         if (!Enter())
             return JsonValue();
         JsonValue::Array array;
+        bool wantComma = false;
         for (;;)
         {
             SkipWhite();
             if (m_P >= m_End)
+            {
+                if (m_Strict)
+                    Fail(m_P, "the text ends inside an array");
                 return Leave();
+            }
             char c = *m_P;
+            if (m_Strict)
+                StrictSeparator(c, ']', wantComma, array.empty(), "an element");
             if (c == ',')
             {
                 ++m_P;
@@ -199,10 +258,34 @@ private:
             JsonValue value = ParseValue();
             if (m_TooDeep)
                 return Leave();
+            wantComma = true;
             if (m_Reviver)
                 value = (*m_Reviver)(std::to_string(array.size()), value);
             array.push_back(std::move(value));
         }
+    }
+
+    // Between the members or elements of a strict object or array: after one, a comma or the
+    // closing bracket; at the start, one or the bracket; after a comma, one.
+    void StrictSeparator(char c, char close, bool& wantComma, bool empty, const char* what)
+    {
+        if (wantComma)
+        {
+            if (c == ',')
+            {
+                wantComma = false;
+                m_LastComma = m_P;
+            }
+            else if (c != close)
+            {
+                Fail(m_P, std::string("',' or '") + close + "' was expected");
+            }
+            return;
+        }
+        if (c == ',')
+            Fail(m_P, std::string(what) + " was expected");
+        if (c == close && !empty)
+            Fail(m_LastComma, std::string("a comma before '") + close + "'");
     }
 
     JsonValue Leave()
@@ -265,6 +348,8 @@ private:
         while (m_P < m_End)
         {
             unsigned char c = static_cast<unsigned char>(*m_P);
+            if (m_Strict && c < 0x20)
+                Fail(m_P, "a control character inside a string (write it as an escape)");
             if (c != '"' && c != '\\')
             {
                 wide |= c;
@@ -313,6 +398,8 @@ private:
             {
                 if (m_End - m_P < 4)
                 {
+                    if (m_Strict)
+                        Fail(m_P - 2, "the text ends inside a \\u escape");
                     m_P = m_End;
                     return false;
                 }
@@ -320,6 +407,8 @@ private:
                 for (int i = 0; i < 4; ++i)
                 {
                     int h = HexValue(m_P[i]);
+                    if (h < 0 && m_Strict)
+                        Fail(m_P - 2, "a \\u escape needs four hexadecimal digits");
                     if (h < 0 && FewerCharactersThan(4))
                     {
                         m_P = m_End; // the text ends inside the escape: no value
@@ -334,6 +423,8 @@ private:
                 break;
             }
             default:
+                if (m_Strict)
+                    Fail(m_P - 2, "an unknown escape in a string");
                 // Any other escaped character is dropped, with the rest of its UTF-8 sequence.
                 FlushSurrogate(out, high);
                 --m_P;
@@ -342,6 +433,8 @@ private:
             }
             run = m_P;
         }
+        if (m_Strict)
+            Fail(m_P, "the text ends inside a string");
         return false; // no closing quote
     }
 
@@ -393,9 +486,17 @@ private:
         if (negative)
             ++m_P;
         if (m_P >= m_End || !IsDigit(*m_P))
+        {
+            if (m_Strict)
+                Fail(start, "a digit was expected after '-'");
             return JsonValue(); // a lone minus
+        }
         if (*m_P == '0')
+        {
             ++m_P; // "0123" is the number 0, then 123
+            if (m_Strict && m_P < m_End && IsDigit(*m_P))
+                Fail(start, "a number cannot start with 0 followed by digits");
+        }
         else
             while (m_P < m_End && IsDigit(*m_P))
                 ++m_P;
@@ -406,6 +507,10 @@ private:
             while (m_P < m_End && IsDigit(*m_P))
                 ++m_P;
             real = true;
+        }
+        else if (m_Strict && m_P < m_End && *m_P == '.')
+        {
+            Fail(m_P, "a digit was expected after '.'");
         }
         if (m_P < m_End && (*m_P == 'e' || *m_P == 'E'))
         {
@@ -419,8 +524,28 @@ private:
                     ++m_P;
                 real = exponentSeen = true;
             }
+            else if (m_Strict)
+            {
+                Fail(q, "a digit was expected in the exponent");
+            }
         }
+        if (m_Strict && real)
+            return StrictReal(start);
         return real ? RealNumber(start, exponentSeen) : IntegerNumber(start, negative);
+    }
+
+    // A strict reading keeps every real number as a double: nothing is lost on the way back.
+    JsonValue StrictReal(const char* start)
+    {
+        double d = 0.0;
+        auto result = std::from_chars(start, m_P, d);
+        if (result.ec == std::errc::result_out_of_range)
+        {
+            if (MagnitudeOf(start, m_P) > 0)
+                Fail(start, "a number too large for a double");
+            d = *start == '-' ? -0.0 : 0.0;
+        }
+        return JsonValue(d);
     }
 
     JsonValue IntegerNumber(const char* start, bool negative)
@@ -474,9 +599,12 @@ private:
         return JsonValue(d);
     }
 
+    const char* m_Begin;
     const char* m_P;
     const char* m_End;
     const JSON::Reviver* m_Reviver;
+    bool m_Strict = false;
+    const char* m_LastComma = nullptr;
     int m_Depth = 0;
     bool m_TooDeep = false;
 };
@@ -713,6 +841,18 @@ JsonValue JSON::Parse(std::string_view text, const Reviver& reviver)
     if (nul)
         text = text.substr(0, static_cast<size_t>(static_cast<const char*>(nul) - text.data()));
     Parser parser(text, reviver ? &reviver : nullptr);
+    return parser.ParseDocument();
+}
+
+JSON::SyntaxError::SyntaxError(int line, int column, const std::string& what)
+    : ParseError("line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + what),
+      m_Line(line), m_Column(column)
+{
+}
+
+JsonValue JSON::ParseStrict(std::string_view text)
+{
+    Parser parser(text, nullptr, true);
     return parser.ParseDocument();
 }
 

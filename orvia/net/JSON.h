@@ -30,6 +30,18 @@ public:
     public:
         using std::runtime_error::runtime_error;
     };
+    // A strict reading's error: "line 2, column 7: ',' or '}' was expected".
+    class SyntaxError : public ParseError
+    {
+    public:
+        SyntaxError(int line, int column, const std::string& what);
+        int Line() const { return m_Line; }
+        int Column() const { return m_Column; }
+
+    private:
+        int m_Line;
+        int m_Column;
+    };
 
     // (key, value) → the value to use. Keys are member names, array indexes as decimal text, or
     // "" for the whole text. Returning JSON::undefined drops an object member.
@@ -56,6 +68,10 @@ public:
 
     static JsonValue Parse(std::string_view text) { return Parse(text, nullptr); }
     static JsonValue Parse(std::string_view text, const Reviver& reviver);
+    // The standard grammar only (no leniency: the first departure throws SyntaxError with its
+    // position), and every number with a fraction or an exponent read as a double. For text
+    // that must come back exactly as it was written, such as saved data.
+    static JsonValue ParseStrict(std::string_view text);
 
     static std::string Stringify(const JsonValue& value) { return Stringify(value, nullptr, nullptr, Indent()); }
     static std::string Stringify(const JsonValue& value, const Indent& space)

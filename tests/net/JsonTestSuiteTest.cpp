@@ -165,3 +165,69 @@ TEST(JsonTestSuite, TransformCasesGiveTheDocumentedValues)
 }
 
 } // namespace
+
+TEST(JsonTestSuite, TheStrictReadingAcceptsTheValidFilesAndRefusesTheInvalidOnes)
+{
+    std::vector<std::string> wronglyRefused, wronglyAccepted;
+    for (const auto& entry : fs::directory_iterator(kSuite / "test_parsing"))
+    {
+        std::string name = entry.path().filename().string();
+        std::string text = ReadText(entry.path());
+        bool refused = false;
+        try
+        {
+            JSON::ParseStrict(text);
+        }
+        catch (const JSON::ParseError&)
+        {
+            refused = true;
+        }
+        if (name[0] == 'y' && refused)
+            wronglyRefused.push_back(name);
+        if (name[0] == 'n' && !refused)
+            wronglyAccepted.push_back(name);
+    }
+    EXPECT_EQ(wronglyRefused, std::vector<std::string>{});
+    EXPECT_EQ(wronglyAccepted, std::vector<std::string>{});
+}
+
+TEST(Json, StrictErrorsNameTheirLineAndColumn)
+{
+    struct Case
+    {
+        const char* text;
+        int line, column;
+        const char* what;
+    };
+    const Case cases[] = {
+        {"{\"a\": 1,}", 1, 8, "a comma before '}'"},
+        {"[1,\n  2\n  3]", 3, 3, "',' or ']' was expected"},
+        {"[,1]", 1, 2, "an element was expected"},
+        {"\"tab\there\"", 1, 5, "a control character"},
+        {"\"\\x\"", 1, 2, "an unknown escape"},
+        {"-", 1, 1, "a digit was expected after '-'"},
+        {"1.", 1, 2, "a digit was expected after '.'"},
+        {"1e+", 1, 4, "a digit was expected in the exponent"},
+        {"nul", 1, 1, "a value was expected"},
+        {"\xC2\xA0" "1", 1, 1, "a value was expected"},
+        {"1e999", 1, 1, "a number too large for a double"},
+    };
+    for (const Case& c : cases)
+    {
+        try
+        {
+            JSON::ParseStrict(c.text);
+            ADD_FAILURE() << c.text;
+        }
+        catch (const JSON::SyntaxError& e)
+        {
+            EXPECT_EQ(e.Line(), c.line) << c.text << ": " << e.what();
+            EXPECT_EQ(e.Column(), c.column) << c.text << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.what), std::string::npos) << c.text << ": " << e.what();
+        }
+    }
+    EXPECT_EQ(JSON::ParseStrict("0.1").GetKind(), JsonValue::Kind::Double) << "reals keep every digit";
+    EXPECT_EQ(JSON::ParseStrict("0.1").GetDouble(), 0.1);
+    EXPECT_EQ(JSON::ParseStrict(" [1e-400] ").GetArray()[0].GetDouble(), 0.0);
+    EXPECT_THROW(JSON::ParseStrict(std::string(600, '[') + std::string(600, ']')), JSON::SyntaxError);
+}
