@@ -475,6 +475,35 @@ void Assets::UnloadAllAssets()
         ref->Clear();
 }
 
+std::vector<std::string> Assets::ParseStoredList(std::string_view text)
+{
+    std::vector<std::string> pairs;
+    while (!text.empty())
+    {
+        size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        size_t tab = line.find('\t');
+        if (tab == std::string_view::npos || tab == 0 || tab + 1 == line.size())
+            continue;
+        pairs.emplace_back(line.substr(0, tab));
+        pairs.emplace_back(line.substr(tab + 1));
+    }
+    return pairs;
+}
+
+bool Assets::Initialize()
+{
+    std::string path = OrviaHelper::staticAssetsIndexPath();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return Initialize(std::vector<std::string>());
+    std::vector<uint8_t> bytes = LoadBytes(path);
+    return Initialize(ParseStoredList(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
+}
+
 bool Assets::Initialize(const std::vector<std::string>& updateData)
 {
     EnsureSetUp();

@@ -46,6 +46,12 @@ public:
     // True when everything was unloaded and rebuilt, false when loaded bundles were kept.
     // Pairs whose names could lead out of their folder are refused (logged) and left out.
     static bool Initialize(const std::vector<std::string>& updateData);
+    // The same with the list the game ships (OrviaHelper::staticAssetsIndexPath, as orvia-pack
+    // writes it), or an empty list when it ships none.
+    static bool Initialize();
+    // The pairs of a stored-file list file: one "logical<TAB>stored" per line; lines without a
+    // tab are skipped, CR before LF dropped.
+    static std::vector<std::string> ParseStoredList(std::string_view text);
 
     static Engine::Object* LoadAsset(const std::string& path, const Engine::Type& type);
     // Nothing when there is no asset or it is not a T.

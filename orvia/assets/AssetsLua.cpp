@@ -35,6 +35,7 @@ LUABIND_REGISTER(RegisterAssets)
 {
     r.Class<Assets>("Orvia.Assets")
         .Static("Initialize", [](const std::vector<std::string>& data) { return Assets::Initialize(data); })
+        .Static("Initialize", [] { return Assets::Initialize(); })
         .Static("LoadAsset",
                 [](const std::string& path, const LuaBind::TypeArg& type) {
                     return Assets::LoadAsset(path, TypeOf(type, "LoadAsset"));

@@ -10,6 +10,7 @@
 
 #include "platform/engine/Component.h"
 
+#include <string_view>
 #include <typeinfo>
 #include <vector>
 
@@ -39,6 +40,9 @@ public:
         return static_cast<T*>(c);
     }
     int Count() const { return static_cast<int>(components.size()); }
+    // The first entry whose object has that name, null when none: entries found by name stay
+    // right when the list is reordered.
+    Engine::Component* Find(std::string_view name) const;
 };
 
 } // namespace Orvia

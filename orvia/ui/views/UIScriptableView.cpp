@@ -1,5 +1,6 @@
 #include "orvia/ui/views/UIScriptableView.h"
 
+#include "orvia/ui/views/UIComponentCollection.h"
 #include "orvia/ui/views/UIViewRoot.h"
 #include "orvia/ui/views/UIViewStack.h"
 #include "platform/engine/Log.h"
@@ -7,7 +8,12 @@
 #include "platform/lua/LuaStack.h"
 #include "platform/lua/LuaState.h"
 
+#include <algorithm>
+#include <cctype>
+#include <set>
 #include <stdexcept>
+#include <string_view>
+#include <vector>
 
 namespace Orvia
 {
@@ -32,6 +38,51 @@ std::string StringField(const LuaBind::LuaTable& table, const char* field)
         return std::to_string(v.AsInteger());
     throw std::runtime_error(std::string("the view class has no string field \"") + field + "\" (" + v.TypeName() +
                              ")");
+}
+
+// Edit distance of two short names, ignoring case (a hook name typed in the wrong case is a
+// near miss too).
+size_t Distance(std::string_view a, std::string_view b)
+{
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i)
+    {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j)
+        {
+            size_t above = row[j];
+            bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) ==
+                        std::tolower(static_cast<unsigned char>(b[j - 1]));
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// The known hook a function name was probably meant to be: close to one, but none of them.
+const char* NearMiss(std::string_view name)
+{
+    const char* best = nullptr;
+    size_t bestDistance = 3;
+    for (const char* known : kLifecycleNames)
+    {
+        if (name == known)
+            return nullptr;
+        if (size_t d = Distance(name, known); d < bestDistance)
+            best = known, bestDistance = d;
+    }
+    for (const char* known : kEventNames)
+    {
+        if (name == known)
+            return nullptr;
+        if (size_t d = Distance(name, known); d < bestDistance)
+            best = known, bestDistance = d;
+    }
+    return best;
 }
 
 LuaBind::LuaFunction FunctionField(const LuaBind::LuaTable& table, const char* name)
@@ -122,18 +173,35 @@ template <class... A> void UIScriptableView::Invoke(const LuaBind::LuaFunction& 
 
 template <class... A> void UIScriptableView::CallLifecycle(Lifecycle which, A&&... args)
 {
-    if (!m_This)
+    // Every hook is optional: a view without one simply does nothing at that moment.
+    if (!m_This || !m_Lifecycle[which])
         return;
-    if (!m_Lifecycle[which])
-    {
-        if (!m_MissingLogged[which])
-        {
-            m_MissingLogged[which] = true;
-            Engine::Log::Error("view " + m_Ident + " has no function " + kLifecycleNames[which]);
-        }
-        return;
-    }
     Invoke(m_Lifecycle[which], kLifecycleNames[which], std::forward<A>(args)...);
+}
+
+void UIScriptableView::WarnNearMisses()
+{
+    // Once per view name and function: the same class is made again on every open.
+    static std::set<std::string> s_Warned;
+    auto check = [this](const LuaBind::LuaValue& key, const LuaBind::LuaValue& value) {
+        if (key.GetKind() != LuaBind::LuaValue::Kind::String || value.GetKind() != LuaBind::LuaValue::Kind::Function)
+            return;
+        std::string name = key.AsString();
+        const char* meant = NearMiss(name);
+        if (!meant || s_Warned.size() >= 1024 || !s_Warned.insert(m_Ident + "." + name).second)
+            return;
+        Engine::Log::Warning("view " + m_Ident + ": " + name + " is no view hook and is never called (did you mean " +
+                             meant + "?)");
+    };
+    try
+    {
+        m_Class.ForEach(check);
+        m_This.ForEach(check);
+    }
+    catch (const std::exception& e)
+    {
+        Engine::Log::Error("view " + m_Ident + ": " + e.what());
+    }
 }
 
 template <class... A> void UIScriptableView::CallEvent(EventFn which, A&&... args)
@@ -162,6 +230,11 @@ void UIScriptableView::OnCreated()
     m_This.Set("sceneObject", sceneObject());
     for (int i = 0; i < kLifecycleCount; ++i)
         m_Lifecycle[size_t(i)] = FunctionField(m_This, kLifecycleNames[i]);
+    WarnNearMisses();
+    // The controls of the view's own collection reach its functions without a GetComponents
+    // call (a later one wires nothing twice).
+    if (Engine::Transform* own = transform(); own && own->GetComponent<UIComponentCollection>())
+        GetComponents(own, true);
     CallLifecycle(kOnCreated);
 }
 

@@ -5,8 +5,9 @@
 // calling it makes the instance, which the view creates when its object is made and releases
 // when it is destroyed. Every hook and every control event goes to the instance's function of
 // the same name, called as a method. A script error inside one is logged with its traceback and
-// the view and its root go on; a missing lifecycle function is logged once per view, a missing
-// event function drops the event.
+// the view and its root go on; every lifecycle and event function is optional (a missing one is
+// not called), and a function whose name is close to a hook's without being one is warned
+// about once.
 //
 // Keys the view writes on its instance: "root", "__VIEW__", "transform", "sceneObject",
 // "context" (cleared on close) and "blockBackButton" (false on every opening; the script sets it
@@ -105,6 +106,9 @@ private:
     template <class... A> void CallEvent(EventFn which, A&&... args);
     template <class... A> void Invoke(const LuaBind::LuaFunction& f, const char* name, A&&... args);
     void ReleaseInstance();
+    // Logs (once) the class's or instance's functions whose names are close to a hook's but are
+    // none: a misspelt hook is never called, and nothing else would say so.
+    void WarnNearMisses();
 
     LuaBind::LuaTable m_Class;
     LuaBind::LuaTable m_This;
@@ -112,7 +116,6 @@ private:
     // m_OnCreated ... m_OnLocalized, and the event functions m_OnButtonClick ...
     std::array<LuaBind::LuaFunction, kLifecycleCount> m_Lifecycle;
     std::array<LuaBind::LuaFunction, kEventCount> m_Events;
-    std::array<bool, kLifecycleCount> m_MissingLogged{};
 };
 
 } // namespace Orvia

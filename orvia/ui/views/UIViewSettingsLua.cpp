@@ -1,6 +1,6 @@
 // Script names "Orvia.UIViewSettings" (style, overrideMode, invisibleMode, invisibleLayer,
 // CompleteActiveAnimations, PlayOpenAnimations([callback]), PlayCloseAnimations([callback])),
-// "Orvia.UIComponentCollection" (Count, Get(index)), "Orvia.UIViewOpenAnimation" and
+// "Orvia.UIComponentCollection" (Count, Get(index), Find(name)), "Orvia.UIViewOpenAnimation" and
 // "Orvia.UIViewCloseAnimation" (tween animations: GetTween()).
 
 #include "orvia/ui/views/UIComponentCollection.h"
@@ -32,7 +32,8 @@ LUABIND_REGISTER(RegisterUIViewSettings)
     r.Class<UIComponentCollection>("Orvia.UIComponentCollection")
         .Base<Engine::Component>()
         .Method("Count", &UIComponentCollection::Count)
-        .Method("Get", [](const UIComponentCollection& c, int index) { return c.Get(index); });
+        .Method("Get", [](const UIComponentCollection& c, int index) { return c.Get(index); })
+        .Method("Find", [](const UIComponentCollection& c, const std::string& name) { return c.Find(name); });
     r.Class<UIViewAnimation>("Orvia.UIViewAnimation").Base<OrviaTweenAnimation>();
     r.Class<UIViewOpenAnimation>("Orvia.UIViewOpenAnimation").Base<UIViewAnimation>();
     r.Class<UIViewCloseAnimation>("Orvia.UIViewCloseAnimation").Base<UIViewAnimation>();

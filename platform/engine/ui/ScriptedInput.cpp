@@ -307,22 +307,32 @@ std::vector<std::string_view> Segments(std::string_view path)
     return out;
 }
 
-bool EndsWith(Transform* t, const std::vector<std::string_view>& segments)
+// The object is named by the last segment, and the others name its ancestors in order, each
+// above the one after it (other objects may sit between them).
+bool Matches(Transform* t, const std::vector<std::string_view>& segments)
 {
-    for (auto it = segments.rbegin(); it != segments.rend(); ++it, t = t->GetParent())
-        if (!t || t->GetSceneObject()->GetName() != *it)
+    if (t->GetSceneObject()->GetName() != segments.back())
+        return false;
+    Transform* up = t->GetParent();
+    for (size_t i = segments.size() - 1; i-- > 0;)
+    {
+        while (up && up->GetSceneObject()->GetName() != segments[i])
+            up = up->GetParent();
+        if (!up)
             return false;
+        up = up->GetParent();
+    }
     return true;
 }
 
-SceneObject* FindEnding(Transform* t, const std::vector<std::string_view>& segments)
+SceneObject* FindMatching(Transform* t, const std::vector<std::string_view>& segments)
 {
     if (!t->GetSceneObject()->IsActiveInHierarchy())
         return nullptr;
-    if (EndsWith(t, segments))
+    if (Matches(t, segments))
         return t->GetSceneObject();
     for (Transform* c : t->GetChildren())
-        if (SceneObject* found = FindEnding(c, segments))
+        if (SceneObject* found = FindMatching(c, segments))
             return found;
     return nullptr;
 }
@@ -368,7 +378,7 @@ SceneObject* ScriptedInput::FindTarget(std::string_view path)
     if (rooted)
         return nullptr;
     for (SceneObject* root : roots)
-        if (SceneObject* found = FindEnding(root->GetTransform(), segments))
+        if (SceneObject* found = FindMatching(root->GetTransform(), segments))
             return found;
     return nullptr;
 }

@@ -75,7 +75,9 @@ public:
     void Detach();
 
     // The active scene object a step's path names: the object at that path from a root, else
-    // the first (in hierarchy order) whose path ends with it. Null when none is active.
+    // the first (in hierarchy order) named by the last segment whose ancestors include the
+    // other segments' objects in that order ("List/Row7/Buy" finds List/Container/Row7/Buy).
+    // Null when none is active.
     static SceneObject* FindTarget(std::string_view path);
     // The centre of the object's rectangle in screen pixels from the bottom-left; false when it
     // has no rectangle.

@@ -97,7 +97,8 @@ TEST_F(ViewsLuaTest, ScriptErrorsInHooksAreLoggedAndTheRootGoesOn)
     Frames(2);
     EXPECT_EQ(CountLog(Engine::LogLevel::Error, "opened broke on purpose"), 1);
     EXPECT_EQ(CountLog(Engine::LogLevel::Error, "stack traceback"), 1);
-    EXPECT_EQ(CountLog(Engine::LogLevel::Error, "view B has no function OnFocusChanged"), 1);
+    EXPECT_EQ(CountLog(Engine::LogLevel::Error, "OnFocusChanged"), 0) << "a hook left out is no error";
+    EXPECT_EQ(CountLog(Engine::LogLevel::Warning, "OnFocusChanged"), 0) << "nor a warning";
     EXPECT_TRUE(Named("A")->Is(Phase::Running));
     EXPECT_TRUE(Named("B")->focused);
     // A class without a name or a template path is refused with an error naming the field.
