@@ -5,6 +5,7 @@
 #include "orvia/assets/AssetsManifest.h"
 
 #include "platform/engine/AssetBundleFile.h"
+#include "platform/engine/FileRead.h"
 #include "platform/engine/ObjectTemplate.h"
 #include "platform/luax/LuaX.h"
 
@@ -35,14 +36,6 @@ struct SourceFile
     std::vector<uint8_t> bytes;
 };
 
-bool ReadAll(const fs::path& p, std::vector<uint8_t>& out)
-{
-    std::ifstream in(p, std::ios::binary);
-    if (!in)
-        return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
 
 bool WriteAtomically(const fs::path& p, const std::vector<uint8_t>& bytes, std::string& error)
 {
@@ -265,11 +258,9 @@ bool Packer::Pack(const std::string& source, const std::string& output, const Op
         }
         SourceFile f;
         f.path = rel;
-        if (!ReadAll(src / rel, f.bytes))
-        {
-            error = (src / rel).string() + ": cannot read the file";
+        // An entry is at most 2 GiB once inflated.
+        if (Engine::ReadWholeFile((src / rel).string(), f.bytes, size_t(2) << 30, error) != Engine::FileReadStatus::Ok)
             return false;
-        }
         if (rel.rfind(std::string(kScriptFolder) + "/", 0) == 0)
         {
             // Scripts ship as loose stored files.

@@ -1,6 +1,7 @@
 #include "platform/engine/SettingsStore.h"
 
 #include "platform/engine/Application.h"
+#include "platform/engine/FileRead.h"
 #include "platform/engine/Log.h"
 
 #include <cerrno>
@@ -25,6 +26,8 @@ namespace
 namespace fs = std::filesystem;
 
 constexpr const char* s_FileName = "settings.store";
+// Far beyond what a game keeps in its settings; a store past it is not one.
+constexpr size_t kMaxStoreBytes = 16u << 20;
 constexpr const char* s_Header = "OrviaSettings 1";
 
 using Value = std::variant<int32_t, float, std::string>;
@@ -43,9 +46,14 @@ Store s_Store;
 std::string FolderNow() { return s_Store.folder.empty() ? Application::GetPersistentDataPath() : s_Store.folder; }
 std::string FileIn(const std::string& folder) { return folder + "/" + s_FileName; }
 
-uint64_t Fnv1a(std::string_view bytes)
+// FNV-1a 64. Stores written before the offset basis was corrected carry a sum that starts from
+// the basis with its last digit missing; they still read.
+constexpr uint64_t kFnvOffsetBasis = 14695981039346656037ull;
+constexpr uint64_t kLegacyOffsetBasis = 1469598103934665603ull;
+
+uint64_t Fnv1a(std::string_view bytes, uint64_t basis = kFnvOffsetBasis)
 {
-    uint64_t h = 1469598103934665603ull;
+    uint64_t h = basis;
     for (unsigned char c : bytes)
     {
         h ^= c;
@@ -181,7 +189,7 @@ bool Parse(std::string_view data, std::map<std::string, Value, std::less<>>& out
             return false;
         }
     }
-    if (checksum != Fnv1a(body))
+    if (checksum != Fnv1a(body) && checksum != Fnv1a(body, kLegacyOffsetBasis))
     {
         why = "checksum mismatch";
         return false;
@@ -258,19 +266,18 @@ void Load()
     std::string path = FileIn(s_Store.loadedFolder);
     std::error_code ec;
     fs::remove(path + ".tmp", ec); // an interrupted save; the real file is the one that counts
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::string text, why;
+    FileReadStatus read = ReadWholeFile(path, text, kMaxStoreBytes, why);
+    if (read == FileReadStatus::Missing)
         return;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    std::string why;
     std::map<std::string, Value, std::less<>> values;
-    if (Parse(buffer.str(), values, why))
+    if (read == FileReadStatus::Ok && Parse(text, values, why))
     {
         s_Store.values = std::move(values);
         return;
     }
-    in.close();
+    if (read != FileReadStatus::Ok)
+        why = why.substr(std::min(why.size(), path.size() + 2));
     fs::rename(path, path + ".corrupt", ec);
     Log::Warning("The settings file " + path + " is damaged (" + why + "); settings start empty" +
                  (ec ? std::string() : ", the damaged file is kept as " + path + ".corrupt"));

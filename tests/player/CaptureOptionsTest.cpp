@@ -1,6 +1,11 @@
+#include "apps/player/Player.h"
 #include "apps/player/PlayerOptions.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 namespace
 {
@@ -40,6 +45,45 @@ TEST(CaptureOptionsTest, RefusesBadValues)
         EXPECT_FALSE(PlayerOptions::Parse(args, error)) << message;
         EXPECT_NE(error.find(message), std::string::npos) << error;
     }
+}
+
+TEST(CaptureOptionsTest, FilesThatAreNotWhatTheOptionNeedsStopBeforeTheFirstFrame)
+{
+    // Each bad name ends the run with "orvia-player: NAME: why" and status 2, never an abort.
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("orvia-player-files-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "game" / "Resources");
+    fs::create_directories(dir / "folder");
+    std::ofstream(dir / "plain") << "x";
+    const struct
+    {
+        const char* option;
+        std::string value;
+        std::string expect;
+    } cases[] = {
+        {"--input", (dir / "folder").string(), (dir / "folder").string() + ": is a folder, not a file"},
+        {"--input", (dir / "missing").string(), (dir / "missing").string() + ": No such file"},
+        {"--input", "/dev/zero", "/dev/zero: is not a regular file"},
+        {"--capture", (dir / "plain").string(), "cannot make the capture folder " + (dir / "plain").string()},
+        {"--data", (dir / "plain").string(), "cannot create the data folder " + (dir / "plain").string()},
+    };
+    for (const auto& c : cases)
+    {
+        PlayerOptions options;
+        options.game = (dir / "game").string();
+        options.dataDir = (dir / "data").string();
+        options.frames = 1;
+        (std::string(c.option) == "--input"     ? options.inputFile
+         : std::string(c.option) == "--capture" ? options.captureDir
+                                                : options.dataDir) = c.value;
+        ::testing::internal::CaptureStderr();
+        int status = Orvia::Player::RunGame(options);
+        std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, 2) << c.option << " " << c.value;
+        EXPECT_NE(err.find("orvia-player: " + c.expect), std::string::npos) << err;
+    }
+    fs::remove_all(dir);
 }
 
 } // namespace

@@ -281,12 +281,19 @@ UIViewRoot::EntityPtr UIViewRoot::CreateEntity(const UIView::Class& type, const 
 
 void UIViewRoot::OpenEntity(const EntityPtr& entity, Engine::ObjectTemplate* templ)
 {
+    // Every hook may destroy this root (and its views with it): after each, the root checks
+    // that it still exists before it touches itself again.
+    Engine::Ref<UIViewRoot> self(this);
     CleanEntity(*entity);
     UIView& view = *entity->view;
     if (templ)
     {
         UIView::InternalCreated(view, *templ, GetTransform(), false);
-        Engine::SceneObject* object = view.sceneObject();
+        if (!self || entity->removed)
+            return;
+    }
+    if (Engine::SceneObject* object = templ ? view.sceneObject() : nullptr)
+    {
         if (!object->GetComponent<Engine::Canvas>())
             object->AddComponent<Engine::Canvas>();
         auto* tester = object->GetComponent<Engine::GraphicHitTester>();
@@ -299,8 +306,6 @@ void UIViewRoot::OpenEntity(const EntityPtr& entity, Engine::ObjectTemplate* tem
     }
     if (!view.sceneObject())
         throw std::runtime_error("view " + view.GetClass().name + " has no object to open");
-    if (entity->removed)
-        return; // its created hook took it away
     UIStyle style = entity->style ? *entity->style
                     : view.setting() ? view.setting()->GetStyle()
                                      : UIStyle();
@@ -309,11 +314,11 @@ void UIViewRoot::OpenEntity(const EntityPtr& entity, Engine::ObjectTemplate* tem
     entity->style = style;
 
     int target = 0;
-    auto self = std::find(m_Entities.begin(), m_Entities.end(), entity);
+    auto place = std::find(m_Entities.begin(), m_Entities.end(), entity);
     if (style.topmost)
     {
         target = GetTransform()->GetChildCount();
-        for (auto it = self == m_Entities.end() ? self : self + 1; it != m_Entities.end(); ++it)
+        for (auto it = place == m_Entities.end() ? place : place + 1; it != m_Entities.end(); ++it)
         {
             const Entity& e = **it;
             if (e.Is(Entity::Phase::Closing) || !e.view->sceneObject())
@@ -327,7 +332,7 @@ void UIViewRoot::OpenEntity(const EntityPtr& entity, Engine::ObjectTemplate* tem
     }
     else
     {
-        for (auto it = self; it != m_Entities.begin();)
+        for (auto it = place; it != m_Entities.begin();)
         {
             --it;
             const Entity& e = **it;
@@ -341,6 +346,8 @@ void UIViewRoot::OpenEntity(const EntityPtr& entity, Engine::ObjectTemplate* tem
     SetViewVisible(view, true);
     if (entity->Is(Entity::Phase::Opening))
         UIView::InternalOpened(view, entity->context);
+    if (!self)
+        return;
     if (!entity->Is(Entity::Phase::Closing))
         entity->phase = Entity::Phase::Running;
     m_EntityViewChanged = true;
@@ -388,6 +395,7 @@ void UIViewRoot::Close(const EntityPtr& entity, bool destroy, bool checkState, b
     entity->context = nullptr;
     entity->phase = Entity::Phase::Closing;
     UIView& view = *entity->view;
+    Engine::Ref<UIViewRoot> self(this);
     if (view.sceneObject())
     {
         if (UIViewSettings* settings = view.setting())
@@ -397,10 +405,21 @@ void UIViewRoot::Close(const EntityPtr& entity, bool destroy, bool checkState, b
             entity->focused = false;
             UIView::InternalFocusChanged(view, false);
         }
+        if (!self)
+        {
+            // A hook took the whole root away; the views went with it.
+            UIContext::Release(context);
+            return;
+        }
         m_EntityViewChanged = true;
         if (!entity->Is(Entity::Phase::Closing))
             return; // the focus hook opened it again; it keeps the context it has now
         UIView::InternalClosed(view);
+        if (!self)
+        {
+            UIContext::Release(context);
+            return;
+        }
     }
     else
     {
@@ -505,8 +524,11 @@ void UIViewRoot::SetViewFocused(Entity& entity, bool& focused, bool& maskLayerUs
     // The entity is held by the pass while its hooks run.
     if (entity.focused != focused)
     {
+        Engine::Ref<UIViewRoot> self(this);
         entity.focused = focused;
         UIView::InternalFocusChanged(*entity.view, focused);
+        if (!self)
+            return;
     }
     EntityPtr shared;
     for (const EntityPtr& e : m_Entities)
@@ -575,6 +597,7 @@ void UIViewRoot::RunPass()
     bool focused = true, maskLayerUsed = false, eventLayerUsed = false;
     // A snapshot: hooks may change the list; the flag then stops the pass.
     std::vector<EntityPtr> entities = m_Entities;
+    Engine::Ref<UIViewRoot> self(this);
     for (bool topmost : {true, false})
     {
         for (auto it = entities.rbegin(); it != entities.rend() && !m_EntityViewChanged; ++it)
@@ -583,6 +606,8 @@ void UIViewRoot::RunPass()
             if (e.removed || !e.Is(Entity::Phase::Running) || !e.style || e.style->topmost != topmost)
                 continue;
             SetViewFocused(e, focused, maskLayerUsed, eventLayerUsed);
+            if (!self)
+                return; // a focus hook destroyed the root
         }
         if (m_EntityViewChanged)
             return;

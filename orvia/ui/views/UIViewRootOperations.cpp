@@ -197,8 +197,9 @@ void UIViewRoot::FinishOpen(const EntityPtr& entity, Engine::ObjectTemplate* tem
                             ViewCallback callback)
 {
     bool wasOpening = entity->Is(Entity::Phase::Opening);
+    Engine::Ref<UIViewRoot> self(this);
     OpenEntity(entity, templ);
-    if (entity->removed)
+    if (!self || entity->removed)
         return;
     UIViewSettings* settings = entity->view->setting();
     if (!animate || !wasOpening || !settings)
@@ -209,7 +210,6 @@ void UIViewRoot::FinishOpen(const EntityPtr& entity, Engine::ObjectTemplate* tem
     }
     entity->blocking = true;
     TakeBlocker(entity);
-    Engine::Ref<UIViewRoot> self(this);
     settings->PlayOpenAnimations([self, entity, callback] {
         if (UIViewRoot* root = self.Get())
             root->GiveBack(entity->blocker);

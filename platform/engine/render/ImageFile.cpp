@@ -1,5 +1,7 @@
 #include "platform/engine/render/ImageFile.h"
 
+#include "platform/engine/FileRead.h"
+
 #include <png.h>
 
 #include <csetjmp>
@@ -301,19 +303,8 @@ bool ImageFile::WriteFileAtomic(const std::string& path, std::span<const uint8_t
 
 bool ImageFile::ReadFile(const std::string& path, std::vector<uint8_t>& out, std::string& error)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-    {
-        error = "cannot open " + path;
-        return false;
-    }
-    out.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    if (file.bad())
-    {
-        error = "cannot read " + path;
-        return false;
-    }
-    return true;
+    out.clear();
+    return ReadWholeFile(path, out, kMaxFileBytes, error) == FileReadStatus::Ok;
 }
 
 } // namespace Engine

@@ -46,6 +46,8 @@ public:
     // Writes through a temporary file in the same folder and a rename, so a crash never leaves a
     // half-written file under the final name.
     static bool WriteFileAtomic(const std::string& path, std::span<const uint8_t> bytes, std::string& error);
+    // A whole regular file of at most kMaxFileBytes (pictures, fonts, scripted input).
+    static constexpr size_t kMaxFileBytes = size_t(256) << 20;
     static bool ReadFile(const std::string& path, std::vector<uint8_t>& out, std::string& error);
 };
 

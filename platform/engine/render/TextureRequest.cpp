@@ -1,6 +1,7 @@
 #include "platform/engine/render/TextureRequest.h"
 
 #include "platform/engine/FrameLoop.h"
+#include "platform/engine/render/ImageFile.h"
 #include "platform/engine/render/Texture.h"
 
 #include <fstream>
@@ -60,14 +61,12 @@ void TextureRequest::Finish()
         return;
     }
     std::string path = m_Url.substr(scheme.size());
-    std::ifstream in(path, std::ios::binary);
     std::vector<uint8_t> bytes;
-    if (in)
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in && !in.eof())
+    std::string readError;
+    if (!ImageFile::ReadFile(path, bytes, readError))
     {
         m_NetworkError = true;
-        m_Error = "cannot read " + path;
+        m_Error = "cannot read " + readError;
         Complete();
         return;
     }

@@ -1,5 +1,6 @@
 #include "platform/engine/ui/ScriptedInput.h"
 
+#include "platform/engine/FileRead.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
@@ -8,7 +9,6 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
-#include "platform/engine/render/ImageFile.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/RectangleUtility.h"
@@ -281,8 +281,10 @@ bool ScriptedInput::Parse(std::string_view text, std::string& error)
 
 bool ScriptedInput::LoadFile(const std::string& path, std::string& error)
 {
+    // A generous bound for a text of steps: a name that points at something endless fails.
+    constexpr size_t kMaxInputBytes = size_t(64) << 20;
     std::vector<uint8_t> bytes;
-    if (!ImageFile::ReadFile(path, bytes, error))
+    if (ReadWholeFile(path, bytes, kMaxInputBytes, error) != FileReadStatus::Ok)
         return false;
     if (!Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error))
     {

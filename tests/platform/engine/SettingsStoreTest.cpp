@@ -155,7 +155,7 @@ TEST_F(SettingsStoreTest, TheDocumentedExampleReads)
 {
     // The example of docs/formats.md, byte for byte.
     const std::string example = "OrviaSettings 1\ni\tcoins\t-42\ns\tname\tfirst line\\nsecond line\n"
-                                "f\tvolume\t0.100000001\nend\t3\t4886a2e7d56970d2\n";
+                                "f\tvolume\t0.100000001\nend\t3\te4397b067c211e0c\n";
     ASSERT_TRUE(SettingsStore::LoadFromText(example));
     EXPECT_EQ(SettingsStore::GetInt("coins"), -42);
     EXPECT_EQ(SettingsStore::GetFloat("volume"), 0.1f);
@@ -166,4 +166,43 @@ TEST_F(SettingsStoreTest, TheDocumentedExampleReads)
     EXPECT_FALSE(SettingsStore::LoadFromText(example.substr(0, 40), &why));
     EXPECT_EQ(why, "truncated");
     EXPECT_EQ(SettingsStore::GetInt("coins"), -42); // unchanged by the refused text
+
+    // The same store summed from the offset basis with a digit missing, as older saves were,
+    // still reads; the next save writes the standard sum.
+    std::string legacy = example;
+    legacy.replace(legacy.size() - 17, 16, "4886a2e7d56970d2");
+    WriteFile(File(), legacy);
+    SettingsStore::Reload();
+    EXPECT_EQ(SettingsStore::GetString("name"), "first line\nsecond line");
+    ASSERT_TRUE(SettingsStore::Save());
+    EXPECT_EQ(ReadFile(File()), example);
+    EXPECT_TRUE(m_Warnings.empty());
+}
+
+TEST_F(SettingsStoreTest, AStoreThatIsNoFileOrTooLargeIsSetAsideUnread)
+{
+    // A link to an endless device, a folder, and a (sparse) file far larger than any store:
+    // each is judged damaged at once and moved aside, and the store starts empty.
+    ASSERT_TRUE(SettingsStore::Save());
+    for (const char* what : {"device", "folder", "huge"})
+    {
+        m_Warnings.clear();
+        fs::remove_all(File().string() + ".corrupt");
+        fs::remove_all(File());
+        if (std::string(what) == "device")
+            fs::create_symlink("/dev/zero", File());
+        else if (std::string(what) == "folder")
+            fs::create_directory(File());
+        else
+        {
+            WriteFile(File(), "");
+            fs::resize_file(File(), 64u << 20);
+        }
+        SettingsStore::Reload();
+        ASSERT_EQ(m_Warnings.size(), 1u) << what;
+        EXPECT_NE(m_Warnings[0].find("damaged"), std::string::npos) << what;
+        EXPECT_TRUE(fs::exists(fs::symlink_status(File().string() + ".corrupt"))) << what;
+        SettingsStore::SetInt("after", 1);
+        EXPECT_TRUE(SettingsStore::Save()) << what;
+    }
 }

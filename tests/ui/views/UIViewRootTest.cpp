@@ -227,6 +227,49 @@ TEST_F(UIViewRootTest, HooksThatChangeTheViewsFromInside)
     EXPECT_EQ(std::count(Hooks().begin(), Hooks().end(), "D.OnClosed"), 0);
 }
 
+TEST_F(UIViewRootTest, AHookThatDestroysTheRootAtOnceEndsTheRootsWorkQuietly)
+{
+    // Each hook in turn tears the whole screen down from inside, on the synchronous and the
+    // loading path; whatever the root was doing stops without touching the freed root.
+    for (bool async : {false, true})
+        for (const char* hook : {"OnCreated", "OnOpened", "Focus", "Unfocus", "OnClosed", "OnBackButtonPressed"})
+        {
+            SCOPED_TRACE(std::string(hook) + (async ? " async" : ""));
+            if (!m_Root)
+                m_Root = MakeRoot("Root", m_Canvas);
+            Engine::Ref<UIViewRoot> root(m_Root);
+            A::onHook = [&, hook](A&, const std::string& h) {
+                if (h == hook && root)
+                    Engine::Object::DestroyImmediate(root->GetSceneObject());
+            };
+            auto step = [&](const std::function<void()>& act) {
+                if (root)
+                    act();
+                Frames(1);
+            };
+            step([&] {
+                if (async)
+                    m_Root->OpenAsync(Orvia::UIView::ClassOf<A>(), "", kDialog, nullptr, nullptr);
+                else
+                    Open<A>(kDialog);
+            });
+            // A template loads over frames; the rest begins once the view is open and focused.
+            for (int i = 0; i < 100 && root && !(Entity<A>() && Entity<A>()->focused); ++i)
+                Frames(1);
+            step([&] { Open<B>(kDialog); });
+            step([&] { m_Root->Close(Entity<B>(), true, true, false); });
+            step([&] {
+                Entity<A>()->view->SetBlockBackButton(true);
+                UIViewRoot::OnBackButtonPressed();
+            });
+            step([&] { m_Root->Close(Entity<A>(), false, true, false); });
+            Frames(2);
+            A::onHook = nullptr;
+            EXPECT_FALSE(root) << "the hook never ran";
+            m_Root = nullptr;
+        }
+}
+
 TEST_F(UIViewRootTest, ClosedViewsHideByTheirModeAndReopenWithoutALoad)
 {
     m_Root->m_InvisibleMode = Orvia::UIInvisibleMode::SetLayer;

@@ -1,0 +1,29 @@
+#pragma once
+// Reading a whole file the program did not write itself (a game's input, a store, a picture).
+// Only regular files are read, and only up to a limit: a folder, a device or a pipe named
+// where a file was expected, or a file that grows without end, gives a clear error instead of
+// an exception, a hang or memory that runs out.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Engine
+{
+
+enum class FileReadStatus
+{
+    Ok,
+    Missing,     // nothing by that name
+    NotAFile,    // a folder, a device, a pipe
+    TooLarge,    // more than the limit
+    Failed,      // refused or broken while reading
+};
+
+// Appends nothing on failure; `error` then reads "PATH: why".
+FileReadStatus ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes,
+                             std::string& error);
+FileReadStatus ReadWholeFile(const std::string& path, std::string& out, size_t maxBytes, std::string& error);
+
+} // namespace Engine
