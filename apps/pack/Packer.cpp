@@ -36,7 +36,6 @@ struct SourceFile
     std::vector<uint8_t> bytes;
 };
 
-
 bool WriteAtomically(const fs::path& p, const std::vector<uint8_t>& bytes, std::string& error)
 {
     std::error_code ec;
@@ -259,7 +258,8 @@ bool Packer::Pack(const std::string& source, const std::string& output, const Op
         SourceFile f;
         f.path = rel;
         // An entry is at most 2 GiB once inflated.
-        if (Engine::ReadWholeFile((src / rel).string(), f.bytes, size_t(2) << 30, error) != Engine::FileReadStatus::Ok)
+        if (Engine::ReadWholeFile((src / rel).string(), f.bytes, size_t(2) << 30, error) !=
+            Engine::FileReadStatus::Ok)
             return false;
         if (rel.rfind(std::string(kScriptFolder) + "/", 0) == 0)
         {

@@ -15,10 +15,10 @@ namespace Engine
 enum class FileReadStatus
 {
     Ok,
-    Missing,     // nothing by that name
-    NotAFile,    // a folder, a device, a pipe
-    TooLarge,    // more than the limit
-    Failed,      // refused or broken while reading
+    Missing,  // nothing by that name
+    NotAFile, // a folder, a device, a pipe
+    TooLarge, // more than the limit
+    Failed,   // refused or broken while reading
 };
 
 // Appends nothing on failure; `error` then reads "PATH: why".

@@ -156,7 +156,8 @@ std::string Serialise(const std::map<std::string, Value, std::less<>>& values)
 }
 
 // Parses the whole file or nothing; `why` says what was wrong.
-bool Parse(std::string_view data, std::map<std::string, Value, std::less<>>& out, std::string& why)
+bool Parse(std::string_view data, std::map<std::string, Value, std::less<>>& out, std::string& why,
+           bool* legacySum = nullptr)
 {
     size_t endLine = data.rfind("\nend\t");
     if (data.substr(0, std::strlen(s_Header) + 1) != std::string(s_Header) + "\n")
@@ -189,11 +190,14 @@ bool Parse(std::string_view data, std::map<std::string, Value, std::less<>>& out
             return false;
         }
     }
-    if (checksum != Fnv1a(body) && checksum != Fnv1a(body, kLegacyOffsetBasis))
+    bool legacy = checksum != Fnv1a(body);
+    if (legacy && checksum != Fnv1a(body, kLegacyOffsetBasis))
     {
         why = "checksum mismatch";
         return false;
     }
+    if (legacySum)
+        *legacySum = legacy;
     size_t pos = std::strlen(s_Header) + 1;
     std::string key, text;
     while (pos < body.size())
@@ -271,9 +275,11 @@ void Load()
     if (read == FileReadStatus::Missing)
         return;
     std::map<std::string, Value, std::less<>> values;
-    if (read == FileReadStatus::Ok && Parse(text, values, why))
+    bool legacy = false;
+    if (read == FileReadStatus::Ok && Parse(text, values, why, &legacy))
     {
         s_Store.values = std::move(values);
+        s_Store.dirty = legacy; // the next save rewrites it with the standard sum
         return;
     }
     if (read != FileReadStatus::Ok)

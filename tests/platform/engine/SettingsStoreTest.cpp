@@ -183,7 +183,7 @@ TEST_F(SettingsStoreTest, AStoreThatIsNoFileOrTooLargeIsSetAsideUnread)
 {
     // A link to an endless device, a folder, and a (sparse) file far larger than any store:
     // each is judged damaged at once and moved aside, and the store starts empty.
-    ASSERT_TRUE(SettingsStore::Save());
+    fs::create_directories(File().parent_path());
     for (const char* what : {"device", "folder", "huge"})
     {
         m_Warnings.clear();
