@@ -101,6 +101,7 @@ public:
     {
         // The identity, not the pointer, names it afterwards: the call may have destroyed it.
         ObjectId id = GetObjectId(static_cast<const Object*>(component));
+        Object::FreeLaterScope keep;
         try
         {
             call();

@@ -92,7 +92,39 @@ void Object::DestroyImmediate(Object* object)
     // Handles read as empty from here on, whoever frees the memory.
     Detail::ObjectSlots::Release(object->m_Slot, object);
     if (object->m_Owned)
+        Free(object);
+}
+
+namespace
+{
+std::vector<Object*>& FreeLaterList()
+{
+    static std::vector<Object*> s_List;
+    return s_List;
+}
+} // namespace
+
+void Object::Free(Object* object)
+{
+    if (s_FreeLaterDepth > 0)
+        FreeLaterList().push_back(object);
+    else
         delete object;
+}
+
+Object::FreeLaterScope::~FreeLaterScope()
+{
+    if (--s_FreeLaterDepth > 0)
+        return;
+    // A destructor may destroy more; those join the list and go in the same sweep.
+    std::vector<Object*>& list = FreeLaterList();
+    while (!list.empty())
+    {
+        std::vector<Object*> batch;
+        batch.swap(list);
+        for (Object* o : batch)
+            delete o;
+    }
 }
 
 namespace

@@ -48,11 +48,27 @@ public:
     static void Destroy(Object* object);
     static void DestroyImmediate(Object* object);
 
+    // While one of these is open, an object destroyed at once is unlinked and reads as dead
+    // through every handle as usual, but its memory is given back only when the outermost scope
+    // closes. The frame loop opens one around every call into a component, so the code of an
+    // object whose script callback destroyed it (or its parent) runs to its end on memory that
+    // is still there; it checks its own handle to learn that it is gone.
+    class FreeLaterScope
+    {
+    public:
+        FreeLaterScope() { ++s_FreeLaterDepth; }
+        ~FreeLaterScope();
+        FreeLaterScope(const FreeLaterScope&) = delete;
+        FreeLaterScope& operator=(const FreeLaterScope&) = delete;
+    };
+
     // Keeps the scene object's whole hierarchy (its root) alive across scene changes.
     static void MarkSurviveSceneChange(Object* object);
     static bool IsSurvivingSceneChange(const Object* object);
 
 protected:
+    // Deletes an engine-owned object now, or when the open FreeLaterScope closes.
+    static void Free(Object* object);
     // Runs the destroyed callbacks and unlinks the object; the engine frees it afterwards.
     virtual void DestroyNow() {}
 
@@ -73,6 +89,8 @@ private:
     bool m_DestroyRequested = false;
     bool m_BeingDestroyed = false;
     std::string m_Name;
+
+    static inline int s_FreeLaterDepth = 0;
 };
 
 } // namespace Engine

@@ -104,6 +104,8 @@ void RoutineScheduler::Resume(RoutineState* state)
 {
     state->wait = Wait::Running;
     state->running = true;
+    // The routine may destroy its own component; the memory stays until the step is over.
+    Object::FreeLaterScope keep;
     try
     {
         state->leaf.resume();

@@ -380,7 +380,7 @@ void SceneObject::DestroyNow()
         c->m_BeingDestroyed = true;
         c->m_SceneObject = nullptr;
         Detail::ObjectSlots::Release(GetObjectId(c).slot, c);
-        delete c;
+        Free(c);
     }
     m_Transform = nullptr;
 }

@@ -100,6 +100,33 @@ TEST_F(UIListViewTest, TemplatesAreChosenAndSizedByIdentifierAndRecycledOnlyAmon
     EXPECT_TRUE(Logged(Engine::LogLevel::Error, "no cell template for item 30 (identifier 'Z')"));
 }
 
+TEST_F(UIListViewTest, ACellCallbackThatDestroysTheListEndsThePassQuietly)
+{
+    // The first create, update or recycle callback destroys the whole list at once; the list's
+    // pass over its cells stops there, and the frames after it go on.
+    using Event = Orvia::OnScrollViewCellEvent UIListView::*;
+    for (Event event : {&UIListView::onCellCreate, &UIListView::onCellUpdate, &UIListView::onCellRecycle})
+    {
+        UIListView* list = Build<UIListView>(SingleText());
+        Engine::Ref<UIListView> ref(list);
+        int calls = 0;
+        list->*event = [&](IScrollView*, UIRecyclableCell*, int, int) {
+            ++calls;
+            Engine::Object::DestroyImmediate(ref->GetSceneObject());
+        };
+        list->AddRange(40);
+        Frames(1);
+        if (ref)
+        {
+            // Recycling happens only when cells leave the view; a script asks from a frame.
+            Engine::FrameLoop::GuardCall(list, "JumpTo", [&] { list->JumpTo(30); });
+            Frames(2);
+        }
+        EXPECT_FALSE(ref);
+        EXPECT_EQ(calls, 1);
+    }
+}
+
 TEST_F(UIListViewTest, WithoutAPositiveTemplateSizeTheDefaultIsSixty)
 {
     UIListView* list = Build<UIListView>(ListText("", "0", "-5"));
