@@ -230,12 +230,14 @@ int64_t FileHelper::Length(const std::string& path)
 }
 
 void FileHelper::Download(const std::string& url, const std::string& path, CompleteAction onComplete,
-                          ErrorAction onError, BytesAction onDownloadedBytes, const std::string& expectedMD5)
+                          ErrorAction onError, BytesAction onDownloadedBytes, const std::string& expectedMD5,
+                          uint64_t maxBytes)
 {
     std::string target = Resolve(path, true);
     WebRequestModule::Ensure();
     auto request = WebRequest::Get(url, target);
     request->SetExpectedMD5(expectedMD5);
+    request->SetMaxBytes(maxBytes);
     OrviaHelper::StartRoutine(DownloadRoutine(std::move(request), std::move(onComplete), std::move(onError),
                                               std::move(onDownloadedBytes)));
 }

@@ -39,7 +39,8 @@ public:
     // Downloads `url` into `path` (written only when the whole transfer succeeded); runs as a
     // routine on the framework object. `expectedMD5` (optional) must match before the rename.
     static void Download(const std::string& url, const std::string& path, CompleteAction onComplete,
-                         ErrorAction onError, BytesAction onDownloadedBytes, const std::string& expectedMD5 = "");
+                         ErrorAction onError, BytesAction onDownloadedBytes, const std::string& expectedMD5 = "",
+                         uint64_t maxBytes = 0);
 
     // The folder a path resolves into, normalised; throws std::invalid_argument when it is
     // outside the application's folders, or outside the writable ones for `write`.

@@ -3,8 +3,11 @@
 
 #include "orvia/assets/FileHelper.h"
 #include "orvia/assets/HttpRequest.h"
+#include "orvia/assets/WebRequest.h"
 
 #include "platform/lua/LuaRegistry.h"
+
+#include <stdexcept>
 
 namespace Orvia
 {
@@ -41,12 +44,26 @@ LUABIND_REGISTER(RegisterFileHelper)
         .Static("Download",
                 [](const std::string& url, const std::string& path, const F::CompleteAction& done, const F::ErrorAction& error,
                    const F::BytesAction& progress, const std::string& md5) { F::Download(url, path, done, error, progress, md5); })
+        .Static("Download",
+                [](const std::string& url, const std::string& path, const F::CompleteAction& done, const F::ErrorAction& error,
+                   const F::BytesAction& progress, const std::string& md5, double maxBytes) {
+                    if (!(maxBytes >= 0) || maxBytes > 9007199254740992.0)
+                        throw std::invalid_argument("FileHelper.Download: maxBytes must be 0 or a positive number");
+                    F::Download(url, path, done, error, progress, md5, uint64_t(maxBytes));
+                })
         .StaticProperty("temporaryPath", [] { return F::temporaryPath(); });
 
     r.Class<HttpRequest>("HttpRequest")
         .Static("Post", [](const std::string& url, const std::string& body, const HttpRequest::ResponseAction& onResponse) {
             HttpRequest::Post(url, Bytes(body), onResponse);
-        });
+        })
+        .StaticProperty(
+            "maxAnswerBytes", [] { return double(WebRequest::GetMaxAnswerBytes()); },
+            [](double bytes) {
+                if (!(bytes >= 1) || bytes > 9007199254740992.0)
+                    throw std::invalid_argument("HttpRequest.maxAnswerBytes must be a positive number");
+                WebRequest::SetMaxAnswerBytes(uint64_t(bytes));
+            });
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <random>
 
@@ -22,6 +24,7 @@ struct Multi
     CURLM* handle = nullptr;
     std::vector<std::shared_ptr<WebRequest>> active;
     int stallSeconds = 30;
+    uint64_t maxAnswerBytes = WebRequest::DefaultMaxAnswerBytes;
     std::string caFile;
 
     Multi()
@@ -91,16 +94,26 @@ void WebRequest::SetStallSeconds(int seconds) { M().stallSeconds = std::max(1, s
 int WebRequest::GetStallSeconds() { return M().stallSeconds; }
 void WebRequest::SetCertificateAuthorityFile(std::string path) { M().caFile = std::move(path); }
 size_t WebRequest::ActiveCount() { return M().active.size(); }
+void WebRequest::SetMaxAnswerBytes(uint64_t bytes) { M().maxAnswerBytes = std::max<uint64_t>(1, bytes); }
+uint64_t WebRequest::GetMaxAnswerBytes() { return M().maxAnswerBytes; }
 
 size_t WebRequest::OnData(char* data, size_t size, size_t count, void* self)
 {
     auto* r = static_cast<WebRequest*>(self);
     size_t n = size * count;
+    // Returning less than was given stops the transfer.
+    uint64_t cap = r->m_Post ? M().maxAnswerBytes : r->m_MaxBytes;
+    if (cap > 0 && r->m_Received + n > cap)
+    {
+        r->m_TooLarge = true;
+        return 0;
+    }
     if (r->m_File)
     {
         if (std::fwrite(data, 1, n, r->m_File) != n)
         {
             r->m_WriteFailed = true;
+            r->m_WriteErrno = errno;
             return 0;
         }
     }
@@ -209,8 +222,13 @@ void WebRequest::Finish(int code)
     if (code != CURLE_OK)
     {
         std::string text = m_ErrorBuffer[0] ? m_ErrorBuffer : curl_easy_strerror(CURLcode(code));
-        if (m_WriteFailed)
-            text = "cannot write " + m_FilePath;
+        if (m_TooLarge)
+            std::vector<uint8_t>().swap(m_Data); // no half answer
+        if (m_TooLarge)
+            text = std::string(m_Post ? "the answer" : "the download") + " is larger than " +
+                   std::to_string(m_Post ? M().maxAnswerBytes : m_MaxBytes) + " bytes";
+        else if (m_WriteFailed)
+            text = "cannot write " + m_FilePath + (m_WriteErrno ? std::string(": ") + std::strerror(m_WriteErrno) : "");
         Fail(Result::ConnectionError, text);
         return;
     }
@@ -221,12 +239,14 @@ void WebRequest::Finish(int code)
     }
     if (m_File)
     {
+        // A full disk may show only now, when the last buffered bytes go out.
         bool flushed = std::fflush(m_File) == 0;
-        std::fclose(m_File);
+        int flushErrno = errno;
+        bool closed = std::fclose(m_File) == 0;
         m_File = nullptr;
-        if (!flushed)
+        if (!flushed || !closed)
         {
-            Fail(Result::ConnectionError, "cannot write " + m_FilePath);
+            Fail(Result::ConnectionError, "cannot write " + m_FilePath + ": " + std::strerror(flushed ? errno : flushErrno));
             return;
         }
         if (!m_ExpectedMD5.empty() && FileHelper::GetMD5Hash(m_TempPath, true) != m_ExpectedMD5)

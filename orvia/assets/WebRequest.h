@@ -8,6 +8,9 @@
 // A GET into a file streams into a temporary file beside the target and renames it over the
 // target only after a complete, successful transfer (and a matching digest when one is expected);
 // on any failure or abort the temporary file goes and the old target stays.
+//
+// A post's answer is kept in memory, so it is capped (SetMaxAnswerBytes, 32 MiB by default); a
+// download may be given a cap of its own (SetMaxBytes). Past its cap a transfer fails at once.
 
 #include <cstdint>
 #include <cstdio>
@@ -35,6 +38,8 @@ public:
 
     // Expected MD5 of a downloaded file (32 hex digits); a mismatch fails the download.
     void SetExpectedMD5(std::string digest) { m_ExpectedMD5 = std::move(digest); }
+    // The most bytes this download may bring (0: no limit; a post always has the answer cap).
+    void SetMaxBytes(uint64_t bytes) { m_MaxBytes = bytes; }
     void Send();
     void Abort();
 
@@ -46,6 +51,10 @@ public:
     const std::vector<uint8_t>& GetData() const { return m_Data; }
     uint64_t GetDownloadedBytes() const { return m_Received; }
 
+    static constexpr uint64_t DefaultMaxAnswerBytes = uint64_t(32) << 20;
+    // The largest answer a post keeps (at least 1 byte).
+    static void SetMaxAnswerBytes(uint64_t bytes);
+    static uint64_t GetMaxAnswerBytes();
     // Seconds without progress before a transfer fails (default 30).
     static void SetStallSeconds(int seconds);
     static int GetStallSeconds();
@@ -72,11 +81,14 @@ private:
     char m_ErrorBuffer[256] = {};
     void* m_Easy = nullptr;
     uint64_t m_Received = 0;
+    uint64_t m_MaxBytes = 0;
     int64_t m_ResponseCode = 0;
     Result m_Result = Result::InProgress;
     bool m_Post = false;
     bool m_Sent = false;
     bool m_WriteFailed = false;
+    int m_WriteErrno = 0;
+    bool m_TooLarge = false;
 };
 
 } // namespace Orvia

@@ -25,6 +25,7 @@ void HttpPush::OnOpen()
 {
     m_Stream.Clear(false);
     m_Chunks.Reset();
+    m_Chunks.SetLimit(m_MaxMessageSize);
     m_Framing = Framing::Unknown;
     m_ContentSize = 0;
     HttpSock::OnOpen();
@@ -54,6 +55,11 @@ void HttpPush::OnResponseReceived(std::span<const uint8_t> data)
                 Fail("Malformed Content-Length");
                 return;
             }
+            if (*size > m_MaxMessageSize)
+            {
+                FailTooLarge();
+                return;
+            }
             m_Framing = Framing::Length;
             m_ContentSize = *size;
         }
@@ -75,8 +81,10 @@ void HttpPush::ReadChunks(std::span<const uint8_t> data)
         case ChunkDecoder::Result::End:
             return;
         case ChunkDecoder::Result::Malformed:
-        case ChunkDecoder::Result::TooLarge:
             Fail(m_Chunks.GetError());
+            return;
+        case ChunkDecoder::Result::TooLarge:
+            FailTooLarge();
             return;
         case ChunkDecoder::Result::Chunk:
             NotifyMessageEvent(m_Chunks.TakeChunk());
@@ -86,6 +94,8 @@ void HttpPush::ReadChunks(std::span<const uint8_t> data)
         }
     }
 }
+
+void HttpPush::FailTooLarge() { Fail("Push message larger than " + std::to_string(m_MaxMessageSize) + " bytes"); }
 
 void HttpPush::ReadFixedBodies(std::span<const uint8_t> data)
 {

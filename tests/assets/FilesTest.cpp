@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 
@@ -227,6 +228,66 @@ TEST_F(DownloadTest, FailuresKeepThePreviousFile)
             files += e.is_regular_file();
         EXPECT_EQ(files, 1u) << c.url << ": the temporary file is gone";
     }
+}
+
+TEST_F(DownloadTest, CapsAndAFullDiskStopATransferAndKeepThePreviousFile)
+{
+    int port = StartPeer();
+    std::string base = "http://127.0.0.1:" + std::to_string(port);
+    auto expectKept = [&](const std::shared_ptr<Outcome>& o, const std::string& why) {
+        RunUntil([&] { return o->Ended(); });
+        EXPECT_TRUE(o->error) << why;
+        EXPECT_NE(o->text.find(why), std::string::npos) << o->text;
+        EXPECT_EQ(FileHelper::ReadString("dl/keep.txt"), "good old file") << why;
+        size_t files = 0;
+        for (auto& e : std::filesystem::directory_iterator(Data() + "/dl"))
+            files += e.is_regular_file();
+        EXPECT_EQ(files, 1u) << why << ": the temporary file is gone";
+    };
+
+    // An endless body against a download's own cap.
+    FileHelper::WriteString("dl/keep.txt", "good old file");
+    auto capped = std::make_shared<Outcome>();
+    FileHelper::Download(
+        base + "/endless", "dl/keep.txt", [capped] { capped->complete = true; },
+        [capped](int64_t, std::string text) {
+            capped->error = true;
+            capped->text = std::move(text);
+        },
+        [](uint64_t) {}, "", 200000);
+    expectKept(capped, "the download is larger than 200000 bytes");
+
+    // A disk that fills up half way: the file size limit makes every write past 1 MB fail the
+    // way a full disk does.
+    struct rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    struct rlimit small = before;
+    small.rlim_cur = 1 << 20;
+    auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    auto full = Download(base + "/file/3000000", "dl/keep.txt");
+    RunUntil([&] { return full->Ended(); });
+    setrlimit(RLIMIT_FSIZE, &before);
+    signal(SIGXFSZ, oldHandler);
+    expectKept(full, "cannot write " + Data() + "/dl/keep.txt");
+
+    // An endless answer to a post stops at the answer cap.
+    Orvia::WebRequest::SetMaxAnswerBytes(100000);
+    bool done = false;
+    int64_t code = -1;
+    std::string body, error;
+    Orvia::HttpRequest::Post(base + "/endless", {'x'}, [&](int64_t k, std::string b, std::string e) {
+        done = true;
+        code = k;
+        body = std::move(b);
+        error = std::move(e);
+    });
+    RunUntil([&] { return done; });
+    Orvia::WebRequest::SetMaxAnswerBytes(Orvia::WebRequest::DefaultMaxAnswerBytes);
+    ASSERT_TRUE(done);
+    EXPECT_GE(code, 1);
+    EXPECT_TRUE(body.empty());
+    EXPECT_EQ(error, "the answer is larger than 100000 bytes");
 }
 
 TEST_F(DownloadTest, ADigestThatMatchesLetsTheFileIn)

@@ -1,6 +1,7 @@
 # A loopback HTTP(S) peer for the download and post tests. Prints its port, then serves until
 # stdin closes (the test ends). Paths: /file/N (N bytes of a pattern), /404, /close (promises
-# more than it sends, then closes), /slow (headers, then silence), POST /echo, POST /500.
+# more than it sends, then closes), /slow (headers, then silence), /endless (a body that never
+# ends), POST /echo, POST /endless, POST /500.
 import http.server, socketserver, ssl, sys, threading, time
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -15,8 +16,21 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(data)
 
+    def endless(self):
+        self.send_response(200)
+        self.send_header("Content-Length", str(1 << 40))
+        self.end_headers()
+        block = b"e" * 65536
+        try:
+            while True:
+                self.wfile.write(block)
+        except OSError:
+            self.close_connection = True
+
     def do_GET(self):
-        if self.path.startswith("/file/"):
+        if self.path == "/endless":
+            self.endless()
+        elif self.path.startswith("/file/"):
             n = int(self.path[6:])
             self.body(200, bytes((i * 7) % 251 for i in range(n)))
         elif self.path == "/404":
@@ -44,6 +58,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         data = self.rfile.read(length)
         if self.path == "/echo":
             self.body(200, data)
+        elif self.path == "/endless":
+            self.endless()
         else:
             self.body(500, b"server error")
 
