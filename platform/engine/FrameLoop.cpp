@@ -132,6 +132,8 @@ void RunHooks(FrameStage stage)
     {
         if (!hooks[i].run)
             continue;
+        // Hooks reach scripts too (tweens, sockets, the scheduler): the same rule as for components.
+        Object::FreeLaterScope keep;
         try
         {
             hooks[i].run();
