@@ -18,19 +18,30 @@ int Panic(lua_State* L)
     throw LuaException("unprotected error in call to Lua API (" + message + ")");
 }
 
+// The arguments as print shows them: each through the global tostring (a game may replace
+// it), separated by tabs.
 std::string JoinArguments(lua_State* L)
 {
-    std::string text;
     int n = lua_gettop(L);
+    luaL_checkstack(L, 3, "too many arguments to print");
+    lua_getglobal(L, "tostring");
+    int tostring = lua_gettop(L);
+    std::string text;
     for (int i = 1; i <= n; ++i)
     {
+        lua_pushvalue(L, tostring);
+        lua_pushvalue(L, i);
+        lua_call(L, 1, 1);
         size_t len = 0;
-        const char* s = luaL_tolstring(L, i, &len);
+        const char* s = lua_tolstring(L, -1, &len);
+        if (!s)
+            luaL_error(L, "'tostring' must return a string to 'print'");
         if (i > 1)
             text += '\t';
         text.append(s, len);
         lua_pop(L, 1);
     }
+    lua_settop(L, n);
     return text;
 }
 
@@ -105,13 +116,17 @@ void LoadModule(lua_State* L, const std::string& name)
         throw std::runtime_error(LuaContext::ErrorText(L, -1));
 }
 
+// What the chunk returned (everything above the name).
+int DoFileResults(lua_State* L, int, lua_KContext) { return lua_gettop(L) - 1; }
+
 int DoFile(lua_State* L)
 {
     std::string name = luaL_checkstring(L, 1);
     lua_settop(L, 1);
     LuaGuard::Call(L, "dofile", [&] { return LoadModule(L, name), 0; });
-    lua_call(L, 0, LUA_MULTRET);
-    return lua_gettop(L) - 1;
+    // With a continuation, so that the chunk may yield like any other Lua code.
+    lua_callk(L, 0, LUA_MULTRET, 0, &DoFileResults);
+    return DoFileResults(L, LUA_OK, 0);
 }
 
 // loadfile(name [, mode [, env]]): the chunk (its _ENV set to env when given), or nil and the

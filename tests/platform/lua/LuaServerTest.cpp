@@ -62,6 +62,30 @@ TEST_F(LuaServerTest, PrintFunctionsGoToTheLogAtTheirLevels)
     EXPECT_EQ(Messages(Engine::LogLevel::Warning), std::vector<std::string>{"careful\t2.5"});
 }
 
+TEST_F(LuaServerTest, PrintShowsEachArgumentThroughTheGlobalTostring)
+{
+    // A game's own tostring is the one print uses; one that gives no string is an error.
+    Run("local plain = tostring "
+        "tostring = function(v) return type(v) == 'table' and 'T' or plain(v) end "
+        "print({}, 1) warn({}) tostring = plain");
+    EXPECT_EQ(Messages(Engine::LogLevel::Info), std::vector<std::string>{"T\t1"});
+    EXPECT_EQ(Messages(Engine::LogLevel::Warning), std::vector<std::string>{"T"});
+    EXPECT_CONTAINS(Fail("local plain = tostring tostring = function() return nil end "
+                         "local ok, e = pcall(print, 1) tostring = plain error(e)"),
+                    "'tostring' must return a string to 'print'");
+}
+
+TEST_F(LuaServerTest, AChunkRunByDofileMayYield)
+{
+    // A chapter that waits inside a coroutine, as a story waits for a tap.
+    m_Files["Story.Chapter1"] = "step = 1 local tap = coroutine.yield('wait') step = tap return 'done'";
+    EXPECT_EQ(Run("co = coroutine.wrap(function() return dofile('Story.Chapter1') end) return co()").AsString(),
+              "wait");
+    EXPECT_EQ(G().Get<int>("step"), 1);
+    EXPECT_EQ(Run("return co(7)").AsString(), "done");
+    EXPECT_EQ(G().Get<int>("step"), 7);
+}
+
 TEST_F(LuaServerTest, ImportCopiesANamespaceKeepingDefinedGlobals)
 {
     Register(&RegisterA);
