@@ -81,33 +81,113 @@ bool ImageFile::Decode(std::span<const uint8_t> bytes, DecodedImage& out, std::s
     }
 }
 
+namespace
+{
+// libpng reports errors by longjmp; the handlers keep the message, the reader's bytes come from
+// memory. Only trivially destructible locals live in the function that sets the jump.
+struct PngSource
+{
+    const uint8_t* data;
+    size_t size;
+    size_t at;
+    char message[200];
+};
+
+void PngError(png_structp png, png_const_charp text)
+{
+    auto* src = static_cast<PngSource*>(png_get_error_ptr(png));
+    std::snprintf(src->message, sizeof src->message, "%s", text);
+    png_longjmp(png, 1);
+}
+
+void PngWarning(png_structp, png_const_charp) {}
+
+void PngRead(png_structp png, png_bytep out, size_t length)
+{
+    auto* src = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (length > src->size - src->at)
+        png_error(png, "the file ends early");
+    std::memcpy(out, src->data + src->at, length);
+    src->at += length;
+}
+
+// 0 on success, 1 on a libpng error (message in src), 2 when the size is refused. `rows` is
+// filled once the size is known: `reserve` makes the pixel memory and the row pointers.
+int PngDecodeRaw(png_structp png, png_infop info, PngSource& src, png_uint_32& width, png_uint_32& height,
+                 png_bytep (*reserve)(void* ctx, png_uint_32 w, png_uint_32 h, png_bytepp* rows), void* ctx)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return 1;
+    png_set_read_fn(png, &src, &PngRead);
+    png_read_info(png, info);
+    width = png_get_image_width(png, info);
+    height = png_get_image_height(png, info);
+    png_bytepp rows = nullptr;
+    if (!reserve(ctx, width, height, &rows))
+        return 2;
+    int colorType = png_get_color_type(png, info);
+    // Everything to 8-bit RGBA, with no gamma or colour-space conversion: the stored values are
+    // the values shown, whatever the depth.
+    png_set_expand(png); // palette to RGB, gray below 8 bits to 8, tRNS to alpha
+    if (png_get_bit_depth(png, info) == 16)
+        png_set_scale_16(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
+        png_set_gray_to_rgb(png);
+    if (!(colorType & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS))
+        png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != size_t(width) * 4)
+        png_error(png, "unexpected row layout");
+    png_read_image(png, rows);
+    png_read_end(png, nullptr);
+    return 0;
+}
+
+struct PngPixels
+{
+    std::vector<uint8_t> pixels;
+    std::vector<png_bytep> rows;
+    std::string error;
+};
+
+png_bytep ReservePng(void* ctx, png_uint_32 w, png_uint_32 h, png_bytepp* rows)
+{
+    auto* p = static_cast<PngPixels*>(ctx);
+    if (!CheckSize(w, h, p->error))
+        return nullptr;
+    p->pixels.resize(size_t(w) * h * 4);
+    p->rows.resize(h);
+    for (png_uint_32 y = 0; y < h; ++y)
+        p->rows[y] = p->pixels.data() + size_t(y) * w * 4;
+    *rows = p->rows.data();
+    return p->pixels.data();
+}
+} // namespace
+
 bool ImageFile::DecodePng(std::span<const uint8_t> bytes, DecodedImage& out, std::string& error)
 {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+    PngSource src{bytes.data(), bytes.size(), 0, {}};
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &src, &PngError, &PngWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info)
     {
-        error = std::string("PNG: ") + image.message;
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        error = "PNG: out of memory";
         return false;
     }
-    if (!CheckSize(image.width, image.height, error))
+    PngPixels pixels;
+    png_uint_32 width = 0, height = 0;
+    int result = PngDecodeRaw(png, info, src, width, height, &ReservePng, &pixels);
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (result != 0)
     {
-        png_image_free(&image);
-        error = "PNG: " + error;
+        error = "PNG: " + (result == 2 ? pixels.error : std::string(src.message));
         return false;
     }
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<uint8_t> pixels(size_t(image.width) * image.height * 4);
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
-    {
-        error = std::string("PNG: ") + image.message;
-        png_image_free(&image);
-        return false;
-    }
-    out.width = int(image.width);
-    out.height = int(image.height);
-    out.rgba = std::move(pixels);
+    out.width = int(width);
+    out.height = int(height);
+    out.rgba = std::move(pixels.pixels);
     return true;
 }
 

@@ -3,7 +3,10 @@
 #include "tests/platform/engine/EngineFixture.h"
 #include "tests/platform/render/OwnedAssets.h"
 
+#include <png.h>
+
 #include <filesystem>
+#include <functional>
 
 using namespace Engine;
 
@@ -22,6 +25,64 @@ std::vector<uint8_t> Gradient(int w, int h)
             p[3] = uint8_t(255 - x * 2);
         }
     return rgba;
+}
+
+// A PNG written by libpng itself, with no gAMA, sRGB or iCCP chunk: `sample(x, y, c)` gives
+// channel c of a pixel (palette images: the index), at the given depth.
+std::vector<uint8_t> WritePng(int w, int h, int colorType, int depth, bool interlaced,
+                              const std::function<unsigned(int, int, int)>& sample)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    std::vector<uint8_t> out;
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, size_t n) {
+            auto* o = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
+            o->insert(o->end(), data, data + n);
+        },
+        nullptr);
+    png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), depth, colorType,
+                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    int channels = colorType == PNG_COLOR_TYPE_RGB         ? 3
+                   : colorType == PNG_COLOR_TYPE_RGBA      ? 4
+                   : colorType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
+                                                            : 1;
+    if (colorType == PNG_COLOR_TYPE_PALETTE)
+    {
+        std::vector<png_color> palette(size_t(1) << depth);
+        for (size_t i = 0; i < palette.size(); ++i)
+            palette[i] = {png_byte(i * 37), png_byte(255 - i * 11), png_byte(i * 5)};
+        png_set_PLTE(png, info, palette.data(), int(palette.size()));
+    }
+    png_write_info(png, info);
+    std::vector<std::vector<uint8_t>> rows(size_t(h), std::vector<uint8_t>(size_t(w) * channels * 2 + 1));
+    for (int y = 0; y < h; ++y)
+    {
+        std::vector<uint8_t>& row = rows[size_t(y)];
+        int bit = 0;
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < channels; ++c)
+            {
+                unsigned v = sample(x, y, c) & ((1u << depth) - 1);
+                if (depth == 16)
+                {
+                    row[size_t(bit / 8)] = uint8_t(v >> 8);
+                    row[size_t(bit / 8) + 1] = uint8_t(v);
+                }
+                else
+                    row[size_t(bit / 8)] |= uint8_t(v << (8 - depth - bit % 8));
+                bit += depth;
+            }
+    }
+    std::vector<png_bytep> pointers;
+    for (auto& r : rows)
+        pointers.push_back(r.data());
+    png_write_image(png, pointers.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
 }
 
 class ImageFileTest : public EngineTest::EngineFixture
@@ -59,6 +120,48 @@ TEST_F(ImageFileTest, PngRoundTripIsExactAndJpegIsClose)
         EXPECT_EQ(back.rgba[i + 3], 255); // JPEG has no alpha
     }
     EXPECT_LT(sum / (40 * 30 * 2), 4.0);
+}
+
+TEST_F(ImageFileTest, InterlacedPngsEqualTheirTwinsAndDeepSamplesKeepTheirValues)
+{
+    // Every colour type at every depth it allows, on an odd size that leaves Adam7 passes short.
+    auto sample = [](int x, int y, int c) { return unsigned(x * 5003 + y * 7919 + c * 104729) * 2654435761u >> 7; };
+    const struct
+    {
+        int colorType;
+        std::vector<int> depths;
+    } kinds[] = {
+        {PNG_COLOR_TYPE_GRAY, {1, 2, 4, 8, 16}}, {PNG_COLOR_TYPE_GRAY_ALPHA, {8, 16}}, {PNG_COLOR_TYPE_RGB, {8, 16}},
+        {PNG_COLOR_TYPE_RGBA, {8, 16}},          {PNG_COLOR_TYPE_PALETTE, {1, 2, 4, 8}},
+    };
+    const int w = 13, h = 11;
+    for (const auto& kind : kinds)
+        for (int depth : kind.depths)
+        {
+            SCOPED_TRACE("colour type " + std::to_string(kind.colorType) + ", depth " + std::to_string(depth));
+            std::string error;
+            DecodedImage plain, interlaced;
+            ASSERT_TRUE(ImageFile::Decode(WritePng(w, h, kind.colorType, depth, false, sample), plain, error)) << error;
+            ASSERT_TRUE(ImageFile::Decode(WritePng(w, h, kind.colorType, depth, true, sample), interlaced, error))
+                << error;
+            EXPECT_EQ(interlaced.rgba, plain.rgba);
+            if (depth < 8 || kind.colorType == PNG_COLOR_TYPE_PALETTE)
+                continue;
+            // Direct samples: 8 bits as stored, 16 bits rounded to the nearest 8-bit value, no
+            // brightening for light that nothing says is linear.
+            bool gray = !(kind.colorType & PNG_COLOR_MASK_COLOR);
+            bool alpha = kind.colorType & PNG_COLOR_MASK_ALPHA;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    for (int c = 0; c < 4; ++c)
+                    {
+                        int source = c == 3 ? (alpha ? (gray ? 1 : 3) : -1) : (gray ? 0 : c);
+                        unsigned v = source < 0 ? (1u << depth) - 1 : sample(x, y, source) & ((1u << depth) - 1);
+                        unsigned expected = depth == 16 ? (v * 255 + 32767) / 65535 : v;
+                        ASSERT_EQ(plain.rgba[(size_t(y) * w + size_t(x)) * 4 + size_t(c)], expected)
+                            << x << "," << y << " channel " << c;
+                    }
+        }
 }
 
 TEST_F(ImageFileTest, BadFilesAreClearErrors)
