@@ -13,16 +13,8 @@ namespace Engine
 namespace
 {
 template <class Buffer>
-FileReadStatus ReadInto(const std::string& path, Buffer& out, size_t maxBytes, std::string& error)
+FileReadStatus ReadFd(int fd, const std::string& path, Buffer& out, size_t maxBytes, std::string& error)
 {
-    // Non-blocking so that a pipe with no writer cannot hold the open; the type check follows.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0)
-    {
-        int e = errno;
-        error = path + ": " + std::strerror(e);
-        return e == ENOENT || e == ENOTDIR ? FileReadStatus::Missing : FileReadStatus::Failed;
-    }
     struct stat st = {};
     FileReadStatus status = FileReadStatus::Ok;
     if (::fstat(fd, &st) != 0)
@@ -73,9 +65,24 @@ FileReadStatus ReadInto(const std::string& path, Buffer& out, size_t maxBytes, s
         }
         data.resize(have);
     }
-    ::close(fd);
     if (status == FileReadStatus::Ok)
         out.insert(out.end(), data.begin(), data.end());
+    return status;
+}
+
+template <class Buffer>
+FileReadStatus ReadInto(const std::string& path, Buffer& out, size_t maxBytes, std::string& error)
+{
+    // Non-blocking so that a pipe with no writer cannot hold the open; the type check follows.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+    {
+        int e = errno;
+        error = path + ": " + std::strerror(e);
+        return e == ENOENT || e == ENOTDIR ? FileReadStatus::Missing : FileReadStatus::Failed;
+    }
+    FileReadStatus status = ReadFd(fd, path, out, maxBytes, error);
+    ::close(fd);
     return status;
 }
 } // namespace
@@ -89,6 +96,12 @@ FileReadStatus ReadWholeFile(const std::string& path, std::vector<uint8_t>& out,
 FileReadStatus ReadWholeFile(const std::string& path, std::string& out, size_t maxBytes, std::string& error)
 {
     return ReadInto(path, out, maxBytes, error);
+}
+
+FileReadStatus ReadWholeFile(int fd, const std::string& path, std::vector<uint8_t>& out, size_t maxBytes,
+                             std::string& error)
+{
+    return ReadFd(fd, path, out, maxBytes, error);
 }
 
 } // namespace Engine

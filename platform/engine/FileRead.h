@@ -25,5 +25,8 @@ enum class FileReadStatus
 FileReadStatus ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes,
                              std::string& error);
 FileReadStatus ReadWholeFile(const std::string& path, std::string& out, size_t maxBytes, std::string& error);
+// The same from a descriptor already open (the caller keeps it); `path` names it in errors.
+FileReadStatus ReadWholeFile(int fd, const std::string& path, std::vector<uint8_t>& out, size_t maxBytes,
+                             std::string& error);
 
 } // namespace Engine
