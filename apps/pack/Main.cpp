@@ -13,6 +13,7 @@ int main(int argc, char** argv)
 {
     std::string source, output;
     Orvia::Packer::Options options;
+    options.checkComponents = true;
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--encipher") == 0)

@@ -7,6 +7,9 @@
 #include "platform/engine/AssetBundleFile.h"
 #include "platform/engine/FileRead.h"
 #include "platform/engine/ObjectTemplate.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/StoredFields.h"
+#include "platform/engine/Transform.h"
 #include "platform/luax/LuaX.h"
 
 #include <algorithm>
@@ -90,6 +93,54 @@ bool Encipher(std::vector<uint8_t>& bytes, const std::string& what, std::string&
     }
     bytes.assign(sealed, sealed + length);
     luaX_freeMemory(sealed);
+    return true;
+}
+
+// Applies every field value of the template to a component of its type on a scratch object, to
+// find values the field does not take ("file:line: Image.color: ..."). Values naming assets
+// ("&PATH") or other objects ("@PATH") are left to the run, which has them. The scratch object
+// stays inactive, so that no component wakes up.
+bool CheckFieldValues(const std::vector<Engine::TemplateNode>& nodes, const std::string& file, std::string& error)
+{
+    for (const Engine::TemplateNode& node : nodes)
+    {
+        for (const Engine::TemplateNode::ComponentDesc& desc : node.components)
+        {
+            if (!desc.type)
+                continue;
+            bool transform = desc.type->IsA(Engine::Transform::StaticType());
+            Engine::SceneObject* scratch =
+                transform ? Engine::SceneObject::Create("check", *desc.type) : Engine::SceneObject::Create("check");
+            scratch->SetActive(false);
+            Engine::Component* component = transform ? scratch->GetTransform() : scratch->AddComponent(*desc.type);
+            std::string why;
+            const Engine::TemplateNode::Field* bad = nullptr;
+            for (const Engine::TemplateNode::Field& field : desc.fields)
+            {
+                if (!component || (!field.value.empty() && !field.value[0].empty() &&
+                                   (field.value[0][0] == '&' || field.value[0][0] == '@')))
+                    continue;
+                const Engine::StoredFields::Setter* setter = Engine::StoredFields::Find(*desc.type, field.name);
+                if (setter && !(*setter)(*component, field.value, why))
+                {
+                    bad = &field;
+                    break;
+                }
+            }
+            Engine::Object::DestroyImmediate(scratch);
+            if (bad)
+            {
+                std::string value;
+                for (const std::string& word : bad->value)
+                    value += (value.empty() ? "" : " ") + word;
+                error = file + ":" + std::to_string(bad->line) + ": " + desc.type->GetName() + "." + bad->name +
+                        ": the value '" + value + "' does not fit" + (why.empty() ? "" : " (" + why + ")");
+                return false;
+            }
+        }
+        if (!CheckFieldValues(node.children, file, error))
+            return false;
+    }
     return true;
 }
 
@@ -284,7 +335,10 @@ bool Packer::Pack(const std::string& source, const std::string& output, const Op
                 {
                     std::vector<Engine::TemplateNode> roots;
                     std::string text(f.bytes.begin(), f.bytes.end());
-                    if (!Engine::ObjectTemplate::ParseText(text, (src / rel).string(), roots, error, true))
+                    bool check = options.checkComponents;
+                    if (!Engine::ObjectTemplate::ParseText(text, (src / rel).string(), roots, error, !check))
+                        return false;
+                    if (check && !CheckFieldValues(roots, (src / rel).string(), error))
                         return false;
                     if (!f.scene && roots.size() != 1)
                     {

@@ -32,6 +32,10 @@ public:
         // Encipher bundles and scripts with the build's script key, or with `key` when set.
         bool encipher = false;
         std::optional<Key> key;
+        // Templates and scenes name only component types and fields this program knows, with
+        // values their fields take (orvia-pack links every framework type for this); off for
+        // callers that link only some of them.
+        bool checkComponents = false;
         // Called after each source file: files done, files in all, the file.
         std::function<void(size_t, size_t, const std::string&)> progress;
     };

@@ -153,6 +153,7 @@ TEST_F(PackerTest, BadInputFailsNamingTheFile)
     }
     // The program: a non-zero exit with the file name, plain lines when not on a terminal.
     SetUp();
+    Write("src/Common/Button.tmpl", "object Button {\n}\n"); // the program knows no game types
     Write("src/UI/Broken.tmpl", "object Broken {\n");
     std::string command = std::string(ORVIA_PACK_TOOL) + " " + (m_Root / "src").string() + " " + (m_Root / "out").string() +
                           " > " + (m_Root / "log").string() + " 2>&1";
@@ -184,3 +185,40 @@ TEST_F(PackerTest, EncipheredBundlesReadBackThroughTheRuntime)
 }
 
 } // namespace
+
+TEST_F(PackerTest, TheProgramRefusesUnknownComponentsFieldsAndValuesWithTheirLine)
+{
+    struct Case
+    {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"object A {\n  Imag { }\n}\n", "A.tmpl:2: unknown component type 'Imag'"},
+        {"object A {\n  Image {\n    colour 1 1 1 1\n  }\n}\n", "A.tmpl:3: unknown field 'colour' of Image"},
+        {"object A {\n  RectangleTransform {\n    sizeDelta 10 ten\n  }\n}\n",
+         "A.tmpl:3: RectangleTransform.sizeDelta: the value '10 ten' does not fit"},
+        {"object A {\n  object B {\n    Image {\n      color 1 1\n    }\n  }\n}\n",
+         "A.tmpl:4: Image.color: the value '1 1' does not fit"},
+        {"object A {\n  Orvia.UITableView {\n    m_LongPressDelay soon\n  }\n}\n",
+         "A.tmpl:3: Orvia.UITableView.m_LongPressDelay: the value 'soon' does not fit"},
+    };
+    auto run = [this] {
+        std::string command = std::string(ORVIA_PACK_TOOL) + " " + (m_Root / "alone").string() + " " +
+                              (m_Root / "out").string() + " > " + (m_Root / "log").string() + " 2>&1";
+        return std::system(command.c_str());
+    };
+    for (const Case& c : cases)
+    {
+        fs::remove_all(m_Root / "alone");
+        Write("alone/UI/A.tmpl", c.text);
+        EXPECT_NE(run(), 0) << c.text;
+        EXPECT_NE(Read("log").find(c.message), std::string::npos) << Read("log");
+    }
+    // Values naming assets and objects are left to the run; good values pass.
+    fs::remove_all(m_Root / "alone");
+    Write("alone/UI/A.tmpl", "object A {\n  Image {\n    color 1 0.5 0 1\n    sprite &UI/Star\n  }\n"
+                             "  Orvia.UIComponentCollection {\n    components @B:Button\n  }\n"
+                             "  object B {\n    Button { }\n  }\n}\n");
+    EXPECT_EQ(run(), 0) << Read("log");
+}
