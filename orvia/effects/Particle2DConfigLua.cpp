@@ -28,6 +28,7 @@ void RegisterFields(LuaBind::LuaClassBuilder<Config>& c)
         .Field("emitterYVariance", &Config::emitterYVariance)
         .Field("defaultDuration", &Config::defaultDuration)
         .Field("isLooop", &Config::isLooop)
+        .Field("isLoop", &Config::isLooop) // the same field under its plain spelling
         .Field("lifespan", &Config::lifespan)
         .Field("lifespanVariance", &Config::lifespanVariance)
         .Field("startSize", &Config::startSize)

@@ -75,6 +75,9 @@ LUABIND_REGISTER(RegisterLocale)
                 })
         .Static("LoadAddtional", [](Files files) { Locale::LoadAddtional(files); })
         .Static("LoadAddtional", [](std::string file) { Locale::LoadAddtional({file}); })
+        // The same function under its plain spelling.
+        .Static("LoadAdditional", [](Files files) { Locale::LoadAddtional(files); })
+        .Static("LoadAdditional", [](std::string file) { Locale::LoadAddtional({file}); })
         .Static("RemoveAdditional", [] { Locale::RemoveAdditional(); })
         .RawStatic("GetText", &GetText)
         .Event("onLocalized", Locale::onLocalized());

@@ -34,6 +34,7 @@ LUABIND_REGISTER(RegisterEventTriggerListener)
         .Field("onDeselect", &L::onDeselect)
         .Field("onDrag", &L::onDrag)
         .Field("onDrog", &L::onDrog)
+        .Field("onDrop", &L::onDrog) // the same delegate under its plain spelling
         .Field("onEndDrag", &L::onEndDrag)
         .Field("onInitializePotentialDrag", &L::onInitializePotentialDrag)
         .Field("onMove", &L::onMove)
