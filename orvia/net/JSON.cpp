@@ -3,10 +3,13 @@
 #include "orvia/net/Utf8.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace Orvia
 {
@@ -163,13 +166,15 @@ private:
         return !m_TooDeep;
     }
 
+    // Members and elements are gathered on stacks shared by every level and moved into a vector
+    // of the exact size when their container closes: one allocation per container, none of the
+    // regrowth a vector filled element by element would do.
     JsonValue ParseObject()
     {
         ++m_P;
         if (!Enter())
             return JsonValue();
-        JsonObject object;
-        object.Reserve(8);
+        size_t base = m_Members.size();
         bool wantComma = false;
         for (;;)
         {
@@ -178,11 +183,11 @@ private:
             {
                 if (m_Strict)
                     Fail(m_P, "the text ends inside an object");
-                return Leave();
+                return Leave(m_Members, base);
             }
             char c = *m_P;
             if (m_Strict)
-                StrictSeparator(c, '}', wantComma, object.Size() == 0, "a member");
+                StrictSeparator(c, '}', wantComma, m_Members.size() == base, "a member");
             if (c == ',')
             {
                 ++m_P;
@@ -192,28 +197,31 @@ private:
             {
                 ++m_P;
                 --m_Depth;
-                return JsonValue(std::move(object));
+                std::vector<JsonObject::Member> members(std::make_move_iterator(m_Members.begin() + base),
+                                                        std::make_move_iterator(m_Members.end()));
+                m_Members.erase(m_Members.begin() + static_cast<ptrdiff_t>(base), m_Members.end());
+                return JsonValue(JsonObject::FromMembers(std::move(members)));
             }
             if (c != '"')
             {
                 if (m_Strict)
                     Fail(m_P, "a member name in double quotes was expected");
-                return Leave();
+                return Leave(m_Members, base);
             }
             std::string key;
             if (!ReadString(key))
-                return Leave();
+                return Leave(m_Members, base);
             SkipWhite();
             if (m_P >= m_End || *m_P != ':')
             {
                 if (m_Strict)
                     Fail(m_P, "':' was expected after the member name");
-                return Leave();
+                return Leave(m_Members, base);
             }
             ++m_P;
             JsonValue value = ParseValue();
             if (m_TooDeep)
-                return Leave();
+                return Leave(m_Members, base);
             wantComma = true;
             if (m_Reviver)
             {
@@ -221,7 +229,7 @@ private:
                 if (value.IsUndefined())
                     continue;
             }
-            object.Set(std::move(key), std::move(value));
+            m_Members.emplace_back(std::move(key), std::move(value));
         }
     }
 
@@ -230,7 +238,7 @@ private:
         ++m_P;
         if (!Enter())
             return JsonValue();
-        JsonValue::Array array;
+        size_t base = m_Values.size();
         bool wantComma = false;
         for (;;)
         {
@@ -239,11 +247,11 @@ private:
             {
                 if (m_Strict)
                     Fail(m_P, "the text ends inside an array");
-                return Leave();
+                return Leave(m_Values, base);
             }
             char c = *m_P;
             if (m_Strict)
-                StrictSeparator(c, ']', wantComma, array.empty(), "an element");
+                StrictSeparator(c, ']', wantComma, m_Values.size() == base, "an element");
             if (c == ',')
             {
                 ++m_P;
@@ -253,15 +261,18 @@ private:
             {
                 ++m_P;
                 --m_Depth;
+                JsonValue::Array array(std::make_move_iterator(m_Values.begin() + base),
+                                       std::make_move_iterator(m_Values.end()));
+                m_Values.erase(m_Values.begin() + static_cast<ptrdiff_t>(base), m_Values.end());
                 return JsonValue(std::move(array));
             }
             JsonValue value = ParseValue();
             if (m_TooDeep)
-                return Leave();
+                return Leave(m_Values, base);
             wantComma = true;
             if (m_Reviver)
-                value = (*m_Reviver)(std::to_string(array.size()), value);
-            array.push_back(std::move(value));
+                value = (*m_Reviver)(std::to_string(m_Values.size() - base), value);
+            m_Values.push_back(std::move(value));
         }
     }
 
@@ -288,9 +299,12 @@ private:
             Fail(m_LastComma, std::string("a comma before '") + close + "'");
     }
 
-    JsonValue Leave()
+    // A malformed container is no value; what it gathered so far is dropped. Inner containers
+    // always clear their own part of the stacks, so only this level's part is left to cut.
+    template <class Stack> JsonValue Leave(Stack& stack, size_t base)
     {
         --m_Depth;
+        stack.erase(stack.begin() + static_cast<ptrdiff_t>(base), stack.end());
         return JsonValue();
     }
 
@@ -343,16 +357,38 @@ private:
     {
         ++m_P; // the opening quote
         char32_t high = 0;
-        unsigned char wide = 0; // or of every raw byte: raw non-ASCII text is checked at the end
+        bool illFormed = false; // raw text that is not UTF-8 is repaired once the string is complete
         const char* run = m_P;
         while (m_P < m_End)
         {
+            // Eight plain bytes at a time: no quote, no backslash, no control character, no high
+            // bit (the tests may flag a plain byte too; such bytes then take the path below).
+            while (m_End - m_P >= 8)
+            {
+                uint64_t word;
+                std::memcpy(&word, m_P, 8);
+                constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+                uint64_t quote = word ^ (ones * '"'), backslash = word ^ (ones * '\\');
+                uint64_t special = ((quote - ones) & ~quote) | ((backslash - ones) & ~backslash) |
+                                   ((word - ones * 0x20) & ~word) | word;
+                if (special & highs)
+                    break;
+                m_P += 8;
+            }
+            if (m_P >= m_End)
+                break;
             unsigned char c = static_cast<unsigned char>(*m_P);
             if (m_Strict && c < 0x20)
                 Fail(m_P, "a control character inside a string (write it as an escape)");
+            if (c >= 0x80)
+            {
+                size_t n = Utf8::SequenceLength(m_P, m_End);
+                illFormed |= n == 0;
+                m_P += n ? n : 1;
+                continue;
+            }
             if (c != '"' && c != '\\')
             {
-                wide |= c;
                 ++m_P;
                 continue;
             }
@@ -365,7 +401,7 @@ private:
             if (c == '"')
             {
                 FlushSurrogate(out, high);
-                if ((wide & 0x80) && Utf8::ValidPrefix(out) != out.size())
+                if (illFormed)
                     out = Utf8::Sanitize(out);
                 return true;
             }
@@ -607,7 +643,62 @@ private:
     const char* m_LastComma = nullptr;
     int m_Depth = 0;
     bool m_TooDeep = false;
+    std::vector<JsonObject::Member> m_Members;
+    JsonValue::Array m_Values;
 };
+
+// Output text in a buffer grown with realloc (large blocks move by remapping, not copying) and
+// written through a raw pointer: the writer appends a few bytes at a time, and std::string's
+// per-append checks cost more than the copying itself.
+class Output
+{
+public:
+    Output() = default;
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
+    ~Output() { std::free(m_Data); }
+
+    char* Reserve(size_t n)
+    {
+        if (m_Size + n > m_Capacity)
+        {
+            size_t capacity = std::max(m_Capacity * 2, m_Size + n + 4096);
+            char* data = static_cast<char*>(std::realloc(m_Data, capacity));
+            if (!data)
+                throw std::bad_alloc();
+            m_Data = data;
+            m_Capacity = capacity;
+        }
+        return m_Data + m_Size;
+    }
+    void Commit(char* end) { m_Size = static_cast<size_t>(end - m_Data); }
+    void Put(char c)
+    {
+        *Reserve(1) = c;
+        ++m_Size;
+    }
+    void Put(const char* text, size_t n)
+    {
+        std::memcpy(Reserve(n), text, n);
+        m_Size += n;
+    }
+    void Put(std::string_view text) { Put(text.data(), text.size()); }
+    std::string Take() const { return std::string(m_Data, m_Size); }
+
+private:
+    char* m_Data = nullptr;
+    size_t m_Size = 0;
+    size_t m_Capacity = 0;
+};
+
+// Bytes a string can copy as they are: printable ASCII other than the quote and the backslash.
+constexpr auto kPlainBytes = []
+{
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c)
+        plain[static_cast<size_t>(c)] = c != '"' && c != '\\';
+    return plain;
+}();
 
 class Writer
 {
@@ -626,7 +717,7 @@ public:
         }
         else
             WriteBare(value);
-        return std::move(m_Out);
+        return m_Out.Take();
     }
 
 private:
@@ -636,10 +727,10 @@ private:
         {
         case JsonValue::Kind::None:
         case JsonValue::Kind::Undefined:
-            m_Out += "null";
+            m_Out.Put("null");
             break;
         case JsonValue::Kind::Bool:
-            m_Out += value.GetBool() ? "true" : "false";
+            m_Out.Put(value.GetBool() ? std::string_view("true") : std::string_view("false"));
             break;
         case JsonValue::Kind::Int32:
             Number(value.GetInt32());
@@ -674,97 +765,110 @@ private:
             if (!std::isfinite(v))
             {
                 // Infinity and NaN have no JSON form; ECMAScript writes null too.
-                m_Out += "null";
+                m_Out.Put("null");
                 return;
             }
-        char buffer[64];
-        auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
-        m_Out.append(buffer, result.ptr);
+        char* at = m_Out.Reserve(64);
+        m_Out.Commit(std::to_chars(at, at + 64, v).ptr);
     }
 
-    void Escape(char32_t unit)
+    static char* Escape(char* at, char32_t unit)
     {
         static const char* hex = "0123456789abcdef";
-        char b[6] = {'\\', 'u', hex[(unit >> 12) & 15], hex[(unit >> 8) & 15], hex[(unit >> 4) & 15], hex[unit & 15]};
-        m_Out.append(b, 6);
+        at[0] = '\\';
+        at[1] = 'u';
+        at[2] = hex[(unit >> 12) & 15];
+        at[3] = hex[(unit >> 8) & 15];
+        at[4] = hex[(unit >> 4) & 15];
+        at[5] = hex[unit & 15];
+        return at + 6;
     }
 
     void String(std::string_view s)
     {
-        m_Out += '"';
         const char* p = s.data();
         const char* end = p + s.size();
-        const char* run = p;
+        // Room for the worst case, six bytes per input byte plus the quotes, so the loop never
+        // checks the space it writes to.
+        char* at = m_Out.Reserve(s.size() * 6 + 2);
+        *at++ = '"';
         while (p < end)
         {
-            unsigned char c = static_cast<unsigned char>(*p);
-            if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\')
-            {
+            const char* run = p;
+            while (p < end && kPlainBytes[static_cast<unsigned char>(*p)])
                 ++p;
-                continue;
-            }
-            m_Out.append(run, p);
+            std::memcpy(at, run, static_cast<size_t>(p - run));
+            at += p - run;
+            if (p >= end)
+                break;
+            unsigned char c = static_cast<unsigned char>(*p);
             if (c >= 0x80)
             {
                 char32_t cp = Utf8::Decode(p, end);
                 if (cp >= 0x10000)
                 {
-                    Escape(0xD800 + ((cp - 0x10000) >> 10));
-                    Escape(0xDC00 + ((cp - 0x10000) & 0x3FF));
+                    at = Escape(at, 0xD800 + ((cp - 0x10000) >> 10));
+                    at = Escape(at, 0xDC00 + ((cp - 0x10000) & 0x3FF));
                 }
                 else
-                    Escape(cp);
-                run = p;
+                    at = Escape(at, cp);
                 continue;
             }
+            char short_ = 0;
             switch (c)
             {
-            case '"': m_Out += "\\\""; break;
-            case '\\': m_Out += "\\\\"; break;
-            case 8: m_Out += "\\b"; break;
-            case 12: m_Out += "\\f"; break;
-            case 10: m_Out += "\\n"; break;
-            case 13: m_Out += "\\r"; break;
-            case 9: m_Out += "\\t"; break;
-            default: Escape(c); break; // other control characters: raw ones are not valid JSON
+            case '"': short_ = '"'; break;
+            case '\\': short_ = '\\'; break;
+            case 8: short_ = 'b'; break;
+            case 12: short_ = 'f'; break;
+            case 10: short_ = 'n'; break;
+            case 13: short_ = 'r'; break;
+            case 9: short_ = 't'; break;
+            default: break; // other control characters: raw ones are not valid JSON
             }
+            if (short_)
+            {
+                *at++ = '\\';
+                *at++ = short_;
+            }
+            else
+                at = Escape(at, c);
             ++p;
-            run = p;
         }
-        m_Out.append(run, p);
-        m_Out += '"';
+        *at++ = '"';
+        m_Out.Commit(at);
     }
 
     // Opens the container on its first member and separates the later ones.
     void Separate(bool& any, char open)
     {
-        m_Out += any ? ',' : open;
+        m_Out.Put(any ? ',' : open);
         any = true;
         if (!m_Indent.empty())
         {
-            m_Out += '\n';
-            m_Out += m_Gap;
+            m_Out.Put('\n');
+            m_Out.Put(m_Gap);
         }
     }
 
-    void Close(bool any, const std::string& outer, const char* empty, char close)
+    void Close(bool any, size_t outer, const char* empty, char close)
     {
         if (!any)
         {
-            m_Out += empty;
+            m_Out.Put(empty, 2);
             return;
         }
         if (!m_Indent.empty())
         {
-            m_Out += '\n';
-            m_Out += outer;
+            m_Out.Put('\n');
+            m_Out.Put(m_Gap.data(), outer);
         }
-        m_Out += close;
+        m_Out.Put(close);
     }
 
     void WriteArray(const JsonValue::Array& array)
     {
-        std::string outer = m_Gap;
+        size_t outer = m_Gap.size();
         m_Gap += m_Indent;
         bool any = false;
         for (size_t i = 0; i < array.size(); ++i)
@@ -775,30 +879,37 @@ private:
             else
                 WriteBare(array[i]);
         }
-        m_Gap = outer;
         Close(any, outer, "[]", ']');
+        m_Gap.resize(outer);
     }
 
     void Member(bool& any, const std::string& key, const JsonValue& value)
     {
-        JsonValue replaced;
-        const JsonValue* v = &value;
         if (m_Replacer)
         {
-            replaced = (*m_Replacer)(key, value);
-            v = &replaced;
+            JsonValue replaced = (*m_Replacer)(key, value);
+            WriteMember(any, key, replaced);
         }
-        if (v->IsUndefined())
+        else
+            WriteMember(any, key, value);
+    }
+
+    void WriteMember(bool& any, const std::string& key, const JsonValue& value)
+    {
+        if (value.IsUndefined())
             return;
         Separate(any, '{');
         String(key);
-        m_Out += m_Indent.empty() ? ":" : ": ";
-        WriteBare(*v);
+        if (m_Indent.empty())
+            m_Out.Put(':');
+        else
+            m_Out.Put(": ", 2);
+        WriteBare(value);
     }
 
     void WriteObject(const JsonObject& object)
     {
-        std::string outer = m_Gap;
+        size_t outer = m_Gap.size();
         m_Gap += m_Indent;
         bool any = false;
         if (m_Filter)
@@ -810,15 +921,15 @@ private:
         else
             for (const auto& [key, v] : object)
                 Member(any, key, v);
-        m_Gap = outer;
         Close(any, outer, "{}", '}');
+        m_Gap.resize(outer);
     }
 
     const JSON::Replacer* m_Replacer;
     const std::vector<std::string>* m_Filter;
     std::string m_Indent;
     std::string m_Gap;
-    std::string m_Out;
+    Output m_Out;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "orvia/net/JsonObject.h"
 
 #include <bit>
+#include <cstring>
 #include <functional>
 
 namespace Orvia
@@ -10,6 +11,40 @@ JsonObject::JsonObject(std::initializer_list<Member> members)
 {
     for (const Member& m : members)
         Set(m.first, m.second);
+}
+
+namespace
+{
+
+// Keys are mostly a few bytes long: comparing the lengths and first bytes inline settles almost
+// every pair without a call.
+bool SameKey(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && (a.empty() || (a[0] == b[0] && std::memcmp(a.data(), b.data(), a.size()) == 0));
+}
+
+} // namespace
+
+JsonObject JsonObject::FromMembers(std::vector<Member> members)
+{
+    JsonObject object;
+    bool unique = members.size() <= kLinearLimit;
+    for (size_t i = 1; unique && i < members.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (SameKey(members[i].first, members[j].first))
+            {
+                unique = false;
+                break;
+            }
+    if (unique)
+    {
+        object.m_Members = std::move(members);
+        return object;
+    }
+    object.Reserve(members.size());
+    for (Member& m : members)
+        object.Set(std::move(m.first), std::move(m.second));
+    return object;
 }
 
 JsonObject& JsonObject::operator=(const JsonObject& other)

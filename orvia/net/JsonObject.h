@@ -24,6 +24,10 @@ public:
     JsonObject& operator=(const JsonObject& other);
     JsonObject& operator=(JsonObject&&) noexcept = default;
 
+    // An object of these members in their order; a repeated key keeps its first position and
+    // its last value, as Set would.
+    static JsonObject FromMembers(std::vector<Member> members);
+
     size_t Size() const { return m_Members.size(); }
     void Reserve(size_t count) { m_Members.reserve(count); }
     bool Empty() const { return m_Members.empty(); }

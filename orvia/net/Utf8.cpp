@@ -3,16 +3,11 @@
 namespace Orvia
 {
 
-char32_t Utf8::Decode(const char*& p, const char* end)
+char32_t Utf8::DecodeWide(const char*& p, const char* end)
 {
     const auto* s = reinterpret_cast<const unsigned char*>(p);
     const auto* e = reinterpret_cast<const unsigned char*>(end);
     unsigned char b0 = s[0];
-    if (b0 < 0x80)
-    {
-        ++p;
-        return b0;
-    }
     int count;
     char32_t cp;
     unsigned char lo = 0x80, hi = 0xBF; // allowed range of the second byte
@@ -88,9 +83,9 @@ void Utf8::Append(std::string& out, char32_t cp)
 
 size_t Utf8::ValidPrefix(std::string_view bytes)
 {
-    const char* begin = bytes.data();
-    const char* p = begin;
-    const char* end = p + bytes.size();
+    const auto* begin = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* p = begin;
+    const auto* end = p + bytes.size();
     while (p < end)
     {
         // ASCII runs are the common case; skip them eight bytes at a time where possible.
@@ -104,18 +99,15 @@ size_t Utf8::ValidPrefix(std::string_view bytes)
         }
         if (p >= end)
             break;
-        if (static_cast<unsigned char>(*p) < 0x80)
+        if (*p < 0x80)
         {
             ++p;
             continue;
         }
-        const char* start = p;
-        if (Decode(p, end) == Replacement)
-        {
-            // U+FFFD itself is well formed; anything else that decodes to it is not.
-            if (p - start != 3 || static_cast<unsigned char>(start[0]) != 0xEF)
-                return static_cast<size_t>(start - begin);
-        }
+        size_t n = SequenceLength(reinterpret_cast<const char*>(p), reinterpret_cast<const char*>(end));
+        if (n == 0)
+            return static_cast<size_t>(p - begin);
+        p += n;
     }
     return bytes.size();
 }

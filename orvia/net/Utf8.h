@@ -18,7 +18,17 @@ public:
 
     // Decodes one code point at p (p < end) and advances p past it. An ill-formed sequence
     // yields Replacement and advances past its maximal subpart (at least one byte).
-    static char32_t Decode(const char*& p, const char* end);
+    // ASCII is decoded inline: readers call this per character.
+    static char32_t Decode(const char*& p, const char* end)
+    {
+        unsigned char b0 = static_cast<unsigned char>(*p);
+        if (b0 < 0x80)
+        {
+            ++p;
+            return b0;
+        }
+        return DecodeWide(p, end);
+    }
 
     // Appends the UTF-8 form of cp; surrogates and values above U+10FFFF append U+FFFD.
     static void Append(std::string& out, char32_t cp);
@@ -32,6 +42,34 @@ public:
 
     // Length of the well-formed prefix of bytes.
     static size_t ValidPrefix(std::string_view bytes);
+
+    // Length of the well-formed sequence that starts with the non-ASCII byte at p (p < end), or 0
+    // when it is ill-formed.
+    static size_t SequenceLength(const char* p, const char* end)
+    {
+        const auto* s = reinterpret_cast<const unsigned char*>(p);
+        unsigned char b0 = s[0];
+        ptrdiff_t left = end - p;
+        auto tail = [](unsigned char b) { return (b & 0xC0) == 0x80; };
+        if (b0 >= 0xE0 && b0 <= 0xEF) // most non-ASCII story text: CJK, kana, punctuation
+        {
+            if (left < 3 || !tail(s[1]) || !tail(s[2]))
+                return 0;
+            return (b0 == 0xE0 && s[1] < 0xA0) || (b0 == 0xED && s[1] > 0x9F) ? 0 : 3; // overlong, surrogate
+        }
+        if (b0 >= 0xC2 && b0 <= 0xDF)
+            return left >= 2 && tail(s[1]) ? 2 : 0;
+        if (b0 >= 0xF0 && b0 <= 0xF4)
+        {
+            if (left < 4 || !tail(s[1]) || !tail(s[2]) || !tail(s[3]))
+                return 0;
+            return (b0 == 0xF0 && s[1] < 0x90) || (b0 == 0xF4 && s[1] > 0x8F) ? 0 : 4; // overlong, too high
+        }
+        return 0;
+    }
+
+private:
+    static char32_t DecodeWide(const char*& p, const char* end);
 };
 
 } // namespace Orvia

@@ -69,9 +69,37 @@ TEST(Json, ParseGivesThePartsNumberClassesAndValues)
         {"\"\xFF\"", "\xEF\xBF\xBD"},
         {"", JsonValue()},
         {"}", JsonValue()},
+        // A malformed container inside another is one missing value there; what it had read
+        // does not leak into its parent or the next container.
+        {"[[1,{\"a\":[2,3],\"b\" 4],5]", Array{Array{1, JsonValue(), 4}, 5}},
+        {"[{\"a\":1,{2}],{\"b\":2}]", Array{JsonValue(), JsonValue(), 2, JsonValue()}},
+        {"{\"a\":[1,2,{\"x\":1}],\"b\":[[],{}]}",
+         JsonObject{{"a", Array{1, 2, JsonObject{{"x", 1}}}}, {"b", Array{Array{}, JsonObject{}}}}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(JSON::Parse(c.text), c.value) << c.text;
+}
+
+TEST(Json, RepeatedKeysKeepTheirFirstPlaceAndLastValueAtEverySize)
+{
+    for (int members : {2, 32, 33, 300})
+    {
+        SCOPED_TRACE(members);
+        std::string text = "{";
+        JsonObject expected;
+        for (int i = 0; i < members; ++i)
+        {
+            text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+            expected.Set("k" + std::to_string(i), i);
+        }
+        text += "\"k0\":\"last\"}";
+        expected.Set("k0", "last");
+        JsonValue parsed = JSON::Parse(text);
+        ASSERT_TRUE(parsed.IsObject());
+        EXPECT_EQ(parsed, JsonValue(expected));
+        EXPECT_EQ(parsed.GetObject().begin()->first, "k0");
+        EXPECT_EQ(parsed.GetObject().Size(), static_cast<size_t>(members));
+    }
 }
 
 TEST(Json, BadEscapesAndOutOfRangeIntegersThrow)
