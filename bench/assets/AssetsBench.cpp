@@ -1,11 +1,12 @@
-// Asset loading costs against plain baselines in the same run:
-//  - an asset out of a bundle against reading the same bytes from a plain file into the same
-//    asset type: BundleLoad opens the bundle, reads its table of contents and the entry and
-//    unloads it each time; BundleLoadOpen loads the asset again from a bundle that stays open
-//    (how Assets loads once a bundle is in use);
+// Asset loading costs against plain baselines in the same run, printed as ratios at the end:
+//  - a stored asset out of a bundle against reading the same bytes from a plain file into the
+//    same asset type: "cold" opens the bundle, reads its table of contents and the entry and
+//    unloads it each time; "open" loads the asset again from a bundle that stays open (how
+//    Assets loads once a bundle is in use);
+//  - a deflated asset against reading the same deflated bytes from a plain file and inflating
+//    them, on a payload that compresses like real text assets;
 //  - path lookups through an index of 100,000 assets, with allocations per lookup counted;
 //  - orvia-pack over 10,000 small files against copying those files.
-// Compare the pairs' times (BundleLoad/PlainRead, Pack/Copy).
 
 #include "apps/pack/Packer.h"
 #include "orvia/assets/Assets.h"
@@ -18,8 +19,10 @@
 #include "platform/engine/TextAsset.h"
 
 #include "bench/common/AllocationCounter.h"
+#include "bench/common/BenchRatio.h"
 
 #include <benchmark/benchmark.h>
+#include <zlib.h>
 
 #include <atomic>
 #include <filesystem>
@@ -65,6 +68,26 @@ void WriteFile(const fs::path& p, const std::vector<uint8_t>& bytes)
     std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
+// Text shaped like the assets games ship (dialogue, templates, language files): words from a
+// vocabulary with numbers between, which deflate to about a third, as such files do.
+std::vector<uint8_t> AssetText(size_t size)
+{
+    static const char* words[] = {"the", "door", "opened", "slowly", "and", "Mira", "said", "nothing", "for", "a",
+                                  "long", "time", "label", "text", "anchor", "color", "sprite", "button", "=", "\n"};
+    std::vector<uint8_t> text;
+    text.reserve(size + 16);
+    uint32_t x = 977;
+    while (text.size() < size)
+    {
+        x = x * 1103515245 + 12345;
+        std::string word = (x >> 16) % 9 == 0 ? std::to_string((x >> 8) % 10000) : words[(x >> 16) % 20];
+        text.insert(text.end(), word.begin(), word.end());
+        text.push_back((x >> 12) % 11 == 0 ? '\n' : ' ');
+    }
+    text.resize(size);
+    return text;
+}
+
 std::string BundlePath(Engine::AssetBundleFile::Compression mode, size_t size)
 {
     std::string p = (Folder() / ((mode == Engine::AssetBundleFile::Compression::None ? "stored" : "deflated") +
@@ -72,12 +95,16 @@ std::string BundlePath(Engine::AssetBundleFile::Compression mode, size_t size)
                         .string();
     if (!fs::exists(p))
     {
-        std::vector<uint8_t> text(size, 'a');
-        for (size_t i = 0; i < text.size(); i += 7)
-            text[i] = uint8_t('a' + i % 23);
+        std::vector<uint8_t> text = AssetText(size);
         WriteFile(p, Engine::AssetBundleFile::Write({{"Texts/Big.txt", "TextAsset", Engine::AssetBundleFile::Kind::Asset, mode, text},
                                                       {"Texts/Small.txt", "TextAsset", Engine::AssetBundleFile::Kind::Asset, mode, {'x'}}}));
         WriteFile(Folder() / ("plain" + std::to_string(size) + ".txt"), text);
+        // The same deflated bytes the bundle stores, for the read-and-inflate baseline.
+        uLongf length = compressBound(uLong(text.size()));
+        std::vector<uint8_t> deflated(length);
+        compress2(deflated.data(), &length, text.data(), uLong(text.size()), 9);
+        deflated.resize(length);
+        WriteFile(Folder() / ("plain" + std::to_string(size) + ".z"), deflated);
     }
     return p;
 }
@@ -117,17 +144,41 @@ void BM_BundleLoad_Deflated(benchmark::State& state) { BundleLoad(state, Engine:
 void BM_BundleLoadOpen_Stored(benchmark::State& state) { BundleLoadOpen(state, Engine::AssetBundleFile::Compression::None); }
 void BM_BundleLoadOpen_Deflated(benchmark::State& state) { BundleLoadOpen(state, Engine::AssetBundleFile::Compression::Zlib); }
 
+std::string ReadWhole(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    in.seekg(0, std::ios::end);
+    std::string bytes(size_t(in.tellg()), '\0');
+    in.seekg(0);
+    in.read(bytes.data(), std::streamsize(bytes.size()));
+    return bytes;
+}
+
 void BM_PlainRead(benchmark::State& state)
 {
     BundlePath(Engine::AssetBundleFile::Compression::None, size_t(state.range(0)));
     std::string path = (Folder() / ("plain" + std::to_string(state.range(0)) + ".txt")).string();
     for (auto _ : state)
     {
-        std::ifstream in(path, std::ios::binary);
-        in.seekg(0, std::ios::end);
-        std::string bytes(size_t(in.tellg()), '\0');
-        in.seekg(0);
-        in.read(bytes.data(), std::streamsize(bytes.size()));
+        auto* text = Engine::Object::Create<Engine::TextAsset>("Texts/Big.txt", ReadWhole(path));
+        benchmark::DoNotOptimize(text->GetBytes().data());
+        Engine::Object::DestroyImmediate(text);
+    }
+}
+
+void BM_PlainReadInflate(benchmark::State& state)
+{
+    size_t size = size_t(state.range(0));
+    BundlePath(Engine::AssetBundleFile::Compression::Zlib, size);
+    std::string path = (Folder() / ("plain" + std::to_string(size) + ".z")).string();
+    for (auto _ : state)
+    {
+        std::string deflated = ReadWhole(path);
+        std::string bytes(size, '\0');
+        uLongf length = uLongf(size);
+        if (uncompress(reinterpret_cast<Bytef*>(bytes.data()), &length,
+                       reinterpret_cast<const Bytef*>(deflated.data()), uLong(deflated.size())) != Z_OK)
+            state.SkipWithError("inflate failed");
         auto* text = Engine::Object::Create<Engine::TextAsset>("Texts/Big.txt", std::move(bytes));
         benchmark::DoNotOptimize(text->GetBytes().data());
         Engine::Object::DestroyImmediate(text);
@@ -208,11 +259,18 @@ void BM_Copy10000Files(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_PlainRead)->Arg(4096)->Arg(256 * 1024);
-BENCHMARK(BM_BundleLoad_Stored)->Arg(4096)->Arg(256 * 1024);
-BENCHMARK(BM_BundleLoad_Deflated)->Arg(4096)->Arg(256 * 1024);
-BENCHMARK(BM_BundleLoadOpen_Stored)->Arg(4096)->Arg(256 * 1024);
-BENCHMARK(BM_BundleLoadOpen_Deflated)->Arg(4096)->Arg(256 * 1024);
+// Names are "Group/Who/size": the ratio lines compare Orvia with each baseline of its group.
+#define ORVIA_LOAD_BENCH(fn, name) BENCHMARK(fn)->Name(name)->Arg(4096)->Arg(256 * 1024)
+ORVIA_LOAD_BENCH(BM_BundleLoad_Stored, "StoredLoadCold/Orvia");
+ORVIA_LOAD_BENCH(BM_PlainRead, "StoredLoadCold/PlainRead");
+ORVIA_LOAD_BENCH(BM_BundleLoadOpen_Stored, "StoredLoadOpen/Orvia");
+ORVIA_LOAD_BENCH(BM_PlainRead, "StoredLoadOpen/PlainRead");
+ORVIA_LOAD_BENCH(BM_BundleLoad_Deflated, "DeflatedLoadCold/Orvia");
+ORVIA_LOAD_BENCH(BM_PlainReadInflate, "DeflatedLoadCold/PlainReadInflate");
+ORVIA_LOAD_BENCH(BM_BundleLoadOpen_Deflated, "DeflatedLoadOpen/Orvia");
+ORVIA_LOAD_BENCH(BM_PlainReadInflate, "DeflatedLoadOpen/PlainReadInflate");
 BENCHMARK(BM_IndexLookup);
-BENCHMARK(BM_Copy10000Files)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Pack10000Files)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Pack10000Files)->Name("Pack10000Files/Orvia")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Copy10000Files)->Name("Pack10000Files/Copy")->Unit(benchmark::kMillisecond)->Iterations(3);
+
+ORVIA_BENCH_RATIO_MAIN()

@@ -115,7 +115,10 @@ int main(int argc, char** argv)
             for (const Run& r : runs)
             {
                 std::string name = r.benchmark_name();
-                if (r.run_type != Run::RT_Iteration)
+                // With --benchmark_repetitions the medians are compared (they come after the
+                // repetitions and replace them), else the single runs.
+                bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+                if (r.error_occurred || (r.run_type != Run::RT_Iteration && !median))
                     continue;
                 if (name.find("Baseline") != std::string::npos)
                     baseline = r.GetAdjustedRealTime();

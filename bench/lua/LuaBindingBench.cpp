@@ -7,7 +7,7 @@
 // counted in this binary; Lua's own allocator is not C++ new and is not counted).
 
 #include "bench/common/AllocationCounter.h"
-#include "bench/net/BenchRatio.h"
+#include "bench/common/BenchRatio.h"
 #include "platform/lua/LuaServer.h"
 
 #include <memory>

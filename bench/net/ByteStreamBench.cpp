@@ -1,7 +1,7 @@
 // Writes and reads of mixed values through ByteStream and ByteArray against a memcpy-based buffer
 // that does the same work with no checks, in both byte orders.
 
-#include "bench/net/BenchRatio.h"
+#include "bench/common/BenchRatio.h"
 #include "orvia/net/ByteArray.h"
 #include "orvia/net/ByteStream.h"
 

@@ -1,7 +1,7 @@
 // Compress and uncompress 16 MB through Compression against direct zlib and liblzma calls on the
 // same buffers with the same settings.
 
-#include "bench/net/BenchRatio.h"
+#include "bench/common/BenchRatio.h"
 #include "orvia/net/Compression.h"
 
 #include <lzma.h>

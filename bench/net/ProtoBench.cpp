@@ -1,7 +1,7 @@
 // Varint and fixed encode/decode of 1,000,000 values against protozero and libprotobuf's coded
 // streams. Values take 1, 5 or 10 bytes as varints.
 
-#include "bench/net/BenchRatio.h"
+#include "bench/common/BenchRatio.h"
 #include "orvia/net/ProtoReader.h"
 #include "orvia/net/ProtoWriter.h"
 
@@ -135,7 +135,10 @@ void VarintDecodeProtobuf(benchmark::State& state)
     }
 }
 
-// Fixed values: protozero's public API writes and reads them as a packed field.
+// Fixed values in the same layout for all three: rows of a fixed32 field 1 and a fixed64 field
+// 2, each value behind its key, as a message with two repeated, unpacked fields is written.
+constexpr uint32_t kFixed32Key = (1 << 3) | 5, kFixed64Key = (2 << 3) | 1;
+
 void FixedEncodeOrvia(benchmark::State& state)
 {
     const auto& values = Values(10);
@@ -145,7 +148,9 @@ void FixedEncodeOrvia(benchmark::State& state)
         w.Reset();
         for (uint64_t x : values)
         {
+            w.WriteUInt32(kFixed32Key);
             w.WriteFixed32(static_cast<int32_t>(x));
+            w.WriteUInt32(kFixed64Key);
             w.WriteFixed64(static_cast<int64_t>(x));
         }
         benchmark::DoNotOptimize(w.GetLength());
@@ -155,14 +160,16 @@ void FixedEncodeOrvia(benchmark::State& state)
 void FixedEncodeProtozero(benchmark::State& state)
 {
     const auto& values = Values(10);
-    std::vector<uint32_t> narrow(values.begin(), values.end());
     std::string buffer;
     for (auto _ : state)
     {
         buffer.clear();
         protozero::pbf_writer w(buffer);
-        w.add_packed_fixed32(1, narrow.begin(), narrow.end());
-        w.add_packed_fixed64(2, values.begin(), values.end());
+        for (uint64_t x : values)
+        {
+            w.add_fixed32(1, static_cast<uint32_t>(x));
+            w.add_fixed64(2, x);
+        }
         benchmark::DoNotOptimize(buffer.data());
     }
 }
@@ -179,7 +186,9 @@ void FixedEncodeProtobuf(benchmark::State& state)
             pio::CodedOutputStream out(&stream);
             for (uint64_t x : values)
             {
+                out.WriteTag(kFixed32Key);
                 out.WriteLittleEndian32(static_cast<uint32_t>(x));
+                out.WriteTag(kFixed64Key);
                 out.WriteLittleEndian64(x);
             }
         }
@@ -187,23 +196,38 @@ void FixedEncodeProtobuf(benchmark::State& state)
     }
 }
 
+// The rows every decoder reads, written once by protozero.
+const std::string& FixedRows()
+{
+    static const std::string rows = []
+    {
+        std::string buffer;
+        protozero::pbf_writer w(buffer);
+        for (uint64_t x : Values(10))
+        {
+            w.add_fixed32(1, static_cast<uint32_t>(x));
+            w.add_fixed64(2, x);
+        }
+        return buffer;
+    }();
+    return rows;
+}
+
 void FixedDecodeOrvia(benchmark::State& state)
 {
-    ProtoWriter w;
-    for (uint64_t x : Values(10))
-    {
-        w.WriteFixed32(static_cast<int32_t>(x));
-        w.WriteFixed64(static_cast<int64_t>(x));
-    }
-    std::vector<uint8_t> data = w.GetBytes();
+    const std::string& rows = FixedRows();
+    std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(rows.data()), rows.size());
     for (auto _ : state)
     {
         ProtoReader r(data);
         uint64_t sum = 0;
-        for (size_t i = 0; i < kCount; ++i)
+        uint32_t key;
+        while (r.TryReadFieldHeader(key))
         {
-            sum += static_cast<uint32_t>(r.ReadFixed32());
-            sum += static_cast<uint64_t>(r.ReadFixed64());
+            if (key == kFixed32Key)
+                sum += static_cast<uint32_t>(r.ReadFixed32());
+            else
+                sum += static_cast<uint64_t>(r.ReadFixed64());
         }
         benchmark::DoNotOptimize(sum);
     }
@@ -211,49 +235,43 @@ void FixedDecodeOrvia(benchmark::State& state)
 
 void FixedDecodeProtozero(benchmark::State& state)
 {
-    const auto& values = Values(10);
-    std::vector<uint32_t> narrow(values.begin(), values.end());
-    std::string buffer;
-    protozero::pbf_writer w(buffer);
-    w.add_packed_fixed32(1, narrow.begin(), narrow.end());
-    w.add_packed_fixed64(2, values.begin(), values.end());
+    const std::string& rows = FixedRows();
     for (auto _ : state)
     {
-        protozero::pbf_reader r(buffer);
+        protozero::pbf_reader r(rows);
         uint64_t sum = 0;
-        r.next();
-        for (uint32_t x : r.get_packed_fixed32())
-            sum += x;
-        r.next();
-        for (uint64_t x : r.get_packed_fixed64())
-            sum += x;
+        while (r.next())
+        {
+            if (r.tag() == 1)
+                sum += r.get_fixed32();
+            else
+                sum += r.get_fixed64();
+        }
         benchmark::DoNotOptimize(sum);
     }
 }
 
 void FixedDecodeProtobuf(benchmark::State& state)
 {
-    std::string data;
-    {
-        pio::StringOutputStream stream(&data);
-        pio::CodedOutputStream out(&stream);
-        for (uint64_t x : Values(10))
-        {
-            out.WriteLittleEndian32(static_cast<uint32_t>(x));
-            out.WriteLittleEndian64(x);
-        }
-    }
+    const std::string& rows = FixedRows();
     for (auto _ : state)
     {
-        pio::CodedInputStream in(reinterpret_cast<const uint8_t*>(data.data()), static_cast<int>(data.size()));
+        pio::CodedInputStream in(reinterpret_cast<const uint8_t*>(rows.data()), static_cast<int>(rows.size()));
         uint64_t sum = 0;
         uint32_t a;
         uint64_t b;
-        for (size_t i = 0; i < kCount; ++i)
+        while (uint32_t key = in.ReadTag())
         {
-            in.ReadLittleEndian32(&a);
-            in.ReadLittleEndian64(&b);
-            sum += a + b;
+            if (key == kFixed32Key)
+            {
+                in.ReadLittleEndian32(&a);
+                sum += a;
+            }
+            else
+            {
+                in.ReadLittleEndian64(&b);
+                sum += b;
+            }
         }
         benchmark::DoNotOptimize(sum);
     }

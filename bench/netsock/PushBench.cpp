@@ -6,7 +6,7 @@
 //
 // One iteration receives 4 MiB worth of chunks; items are messages, bytes are chunk payload.
 
-#include "bench/net/BenchRatio.h"
+#include "bench/common/BenchRatio.h"
 #include "orvia/net/HttpPush.h"
 #include "orvia/runtime/Scheduler.h"
 #include "tests/netsock/TestServer.h"
@@ -232,17 +232,27 @@ void PushRaw64K(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(PushOrvia)->Name("Push/Orvia")->Arg(1024)->Arg(65536)->UseRealTime()->Unit(benchmark::kMillisecond);
+// Loopback timings scatter from run to run, so each case runs five times and the ratio lines
+// compare the medians.
+BENCHMARK(PushOrvia)
+    ->Name("Push/Orvia")
+    ->Arg(1024)
+    ->Arg(65536)
+    ->Repetitions(5)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(PushRaw8K)
     ->Name("Push/RawRecv8K")
     ->Arg(1024)
     ->Arg(65536)
+    ->Repetitions(5)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(PushRaw64K)
     ->Name("Push/RawRecv64K")
     ->Arg(1024)
     ->Arg(65536)
+    ->Repetitions(5)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <queue>
@@ -87,7 +88,9 @@ void BM_SchedulerTimedTasks(benchmark::State& state)
     Scheduler::RemoveAll();
 }
 
-// The timed pass written directly on std::priority_queue: the same calls, each due once a frame.
+// The timed pass written directly on a binary heap of the standard library: the same calls, each
+// due once a frame. Entries stay in place while they run and are re-sifted, never copied, so the
+// baseline pays no reference counting the scheduler does not pay either.
 void BM_PriorityQueueTimedLoop(benchmark::State& state)
 {
     struct Timer
@@ -98,22 +101,25 @@ void BM_PriorityQueueTimedLoop(benchmark::State& state)
         bool operator>(const Timer& o) const { return time > o.time || (time == o.time && id > o.id); }
     };
     Sink sink;
-    std::vector<Timer> storage;
-    storage.reserve(static_cast<size_t>(state.range(0)) + 1);
-    std::priority_queue<Timer, std::vector<Timer>, std::greater<Timer>> timers(std::greater<Timer>(), std::move(storage));
+    std::vector<Timer> heap;
+    heap.reserve(static_cast<size_t>(state.range(0)) + 1);
+    std::greater<Timer> later;
     double now = 0.0;
     for (long long i = 0; i < state.range(0); ++i)
-        timers.push({kFrame + (i % 64) * kFrame / 64, static_cast<int>(i) + 1,
-                     std::make_shared<std::function<void()>>([&sink] { ++sink.calls; })});
+    {
+        heap.push_back({kFrame + (i % 64) * kFrame / 64, static_cast<int>(i) + 1,
+                        std::make_shared<std::function<void()>>([&sink] { ++sink.calls; })});
+        std::push_heap(heap.begin(), heap.end(), later);
+    }
     MeasureFrames(state, state.range(0), [&] {
         now += kFrame;
-        while (!timers.empty() && timers.top().time <= now)
+        while (!heap.empty() && heap.front().time <= now)
         {
-            Timer t = timers.top();
-            timers.pop();
+            std::pop_heap(heap.begin(), heap.end(), later);
+            Timer& t = heap.back();
             (*t.f)();
             t.time += kFrame;
-            timers.push(std::move(t));
+            std::push_heap(heap.begin(), heap.end(), later);
         }
     });
     benchmark::DoNotOptimize(sink.calls);

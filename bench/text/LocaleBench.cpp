@@ -5,7 +5,7 @@
 //  - Format: a text with two arguments against snprintf of the same sentence.
 // The ratios printed after the table compare each pair.
 
-#include "bench/net/BenchRatio.h"
+#include "bench/common/BenchRatio.h"
 
 #include "orvia/ui/text/Locale.h"
 

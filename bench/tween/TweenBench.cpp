@@ -3,7 +3,7 @@
 // must allocate nothing per frame in steady state.
 
 #include "bench/common/AllocationCounter.h"
-#include "bench/net/BenchRatio.h"
+#include "bench/common/BenchRatio.h"
 #include "platform/tween/Easing.h"
 #include "platform/tween/TweenManager.h"
 

@@ -119,11 +119,20 @@ private:
     std::shared_ptr<const std::vector<uint8_t>> m_Data;
 };
 
+// The first bytes of the file are read once when it opens: the header, the table of contents
+// and, in a small bundle, its entries then come from memory, so a cold load of a small asset costs
+// one read instead of three.
 class FileSource final : public AssetBundleFile::DataSource
 {
 public:
+    static constexpr size_t kHeadSize = 8192;
+
     FileSource(int fd, const struct stat& info) : m_Fd(fd), m_Size(uint64_t(info.st_size))
     {
+        m_Head.resize(size_t(std::min<uint64_t>(m_Size, kHeadSize)));
+        if (!ReadFromFile(0, m_Head))
+            m_Head.clear(); // read on demand, where the failure is reported
+
         m_Identity = std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + ":" + std::to_string(info.st_size) +
                      ":" + std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec) + ":" +
                      std::to_string(info.st_ctim.tv_sec) + "." + std::to_string(info.st_ctim.tv_nsec);
@@ -137,6 +146,19 @@ public:
     {
         if (offset > m_Size || m_Size - offset < out.size())
             return false;
+        if (offset + out.size() <= m_Head.size())
+        {
+            if (!out.empty())
+                std::memcpy(out.data(), m_Head.data() + offset, out.size());
+            return true;
+        }
+        return ReadFromFile(offset, out);
+    }
+    std::string Identity() const override { return m_Identity; }
+
+private:
+    bool ReadFromFile(uint64_t offset, std::span<uint8_t> out) const
+    {
         size_t done = 0;
         while (done < out.size())
         {
@@ -149,12 +171,11 @@ public:
         }
         return true;
     }
-    std::string Identity() const override { return m_Identity; }
 
-private:
     int m_Fd;
     uint64_t m_Size;
     std::string m_Identity;
+    std::vector<uint8_t> m_Head;
 };
 
 // Checks already passed, by file identity. Bounded: forgetting only costs a check again.

@@ -120,14 +120,22 @@ TEST(BundleFileTest, FromAFileEntriesAreReadOnDemandAndCheckedPerFileContent)
         EXPECT_FALSE(file.Read(*file.Find("Texts/A.txt"), text, error)) << "a replaced file is checked again";
         EXPECT_NE(error.find("checksum"), std::string::npos) << error;
     }
-    write(good);
+    // The first bytes are read when the file opens; an entry past them is read on demand, so a
+    // file cut while open fails that read instead of handing out what is no longer there.
+    const auto large = AssetBundleFile::Write({
+        {"Texts/A.txt", "TextAsset", AssetBundleFile::Kind::Asset, AssetBundleFile::Compression::None, {'h', 'i'}},
+        {"Data/Big.bin", "TextAsset", AssetBundleFile::Kind::Asset, AssetBundleFile::Compression::None,
+         std::vector<uint8_t>(20000, 'b')},
+    });
+    write(large);
     {
         AssetBundleFile file;
         ASSERT_TRUE(file.Open(AssetBundleFile::FromFile(path.string(), error), path.string(), error)) << error;
-        fs::resize_file(path, good.size() - 1); // cut in place while open: the last entry is gone
-        EXPECT_FALSE(file.Read(*file.Find("Scenes/S.scene"), text, error));
-        EXPECT_NE(error.find("cannot read entry 'Scenes/S.scene'"), std::string::npos) << error;
+        fs::resize_file(path, large.size() - 1); // cut in place while open: the last entry is gone
+        EXPECT_FALSE(file.Read(*file.Find("Data/Big.bin"), text, error));
+        EXPECT_NE(error.find("cannot read entry 'Data/Big.bin'"), std::string::npos) << error;
         EXPECT_TRUE(file.Read(*file.Find("Texts/A.txt"), text, error)) << error;
+        EXPECT_EQ(text, "hi");
     }
     EXPECT_EQ(AssetBundleFile::FromFile((dir / "missing.awb").string(), error), nullptr);
     EXPECT_NE(error.find("missing.awb: cannot open"), std::string::npos) << error;
