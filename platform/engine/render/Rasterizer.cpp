@@ -6,22 +6,133 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+// The eight-pixel vectors stay inside this file's inline functions: no call passes them
+// across an ABI boundary.
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace Engine
 {
 
+RasterRegion RasterRegion::Intersect(const RasterRegion& o) const
+{
+    return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+}
+
 namespace
 {
-// a * b / 255, rounded, for bytes.
-inline uint32_t Mul255(uint32_t a, uint32_t b)
+bool s_Wide = true;
+
+// Eight pixels: one 16-bit lane per pixel and channel, packed pixels in 32-bit lanes.
+typedef uint16_t V16 __attribute__((vector_size(16)));
+typedef uint32_t V32 __attribute__((vector_size(32)));
+typedef uint8_t V8 __attribute__((vector_size(8)));
+
+// The lane types of one pixel (plain integers) and of eight. Every operation below is written
+// once for both; no intermediate value exceeds 16 bits, so they compute the same numbers.
+struct One
 {
-    uint32_t t = a * b + 128;
+    static constexpr int N = 1;
+    using C = uint32_t; // a channel
+    using P = uint32_t; // a packed RGBA pixel
+};
+struct Eight
+{
+    static constexpr int N = 8;
+    using C = V16;
+    using P = V32;
+};
+
+template <class C> inline C Splat(uint32_t v)
+{
+    if constexpr (std::is_same_v<C, uint32_t>)
+        return v;
+    else
+        return C{} + uint16_t(v);
+}
+
+// Lane masks: all ones where true.
+template <class C> inline C Eq(C a, C b)
+{
+    if constexpr (std::is_same_v<C, uint32_t>)
+        return a == b ? 0xFFFFFFFFu : 0u;
+    else
+        return (C)(a == b);
+}
+template <class C> inline C Select(C mask, C a, C b) { return (a & mask) | (b & ~mask); }
+inline uint32_t Min(uint32_t a, uint32_t b) { return a < b ? a : b; }
+inline V16 Min(V16 a, V16 b) { return Select((V16)(a < b), a, b); }
+
+// a * b / 255, rounded, for bytes.
+template <class C> inline C Mul255(C a, C b)
+{
+    C t = a * b + 128;
     return (t + (t >> 8)) >> 8;
+}
+// t / 255 rounded, t at most 255 * 255.
+template <class C> inline C Div255(C t)
+{
+    t += 128;
+    return (t + (t >> 8)) >> 8;
+}
+// p + (q - p) * f / 256, rounded (f in 0..255).
+template <class C> inline C Lerp(C p, C q, C f) { return (p * (256 - f) + q * f + 128) >> 8; }
+
+template <class L> struct Px
+{
+    typename L::C r, g, b, a;
+};
+
+template <class L> inline Px<L> Unpack(typename L::P p)
+{
+    using C = typename L::C;
+    if constexpr (L::N == 1)
+        return {p & 0xFF, (p >> 8) & 0xFF, (p >> 16) & 0xFF, p >> 24};
+    else
+        return {__builtin_convertvector(p & 0xFF, C), __builtin_convertvector((p >> 8) & 0xFF, C),
+                __builtin_convertvector((p >> 16) & 0xFF, C), __builtin_convertvector(p >> 24, C)};
+}
+
+template <class L> inline typename L::P Pack(const Px<L>& c)
+{
+    using P = typename L::P;
+    if constexpr (L::N == 1)
+        return c.r | (c.g << 8) | (c.b << 16) | (c.a << 24);
+    else
+        return __builtin_convertvector(c.r, P) | (__builtin_convertvector(c.g, P) << 8) |
+               (__builtin_convertvector(c.b, P) << 16) | (__builtin_convertvector(c.a, P) << 24);
+}
+
+template <class L> inline typename L::P LoadPacked(const void* p)
+{
+    typename L::P v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+template <class L> inline void StorePacked(void* p, typename L::P v) { std::memcpy(p, &v, sizeof v); }
+
+template <class L> inline typename L::C LoadBytes(const uint8_t* p)
+{
+    if constexpr (L::N == 1)
+        return *p;
+    else
+    {
+        V8 b;
+        std::memcpy(&b, p, sizeof b);
+        return __builtin_convertvector(b, V16);
+    }
+}
+template <class L> inline void StoreBytes(uint8_t* p, typename L::C v)
+{
+    if constexpr (L::N == 1)
+        *p = uint8_t(v);
+    else
+    {
+        V8 b = __builtin_convertvector(v, V8);
+        std::memcpy(p, &b, sizeof b);
+    }
 }
 
 struct Sampler
@@ -32,7 +143,6 @@ struct Sampler
     int bpp = 4;
     bool repeat = false;
     bool bilinear = false;
-    bool alphaOnly = false;
 
     void Init(const Texture* t, bool forceClamp)
     {
@@ -62,40 +172,19 @@ struct Sampler
         }
         return y < 0 ? 0 : (y >= height ? height - 1 : y);
     }
-    inline void Fetch(int x, int y, uint32_t out[4]) const
+    // The texel as packed RGBA (bytes r, g, b, a in memory order).
+    inline uint32_t Fetch(int x, int y) const
     {
         const uint8_t* p = data + (size_t(y) * size_t(width) + size_t(x)) * size_t(bpp);
-        if (bpp == 4)
-            out[0] = p[0], out[1] = p[1], out[2] = p[2], out[3] = p[3];
-        else if (bpp == 3)
-            out[0] = p[0], out[1] = p[1], out[2] = p[2], out[3] = 255;
-        else
-            out[0] = out[1] = out[2] = 255, out[3] = p[0];
-    }
-    // u, v in texels * 256 (8 fractional bits).
-    inline void Sample(int32_t u, int32_t v, uint32_t out[4]) const
-    {
-        if (!bilinear)
+        if (bpp == 4) [[likely]]
         {
-            Fetch(WrapX(u >> 8), WrapY(v >> 8), out);
-            return;
+            uint32_t v;
+            std::memcpy(&v, p, 4);
+            return v;
         }
-        u -= 128;
-        v -= 128;
-        int x0 = u >> 8, y0 = v >> 8;
-        uint32_t fx = uint32_t(u & 255), fy = uint32_t(v & 255);
-        uint32_t a[4], b[4], c[4], d[4];
-        int xa = WrapX(x0), xb = WrapX(x0 + 1), ya = WrapY(y0), yb = WrapY(y0 + 1);
-        Fetch(xa, ya, a);
-        Fetch(xb, ya, b);
-        Fetch(xa, yb, c);
-        Fetch(xb, yb, d);
-        for (int i = 0; i < 4; ++i)
-        {
-            uint32_t top = a[i] * (256 - fx) + b[i] * fx;
-            uint32_t bottom = c[i] * (256 - fx) + d[i] * fx;
-            out[i] = (top * (256 - fy) + bottom * fy + 32768) >> 16;
-        }
+        if (bpp == 3)
+            return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | 0xFF000000u;
+        return 0x00FFFFFFu | uint32_t(p[0]) << 24;
     }
 };
 
@@ -108,6 +197,14 @@ inline int ClampToInt(float v, int lo, int hi)
     if (!(v < float(hi)))
         return hi;
     return int(v);
+}
+
+// Fixed point from float without undefined conversions (huge values wrap like the stepping).
+inline uint32_t ToFixed(float v)
+{
+    if (!std::isfinite(v) || std::fabs(v) > 1e15f)
+        return 0;
+    return uint32_t(int64_t(std::llrint(v)));
 }
 
 struct Plane
@@ -139,309 +236,381 @@ struct TriangleSetup
     bool textured;
     bool hasAlphaTex;
     bool gouraud;
-    bool fastTexture; // RGBA32 and sampled without wrapping
     uint32_t constColor[4];
     Plane u, v, col[4];
 };
 
-template <bool Textured, bool Gouraud>
-void DrawSpan(const TriangleSetup& s, uint8_t* row, uint8_t* stencilRow, int x0, int x1, float yc)
+// How texels are found for one span.
+enum class Fetch
 {
-    const RasterState& st = *s.state;
-    float xc = float(x0) + 0.5f;
-    // Attributes in fixed point, stepped per pixel.
-    int32_t u = 0, v = 0, du = 0, dv = 0;
-    if constexpr (Textured)
+    None,
+    Point,       // any direction
+    PointRow,    // one texture row along the span
+    Bilinear,    // any direction
+    BilinearRow, // one pair of texture rows along the span: filtered vertically once per texel
+};
+
+// One row's part of a triangle: attributes at the span's logical start, stepped per pixel.
+struct Span
+{
+    const TriangleSetup* s;
+    uint32_t u, v;   // texels * 256
+    int32_t du, dv;
+    uint32_t c[4];   // colour * 65536
+    int32_t dc[4];
+    int rowY;                // PointRow: the texel row
+    const uint32_t* cache;   // BilinearRow: vertically filtered texels by column
+    uint32_t fy;             // BilinearRow
+};
+
+// Per-lane coordinates are worked out one lane at a time (cheap scalar integer work); the
+// texels they pick are gathered straight into vectors.
+template <class L> inline typename L::P Gather(const uint32_t* base, const int32_t* i)
+{
+    if constexpr (L::N == 1)
+        return base[i[0]];
+    else
+        return V32{base[i[0]], base[i[1]], base[i[2]], base[i[3]], base[i[4]], base[i[5]], base[i[6]], base[i[7]]};
+}
+
+template <class L> inline typename L::C Lanes16(const uint16_t* f)
+{
+    if constexpr (L::N == 1)
+        return f[0];
+    else
+        return V16{f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7]};
+}
+
+// Texels at (x[k], y[k]) per lane, any format.
+template <class L> inline typename L::P FetchLanes(const Sampler& t, const int32_t* x, const int32_t* y)
+{
+    if (t.bpp == 4) [[likely]]
     {
-        float fu = (s.u.c + s.u.dx * xc + s.u.dy * yc) * 256.0f;
-        float fv = (s.v.c + s.v.dx * xc + s.v.dy * yc) * 256.0f;
-        u = int32_t(std::lrint(fu));
-        v = int32_t(std::lrint(fv));
-        du = int32_t(std::lrint(s.u.dx * 256.0f));
-        dv = int32_t(std::lrint(s.v.dx * 256.0f));
+        alignas(32) int32_t index[L::N];
+        for (int k = 0; k < L::N; ++k)
+            index[k] = y[k] * t.width + x[k];
+        return Gather<L>(reinterpret_cast<const uint32_t*>(t.data), index);
     }
-    int32_t c[4] = {0, 0, 0, 0}, dc[4] = {0, 0, 0, 0};
+    if constexpr (L::N == 1)
+        return t.Fetch(x[0], y[0]);
+    else
+        return V32{t.Fetch(x[0], y[0]), t.Fetch(x[1], y[1]), t.Fetch(x[2], y[2]), t.Fetch(x[3], y[3]),
+                   t.Fetch(x[4], y[4]), t.Fetch(x[5], y[5]), t.Fetch(x[6], y[6]), t.Fetch(x[7], y[7])};
+}
+
+inline int32_t StepAt(uint32_t start, int32_t step, int k) { return int32_t(start + uint32_t(k) * uint32_t(step)); }
+
+// Any-direction sampling of `t` at the span's coordinates.
+template <class L, bool Bilinear> inline Px<L> SampleAt(const Sampler& t, const Span& sp, int k0)
+{
+    alignas(32) int32_t xa[L::N], ya[L::N];
+    if constexpr (!Bilinear)
+    {
+        for (int k = 0; k < L::N; ++k)
+        {
+            xa[k] = t.WrapX(StepAt(sp.u, sp.du, k0 + k) >> 8);
+            ya[k] = t.WrapY(StepAt(sp.v, sp.dv, k0 + k) >> 8);
+        }
+        return Unpack<L>(FetchLanes<L>(t, xa, ya));
+    }
+    else
+    {
+        alignas(32) int32_t xb[L::N], yb[L::N];
+        alignas(16) uint16_t fx[L::N], fy[L::N];
+        for (int k = 0; k < L::N; ++k)
+        {
+            int32_t uu = StepAt(sp.u, sp.du, k0 + k) - 128, vv = StepAt(sp.v, sp.dv, k0 + k) - 128;
+            fx[k] = uint16_t(uu & 255);
+            fy[k] = uint16_t(vv & 255);
+            xa[k] = t.WrapX(uu >> 8), xb[k] = t.WrapX((uu >> 8) + 1);
+            ya[k] = t.WrapY(vv >> 8), yb[k] = t.WrapY((vv >> 8) + 1);
+        }
+        using C = typename L::C;
+        C FX = Lanes16<L>(fx), FY = Lanes16<L>(fy);
+        Px<L> a = Unpack<L>(FetchLanes<L>(t, xa, ya)), b = Unpack<L>(FetchLanes<L>(t, xb, ya));
+        Px<L> c = Unpack<L>(FetchLanes<L>(t, xa, yb)), d = Unpack<L>(FetchLanes<L>(t, xb, yb));
+        // Vertically first, as the row cache does.
+        return {Lerp(Lerp(a.r, c.r, FY), Lerp(b.r, d.r, FY), FX), Lerp(Lerp(a.g, c.g, FY), Lerp(b.g, d.g, FY), FX),
+                Lerp(Lerp(a.b, c.b, FY), Lerp(b.b, d.b, FY), FX), Lerp(Lerp(a.a, c.a, FY), Lerp(b.a, d.a, FY), FX)};
+    }
+}
+
+template <class L, Fetch F> inline Px<L> SampleMain(const Span& sp, int k0)
+{
+    const Sampler& t = sp.s->tex;
+    if constexpr (F == Fetch::Point)
+        return SampleAt<L, false>(t, sp, k0);
+    else if constexpr (F == Fetch::Bilinear)
+        return SampleAt<L, true>(t, sp, k0);
+    else if constexpr (F == Fetch::PointRow)
+    {
+        alignas(32) int32_t x[L::N], y[L::N];
+        for (int k = 0; k < L::N; ++k)
+            x[k] = t.WrapX(StepAt(sp.u, sp.du, k0 + k) >> 8), y[k] = sp.rowY;
+        if (t.bpp == 4) [[likely]]
+            return Unpack<L>(Gather<L>(reinterpret_cast<const uint32_t*>(t.data) + size_t(sp.rowY) * size_t(t.width), x));
+        return Unpack<L>(FetchLanes<L>(t, x, y));
+    }
+    else
+    {
+        alignas(32) int32_t xa[L::N], xb[L::N];
+        alignas(16) uint16_t fx[L::N];
+        for (int k = 0; k < L::N; ++k)
+        {
+            int32_t uu = StepAt(sp.u, sp.du, k0 + k) - 128;
+            fx[k] = uint16_t(uu & 255);
+            xa[k] = t.WrapX(uu >> 8), xb[k] = t.WrapX((uu >> 8) + 1);
+        }
+        typename L::C FX = Lanes16<L>(fx);
+        Px<L> a = Unpack<L>(Gather<L>(sp.cache, xa)), b = Unpack<L>(Gather<L>(sp.cache, xb));
+        return {Lerp(a.r, b.r, FX), Lerp(a.g, b.g, FX), Lerp(a.b, b.b, FX), Lerp(a.a, b.a, FX)};
+    }
+}
+
+// The texels x.. of rows ya and yb filtered vertically into cache[x..].
+template <class L> inline void FilterRows(const Sampler& t, int ya, int yb, uint32_t fy, uint32_t* cache, int x)
+{
+    typename L::P pa, pb;
+    if (t.bpp == 4) [[likely]]
+    {
+        const uint32_t* texels = reinterpret_cast<const uint32_t*>(t.data);
+        pa = LoadPacked<L>(texels + size_t(ya) * size_t(t.width) + size_t(x));
+        pb = LoadPacked<L>(texels + size_t(yb) * size_t(t.width) + size_t(x));
+    }
+    else
+    {
+        alignas(32) uint32_t a[L::N], b[L::N];
+        for (int k = 0; k < L::N; ++k)
+        {
+            a[k] = t.Fetch(x + k, ya);
+            b[k] = t.Fetch(x + k, yb);
+        }
+        pa = LoadPacked<L>(a);
+        pb = LoadPacked<L>(b);
+    }
+    using C = typename L::C;
+    C f = Splat<C>(fy);
+    Px<L> p = Unpack<L>(pa), q = Unpack<L>(pb);
+    Px<L> o{Lerp(p.r, q.r, f), Lerp(p.g, q.g, f), Lerp(p.b, q.b, f), Lerp(p.a, q.a, f)};
+    StorePacked<L>(cache + x, Pack<L>(o));
+}
+
+// Where the drawn colour lands: the blend of `mode`, frame alpha kept as "over".
+template <class L> inline Px<L> Blend(BlendMode mode, const Px<L>& s, const Px<L>& d)
+{
+    using C = typename L::C;
+    const C c255 = Splat<C>(255);
+    C ia = c255 - s.a;
+    C outA = Div255(c255 * s.a + d.a * ia);
+    switch (mode)
+    {
+    case BlendMode::Alpha:
+        break;
+    case BlendMode::Premultiplied:
+        return {Min(s.r + Mul255(d.r, ia), c255), Min(s.g + Mul255(d.g, ia), c255), Min(s.b + Mul255(d.b, ia), c255),
+                outA};
+    case BlendMode::Additive:
+        return {Min(d.r + Mul255(s.r, s.a), c255), Min(d.g + Mul255(s.g, s.a), c255),
+                Min(d.b + Mul255(s.b, s.a), c255), outA};
+    case BlendMode::Multiply:
+        return {Mul255(d.r, c255 - Mul255(c255 - s.r, s.a)), Mul255(d.g, c255 - Mul255(c255 - s.g, s.a)),
+                Mul255(d.b, c255 - Mul255(c255 - s.b, s.a)), outA};
+    case BlendMode::Screen:
+        return {d.r + Mul255(Mul255(s.r, s.a), c255 - d.r), d.g + Mul255(Mul255(s.g, s.a), c255 - d.g),
+                d.b + Mul255(Mul255(s.b, s.a), c255 - d.b), outA};
+    }
+    return {Div255(s.r * s.a + d.r * ia), Div255(s.g * s.a + d.g * ia), Div255(s.b * s.a + d.b * ia), outA};
+}
+
+// Alpha blending into a see-through frame (a render target): the colour is weighted by both
+// alphas so that the target shown over anything looks as the drawing would have.
+inline uint32_t BlendKeepingAlpha(uint32_t s, uint32_t d)
+{
+    uint32_t sa = s >> 24, da = d >> 24;
+    uint32_t outA = Div255(255 * sa + da * (255 - sa));
+    if (outA == 0)
+        return 0;
+    uint32_t dw = Div255(da * (255 - sa)); // the frame's share, weighted by its alpha
+    uint32_t out = outA << 24;
+    for (int shift = 0; shift < 24; shift += 8)
+    {
+        uint32_t sc = (s >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
+        uint32_t c = (sc * sa + dc * dw + outA / 2) / outA;
+        out |= std::min(c, 255u) << shift;
+    }
+    return out;
+}
+
+template <class L, Fetch F, bool Gouraud> [[gnu::always_inline]] inline void Batch(const Span& sp, uint8_t* d, uint8_t* stencil, int k0)
+{
+    using C = typename L::C;
+    const TriangleSetup& s = *sp.s;
+    const RasterState& st = *s.state;
+    Px<L> src;
     if constexpr (Gouraud)
+    {
+        C* ch[4] = {&src.r, &src.g, &src.b, &src.a};
         for (int i = 0; i < 4; ++i)
         {
-            c[i] = int32_t(std::lrint((s.col[i].c + s.col[i].dx * xc + s.col[i].dy * yc) * 65536.0f));
-            dc[i] = int32_t(std::lrint(s.col[i].dx * 65536.0f));
-        }
-    const StencilMode mode = st.stencilMode;
-    const uint8_t ref = st.stencilRef;
-    for (int x = x0; x < x1; ++x)
-    {
-        uint32_t src[4];
-        if constexpr (Gouraud)
-        {
-            for (int i = 0; i < 4; ++i)
+            alignas(16) uint16_t lanes[L::N];
+            for (int k = 0; k < L::N; ++k)
             {
-                int32_t cv = c[i] >> 16;
-                src[i] = uint32_t(cv < 0 ? 0 : (cv > 255 ? 255 : cv));
-                c[i] += dc[i];
+                int32_t cv = StepAt(sp.c[i], sp.dc[i], k0 + k) >> 16;
+                lanes[k] = uint16_t(cv < 0 ? 0 : (cv > 255 ? 255 : cv));
             }
-        }
-        else
-            std::memcpy(src, s.constColor, sizeof src);
-        if constexpr (Textured)
-        {
-            uint32_t t[4];
-            s.tex.Sample(u, v, t);
-            if (st.alphaOnlyTexture)
-                src[3] = Mul255(src[3], t[3]);
-            else
-            {
-                if (s.hasAlphaTex)
-                {
-                    uint32_t a[4];
-                    s.alphaTex.Sample(u, v, a);
-                    t[3] = a[0];
-                }
-                src[0] = Mul255(src[0], t[0]);
-                src[1] = Mul255(src[1], t[1]);
-                src[2] = Mul255(src[2], t[2]);
-                src[3] = Mul255(src[3], t[3]);
-            }
-            u += du;
-            v += dv;
-        }
-        uint8_t* d = row + size_t(x) * 4;
-        if (mode != StencilMode::None)
-        {
-            uint8_t& sv = stencilRow[x];
-            if (mode == StencilMode::Test)
-            {
-                if (sv != ref)
-                    continue;
-            }
-            else if (mode == StencilMode::Push)
-            {
-                if (sv != ref || src[3] == 0)
-                    continue;
-                sv = uint8_t(ref + 1);
-            }
-            else
-            {
-                if (sv != uint8_t(ref + 1) || src[3] == 0)
-                    continue;
-                sv = ref;
-                continue; // restoring the stencil never draws colour
-            }
-        }
-        if (!st.writeColor)
-            continue;
-        if (st.grayscale)
-        {
-            uint32_t g = (src[0] * 77 + src[1] * 150 + src[2] * 29 + 128) >> 8;
-            src[0] = src[1] = src[2] = g;
-        }
-        uint32_t a = src[3];
-        if (a == 255)
-        {
-            d[0] = uint8_t(src[0]), d[1] = uint8_t(src[1]), d[2] = uint8_t(src[2]), d[3] = 255;
-        }
-        else if (a != 0)
-        {
-            uint32_t ia = 255 - a;
-            d[0] = uint8_t(Mul255(src[0], a) + Mul255(d[0], ia));
-            d[1] = uint8_t(Mul255(src[1], a) + Mul255(d[1], ia));
-            d[2] = uint8_t(Mul255(src[2], a) + Mul255(d[2], ia));
-            d[3] = uint8_t(a + Mul255(d[3], ia));
+            *ch[i] = Lanes16<L>(lanes);
         }
     }
-}
-
-using SpanFn = void (*)(const TriangleSetup&, uint8_t*, uint8_t*, int, int, float);
-
-// The common case, kept tight: an RGBA32 texture sampled without wrapping, one colour for
-// the triangle, plain alpha blending. Channels are processed two at a time in 32-bit lanes.
-inline uint32_t Lerp2(uint32_t a, uint32_t b, uint32_t f)
-{
-    uint32_t rb = (((a & 0x00FF00FFu) * (256 - f) + (b & 0x00FF00FFu) * f) >> 8) & 0x00FF00FFu;
-    uint32_t ag = (((a >> 8) & 0x00FF00FFu) * (256 - f) + ((b >> 8) & 0x00FF00FFu) * f) & 0xFF00FF00u;
-    return rb | ag;
-}
-
-inline uint32_t Modulate(uint32_t t, const uint32_t c[4])
-{
-    uint32_t r = Mul255(t & 0xFF, c[0]), g = Mul255((t >> 8) & 0xFF, c[1]);
-    uint32_t b = Mul255((t >> 16) & 0xFF, c[2]), a = Mul255(t >> 24, c[3]);
-    return r | (g << 8) | (b << 16) | (a << 24);
-}
-
-inline void BlendOver(uint8_t* d, uint32_t s)
-{
-    uint32_t a = s >> 24;
-    if (a == 0)
-        return;
-    if (a == 255)
-    {
-        std::memcpy(d, &s, 4);
-        return;
-    }
-    uint32_t dst;
-    std::memcpy(&dst, d, 4);
-    uint32_t ia = 255 - a;
-    s |= 0xFF000000u; // the frame's alpha becomes a + dstA * (1 - a)
-    uint32_t rb = (s & 0x00FF00FFu) * a + (dst & 0x00FF00FFu) * ia + 0x00800080u;
-    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-    uint32_t ag = ((s >> 8) & 0x00FF00FFu) * a + ((dst >> 8) & 0x00FF00FFu) * ia + 0x00800080u;
-    ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
-    uint32_t out = rb | ag;
-    std::memcpy(d, &out, 4);
-}
-
-// Tint: 0 white (none), 1 alpha only (white colour with some transparency), 2 full.
-template <int Tint> inline uint32_t ApplyTint(uint32_t t, const uint32_t c[4])
-{
-    if constexpr (Tint == 1)
-        return (t & 0x00FFFFFFu) | (Mul255(t >> 24, c[3]) << 24);
-    else if constexpr (Tint == 2)
-        return Modulate(t, c);
     else
-        return t;
-}
-
-#if defined(__SSE2__)
-// Four pixels of the axis-aligned bilinear path at once, in 16-bit lanes: horizontal filter
-// of the pre-blended row, alpha tint, then blending over the frame. Gives the same bytes as
-// the scalar path.
-inline __m128i Div255(__m128i x) // (x + 128 + ((x + 128) >> 8)) >> 8 per 16-bit lane
-{
-    x = _mm_add_epi16(x, _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
-}
-
-inline void BlendFour(uint8_t* d, const uint32_t* row, int32_t u, int32_t du, int lo, int hi, uint32_t tintAlpha)
-{
-    alignas(16) uint32_t left[4], right[4];
-    alignas(16) uint16_t f[8];
-    for (int i = 0; i < 4; ++i, u += du)
+        src = {Splat<C>(s.constColor[0]), Splat<C>(s.constColor[1]), Splat<C>(s.constColor[2]),
+               Splat<C>(s.constColor[3])};
+    if constexpr (F != Fetch::None)
     {
-        int32_t uu = u - 128;
-        int tx = uu >> 8;
-        uint16_t fx = uint16_t(uu & 255);
-        left[i] = row[std::clamp(tx, lo, hi)];
-        right[i] = row[std::clamp(tx + 1, lo, hi)];
-        f[i * 2] = f[i * 2 + 1] = fx;
-    }
-    const __m128i zero = _mm_setzero_si128();
-    __m128i L = _mm_load_si128(reinterpret_cast<const __m128i*>(left));
-    __m128i R = _mm_load_si128(reinterpret_cast<const __m128i*>(right));
-    // Weights per pixel, spread over its four channels.
-    __m128i fx4 = _mm_set_epi16(short(f[6]), short(f[6]), short(f[6]), short(f[6]), short(f[4]), short(f[4]),
-                                short(f[4]), short(f[4]));
-    __m128i fx2 = _mm_set_epi16(short(f[2]), short(f[2]), short(f[2]), short(f[2]), short(f[0]), short(f[0]),
-                                short(f[0]), short(f[0]));
-    __m128i full = _mm_set1_epi16(256);
-    __m128i loL = _mm_unpacklo_epi8(L, zero), hiL = _mm_unpackhi_epi8(L, zero);
-    __m128i loR = _mm_unpacklo_epi8(R, zero), hiR = _mm_unpackhi_epi8(R, zero);
-    __m128i loS = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(loL, _mm_sub_epi16(full, fx2)), _mm_mullo_epi16(loR, fx2)), 8);
-    __m128i hiS = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(hiL, _mm_sub_epi16(full, fx4)), _mm_mullo_epi16(hiR, fx4)), 8);
-    if (tintAlpha != 255)
-    {
-        // Alpha lanes (3 and 7) times the tint; colour lanes times 255 (unchanged).
-        __m128i t = _mm_set_epi16(short(tintAlpha), 255, 255, 255, short(tintAlpha), 255, 255, 255);
-        loS = Div255(_mm_mullo_epi16(loS, t));
-        hiS = Div255(_mm_mullo_epi16(hiS, t));
-    }
-    // Per-pixel alpha into all four lanes of the pixel, and the source alpha made 255 so the
-    // frame's alpha becomes a + dstA * (1 - a).
-    __m128i loA = _mm_shufflehi_epi16(_mm_shufflelo_epi16(loS, 0xFF), 0xFF);
-    __m128i hiA = _mm_shufflehi_epi16(_mm_shufflelo_epi16(hiS, 0xFF), 0xFF);
-    __m128i alphaMask = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
-    loS = _mm_or_si128(_mm_andnot_si128(alphaMask, loS), _mm_and_si128(alphaMask, _mm_set1_epi16(255)));
-    hiS = _mm_or_si128(_mm_andnot_si128(alphaMask, hiS), _mm_and_si128(alphaMask, _mm_set1_epi16(255)));
-    __m128i D = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
-    __m128i loD = _mm_unpacklo_epi8(D, zero), hiD = _mm_unpackhi_epi8(D, zero);
-    __m128i c255 = _mm_set1_epi16(255);
-    __m128i loO = Div255(_mm_add_epi16(_mm_mullo_epi16(loS, loA), _mm_mullo_epi16(loD, _mm_sub_epi16(c255, loA))));
-    __m128i hiO = Div255(_mm_add_epi16(_mm_mullo_epi16(hiS, hiA), _mm_mullo_epi16(hiD, _mm_sub_epi16(c255, hiA))));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(loO, hiO));
-}
-#endif
-
-template <bool Bilinear, int Tint>
-void DrawSpanFast(const TriangleSetup& s, uint8_t* row, uint8_t*, int x0, int x1, float yc)
-{
-    float xc = float(x0) + 0.5f;
-    int32_t u = int32_t(std::lrint((s.u.c + s.u.dx * xc + s.u.dy * yc) * 256.0f));
-    int32_t v = int32_t(std::lrint((s.v.c + s.v.dx * xc + s.v.dy * yc) * 256.0f));
-    const int32_t du = int32_t(std::lrint(s.u.dx * 256.0f)), dv = int32_t(std::lrint(s.v.dx * 256.0f));
-    const uint32_t* tex = reinterpret_cast<const uint32_t*>(s.tex.data);
-    const int w = s.tex.width, h = s.tex.height;
-    uint8_t* d = row + size_t(x0) * 4;
-    if (dv == 0)
-    {
-        // Rows of the texture are fixed along the span (axis-aligned images): look them up once.
-        if constexpr (Bilinear)
+        Px<L> t = SampleMain<L, F>(sp, k0);
+        if (st.alphaOnlyTexture)
+            src.a = Mul255(src.a, t.a);
+        else
         {
-            int32_t vv = v - 128;
-            uint32_t fy = uint32_t(vv & 255);
-            const uint32_t* ra = tex + size_t(std::clamp(vv >> 8, 0, h - 1)) * size_t(w);
-            const uint32_t* rb = tex + size_t(std::clamp((vv >> 8) + 1, 0, h - 1)) * size_t(w);
-            // Blend the two texture rows once for the texels this span reads, then only
-            // horizontal filtering is left per pixel.
-            static thread_local std::vector<uint32_t> s_Row;
-            s_Row.resize(size_t(w));
-            int32_t uFirst = u - 128, uLast = u - 128 + du * (x1 - 1 - x0);
-            int lo = std::clamp(std::min(uFirst, uLast) >> 8, 0, w - 1);
-            int hi = std::clamp((std::max(uFirst, uLast) >> 8) + 1, 0, w - 1);
-            uint32_t* row2 = s_Row.data();
-            for (int i = lo; i <= hi; ++i)
-                row2[i] = Lerp2(ra[i], rb[i], fy);
-            int x = x0;
-#if defined(__SSE2__)
-            if constexpr (Tint != 2)
-                for (; x + 4 <= x1; x += 4, d += 16, u += 4 * du)
-                    BlendFour(d, row2, u, du, lo, hi, Tint == 1 ? s.constColor[3] : 255u);
-#endif
-            for (; x < x1; ++x, d += 4, u += du)
+            if (s.hasAlphaTex)
+                t.a = s.alphaTex.bilinear ? SampleAt<L, true>(s.alphaTex, sp, k0).r
+                                          : SampleAt<L, false>(s.alphaTex, sp, k0).r;
+            src = {Mul255(src.r, t.r), Mul255(src.g, t.g), Mul255(src.b, t.b), Mul255(src.a, t.a)};
+        }
+    }
+    const C zero = Splat<C>(0);
+    C draw = ~zero;
+    if (st.stencilMode != StencilMode::None)
+    {
+        C sv = LoadBytes<L>(stencil);
+        C ref = Splat<C>(st.stencilRef), next = Splat<C>(uint8_t(st.stencilRef + 1));
+        C shown = ~Eq(src.a, zero);
+        switch (st.stencilMode)
+        {
+        case StencilMode::Test:
+            draw = Eq(sv, ref);
+            break;
+        case StencilMode::Push:
+            draw = Eq(sv, ref) & shown;
+            StoreBytes<L>(stencil, Select(draw, next, sv));
+            break;
+        case StencilMode::Pop:
+            // Restoring the stencil never draws colour.
+            StoreBytes<L>(stencil, Select(Eq(sv, next) & shown, ref, sv));
+            return;
+        case StencilMode::None:
+            break;
+        }
+    }
+    if (!st.writeColor)
+        return;
+    // Nothing shown: the frame stays as it is (also saves the work of the blend).
+    if constexpr (L::N == 1)
+    {
+        if (!draw || (src.a == 0 && st.blend != BlendMode::Premultiplied))
+            return;
+    }
+    if (st.grayscale)
+    {
+        C g = (src.r * 77 + src.g * 150 + src.b * 29 + 128) >> 8;
+        src.r = src.g = src.b = g;
+    }
+    typename L::P dp = LoadPacked<L>(d);
+    if (st.keepTargetAlpha && st.blend == BlendMode::Alpha)
+    {
+        // Frames that are opaque take the plain blend; see-through pixels need a division.
+        if constexpr (L::N == 1)
+        {
+            if ((dp >> 24) != 255)
             {
-                int32_t uu = u - 128;
-                int tx = uu >> 8;
-                uint32_t fx = uint32_t(uu & 255);
-                int xa = std::clamp(tx, lo, hi), xb = std::clamp(tx + 1, lo, hi);
-                BlendOver(d, ApplyTint<Tint>(Lerp2(row2[xa], row2[xb], fx), s.constColor));
+                uint32_t out = BlendKeepingAlpha(Pack<L>(src), dp);
+                StorePacked<L>(d, out);
+                return;
             }
         }
         else
         {
-            const uint32_t* r = tex + size_t(std::clamp(v >> 8, 0, h - 1)) * size_t(w);
-            for (int x = x0; x < x1; ++x, d += 4, u += du)
-                BlendOver(d, ApplyTint<Tint>(r[std::clamp(u >> 8, 0, w - 1)], s.constColor));
+            V32 opaque = (V32)((dp >> 24) == 255);
+            bool all = true;
+            for (int k = 0; k < L::N; ++k)
+                all = all && opaque[k];
+            if (!all)
+            {
+                alignas(32) uint32_t packed[L::N], mask[L::N];
+                StorePacked<L>(packed, Pack<L>(src));
+                StorePacked<L>(mask, __builtin_convertvector(draw, V32));
+                for (int k = 0; k < L::N; ++k)
+                {
+                    uint32_t sk = packed[k], dk;
+                    std::memcpy(&dk, d + k * 4, 4);
+                    if (!mask[k] || (sk >> 24) == 0)
+                        continue;
+                    uint32_t out = (dk >> 24) != 255 ? BlendKeepingAlpha(sk, dk) : Pack<One>(Blend<One>(
+                                                                                      BlendMode::Alpha, Unpack<One>(sk),
+                                                                                      Unpack<One>(dk)));
+                    std::memcpy(d + k * 4, &out, 4);
+                }
+                return;
+            }
         }
-        return;
     }
-    for (int x = x0; x < x1; ++x, d += 4, u += du, v += dv)
+    Px<L> dst = Unpack<L>(dp);
+    Px<L> out = Blend<L>(st.blend, src, dst);
+    if constexpr (L::N == 1)
+        StorePacked<L>(d, Pack<L>(out));
+    else
     {
-        uint32_t t;
-        if constexpr (Bilinear)
-        {
-            int32_t uu = u - 128, vv = v - 128;
-            int tx = uu >> 8, ty = vv >> 8;
-            uint32_t fx = uint32_t(uu & 255), fy = uint32_t(vv & 255);
-            int xa = std::clamp(tx, 0, w - 1), xb = std::clamp(tx + 1, 0, w - 1);
-            int ya = std::clamp(ty, 0, h - 1), yb = std::clamp(ty + 1, 0, h - 1);
-            const uint32_t* ra = tex + size_t(ya) * size_t(w);
-            const uint32_t* rb = tex + size_t(yb) * size_t(w);
-            t = Lerp2(Lerp2(ra[xa], ra[xb], fx), Lerp2(rb[xa], rb[xb], fx), fy);
-        }
-        else
-            t = tex[size_t(std::clamp(v >> 8, 0, h - 1)) * size_t(w) + size_t(std::clamp(u >> 8, 0, w - 1))];
-        BlendOver(d, ApplyTint<Tint>(t, s.constColor));
+        // Lanes not drawn, or drawn fully transparent in a mode where that changes nothing, keep the frame.
+        C keep = ~draw;
+        if (st.blend != BlendMode::Premultiplied)
+            keep |= Eq(src.a, zero);
+        out = {Select(keep, dst.r, out.r), Select(keep, dst.g, out.g), Select(keep, dst.b, out.b),
+               Select(keep, dst.a, out.a)};
+        StorePacked<L>(d, Pack<L>(out));
     }
 }
 
-template <int Tint> SpanFn PickFast(bool bilinear) { return bilinear ? DrawSpanFast<true, Tint> : DrawSpanFast<false, Tint>; }
+template <Fetch F, bool Gouraud>
+void DrawSpan(const Span& sp, uint8_t* row, uint8_t* stencilRow, int xl, int xs, int xe)
+{
+    int x = xs;
+    if (s_Wide)
+        for (; x + 8 <= xe; x += 8)
+            Batch<Eight, F, Gouraud>(sp, row + size_t(x) * 4, stencilRow ? stencilRow + x : nullptr, x - xl);
+    for (; x < xe; ++x)
+        Batch<One, F, Gouraud>(sp, row + size_t(x) * 4, stencilRow ? stencilRow + x : nullptr, x - xl);
+}
 
+using SpanFn = void (*)(const Span&, uint8_t*, uint8_t*, int, int, int);
+
+template <Fetch F> SpanFn Pick(bool gouraud) { return gouraud ? DrawSpan<F, true> : DrawSpan<F, false>; }
+
+// The vertically filtered texels for a span that reads one pair of rows (thread's own buffer).
+const uint32_t* RowCache(const Sampler& t, int ya, int yb, uint32_t fy, int lo, int hi)
+{
+    static thread_local std::vector<uint32_t> s_Cache;
+    if (s_Cache.size() < size_t(t.width) + 8)
+        s_Cache.resize(size_t(t.width) + 8);
+    uint32_t* cache = s_Cache.data();
+    int x = lo;
+    if (s_Wide)
+        for (; x + 8 <= hi + 1; x += 8)
+            FilterRows<Eight>(t, ya, yb, fy, cache, x);
+    for (; x <= hi; ++x)
+        FilterRows<One>(t, ya, yb, fy, cache, x);
+    return cache;
+}
 
 void DrawTriangle(Texture& frame, uint8_t* stencil, const RasterVertex& q0, const RasterVertex& q1,
-                  const RasterVertex& q2, TriangleSetup& s, int cx0, int cy0, int cx1, int cy1)
+                  const RasterVertex& q2, TriangleSetup& s, int cx0, int cy0, int cx1, int cy1,
+                  const RasterRegion& region)
 {
     const RasterVertex* p0 = &q0;
     const RasterVertex* p1 = &q1;
     const RasterVertex* p2 = &q2;
+    float minY = std::min({p0->y, p1->y, p2->y}), maxY = std::max({p0->y, p1->y, p2->y});
+    // Triangles wholly above or below the region are skipped before any setup.
+    if (maxY + 0.5f < float(region.y0) || minY - 0.5f > float(region.y1))
+        return;
     float area = (p1->x - p0->x) * (p2->y - p0->y) - (p2->x - p0->x) * (p1->y - p0->y);
     if (!(std::fabs(area) > 1e-8f)) // also NaN
         return;
@@ -464,7 +633,6 @@ void DrawTriangle(Texture& frame, uint8_t* stencil, const RasterVertex& q0, cons
         e.c = -(e.a * a.x + e.b * a.y);
         e.inclusive = e.a > 0 || (e.a == 0 && e.b > 0);
     }
-    float minY = std::min({p0->y, p1->y, p2->y}), maxY = std::max({p0->y, p1->y, p2->y});
     float minX = std::min({p0->x, p1->x, p2->x}), maxX = std::max({p0->x, p1->x, p2->x});
     if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) || !std::isfinite(maxY))
         return;
@@ -472,11 +640,14 @@ void DrawTriangle(Texture& frame, uint8_t* stencil, const RasterVertex& q0, cons
     int y1 = ClampToInt(std::ceil(maxY + 0.5f), cy0, cy1);
     int xl0 = ClampToInt(std::floor(minX - 0.5f), cx0, cx1);
     int xr0 = ClampToInt(std::ceil(maxX + 0.5f), cx0, cx1);
-    if (y0 >= y1 || xl0 >= xr0)
+    // The rows and columns this call may change.
+    int ry0 = std::max(y0, region.y0), ry1 = std::min(y1, region.y1);
+    int rx0 = std::max(xl0, region.x0), rx1 = std::min(xr0, region.x1);
+    if (ry0 >= ry1 || rx0 >= rx1)
         return;
 
-    bool textured = s.textured;
-    bool gouraud = s.gouraud;
+    const bool textured = s.textured;
+    const bool gouraud = s.gouraud;
     if (textured)
     {
         s.u = MakePlane(*p0, *p1, *p2, p0->u * float(s.tex.width), p1->u * float(s.tex.width),
@@ -491,20 +662,24 @@ void DrawTriangle(Texture& frame, uint8_t* stencil, const RasterVertex& q0, cons
         s.col[2] = MakePlane(*p0, *p1, *p2, p0->color.b, p1->color.b, p2->color.b, invArea);
         s.col[3] = MakePlane(*p0, *p1, *p2, p0->color.a, p1->color.a, p2->color.a, invArea);
     }
-    SpanFn span = textured ? (gouraud ? DrawSpan<true, true> : DrawSpan<true, false>)
-                           : (gouraud ? DrawSpan<false, true> : DrawSpan<false, false>);
-    const RasterState& st = *s.state;
-    if (textured && !gouraud && s.fastTexture && st.stencilMode == StencilMode::None && st.writeColor &&
-        !st.grayscale && !st.alphaOnlyTexture && !s.hasAlphaTex)
+    Span sp{};
+    sp.s = &s;
+    if (textured)
     {
-        bool whiteRgb = s.constColor[0] == 255 && s.constColor[1] == 255 && s.constColor[2] == 255;
-        span = !whiteRgb ? PickFast<2>(s.tex.bilinear)
-                         : s.constColor[3] == 255 ? PickFast<0>(s.tex.bilinear) : PickFast<1>(s.tex.bilinear);
+        sp.du = int32_t(ToFixed(s.u.dx * 256.0f));
+        sp.dv = int32_t(ToFixed(s.v.dx * 256.0f));
     }
+    if (gouraud)
+        for (int i = 0; i < 4; ++i)
+            sp.dc[i] = int32_t(ToFixed(s.col[i].dx * 65536.0f));
+    const bool rowWise = textured && sp.dv == 0;
+    SpanFn span = !textured ? Pick<Fetch::None>(gouraud)
+                  : s.tex.bilinear ? (rowWise ? Pick<Fetch::BilinearRow>(gouraud) : Pick<Fetch::Bilinear>(gouraud))
+                                   : (rowWise ? Pick<Fetch::PointRow>(gouraud) : Pick<Fetch::Point>(gouraud));
 
     uint8_t* pixels = frame.GetRawDataMutable().data();
     const int width = frame.GetWidth();
-    for (int y = y0; y < y1; ++y)
+    for (int y = ry0; y < ry1; ++y)
     {
         float yc = float(y) + 0.5f;
         float lo = -1e30f, hi = 1e30f;
@@ -534,16 +709,49 @@ void DrawTriangle(Texture& frame, uint8_t* stencil, const RasterVertex& q0, cons
         float fe = hiIncl ? std::floor(hi - 0.5f) + 1.0f : std::ceil(hi - 0.5f);
         int xs = ClampToInt(fs, xl0, xr0);
         int xe = ClampToInt(fe, xl0, xr0);
-        if (xs >= xe)
+        // Attributes start at xs whatever part of the span the region lets through.
+        int ds = std::max(xs, region.x0), de = std::min(xe, region.x1);
+        if (ds >= de)
             continue;
-        span(s, pixels + size_t(y) * size_t(width) * 4, stencil ? stencil + size_t(y) * size_t(width) : nullptr, xs, xe,
-             yc);
+        float xc = float(xs) + 0.5f;
+        if (textured)
+        {
+            sp.u = ToFixed((s.u.c + s.u.dx * xc + s.u.dy * yc) * 256.0f);
+            sp.v = ToFixed((s.v.c + s.v.dx * xc + s.v.dy * yc) * 256.0f);
+            if (rowWise)
+            {
+                const Sampler& t = s.tex;
+                if (t.bilinear)
+                {
+                    int32_t vv = int32_t(sp.v) - 128;
+                    sp.fy = uint32_t(vv & 255);
+                    int ya = t.WrapY(vv >> 8), yb = t.WrapY((vv >> 8) + 1);
+                    int lo = 0, hi = t.width - 1;
+                    if (!t.repeat)
+                    {
+                        int32_t first = int32_t(sp.u + uint32_t(ds - xs) * uint32_t(sp.du)) - 128;
+                        int32_t last = int32_t(sp.u + uint32_t(de - 1 - xs) * uint32_t(sp.du)) - 128;
+                        lo = std::clamp(std::min(first, last) >> 8, 0, t.width - 1);
+                        hi = std::clamp((std::max(first, last) >> 8) + 1, 0, t.width - 1);
+                    }
+                    sp.cache = RowCache(t, ya, yb, sp.fy, lo, hi);
+                }
+                else
+                    sp.rowY = t.WrapY(int32_t(sp.v) >> 8);
+            }
+        }
+        if (gouraud)
+            for (int i = 0; i < 4; ++i)
+                sp.c[i] = ToFixed((s.col[i].c + s.col[i].dx * xc + s.col[i].dy * yc) * 65536.0f);
+        span(sp, pixels + size_t(y) * size_t(width) * 4, stencil ? stencil + size_t(y) * size_t(width) : nullptr, xs, ds,
+             de);
     }
 }
-} // namespace
 
-void Rasterizer::DrawTriangles(Texture& frame, uint8_t* stencil, std::span<const RasterVertex> vertices,
-                               std::span<const int> indices, const RasterState& state)
+inline uint32_t Mul255s(uint32_t a, uint32_t b) { return Mul255<uint32_t>(a, b); }
+
+void Draw(Texture& frame, uint8_t* stencil, std::span<const RasterVertex> vertices, std::span<const int> indices,
+          size_t count, const RasterState& state, const RasterRegion& region)
 {
     if (frame.GetFormat() != TextureFormat::RGBA32)
     {
@@ -555,6 +763,9 @@ void Rasterizer::DrawTriangles(Texture& frame, uint8_t* stencil, std::span<const
     int cx0 = std::max(0, state.clipX0), cy0 = std::max(0, state.clipY0);
     int cx1 = std::min(frame.GetWidth(), state.clipX1), cy1 = std::min(frame.GetHeight(), state.clipY1);
     if (cx0 >= cx1 || cy0 >= cy1)
+        return;
+    RasterRegion reach = region.Intersect({cx0, cy0, cx1, cy1});
+    if (reach.IsEmpty())
         return;
 
     TriangleSetup s;
@@ -572,31 +783,22 @@ void Rasterizer::DrawTriangles(Texture& frame, uint8_t* stencil, std::span<const
         }
     if (s.textured)
         s.tex.Init(tex, inUnit);
-    s.fastTexture = s.textured && tex->GetFormat() == TextureFormat::RGBA32 && !s.tex.repeat;
     if (s.hasAlphaTex)
         s.alphaTex.Init(state.alphaTexture, inUnit);
     Color32 tint(state.tint);
     bool plainTint = tint == Color32(255, 255, 255, 255);
 
-    size_t count = indices.size() - indices.size() % 3;
     RasterVertex tri[3];
-    for (size_t i = 0; i < count; i += 3)
+    for (size_t i = 0; i + 3 <= count; i += 3)
     {
         for (int k = 0; k < 3; ++k)
         {
-            int index = indices[i + size_t(k)];
-            if (index < 0 || size_t(index) >= vertices.size())
-            {
-                Log::Error("Rasterizer: index " + std::to_string(index) + " is outside the " +
-                           std::to_string(vertices.size()) + " vertices");
-                return;
-            }
-            tri[k] = vertices[size_t(index)];
+            tri[k] = vertices[size_t(indices[i + size_t(k)])];
             if (!plainTint)
             {
                 Color32& c = tri[k].color;
-                c = Color32(uint8_t(Mul255(c.r, tint.r)), uint8_t(Mul255(c.g, tint.g)), uint8_t(Mul255(c.b, tint.b)),
-                            uint8_t(Mul255(c.a, tint.a)));
+                c = Color32(uint8_t(Mul255s(c.r, tint.r)), uint8_t(Mul255s(c.g, tint.g)),
+                            uint8_t(Mul255s(c.b, tint.b)), uint8_t(Mul255s(c.a, tint.a)));
             }
         }
         s.gouraud = !(tri[0].color == tri[1].color && tri[1].color == tri[2].color);
@@ -605,10 +807,43 @@ void Rasterizer::DrawTriangles(Texture& frame, uint8_t* stencil, std::span<const
         s.constColor[2] = tri[0].color.b;
         s.constColor[3] = tri[0].color.a;
         // Fully transparent geometry draws nothing unless it writes the stencil.
-        if (!s.gouraud && tri[0].color.a == 0 && state.stencilMode == StencilMode::None)
+        if (!s.gouraud && tri[0].color.a == 0 && state.stencilMode == StencilMode::None &&
+            state.blend != BlendMode::Premultiplied)
             continue;
-        DrawTriangle(frame, stencil, tri[0], tri[1], tri[2], s, cx0, cy0, cx1, cy1);
+        DrawTriangle(frame, stencil, tri[0], tri[1], tri[2], s, cx0, cy0, cx1, cy1, reach);
     }
+}
+} // namespace
+
+void Rasterizer::SetWidePaths(bool on) { s_Wide = on; }
+bool Rasterizer::GetWidePaths() { return s_Wide; }
+
+size_t Rasterizer::FirstBadIndex(std::span<const RasterVertex> vertices, std::span<const int> indices)
+{
+    for (size_t i = 0; i < indices.size(); ++i)
+        if (indices[i] < 0 || size_t(indices[i]) >= vertices.size())
+            return i;
+    return indices.size();
+}
+
+void Rasterizer::DrawTriangles(Texture& frame, uint8_t* stencil, std::span<const RasterVertex> vertices,
+                               std::span<const int> indices, const RasterState& state)
+{
+    size_t count = indices.size() - indices.size() % 3;
+    size_t bad = FirstBadIndex(vertices, indices.first(count));
+    if (bad < count)
+    {
+        Log::Error("Rasterizer: index " + std::to_string(indices[bad]) + " is outside the " +
+                   std::to_string(vertices.size()) + " vertices");
+        count = bad - bad % 3; // the triangles before it are drawn
+    }
+    Draw(frame, stencil, vertices, indices, count, state, RasterRegion());
+}
+
+void Rasterizer::DrawTriangles(Texture& frame, uint8_t* stencil, std::span<const RasterVertex> vertices,
+                               std::span<const int> indices, const RasterState& state, const RasterRegion& region)
+{
+    Draw(frame, stencil, vertices, indices, indices.size() - indices.size() % 3, state, region);
 }
 
 void Rasterizer::Clear(Texture& frame, uint8_t* stencil, Color32 color, int x0, int y0, int x1, int y1)
@@ -618,15 +853,23 @@ void Rasterizer::Clear(Texture& frame, uint8_t* stencil, Color32 color, int x0, 
     x0 = std::max(0, x0), y0 = std::max(0, y0);
     x1 = std::min(frame.GetWidth(), x1), y1 = std::min(frame.GetHeight(), y1);
     uint8_t* pixels = frame.GetRawDataMutable().data();
-    for (int y = y0; y < y1; ++y)
+    uint32_t packed;
+    std::memcpy(&packed, &color, 4);
+    for (int y = y0; y < y1 && x0 < x1; ++y)
     {
-        uint32_t packed;
-        std::memcpy(&packed, &color, 4);
         uint32_t* row = reinterpret_cast<uint32_t*>(pixels + size_t(y) * size_t(frame.GetWidth()) * 4);
         std::fill(row + x0, row + x1, packed);
-        if (stencil && x1 > x0)
-            std::memset(stencil + size_t(y) * size_t(frame.GetWidth()) + size_t(x0), 0, size_t(x1 - x0));
     }
+    if (stencil)
+        ClearStencil(stencil, frame.GetWidth(), frame.GetHeight(), x0, y0, x1, y1);
+}
+
+void Rasterizer::ClearStencil(uint8_t* stencil, int width, int height, int x0, int y0, int x1, int y1)
+{
+    x0 = std::max(0, x0), y0 = std::max(0, y0);
+    x1 = std::min(width, x1), y1 = std::min(height, y1);
+    for (int y = y0; y < y1 && x0 < x1; ++y)
+        std::memset(stencil + size_t(y) * size_t(width) + size_t(x0), 0, size_t(x1 - x0));
 }
 
 } // namespace Engine

@@ -3,6 +3,11 @@
 // texture (the frame). Vertices are in frame pixels, (0,0) the bottom-left corner of the
 // frame; pixel (x, y) is covered when its centre (x + 0.5, y + 0.5) is inside a triangle, and
 // an edge shared by two triangles covers each pixel once. Triangles of either winding are drawn.
+//
+// Pixels are worked on eight at a time (the compiler's vectors) or one at a time; both ways run
+// the same integer arithmetic, so they give the same bytes. Every value a pixel gets depends on
+// that pixel's own position only (never on where the drawn part of a row starts), so a frame
+// drawn in bands or in changed rectangles is bit for bit the frame drawn whole.
 
 #include "platform/engine/Color32.h"
 
@@ -31,6 +36,16 @@ enum class StencilMode
     Pop,   // where the stencil equals ref + 1 and the pixel is not transparent: stencil = ref
 };
 
+// How a drawn colour is combined with the frame (s: drawn, d: frame, a: drawn alpha).
+enum class BlendMode
+{
+    Alpha,         // s * a + d * (1 - a); over a see-through frame its alpha is kept right
+    Premultiplied, // s + d * (1 - a): colours already carry their alpha
+    Additive,      // s * a + d
+    Multiply,      // s * d, faded by a
+    Screen,        // 1 - (1 - s)(1 - d), faded by a
+};
+
 struct RasterState
 {
     const Texture* texture = nullptr;      // null: white
@@ -46,6 +61,23 @@ struct RasterState
     int clipY1 = 1 << 30;
     StencilMode stencilMode = StencilMode::None;
     uint8_t stencilRef = 0;
+    BlendMode blend = BlendMode::Alpha;
+    // A render target: alpha blending over its see-through pixels weights the colours by the
+    // target's alpha, so that it shows right when drawn over something else.
+    bool keepTargetAlpha = false;
+};
+
+// The part of the frame one draw call may change (a band of rows, a changed rectangle):
+// x0 <= x < x1, y0 <= y < y1. Unlike the state's clip it never moves where spans start.
+struct RasterRegion
+{
+    int x0 = 0;
+    int y0 = 0;
+    int x1 = 1 << 30;
+    int y1 = 1 << 30;
+
+    bool IsEmpty() const { return x0 >= x1 || y0 >= y1; }
+    RasterRegion Intersect(const RasterRegion& o) const;
 };
 
 class Rasterizer
@@ -55,8 +87,19 @@ public:
     // Indices outside `vertices` end the draw (a caller bug, logged once per call).
     static void DrawTriangles(Texture& frame, uint8_t* stencil, std::span<const RasterVertex> vertices,
                               std::span<const int> indices, const RasterState& state);
+    // The same limited to `region`; indices must have been checked (FirstBadIndex).
+    static void DrawTriangles(Texture& frame, uint8_t* stencil, std::span<const RasterVertex> vertices,
+                              std::span<const int> indices, const RasterState& state, const RasterRegion& region);
+    // The position of the first index outside `vertices` (indices.size() when none is).
+    static size_t FirstBadIndex(std::span<const RasterVertex> vertices, std::span<const int> indices);
     // Every pixel set to `color` (stencil cleared too when given).
     static void Clear(Texture& frame, uint8_t* stencil, Color32 color, int x0, int y0, int x1, int y1);
+    // Only the stencil of the frame (width x height bytes) is cleared in the rectangle.
+    static void ClearStencil(uint8_t* stencil, int width, int height, int x0, int y0, int x1, int y1);
+
+    // Eight pixels at a time (the default) or one: the same pixels, a speed setting.
+    static void SetWidePaths(bool on);
+    static bool GetWidePaths();
 };
 
 } // namespace Engine
