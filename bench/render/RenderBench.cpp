@@ -1,49 +1,67 @@
-// A full 1080x1920 frame of 200 overlapping images and 50 labels, against a plain alpha-blend
-// loop over the same number of pixels (the bound for any blending rasteriser).
+// A full 1080x1920 frame of 200 overlapping images and 50 labels, against two baselines that
+// composite the same 200 images at the same places with the same filter: a plain loop that
+// samples the texture and blends it (the bound for any blending rasteriser written simply)
+// and pixman. Then the same frame on several threads, a frame where nothing changed, a
+// dialogue frame where one label grows by a letter, and allocations per frame.
+
+#include "bench/common/AllocationCounter.h"
 
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/RectangleTransform.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/render/FrameRenderer.h"
+#include "platform/engine/render/RasterWorkers.h"
+#include "platform/engine/render/Rasterizer.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/UISystem.h"
 
 #include <benchmark/benchmark.h>
+#include <pixman.h>
 
 #include <chrono>
 #include <cstring>
 #include <random>
+#include <thread>
 
 using namespace Engine;
 
 namespace
 {
+constexpr int kWidth = 1080, kHeight = 1920, kTexture = 128;
+
 struct Scene
 {
     double blendedPixels = 0; // pixels of all image rectangles (each blended once per frame)
     std::vector<Rect> rects;
+    Texture* texture = nullptr;
+    Text* dialogue = nullptr;
 };
 
 Scene BuildScene(FilterMode filter)
 {
     FrameLoop::Reset();
     UISystem::Install(true);
-    Screen::SetNative(1080, 1920);
+    Screen::SetNative(kWidth, kHeight);
     SceneObject* so = SceneObject::CreateWithRectangle("Canvas");
     so->AddComponent<Canvas>();
-    Texture* tex = Object::Create<Texture>(128, 128);
+    Texture* tex = Object::Create<Texture>(kTexture, kTexture);
     tex->SetFilterMode(filter);
-    for (int y = 0; y < 128; ++y)
-        for (int x = 0; x < 128; ++x)
+    tex->SetWrapMode(WrapMode::Clamp);
+    for (int y = 0; y < kTexture; ++y)
+        for (int x = 0; x < kTexture; ++x)
             tex->SetPixel32(x, y, Color32(uint8_t(x * 2), uint8_t(y * 2), 160, uint8_t(128 + (x ^ y) % 128)));
-    Sprite* sprite = Sprite::Create(tex, Rect(0, 0, 128, 128));
+    tex->Apply();
+    Sprite* sprite = Sprite::Create(tex, Rect(0, 0, kTexture, kTexture));
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> px(0, 900), py(0, 1700), size(100, 300);
     Scene scene;
-    auto place = [&](const std::string& name, Rect r) {
-        RectangleTransform* rt = SceneObject::CreateWithRectangle(name, so->GetTransform())->GetRectangleTransform();
+    scene.texture = tex;
+    auto place = [&](const std::string& name, Rect r)
+    {
+        RectangleTransform* rt =
+            SceneObject::CreateWithRectangle(name, so->GetTransform())->GetRectangleTransform();
         rt->SetAnchorMin({0, 0});
         rt->SetAnchorMax({0, 0});
         rt->SetPivot({0, 0});
@@ -53,7 +71,8 @@ Scene BuildScene(FilterMode filter)
     };
     for (int i = 0; i < 200; ++i)
     {
-        Rect r(px(rng), py(rng), size(rng), size(rng));
+        // Whole pixels, so that every baseline covers exactly the rectangle we do.
+        Rect r(std::round(px(rng)), std::round(py(rng)), std::round(size(rng)), std::round(size(rng)));
         Image* img = place("image", r)->GetSceneObject()->AddComponent<Image>();
         img->SetSprite(sprite);
         img->SetColor(Color(1, 1, 1, 0.9f));
@@ -65,60 +84,242 @@ Scene BuildScene(FilterMode filter)
         Text* t = place("label", Rect(px(rng), py(rng), 400, 80))->GetSceneObject()->AddComponent<Text>();
         t->SetFontSize(28);
         t->SetText("Label " + std::to_string(i) + ": the quick brown fox");
+        if (i == 0)
+            scene.dialogue = t;
     }
     Canvas::ForceUpdateCanvases();
     FrameRenderer::RenderScreen();
     return scene;
 }
 
-// The baseline: a constant colour blended over each image rectangle.
-void PlainBlend(std::vector<uint8_t>& frame, const std::vector<Rect>& rects)
+// Baseline 1: each rectangle samples the texture at its pixel centres (point or bilinear,
+// clamped) and blends it at 90% over the frame, one pixel at a time.
+void TexturedBlend(std::vector<uint32_t>& frame, const Scene& scene, bool bilinear)
 {
-    const uint32_t a = 230, ia = 255 - a, c[3] = {200, 150, 100};
-    for (const Rect& r : rects)
+    const uint32_t* tex = reinterpret_cast<const uint32_t*>(scene.texture->GetRawData().data());
+    auto channel = [](uint32_t p, int c) { return (p >> (c * 8)) & 0xFF; };
+    for (const Rect& r : scene.rects)
     {
-        int x0 = std::max(0, int(r.x)), x1 = std::min(1080, int(r.XMax()));
-        int y0 = std::max(0, int(r.y)), y1 = std::min(1920, int(r.YMax()));
+        int x0 = std::max(0, int(r.x)), x1 = std::min(kWidth, int(r.XMax()));
+        int y0 = std::max(0, int(r.y)), y1 = std::min(kHeight, int(r.YMax()));
+        float sx = float(kTexture) / r.width, sy = float(kTexture) / r.height;
         for (int y = y0; y < y1; ++y)
         {
-            uint8_t* p = frame.data() + (size_t(y) * 1080 + size_t(x0)) * 4;
-            for (int x = x0; x < x1; ++x, p += 4)
+            float v = (float(y) + 0.5f - r.y) * sy - (bilinear ? 0.5f : 0.0f);
+            int ty = std::clamp(int(std::floor(v)), 0, kTexture - 1), ty1 = std::min(ty + 1, kTexture - 1);
+            uint32_t fy = uint32_t(std::clamp((v - std::floor(v)) * 256.0f, 0.0f, 255.0f));
+            uint32_t* d = frame.data() + size_t(y) * kWidth;
+            for (int x = x0; x < x1; ++x)
             {
-                p[0] = uint8_t((c[0] * a + p[0] * ia + 127) / 255);
-                p[1] = uint8_t((c[1] * a + p[1] * ia + 127) / 255);
-                p[2] = uint8_t((c[2] * a + p[2] * ia + 127) / 255);
-                p[3] = uint8_t(a + p[3] * ia / 255);
+                float u = (float(x) + 0.5f - r.x) * sx - (bilinear ? 0.5f : 0.0f);
+                int tx = std::clamp(int(std::floor(u)), 0, kTexture - 1);
+                uint32_t s[4];
+                if (bilinear)
+                {
+                    int tx1 = std::min(tx + 1, kTexture - 1);
+                    uint32_t fx = uint32_t(std::clamp((u - std::floor(u)) * 256.0f, 0.0f, 255.0f));
+                    uint32_t a = tex[ty * kTexture + tx], b = tex[ty * kTexture + tx1];
+                    uint32_t c = tex[ty1 * kTexture + tx], e = tex[ty1 * kTexture + tx1];
+                    for (int k = 0; k < 4; ++k)
+                    {
+                        uint32_t top = channel(a, k) * (256 - fx) + channel(b, k) * fx;
+                        uint32_t bottom = channel(c, k) * (256 - fx) + channel(e, k) * fx;
+                        s[k] = (top * (256 - fy) + bottom * fy) >> 16;
+                    }
+                }
+                else
+                {
+                    uint32_t t = tex[ty * kTexture + tx];
+                    for (int k = 0; k < 4; ++k)
+                        s[k] = channel(t, k);
+                }
+                uint32_t a = s[3] * 230 / 255, ia = 255 - a, out = 0xFF000000u;
+                for (int k = 0; k < 3; ++k)
+                    out |= ((s[k] * a + channel(d[x], k) * ia + 127) / 255) << (k * 8);
+                d[x] = out;
             }
         }
     }
 }
 
+// Baseline 2: pixman, OVER with the image's 90% as a solid mask, scaled by a transform.
+struct Pixman
+{
+    std::vector<uint32_t> frameBits, textureBits;
+    pixman_image_t* frame = nullptr;
+    pixman_image_t* texture = nullptr;
+    pixman_image_t* mask = nullptr;
+
+    Pixman(const Scene& scene, bool bilinear) : frameBits(size_t(kWidth) * kHeight, 0xFF000000u)
+    {
+        // Premultiplied BGRA as pixman wants it (made once; the frame loop never converts).
+        const uint8_t* src = scene.texture->GetRawData().data();
+        textureBits.resize(size_t(kTexture) * kTexture);
+        for (size_t i = 0; i < textureBits.size(); ++i)
+        {
+            uint32_t r = src[i * 4], g = src[i * 4 + 1], b = src[i * 4 + 2], a = src[i * 4 + 3];
+            textureBits[i] = a << 24 | (r * a / 255) << 16 | (g * a / 255) << 8 | (b * a / 255);
+        }
+        frame = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, frameBits.data(), kWidth * 4);
+        texture =
+            pixman_image_create_bits(PIXMAN_a8r8g8b8, kTexture, kTexture, textureBits.data(), kTexture * 4);
+        pixman_image_set_filter(texture, bilinear ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr,
+                                0);
+        pixman_image_set_repeat(texture, PIXMAN_REPEAT_PAD);
+        pixman_color_t alpha{0, 0, 0, uint16_t(0.9 * 65535)};
+        mask = pixman_image_create_solid_fill(&alpha);
+    }
+    ~Pixman()
+    {
+        pixman_image_unref(frame);
+        pixman_image_unref(texture);
+        pixman_image_unref(mask);
+    }
+    void Draw(const Scene& scene)
+    {
+        for (const Rect& r : scene.rects)
+        {
+            pixman_transform_t t;
+            pixman_transform_init_scale(&t, pixman_double_to_fixed(kTexture / double(r.width)),
+                                        pixman_double_to_fixed(kTexture / double(r.height)));
+            pixman_image_set_transform(texture, &t);
+            pixman_image_composite32(PIXMAN_OP_OVER, texture, mask, frame, 0, 0, 0, 0, int(r.x), int(r.y),
+                                     int(r.width), int(r.height));
+        }
+    }
+};
+
+double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b)
+{
+    return std::chrono::duration<double>(b - a).count();
+}
+
+// Single-threaded whole frames against both baselines.
 void RenderFrame(benchmark::State& state, FilterMode filter)
 {
     Scene scene = BuildScene(filter);
-    std::vector<uint8_t> baseline(1080 * 1920 * 4, 0);
-    double renderSeconds = 0, baselineSeconds = 0;
+    FrameRenderer::SetThreadCount(1);
+    FrameRenderer::SetRedrawChangedOnly(false);
+    std::vector<uint32_t> loopFrame(size_t(kWidth) * kHeight, 0xFF000000u);
+    Pixman pixman(scene, filter == FilterMode::Bilinear);
+    double ours = 0, loop = 0, pix = 0;
     for (auto _ : state)
     {
         auto t0 = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(FrameRenderer::RenderScreen());
         auto t1 = std::chrono::steady_clock::now();
-        PlainBlend(baseline, scene.rects);
-        benchmark::DoNotOptimize(baseline.data());
+        TexturedBlend(loopFrame, scene, filter == FilterMode::Bilinear);
+        benchmark::DoNotOptimize(loopFrame.data());
         auto t2 = std::chrono::steady_clock::now();
-        renderSeconds += std::chrono::duration<double>(t1 - t0).count();
-        baselineSeconds += std::chrono::duration<double>(t2 - t1).count();
+        pixman.Draw(scene);
+        benchmark::DoNotOptimize(pixman.frameBits.data());
+        auto t3 = std::chrono::steady_clock::now();
+        ours += Seconds(t0, t1), loop += Seconds(t1, t2), pix += Seconds(t2, t3);
     }
     double frames = double(state.iterations());
-    state.counters["ms_per_frame"] = renderSeconds / frames * 1e3;
-    state.counters["render_Mpix_s"] = scene.blendedPixels * frames / renderSeconds / 1e6;
-    state.counters["plain_blend_Mpix_s"] = scene.blendedPixels * frames / baselineSeconds / 1e6;
-    state.counters["ratio_vs_plain_blend"] = renderSeconds / baselineSeconds;
+    state.counters["ms_per_frame"] = ours / frames * 1e3;
+    state.counters["ratio_vs_textured_loop"] = ours / loop;
+    state.counters["ratio_vs_pixman"] = ours / pix;
+    state.counters["loop_ms"] = loop / frames * 1e3;
+    state.counters["pixman_ms"] = pix / frames * 1e3;
+    FrameRenderer::SetThreadCount(0);
+    FrameRenderer::SetRedrawChangedOnly(true);
     FrameLoop::Reset();
 }
 
-void BM_Frame200Images50Labels_Point(benchmark::State& state) { RenderFrame(state, FilterMode::Point); }
-void BM_Frame200Images50Labels_Bilinear(benchmark::State& state) { RenderFrame(state, FilterMode::Bilinear); }
+// The same whole frame on N threads against one (same process, alternating).
+void RenderThreads(benchmark::State& state)
+{
+    const int threads = int(state.range(0));
+    Scene scene = BuildScene(FilterMode::Bilinear);
+    FrameRenderer::SetRedrawChangedOnly(false);
+    double one = 0, many = 0;
+    for (auto _ : state)
+    {
+        FrameRenderer::SetThreadCount(1);
+        auto t0 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(FrameRenderer::RenderScreen());
+        auto t1 = std::chrono::steady_clock::now();
+        FrameRenderer::SetThreadCount(threads);
+        benchmark::DoNotOptimize(FrameRenderer::RenderScreen());
+        auto t2 = std::chrono::steady_clock::now();
+        one += Seconds(t0, t1), many += Seconds(t1, t2);
+    }
+    state.counters["cores"] = double(std::thread::hardware_concurrency());
+    state.counters["speedup_vs_one_thread"] = one / many;
+    state.counters["ms_per_frame"] = many / double(state.iterations()) * 1e3;
+    FrameRenderer::SetThreadCount(0);
+    FrameRenderer::SetRedrawChangedOnly(true);
+    FrameLoop::Reset();
+}
+
+// Redraw of what changed against the whole frame, both single-threaded: nothing changed, or
+// the dialogue label grew by one letter. Allocations per steady frame are counted.
+void RenderChanged(benchmark::State& state, bool typing)
+{
+    Scene scene = BuildScene(FilterMode::Bilinear);
+    FrameRenderer::SetThreadCount(1);
+    const std::string line = "And so the traveller spoke, slowly, of the long road home.";
+    size_t typed = 0;
+    double whole = 0, changed = 0;
+    uint64_t allocations = 0;
+    auto step = [&]
+    {
+        if (!typing)
+            return;
+        typed = typed % line.size() + 1;
+        scene.dialogue->SetText(line.substr(0, typed));
+        Canvas::ForceUpdateCanvases();
+    };
+    for (int warm = 0; warm < 3; ++warm)
+        step(), FrameRenderer::RenderScreen();
+    for (auto _ : state)
+    {
+        FrameRenderer::SetRedrawChangedOnly(false);
+        auto t0 = std::chrono::steady_clock::now();
+        FrameRenderer::RenderScreen();
+        auto t1 = std::chrono::steady_clock::now();
+        FrameRenderer::SetRedrawChangedOnly(true);
+        FrameRenderer::RenderScreen(); // the same frame: the whole one was just drawn
+        step();
+        uint64_t before = OrviaBench::AllocationCount();
+        auto t2 = std::chrono::steady_clock::now();
+        FrameRenderer::RenderScreen();
+        auto t3 = std::chrono::steady_clock::now();
+        allocations += OrviaBench::AllocationCount() - before;
+        whole += Seconds(t0, t1), changed += Seconds(t2, t3);
+    }
+    state.counters["ratio_vs_whole_frame"] = changed / whole;
+    state.counters["redrawn_pixel_share"] =
+        double(FrameRenderer::GetLastRedrawnPixels()) / (kWidth * kHeight);
+    state.counters["allocations_per_frame"] = double(allocations) / double(state.iterations());
+    FrameRenderer::SetThreadCount(0);
+    FrameLoop::Reset();
+}
+
+void BM_Frame200Images50Labels_Point(benchmark::State& state)
+{
+    RenderFrame(state, FilterMode::Point);
+}
+void BM_Frame200Images50Labels_Bilinear(benchmark::State& state)
+{
+    RenderFrame(state, FilterMode::Bilinear);
+}
+void BM_FrameThreads(benchmark::State& state)
+{
+    RenderThreads(state);
+}
+void BM_UnchangedFrame(benchmark::State& state)
+{
+    RenderChanged(state, false);
+}
+void BM_DialogueFrame(benchmark::State& state)
+{
+    RenderChanged(state, true);
+}
 BENCHMARK(BM_Frame200Images50Labels_Point)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Frame200Images50Labels_Bilinear)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrameThreads)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UnchangedFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DialogueFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace

@@ -10,6 +10,8 @@
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/Mesh.h"
 #include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/render/RasterWorkers.h"
+#include "platform/engine/render/RenderCommandList.h"
 #include "platform/engine/render/Shader.h"
 #include "platform/engine/render/Texture.h"
 
@@ -26,11 +28,43 @@ Ref<Texture> s_Frame;
 std::vector<uint8_t> s_Stencil;
 std::vector<RasterVertex> s_Vertices;
 int s_HookId = -1;
+
+// The screen's lists of this frame and the last, swapped each frame.
+RenderCommandList s_Lists[2];
+int s_Current = 0;
+// Whole frames drawn while redrawing only changes is off leave the lists above alone.
+RenderCommandList s_WholeList;
+std::vector<RasterRegion> s_Changes;
+// What the frame texture held after the last Render: its pixels are reused only when they are
+// still that frame's.
+struct LastFrame
+{
+    int64_t id = -1;
+    uint32_t version = 0;
+    int width = 0, height = 0;
+} s_Last;
+bool s_RedrawChangedOnly = true;
+int64_t s_RedrawnPixels = 0;
+RenderCommandList s_TargetList;
+std::vector<uint8_t> s_TargetStencil;
 } // namespace
 
-Vector3 RenderContext::ToScreen(Vector3 world) const { return camera ? camera->WorldToScreenPoint(world) : world; }
+Vector3 RenderContext::ToScreen(Vector3 world) const
+{
+    return camera ? camera->WorldToScreenPoint(world) : world;
+}
 
-RasterState FrameRenderer::StateFor(const Material* material, const MaterialPropertyBlock* block, const Texture* texture)
+void RenderContext::DrawTriangles(std::span<const RasterVertex> vertices, std::span<const int> indices,
+                                  const RasterState& state)
+{
+    if (commands)
+        commands->DrawTriangles(vertices, indices, state);
+    else
+        Rasterizer::DrawTriangles(*frame, stencil, vertices, indices, state);
+}
+
+RasterState FrameRenderer::StateFor(const Material* material, const MaterialPropertyBlock* block,
+                                    const Texture* texture)
 {
     RasterState st;
     st.texture = texture;
@@ -80,35 +114,30 @@ void FrameRenderer::DrawMesh(RenderContext& ctx, const Mesh& mesh, const Matrix4
     }
     RasterState st = StateFor(material, block, nullptr);
     st.clipX0 = ctx.x0, st.clipY0 = ctx.y0, st.clipX1 = ctx.x1, st.clipY1 = ctx.y1;
-    Rasterizer::DrawTriangles(*ctx.frame, ctx.stencil, s_Vertices, mesh.GetTriangles(), st);
+    st.keepTargetAlpha = ctx.target;
+    ctx.DrawTriangles(s_Vertices, mesh.GetTriangles(), st);
 }
 
-void FrameRenderer::SetCanvasDrawer(CanvasDrawer drawer) { s_CanvasDrawer = std::move(drawer); }
+void FrameRenderer::SetCanvasDrawer(CanvasDrawer drawer)
+{
+    s_CanvasDrawer = std::move(drawer);
+}
 
 namespace
 {
-// One camera into `out` (stencil: the frame's, or null to use a fresh one for a target).
-void DrawCamera(Camera& camera, Texture& out, uint8_t* stencil)
+// Writes down one camera's drawing into `list`: its clear, mesh renderers and canvases.
+void RecordCamera(Camera& camera, Texture& out, RenderCommandList& list, uint8_t* stencil, bool target)
 {
-    if (out.GetFormat() != TextureFormat::RGBA32)
-    {
-        Log::Error("Camera '" + camera.GetName() + "': target texture is not RGBA32");
-        return;
-    }
-    std::vector<uint8_t> own;
-    if (!stencil)
-    {
-        own.assign(size_t(out.GetWidth()) * size_t(out.GetHeight()), 0);
-        stencil = own.data();
-    }
     Rect px = camera.GetPixelRect();
     RenderContext ctx;
     ctx.frame = &out;
     ctx.stencil = stencil;
+    ctx.commands = &list;
     ctx.camera = &camera;
+    ctx.target = target;
     ctx.x0 = int(px.XMin()), ctx.y0 = int(px.YMin()), ctx.x1 = int(px.XMax()), ctx.y1 = int(px.YMax());
     if (camera.GetClearFlags() == Camera::ClearFlags::SolidColor)
-        Rasterizer::Clear(out, stencil, Color32(camera.GetBackgroundColor()), ctx.x0, ctx.y0, ctx.x1, ctx.y1);
+        list.Clear(Color32(camera.GetBackgroundColor()), {ctx.x0, ctx.y0, ctx.x1, ctx.y1});
     std::vector<MeshRenderer*> renderers = MeshRenderer::GetAllSorted();
     for (MeshRenderer* r : renderers)
     {
@@ -124,6 +153,33 @@ void DrawCamera(Camera& camera, Texture& out, uint8_t* stencil)
     }
     if (s_CanvasDrawer)
         s_CanvasDrawer(ctx);
+}
+
+// Records with `record` until no texture it drew from changed meanwhile (a font atlas laid
+// out anew by a later label would leave the earlier labels pointing at old glyph places).
+template <class F> void RecordSettled(RenderCommandList& list, F&& record)
+{
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        list.Reset();
+        record();
+        if (!list.TexturesChangedSinceRecorded())
+            return;
+    }
+}
+
+// One camera rendered now into its target `out`, whole, with a stencil of its own.
+void RenderToTarget(Camera& camera, Texture& out)
+{
+    if (out.GetFormat() != TextureFormat::RGBA32)
+    {
+        Log::Error("Camera '" + camera.GetName() + "': target texture is not RGBA32");
+        return;
+    }
+    s_TargetStencil.assign(size_t(out.GetWidth()) * size_t(out.GetHeight()), 0);
+    RecordSettled(s_TargetList,
+                  [&] { RecordCamera(camera, out, s_TargetList, s_TargetStencil.data(), true); });
+    s_TargetList.Execute(out, s_TargetStencil.data(), {});
     out.Apply();
 }
 } // namespace
@@ -139,7 +195,7 @@ bool FrameRenderer::RenderCamera(Camera& camera, Texture* target)
     // The camera's viewport is measured against its own target while it renders.
     Ref<Texture> previous(camera.GetTargetTexture());
     camera.SetTargetTexture(out);
-    DrawCamera(camera, *out, nullptr);
+    RenderToTarget(camera, *out);
     camera.SetTargetTexture(previous.Get());
     return true;
 }
@@ -148,31 +204,87 @@ bool FrameRenderer::Render(Texture& frame, int width, int height)
 {
     if (width < 1 || height < 1)
     {
-        Log::Error("FrameRenderer: refused frame size " + std::to_string(width) + "x" + std::to_string(height));
+        Log::Error("FrameRenderer: refused frame size " + std::to_string(width) + "x" +
+                   std::to_string(height));
         return false;
     }
-    if (frame.GetWidth() != width || frame.GetHeight() != height || frame.GetFormat() != TextureFormat::RGBA32)
+    if (frame.GetWidth() != width || frame.GetHeight() != height ||
+        frame.GetFormat() != TextureFormat::RGBA32)
         if (!frame.Reinitialize(width, height, TextureFormat::RGBA32))
             return false;
-    s_Stencil.assign(size_t(width) * size_t(height), 0);
-    Rasterizer::Clear(frame, nullptr, Color32(0, 0, 0, 255), 0, 0, width, height);
+    if (s_Stencil.size() != size_t(width) * size_t(height))
+        s_Stencil.assign(size_t(width) * size_t(height), 0);
 
     // Copy: drawing may enable or disable components.
     std::vector<Camera*> cameras = Camera::GetAllCameras();
+    // Targets first, so the screen shows what they hold this frame.
     for (Camera* camera : cameras)
-        if (camera && camera->IsActiveAndEnabled())
-            DrawCamera(*camera, camera->GetTargetTexture() ? *camera->GetTargetTexture() : frame,
-                       camera->GetTargetTexture() ? nullptr : s_Stencil.data());
-    RenderContext overlay;
-    overlay.frame = &frame;
-    overlay.stencil = s_Stencil.data();
-    std::memset(overlay.stencil, 0, s_Stencil.size());
-    overlay.x1 = width;
-    overlay.y1 = height;
-    if (s_CanvasDrawer)
-        s_CanvasDrawer(overlay);
+        if (camera && camera->IsActiveAndEnabled() && camera->GetTargetTexture())
+            RenderToTarget(*camera, *camera->GetTargetTexture());
+    RenderCommandList& list = s_RedrawChangedOnly ? s_Lists[s_Current] : s_WholeList;
+    const RenderCommandList& last = s_Lists[1 - s_Current];
+    const RasterRegion whole{0, 0, width, height};
+    RecordSettled(list,
+                  [&]
+                  {
+                      list.Clear(Color32(0, 0, 0, 255), whole);
+                      for (Camera* camera : cameras)
+                          if (camera && camera->IsActiveAndEnabled() && !camera->GetTargetTexture())
+                              RecordCamera(*camera, frame, list, s_Stencil.data(), false);
+                      list.ClearStencil(whole);
+                      RenderContext overlay;
+                      overlay.frame = &frame;
+                      overlay.stencil = s_Stencil.data();
+                      overlay.commands = &list;
+                      overlay.x1 = width;
+                      overlay.y1 = height;
+                      if (s_CanvasDrawer)
+                          s_CanvasDrawer(overlay);
+                  });
+
+    // The frame's pixels are the last frame's only if nobody wrote into it since.
+    bool reuse = s_RedrawChangedOnly && s_Last.id == frame.GetInstanceId() &&
+                 s_Last.version == frame.GetVersion() && s_Last.width == width && s_Last.height == height &&
+                 !last.IsEmpty();
+    s_Changes.clear();
+    if (reuse)
+    {
+        list.Changes(last, width, height, s_Changes);
+        int64_t area = 0;
+        for (const RasterRegion& r : s_Changes)
+            area += int64_t(r.x1 - r.x0) * int64_t(r.y1 - r.y0);
+        if (area * 10 > int64_t(width) * int64_t(height) * 6)
+            reuse = false, s_Changes.clear();
+        s_RedrawnPixels = reuse ? area : int64_t(width) * int64_t(height);
+    }
+    else
+        s_RedrawnPixels = int64_t(width) * int64_t(height);
+    if (!reuse || !s_Changes.empty())
+        list.Execute(frame, s_Stencil.data(), s_Changes);
     frame.Apply();
+    if (s_RedrawChangedOnly)
+    {
+        s_Last = {frame.GetInstanceId(), frame.GetVersion(), width, height};
+        s_Current = 1 - s_Current;
+    }
     return true;
+}
+
+void FrameRenderer::SetRedrawChangedOnly(bool on)
+{
+    s_RedrawChangedOnly = on;
+}
+bool FrameRenderer::GetRedrawChangedOnly()
+{
+    return s_RedrawChangedOnly;
+}
+int64_t FrameRenderer::GetLastRedrawnPixels()
+{
+    return s_RedrawnPixels;
+}
+void FrameRenderer::SetThreadCount(int count)
+{
+    RasterWorkers::SetCount(count);
 }
 
 Texture* FrameRenderer::RenderScreen()
@@ -190,7 +302,10 @@ Texture* FrameRenderer::RenderScreen()
     return s_Frame.Get();
 }
 
-Texture* FrameRenderer::GetLastFrame() { return s_Frame.Get(); }
+Texture* FrameRenderer::GetLastFrame()
+{
+    return s_Frame.Get();
+}
 
 bool FrameRenderer::CopyLastFrame(std::vector<uint8_t>& rgba, int& width, int& height)
 {
@@ -203,7 +318,10 @@ bool FrameRenderer::CopyLastFrame(std::vector<uint8_t>& rgba, int& width, int& h
     return true;
 }
 
-void FrameRenderer::ReleaseSharedAssets() { Resources::ReleaseShared(); }
+void FrameRenderer::ReleaseSharedAssets()
+{
+    Resources::ReleaseShared();
+}
 
 void FrameRenderer::EnsureInstalled(bool reinstall)
 {
@@ -211,7 +329,8 @@ void FrameRenderer::EnsureInstalled(bool reinstall)
         return;
     if (s_HookId >= 0)
         FrameLoop::RemoveHook(s_HookId); // ids are never reused: this is ours or nothing
-    s_HookId = FrameLoop::AddHook(FrameStage::Render, "FrameRenderer", [] { RenderScreen(); }, 1000);
+    s_HookId = FrameLoop::AddHook(
+        FrameStage::Render, "FrameRenderer", [] { RenderScreen(); }, 1000);
 }
 
 } // namespace Engine

@@ -1,14 +1,18 @@
 #pragma once
 // Draws a whole frame: every enabled camera in ascending depth (its viewport cleared to its
 // background colour, then the mesh renderers on layers it sees, then the canvases drawn
-// through it), then the screen-overlay canvases on top. The canvas library plugs in its
-// drawing with SetCanvasDrawer; the render stage of the frame loop calls RenderScreen when
-// rendering was asked for (FrameLoop::SetRenderEveryFrame / RequestRender).
+// through it), then the screen-overlay canvases on top. Cameras with a target texture render
+// into it first. The screen's drawing is written down as a command list and played back on
+// the raster workers; by default only where it differs from the last frame's list. The canvas library plugs
+// in its drawing with SetCanvasDrawer; the render stage of the frame loop calls RenderScreen when rendering
+// was asked for (FrameLoop::SetRenderEveryFrame / RequestRender).
 
 #include "platform/engine/Delegate.h"
 #include "platform/engine/Matrix4x4.h"
 #include "platform/engine/Rect.h"
 #include "platform/engine/render/Rasterizer.h"
+
+#include <span>
 
 #include <functional>
 #include <vector>
@@ -20,18 +24,25 @@ class Camera;
 class Material;
 class MaterialPropertyBlock;
 class Mesh;
+class RenderCommandList;
 class Texture;
 
 struct RenderContext
 {
     Texture* frame = nullptr;
     uint8_t* stencil = nullptr;
+    // When set, draws are written down here and played back once the frame is recorded.
+    RenderCommandList* commands = nullptr;
+    // Drawing into a camera's target texture (alpha blending keeps its see-through parts right).
+    bool target = false;
     // Null while the overlay canvases are drawn: world positions are then frame pixels.
     Camera* camera = nullptr;
     // The part of the frame being drawn (the camera's viewport, or the whole frame).
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 
     Vector3 ToScreen(Vector3 world) const;
+    void DrawTriangles(std::span<const RasterVertex> vertices, std::span<const int> indices,
+                       const RasterState& state);
 };
 
 class FrameRenderer
@@ -54,7 +65,8 @@ public:
     static void DrawMesh(RenderContext& context, const Mesh& mesh, const Matrix4x4& localToWorld,
                          const Material* material, const MaterialPropertyBlock* block);
     // The raster state a material asks for (texture, alpha texture, greyscale, tint).
-    static RasterState StateFor(const Material* material, const MaterialPropertyBlock* block, const Texture* texture);
+    static RasterState StateFor(const Material* material, const MaterialPropertyBlock* block,
+                                const Texture* texture);
 
     // `drawer(context)` draws the canvases that belong to context.camera (overlay when null).
     using CanvasDrawer = std::function<void(RenderContext&)>;
@@ -70,6 +82,15 @@ public:
     // are made again when next asked for. Engine assets outlive FrameLoop::Reset, so tests and
     // shutdown call this (what is left goes when the process ends).
     static void ReleaseSharedAssets();
+
+    // Only the rectangles that changed since the last frame are drawn again (the default), or
+    // the whole frame each time; both give the same pixels.
+    static void SetRedrawChangedOnly(bool on);
+    static bool GetRedrawChangedOnly();
+    // Pixels drawn again by the last Render (all of them for a whole frame).
+    static int64_t GetLastRedrawnPixels();
+    // Threads a frame is drawn on (0: one per core; RasterWorkers).
+    static void SetThreadCount(int count);
 
     // Raised after each RenderScreen with the frame.
     static inline Event<Texture&> frameRendered;

@@ -30,10 +30,10 @@ struct RasterVertex
 
 enum class StencilMode
 {
-    None,  // no stencil test
-    Test,  // draw only where the stencil equals ref
-    Push,  // where the stencil equals ref and the pixel is not transparent: stencil = ref + 1
-    Pop,   // where the stencil equals ref + 1 and the pixel is not transparent: stencil = ref
+    None, // no stencil test
+    Test, // draw only where the stencil equals ref
+    Push, // where the stencil equals ref and the pixel is not transparent: stencil = ref + 1
+    Pop,  // where the stencil equals ref + 1 and the pixel is not transparent: stencil = ref
 };
 
 // How a drawn colour is combined with the frame (s: drawn, d: frame, a: drawn alpha).
@@ -89,7 +89,8 @@ public:
                               std::span<const int> indices, const RasterState& state);
     // The same limited to `region`; indices must have been checked (FirstBadIndex).
     static void DrawTriangles(Texture& frame, uint8_t* stencil, std::span<const RasterVertex> vertices,
-                              std::span<const int> indices, const RasterState& state, const RasterRegion& region);
+                              std::span<const int> indices, const RasterState& state,
+                              const RasterRegion& region);
     // The position of the first index outside `vertices` (indices.size() when none is).
     static size_t FirstBadIndex(std::span<const RasterVertex> vertices, std::span<const int> indices);
     // Every pixel set to `color` (stencil cleared too when given).

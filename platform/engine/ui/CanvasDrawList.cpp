@@ -115,17 +115,21 @@ void Rebuild()
             if (c->GetRenderMode() == Canvas::RenderMode::WorldSpace)
                 continue;
         }
-        keys.push_back({c, cam == nullptr, cam ? cam->GetDepth() : 0.0f, c->GetSortingOrder(), PathOf(c->GetTransform())});
+        keys.push_back({c, cam == nullptr, cam ? cam->GetDepth() : 0.0f, c->GetSortingOrder(),
+                        PathOf(c->GetTransform())});
     }
-    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-        if (a.overlay != b.overlay)
-            return !a.overlay; // camera canvases first, overlay on top
-        if (a.cameraDepth != b.cameraDepth)
-            return a.cameraDepth < b.cameraDepth;
-        if (a.order != b.order)
-            return a.order < b.order;
-        return a.path < b.path; // a parent's path is a prefix of its children's: parents first
-    });
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const Key& a, const Key& b)
+                     {
+                         if (a.overlay != b.overlay)
+                             return !a.overlay; // camera canvases first, overlay on top
+                         if (a.cameraDepth != b.cameraDepth)
+                             return a.cameraDepth < b.cameraDepth;
+                         if (a.order != b.order)
+                             return a.order < b.order;
+                         return a.path <
+                                b.path; // a parent's path is a prefix of its children's: parents first
+                     });
     int depth = 0;
     for (const Key& k : keys)
     {
@@ -180,6 +184,7 @@ void DrawItem(RenderContext& ctx, const CanvasBatch& batch, const CanvasDrawItem
     st.tint = st.tint * g->GetTintColor();
     st.tint.a *= alpha;
     st.clipX0 = ctx.x0, st.clipY0 = ctx.y0, st.clipX1 = ctx.x1, st.clipY1 = ctx.y1;
+    st.keepTargetAlpha = ctx.target;
     if (!ClipRect(batch, item, st))
         return;
     switch (item.kind)
@@ -216,7 +221,7 @@ void DrawItem(RenderContext& ctx, const CanvasBatch& batch, const CanvasDrawItem
             Vector2 uv = i < uvs.size() ? uvs[i] : Vector2();
             s_Vertices[i] = {s.x, s.y, uv.x, uv.y, i < colors.size() ? colors[i] : tint};
         }
-        Rasterizer::DrawTriangles(*ctx.frame, ctx.stencil, s_Vertices, external->GetTriangles(), st);
+        ctx.DrawTriangles(s_Vertices, external->GetTriangles(), st);
         return;
     }
     const auto& verts = mesh.Vertices();
@@ -226,10 +231,13 @@ void DrawItem(RenderContext& ctx, const CanvasBatch& batch, const CanvasDrawItem
         Vector3 s = ctx.ToScreen(m.MultiplyPoint3x4(verts[i].position));
         s_Vertices[i] = {s.x, s.y, verts[i].uv0.x, verts[i].uv0.y, verts[i].color};
     }
-    Rasterizer::DrawTriangles(*ctx.frame, ctx.stencil, s_Vertices, mesh.Indices(), st);
+    ctx.DrawTriangles(s_Vertices, mesh.Indices(), st);
 }
 
-bool IsMaskable(Graphic* g) { return g->IsMaskable(); }
+bool IsMaskable(Graphic* g)
+{
+    return g->IsMaskable();
+}
 
 void RaycastBatch(const CanvasBatch& batch, Vector2 point, std::vector<GraphicHit>& out)
 {
@@ -319,12 +327,14 @@ void CanvasDrawList::EnsureInstalled()
         return;
     s_Installed = true;
     FrameRenderer::SetCanvasDrawer([](RenderContext& ctx) { Draw(ctx); });
-    Transform::AddChangeListener([](Transform&, Transform::Change change) {
-        if (change == Transform::Change::Parent || change == Transform::Change::Children ||
-            change == Transform::Change::SiblingOrder)
-            s_Dirty = true;
-        ++s_GeometryEpoch;
-    });
+    Transform::AddChangeListener(
+        [](Transform&, Transform::Change change)
+        {
+            if (change == Transform::Change::Parent || change == Transform::Change::Children ||
+                change == Transform::Change::SiblingOrder)
+                s_Dirty = true;
+            ++s_GeometryEpoch;
+        });
 }
 
 } // namespace Engine

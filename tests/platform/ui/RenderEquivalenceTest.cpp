@@ -1,0 +1,297 @@
+// Threaded, eight-wide and changed-rectangle rendering against one thread drawing one pixel at
+// a time over the whole frame: the same bytes, frame after frame, on a table of scenes.
+
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/Material.h"
+#include "platform/engine/render/Mesh.h"
+#include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/render/MeshSlot.h"
+#include "platform/engine/render/RasterWorkers.h"
+#include "platform/engine/render/Rasterizer.h"
+#include "platform/engine/render/Shader.h"
+#include "platform/engine/ui/Mask.h"
+#include "platform/engine/ui/RawImage.h"
+#include "platform/engine/ui/RectangleMask.h"
+#include "platform/engine/ui/Text.h"
+#include "tests/platform/ui/UiFixture.h"
+
+#include <functional>
+
+using namespace Engine;
+
+namespace
+{
+constexpr int kW = 240, kH = 160;
+
+Texture* Pattern(int size, FilterMode filter, WrapMode wrap)
+{
+    Texture* t = RenderTest::Own(Object::Create<Texture>(size, size));
+    t->SetFilterMode(filter);
+    t->SetWrapMode(wrap);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            t->SetPixel32(x, y,
+                          Color32(uint8_t(x * 255 / size), uint8_t(y * 255 / size), uint8_t((x ^ y) * 16),
+                                  uint8_t(100 + (x * 7 + y * 3) % 156)));
+    t->Apply();
+    return t;
+}
+
+Texture* Disc(int size)
+{
+    Texture* t = RenderTest::Own(Object::Create<Texture>(size, size));
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+        {
+            float dx = float(x) + 0.5f - size / 2.0f, dy = float(y) + 0.5f - size / 2.0f;
+            t->SetPixel32(x, y, Color32(255, 255, 255, dx * dx + dy * dy < size * size / 4.0f ? 255 : 0));
+        }
+    t->Apply();
+    return t;
+}
+
+class RenderEquivalenceTest : public UiTest::UiFixture
+{
+protected:
+    void SetUp() override
+    {
+        UiFixture::SetUp();
+        Screen::SetNative(kW, kH);
+        m_Root = MakeCanvas("Canvas")->GetTransform();
+        for (Texture*& t : m_Frames)
+            t = RenderTest::Own(Object::Create<Texture>(kW, kH));
+    }
+    void TearDown() override
+    {
+        Rasterizer::SetWidePaths(true);
+        FrameRenderer::SetThreadCount(0);
+        FrameRenderer::SetRedrawChangedOnly(true);
+        UiFixture::TearDown();
+    }
+
+    Image* Picture(const std::string& name, Transform* parent, Rect r, Texture* t, Color c = Color::White())
+    {
+        Image* img = MakeImage(name, parent, r, c);
+        img->SetSprite(
+            RenderTest::Own(Sprite::Create(t, Rect(0, 0, float(t->GetWidth()), float(t->GetHeight())))));
+        return img;
+    }
+
+    // One frame in every way; each must equal the one-thread, one-pixel, whole-frame frame.
+    void CheckFrame(const std::string& scene, int frame)
+    {
+        Canvas::ForceUpdateCanvases();
+        struct Way
+        {
+            const char* name;
+            int threads;
+            bool wide;
+        };
+        auto render = [](Texture* into, int threads, bool wide)
+        {
+            FrameRenderer::SetThreadCount(threads);
+            Rasterizer::SetWidePaths(wide);
+            FrameRenderer::Render(*into, kW, kH);
+        };
+        FrameRenderer::SetRedrawChangedOnly(false);
+        render(m_Frames[0], 1, false);
+        const Way whole[] = {
+            {"eight-wide", 1, true}, {"4 threads", 4, false}, {"3 threads eight-wide", 3, true}};
+        for (size_t i = 0; i < std::size(whole); ++i)
+        {
+            render(m_Frames[i + 1], whole[i].threads, whole[i].wide);
+            Expect(*m_Frames[i + 1], scene, frame, whole[i].name);
+        }
+        // The screen's frame is drawn only where it changed, on threads, frame after frame.
+        FrameRenderer::SetRedrawChangedOnly(true);
+        FrameRenderer::SetThreadCount(3);
+        Rasterizer::SetWidePaths(true);
+        Canvas::ForceUpdateCanvases();
+        Texture* screen = FrameRenderer::RenderScreen();
+        ASSERT_TRUE(screen);
+        Expect(*screen, scene, frame, "changed rectangles");
+        m_Redrawn.push_back(FrameRenderer::GetLastRedrawnPixels());
+    }
+    void Expect(const Texture& got, const std::string& scene, int frame, const char* way)
+    {
+        auto a = got.GetRawData(), b = m_Frames[0]->GetRawData();
+        ASSERT_EQ(a.size(), b.size());
+        size_t differ = 0, first = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i] && differ++ == 0)
+                first = i;
+        EXPECT_EQ(differ, 0u) << scene << ", frame " << frame << ", " << way
+                              << ": first at pixel x=" << first / 4 % kW << " y=" << first / 4 / kW;
+    }
+
+    Transform* m_Root = nullptr;
+    Texture* m_Frames[4] = {};
+    std::vector<int64_t> m_Redrawn;
+};
+
+struct EquivalenceScene
+{
+    const char* name;
+    // Builds the scene under the root and returns what changes it before each frame.
+    std::function<std::function<void(int)>(RenderEquivalenceTest&, Transform*)> build;
+};
+} // namespace
+
+TEST_F(RenderEquivalenceTest, EveryWayOfDrawingGivesTheSameFrames)
+{
+    const EquivalenceScene scenes[] = {
+        {"overlaps",
+         [&](RenderEquivalenceTest&, Transform* root) -> std::function<void(int)>
+         {
+             Texture* t = Pattern(32, FilterMode::Bilinear, WrapMode::Clamp);
+             std::vector<Image*> images;
+             for (int i = 0; i < 6; ++i)
+                 images.push_back(Picture("overlap", root, Rect(10.0f + i * 23.3f, 7.0f + i * 11.7f, 90, 70),
+                                          t, Color(1, 1 - i * 0.1f, 1, 0.5f + i * 0.08f)));
+             return [images](int f)
+             {
+                 images[2]->SetColor(Color(0.2f * f, 1, 1, 0.7f));
+                 images[4]->GetRectangleTransform()->SetAnchoredPosition({100.0f + f * 9.5f, 40});
+             };
+         }},
+        {"masks inside masks",
+         [&](RenderEquivalenceTest&, Transform* root) -> std::function<void(int)>
+         {
+             Image* outer = Picture("outer", root, Rect(20, 10, 120, 120), Disc(64));
+             outer->GetSceneObject()->AddComponent<Mask>()->SetShowMaskGraphic(true);
+             Image* inner =
+                 MakeImage("inner", outer->GetTransform(), Rect(30, 20, 100, 50), Color(0.3f, 0.5f, 0.9f, 1));
+             inner->GetSceneObject()->AddComponent<Mask>()->SetShowMaskGraphic(false);
+             Image* deep = Picture("deep", inner->GetTransform(), Rect(-40, -10, 200, 80),
+                                   Pattern(16, FilterMode::Point, WrapMode::Clamp));
+             RectangleTransform* clip = MakeRect("clip", root, Rect(150, 20, 60, 60));
+             clip->GetSceneObject()->AddComponent<RectangleMask>();
+             MakeImage("clipped", clip, Rect(-20, 10, 120, 20), Color(1, 0, 0, 0.8f));
+             return [inner, deep](int f)
+             {
+                 inner->GetRectangleTransform()->SetAnchoredPosition({30.0f + f * 6, 20.0f + f * 3});
+                 deep->SetColor(Color(1, 1, 1, 1 - f * 0.1f));
+             };
+         }},
+        {"rotated and scaled",
+         [&](RenderEquivalenceTest&, Transform* root) -> std::function<void(int)>
+         {
+             Image* a = Picture("bilinear", root, Rect(40, 30, 70, 50),
+                                Pattern(16, FilterMode::Bilinear, WrapMode::Clamp));
+             Image* b = Picture("point", root, Rect(120, 40, 60, 60),
+                                Pattern(8, FilterMode::Point, WrapMode::Clamp));
+             b->GetTransform()->SetLocalScale({1.3f, 0.7f, 1});
+             RawImage* tiled =
+                 MakeRect("tiled", root, Rect(10, 90, 100, 60))->GetSceneObject()->AddComponent<RawImage>();
+             tiled->SetTexture(Pattern(8, FilterMode::Bilinear, WrapMode::Repeat));
+             tiled->SetUVRect(Rect(-0.3f, 0.2f, 3.5f, 2.2f));
+             return [a, b, tiled](int f)
+             {
+                 a->GetTransform()->SetLocalEulerAngles({0, 0, 17.0f + f * 11});
+                 b->GetTransform()->SetLocalEulerAngles({0, 0, -33.0f - f * 7});
+                 tiled->GetTransform()->SetLocalEulerAngles({0, 0, f * 4.0f});
+             };
+         }},
+        {"sliced, filled and grey",
+         [&](RenderEquivalenceTest&, Transform* root) -> std::function<void(int)>
+         {
+             Texture* t = Pattern(16, FilterMode::Bilinear, WrapMode::Clamp);
+             Sprite* frame = RenderTest::Own(
+                 Sprite::Create(t, Rect(0, 0, 16, 16), {0.5f, 0.5f}, 100, Vector4(4, 4, 4, 4)));
+             Image* sliced = MakeImage("sliced", root, Rect(5, 5, 90, 60), Color::White());
+             sliced->SetSprite(frame);
+             sliced->SetImageType(Image::Type::Sliced);
+             Image* radial = MakeImage("radial", root, Rect(100, 10, 60, 60), Color(0.9f, 0.6f, 0.3f, 0.9f));
+             radial->SetSprite(frame);
+             radial->SetImageType(Image::Type::Filled);
+             radial->SetFillMethod(Image::FillMethod::Radial360);
+             Image* grey = Picture("grey", root, Rect(150, 60, 80, 80),
+                                   Pattern(32, FilterMode::Point, WrapMode::Clamp));
+             grey->SetMaterial(
+                 RenderTest::Own(Object::Create<Material>(Shader::Find(Shader::UIDefaultGray))));
+             return [radial, sliced](int f)
+             {
+                 radial->SetFillAmount(0.2f + f * 0.15f);
+                 sliced->GetRectangleTransform()->SetSizeDelta({90.0f + f * 5, 60});
+             };
+         }},
+        {"text typing",
+         [&](RenderEquivalenceTest&, Transform* root) -> std::function<void(int)>
+         {
+             Text* title =
+                 MakeRect("title", root, Rect(5, 110, 230, 40))->GetSceneObject()->AddComponent<Text>();
+             title->SetFontSize(22);
+             title->SetText("Chapter One");
+             title->SetColor(Color(1, 0.9f, 0.6f, 1));
+             Text* line =
+                 MakeRect("line", root, Rect(5, 10, 230, 90))->GetSceneObject()->AddComponent<Text>();
+             line->SetFontSize(16);
+             return [line](int f)
+             {
+                 const std::string full = "The lantern swung as the ferryman spoke of the other shore.";
+                 line->SetText(full.substr(0, size_t(8 + f * 9)));
+             };
+         }},
+        {"vertex colours between camera and overlay",
+         [&](RenderEquivalenceTest&, Transform* root) -> std::function<void(int)>
+         {
+             SceneObject* cam = SceneObject::Create("Camera");
+             Camera* camera = cam->AddComponent<Camera>();
+             camera->SetOrthographicSize(kH / 2.0f);
+             camera->SetBackgroundColor(Color(0.1f, 0.2f, 0.3f, 0));
+             cam->GetTransform()->SetPosition({kW / 2.0f, kH / 2.0f, -10});
+             SceneObject* so = SceneObject::Create("quad");
+             Mesh* mesh = RenderTest::Own(Object::Create<Mesh>());
+             Vector3 v[4] = {{20, 20}, {40, 140}, {200, 130}, {220, 30}};
+             Color32 c[4] = {{255, 0, 0, 255}, {0, 255, 0, 128}, {0, 0, 255, 255}, {255, 255, 0, 40}};
+             int tri[6] = {0, 1, 2, 2, 3, 0};
+             mesh->SetVertices(v);
+             mesh->SetColors(std::span<const Color32>(c, 4));
+             EXPECT_TRUE(mesh->SetTriangles(tri));
+             so->AddComponent<MeshSlot>()->SetMesh(mesh);
+             so->AddComponent<MeshRenderer>();
+             Image* over = MakeImage("over", root, Rect(60, 50, 60, 40), Color(1, 1, 1, 0.5f));
+             return [so, over](int f)
+             {
+                 so->GetTransform()->SetPosition({f * 3.0f, f * -2.0f, 0});
+                 over->GetSceneObject()->SetActive(f % 2 == 0);
+             };
+         }},
+        {"one object moving, then removed",
+         [&](RenderEquivalenceTest&, Transform* root) -> std::function<void(int)>
+         {
+             Texture* t = Pattern(32, FilterMode::Bilinear, WrapMode::Clamp);
+             Picture("still", root, Rect(0, 0, kW, kH), t, Color(1, 1, 1, 1));
+             Image* mover = Picture("mover", root, Rect(10, 10, 50, 50), t, Color(0.5f, 1, 0.5f, 0.8f));
+             Image* doomed = MakeImage("doomed", root, Rect(150, 80, 50, 50), Color(0, 0, 0, 0.6f));
+             return [mover, doomed](int f)
+             {
+                 mover->GetRectangleTransform()->SetAnchoredPosition({10.0f + f * 31.7f, 10.0f + f * 17.3f});
+                 if (f == 3)
+                     Object::DestroyImmediate(doomed->GetSceneObject());
+             };
+         }},
+    };
+    for (const EquivalenceScene& scene : scenes)
+    {
+        // A fresh canvas per scene, the last one's objects gone.
+        for (Transform* child :
+             std::vector<Transform*>(m_Root->GetChildren().begin(), m_Root->GetChildren().end()))
+            Object::DestroyImmediate(child->GetSceneObject());
+        for (Camera* c : std::vector<Camera*>(Camera::GetAllCameras()))
+            Object::DestroyImmediate(c->GetSceneObject());
+        for (MeshRenderer* r : std::vector<MeshRenderer*>(MeshRenderer::GetAllSorted()))
+            Object::DestroyImmediate(r->GetSceneObject());
+        auto step = scene.build(*this, m_Root);
+        m_Redrawn.clear();
+        for (int f = 0; f < 5; ++f)
+        {
+            step(f);
+            CheckFrame(scene.name, f);
+        }
+        // A frame where nothing changed draws nothing again.
+        CheckFrame(scene.name, 5);
+        ASSERT_FALSE(m_Redrawn.empty());
+        EXPECT_EQ(m_Redrawn.back(), 0) << scene.name;
+    }
+}
