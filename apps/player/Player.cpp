@@ -1,6 +1,7 @@
 #include "apps/player/Player.h"
 
 #include "apps/player/FrameCapture.h"
+#include "platform/engine/render/FrameRenderer.h"
 
 #include "orvia/host/Main.h"
 #include "orvia/host/NovelDebug.h"
@@ -10,8 +11,8 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Resources.h"
-#include "platform/engine/Screen.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/Screen.h"
 #include "platform/engine/SettingsStore.h"
 #include "platform/engine/lua/ApplicationQuit.h"
 #include "platform/engine/ui/EventSystem.h"
@@ -93,7 +94,10 @@ int RunGame(const PlayerOptions& options)
         return 2;
     }
     FrameCapture capture;
-    if (!options.captureDir.empty() && !capture.Start(options.captureDir, options.captureEvery, error))
+    Engine::FrameRenderer::SetThreadCount(options.renderThreads);
+    Engine::FrameRenderer::SetRedrawChangedOnly(!options.redrawAll);
+    if (!options.captureDir.empty() &&
+        !capture.Start(options.captureDir, options.captureEvery, error, options.captureLevel))
     {
         std::fprintf(stderr, "orvia-player: %s\n", error.c_str());
         return 2;
@@ -103,7 +107,8 @@ int RunGame(const PlayerOptions& options)
     // The boot scene: the start-up component and the debug overlay scripts write to.
     Engine::SceneObject* boot = Engine::SceneObject::Create("Boot");
     boot->AddComponent<Main>();
-    Engine::SceneObject* overlay = Engine::SceneObject::CreateWithRectangle("DebugOverlay", boot->GetTransform());
+    Engine::SceneObject* overlay =
+        Engine::SceneObject::CreateWithRectangle("DebugOverlay", boot->GetTransform());
     overlay->AddComponent<Engine::Text>();
     overlay->AddComponent<NovelDebug>();
     // Touches and keys reach canvases through the pointer event system.
@@ -119,8 +124,8 @@ int RunGame(const PlayerOptions& options)
     input.Detach();
     capture.Stop();
     if (!options.captureDir.empty())
-        Engine::Log::Info("orvia-player: wrote " + std::to_string(capture.GetWrittenCount()) + " frame(s) to " +
-                          options.captureDir);
+        Engine::Log::Info("orvia-player: wrote " + std::to_string(capture.GetWrittenCount()) +
+                          " frame(s) to " + options.captureDir);
     Engine::FrameLoop::Shutdown();
     // Before the program's statics go: what the scripts still hold lets go of them on the way.
     OrviaLua::Shutdown();

@@ -38,7 +38,8 @@ bool ParseScreen(const std::string& text, int& width, int& height)
 const char* PlayerOptions::Usage()
 {
     return "usage: orvia-player GAME [--data DIR] [--frames N] [--fixed-step] [--screen WxH]\n"
-           "                   [--capture DIR [--every N]] [--input FILE]\n"
+           "                   [--capture DIR [--every N] [--capture-level N]] [--input FILE]\n"
+           "                   [--render-threads N] [--redraw all|changed]\n"
            "  GAME          the game folder (with Resources/ and StaticAssets/)\n"
            "  --data DIR    persistent data folder (default: $XDG_DATA_HOME/orvia/<game> or\n"
            "                ~/.local/share/orvia/<game>)\n"
@@ -48,6 +49,10 @@ const char* PlayerOptions::Usage()
            "  --screen WxH  the simulated device's screen in pixels (default 1080x1920)\n"
            "  --capture DIR write rendered frames to DIR as frame-NNNNNN.png\n"
            "  --every N     with --capture: only every Nth frame (default 1)\n"
+           "  --capture-level N  with --capture: PNG compression 0 (none) to 9 (smallest);\n"
+           "                default 1 (fast)\n"
+           "  --render-threads N  threads a frame is drawn on (default 0: one per core)\n"
+           "  --redraw all|changed  draw every frame whole, or only what changed (default)\n"
            "  --input FILE  scripted touches and keys (docs/formats.md, \"Scripted input\")\n";
 }
 
@@ -55,10 +60,12 @@ std::optional<PlayerOptions> PlayerOptions::Parse(const std::vector<std::string>
 {
     PlayerOptions options;
     bool everyGiven = false;
+    bool levelGiven = false;
     for (size_t i = 0; i < args.size(); ++i)
     {
         const std::string& arg = args[i];
-        auto value = [&](const char* name) -> const std::string* {
+        auto value = [&](const char* name) -> const std::string*
+        {
             if (i + 1 >= args.size())
             {
                 error = std::string(name) + " needs a value";
@@ -133,6 +140,36 @@ std::optional<PlayerOptions> PlayerOptions::Parse(const std::vector<std::string>
             }
             everyGiven = true;
         }
+        else if (arg == "--capture-level" || arg == "--render-threads")
+        {
+            const std::string* v = value(arg.c_str());
+            if (!v)
+                return std::nullopt;
+            int64_t n = 0;
+            bool level = arg == "--capture-level";
+            if (!ParseInt(*v, n) || n < 0 || n > (level ? 9 : 256))
+            {
+                error =
+                    arg +
+                    (level ? " needs a whole number from 0 to 9" : " needs a whole number from 0 to 256") +
+                    ", not '" + *v + "'";
+                return std::nullopt;
+            }
+            (level ? options.captureLevel : options.renderThreads) = int(n);
+            levelGiven = levelGiven || level;
+        }
+        else if (arg == "--redraw")
+        {
+            const std::string* v = value("--redraw");
+            if (!v)
+                return std::nullopt;
+            if (*v != "all" && *v != "changed")
+            {
+                error = "--redraw needs all or changed, not '" + *v + "'";
+                return std::nullopt;
+            }
+            options.redrawAll = *v == "all";
+        }
         else if (arg.size() > 1 && arg[0] == '-')
         {
             error = "unknown option " + arg;
@@ -156,6 +193,11 @@ std::optional<PlayerOptions> PlayerOptions::Parse(const std::vector<std::string>
     if (everyGiven && options.captureDir.empty())
     {
         error = "--every needs --capture";
+        return std::nullopt;
+    }
+    if (levelGiven && options.captureDir.empty())
+    {
+        error = "--capture-level needs --capture";
         return std::nullopt;
     }
     return options;

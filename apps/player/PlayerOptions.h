@@ -21,6 +21,9 @@ struct PlayerOptions
     int screenHeight = 0;
     std::string captureDir;   // empty: no frames written
     int64_t captureEvery = 1; // write every Nth frame
+    int captureLevel = 1;     // zlib level of the written frames, 0..9
+    int renderThreads = 0;    // threads a frame is drawn on; 0: one per core
+    bool redrawAll = false;   // draw every frame whole instead of only what changed
     std::string inputFile;    // empty: no scripted input
     bool help = false;
 
@@ -30,7 +33,8 @@ struct PlayerOptions
 
     // The persistent data folder: dataDir if given, else $XDG_DATA_HOME/orvia/<game name> or
     // $HOME/.local/share/orvia/<game name>. Empty with `error` set if none can be made out.
-    std::string ResolveDataDir(const std::string& xdgDataHome, const std::string& home, std::string& error) const;
+    std::string ResolveDataDir(const std::string& xdgDataHome, const std::string& home,
+                               std::string& error) const;
     // The game's name: the last component of the game folder.
     std::string GameName() const;
 };

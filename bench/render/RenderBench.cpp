@@ -6,10 +6,13 @@
 
 #include "bench/common/AllocationCounter.h"
 
+#include "apps/player/FrameCapture.h"
+
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/RectangleTransform.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/render/FrameRenderer.h"
+#include "platform/engine/render/PngWriter.h"
 #include "platform/engine/render/RasterWorkers.h"
 #include "platform/engine/render/Rasterizer.h"
 #include "platform/engine/ui/Canvas.h"
@@ -22,6 +25,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <thread>
 
@@ -297,6 +301,67 @@ void RenderChanged(benchmark::State& state, bool typing)
     FrameLoop::Reset();
 }
 
+// Frames drawn whole on 4 threads, then the same with the player's capture writing each one
+// (the encoders' waits included; the last frames' writing is waited for at the end).
+void RenderCaptured(benchmark::State& state)
+{
+    Scene scene = BuildScene(FilterMode::Bilinear);
+    FrameRenderer::SetThreadCount(4);
+    FrameRenderer::SetRedrawChangedOnly(false);
+    const int frames = 12;
+    double plain = 0, captured = 0;
+    uint64_t allocations = 0, measured = 0;
+    auto dir = std::filesystem::temp_directory_path() / "orvia-render-bench-capture";
+    Orvia::Player::FrameCapture capture;
+    std::string error;
+    // Frames are handed over here by number (no frame loop runs), never by its listener.
+    capture.Start(dir.string(), int64_t(1) << 40, error);
+    int64_t number = 0;
+    auto captureOne = [&] { capture.Submit(*FrameRenderer::RenderScreen(), ++number); };
+    for (int i = 0; i < 24; ++i)
+        captureOne(); // every encoder makes its buffers with its first frames
+    capture.Flush();
+    for (auto _ : state)
+    {
+        auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < frames; ++i)
+            benchmark::DoNotOptimize(FrameRenderer::RenderScreen());
+        auto t1 = std::chrono::steady_clock::now();
+        uint64_t before = OrviaBench::AllocationCount();
+        for (int i = 0; i < frames; ++i)
+            captureOne();
+        capture.Flush();
+        allocations += OrviaBench::AllocationCount() - before;
+        measured += frames;
+        auto t2 = std::chrono::steady_clock::now();
+        plain += Seconds(t0, t1), captured += Seconds(t1, t2);
+    }
+    capture.Stop();
+    std::filesystem::remove_all(dir);
+    state.counters["ratio_captured_vs_rendered"] = captured / plain;
+    state.counters["captured_ms_per_frame"] = captured / double(measured) * 1e3;
+    state.counters["allocations_per_captured_frame"] = double(allocations) / double(measured);
+    FrameRenderer::SetThreadCount(0);
+    FrameRenderer::SetRedrawChangedOnly(true);
+    FrameLoop::Reset();
+}
+
+// One bench frame encoded as PNG on one thread at the capture's level (what each frame costs
+// the encoders).
+void EncodeFrame(benchmark::State& state)
+{
+    Scene scene = BuildScene(FilterMode::Bilinear);
+    Texture* frame = FrameRenderer::RenderScreen();
+    PngWriter writer(int(state.range(0)));
+    std::vector<uint8_t> bytes;
+    std::string error;
+    const uint8_t* top = frame->GetRawData().data() + size_t(kHeight - 1) * kWidth * 4;
+    for (auto _ : state)
+        writer.Encode(kWidth, kHeight, top, -std::ptrdiff_t(kWidth) * 4, bytes, error);
+    state.counters["megabytes"] = double(bytes.size()) / 1e6;
+    FrameLoop::Reset();
+}
+
 void BM_Frame200Images50Labels_Point(benchmark::State& state)
 {
     RenderFrame(state, FilterMode::Point);
@@ -320,6 +385,12 @@ void BM_DialogueFrame(benchmark::State& state)
 BENCHMARK(BM_Frame200Images50Labels_Point)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Frame200Images50Labels_Bilinear)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FrameThreads)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RenderCaptured)
+    ->Name("BM_CapturedFrame")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+BENCHMARK(EncodeFrame)->Name("BM_EncodePng")->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UnchangedFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DialogueFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/engine/Screen.h"
 #include "platform/engine/render/FrameRenderer.h"
 #include "platform/engine/render/ImageFile.h"
+#include "platform/engine/render/Texture.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +81,37 @@ TEST_F(FrameCaptureTest, EveryFrameFromTheFirst)
     ASSERT_TRUE(capture.Start(m_Dir.string(), 1, error)) << error;
     Engine::FrameLoop::RunFrame();
     Engine::FrameLoop::RunFrame();
+    capture.Stop(); // the encoders have written every frame when it returns
     EXPECT_EQ(Files(), (std::vector<std::string>{"frame-000001.png", "frame-000002.png"}));
+}
+
+// Written on encoder threads at any compression level, each file holds the rendered frame.
+TEST_F(FrameCaptureTest, FilesHoldTheRenderedFrameAtEveryLevel)
+{
+    std::vector<uint8_t> expected;
+    uintmax_t sizes[2] = {};
+    const int levels[2] = {0, 9};
+    for (int i = 0; i < 2; ++i)
+    {
+        fs::remove_all(m_Dir);
+        FrameCapture capture;
+        std::string error;
+        ASSERT_TRUE(capture.Start(m_Dir.string(), 1, error, levels[i])) << error;
+        for (int f = 0; f < 4; ++f)
+            Engine::FrameLoop::RunFrame();
+        Engine::FrameRenderer::GetLastFrame()->CopyToImageRows(expected);
+        capture.Stop();
+        EXPECT_EQ(capture.GetWrittenCount(), 4);
+        ASSERT_EQ(Files().size(), 4u) << "no temporary file is left";
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(Engine::ImageFile::ReadFile((m_Dir / "frame-000004.png").string(), bytes, error))
+            << error;
+        Engine::DecodedImage image;
+        ASSERT_TRUE(Engine::ImageFile::Decode(bytes, image, error)) << error;
+        EXPECT_EQ(image.rgba, expected) << "level " << levels[i];
+        sizes[i] = bytes.size();
+    }
+    EXPECT_GT(sizes[0], sizes[1]) << "stored frames are larger than compressed ones";
 }
 
 TEST_F(FrameCaptureTest, AFolderThatCannotBeMadeIsAnError)

@@ -1,6 +1,7 @@
 #include "platform/engine/render/ImageFile.h"
 
 #include "platform/engine/FileRead.h"
+#include "platform/engine/render/PngWriter.h"
 
 #include <png.h>
 
@@ -28,8 +29,8 @@ bool CheckSize(uint64_t width, uint64_t height, std::string& error)
     }
     if (width * height > s_MaxPixels || width > 0x7fffffff || height > 0x7fffffff)
     {
-        error = "image of " + std::to_string(width) + "x" + std::to_string(height) + " pixels is over the limit of " +
-                std::to_string(s_MaxPixels) + " pixels";
+        error = "image of " + std::to_string(width) + "x" + std::to_string(height) +
+                " pixels is over the limit of " + std::to_string(s_MaxPixels) + " pixels";
         return false;
     }
     return true;
@@ -54,8 +55,14 @@ void JpegErrorExit(j_common_ptr info)
 void JpegSilence(j_common_ptr, int) {}
 } // namespace
 
-size_t ImageFile::GetMaxPixels() { return s_MaxPixels; }
-void ImageFile::SetMaxPixels(size_t pixels) { s_MaxPixels = pixels; }
+size_t ImageFile::GetMaxPixels()
+{
+    return s_MaxPixels;
+}
+void ImageFile::SetMaxPixels(size_t pixels)
+{
+    s_MaxPixels = pixels;
+}
 
 ImageFile::Kind ImageFile::Detect(std::span<const uint8_t> bytes)
 {
@@ -195,8 +202,8 @@ namespace
 {
 // Runs the libjpeg part in a function with only trivially destructible locals, so the longjmp
 // skips no destructor. Returns 0 on success, 1 on a libjpeg error, 2 when the size is refused.
-int JpegDecodeRaw(const uint8_t* data, size_t size, JpegError& err, jpeg_decompress_struct& info, uint8_t** pixels,
-                  unsigned& width, unsigned& height)
+int JpegDecodeRaw(const uint8_t* data, size_t size, JpegError& err, jpeg_decompress_struct& info,
+                  uint8_t** pixels, unsigned& width, unsigned& height)
 {
     if (setjmp(err.jump))
         return 1;
@@ -265,40 +272,22 @@ bool ImageFile::DecodeJpeg(std::span<const uint8_t> bytes, DecodedImage& out, st
     return true;
 }
 
-bool ImageFile::EncodePng(int width, int height, const uint8_t* rgba, std::vector<uint8_t>& out, std::string& error)
+bool ImageFile::EncodePng(int width, int height, const uint8_t* rgba, std::vector<uint8_t>& out,
+                          std::string& error, int level)
 {
     if (width <= 0 || height <= 0 || !rgba)
     {
         error = "PNG: nothing to encode";
         return false;
     }
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = png_uint_32(width);
-    image.height = png_uint_32(height);
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgba, 0, nullptr))
-    {
-        error = std::string("PNG: ") + image.message;
-        return false;
-    }
-    out.resize(size);
-    if (!png_image_write_to_memory(&image, out.data(), &size, 0, rgba, 0, nullptr))
-    {
-        error = std::string("PNG: ") + image.message;
-        out.clear();
-        return false;
-    }
-    out.resize(size);
-    return true;
+    PngWriter writer(level);
+    return writer.Encode(width, height, rgba, std::ptrdiff_t(width) * 4, out, error);
 }
 
 namespace
 {
-int JpegEncodeRaw(JpegError& err, jpeg_compress_struct& info, const uint8_t* rgba, int width, int height, int quality,
-                  unsigned char** buffer, unsigned long* size)
+int JpegEncodeRaw(JpegError& err, jpeg_compress_struct& info, const uint8_t* rgba, int width, int height,
+                  int quality, unsigned char** buffer, unsigned long* size)
 {
     if (setjmp(err.jump))
         return 1;

@@ -39,7 +39,9 @@ public:
     static bool DecodeJpeg(std::span<const uint8_t> bytes, DecodedImage& out, std::string& error);
 
     // `rgba` rows top to bottom. JPEG drops alpha; quality 1..100 (clamped).
-    static bool EncodePng(int width, int height, const uint8_t* rgba, std::vector<uint8_t>& out, std::string& error);
+    // One pass; `level` is the zlib level (PngWriter).
+    static bool EncodePng(int width, int height, const uint8_t* rgba, std::vector<uint8_t>& out,
+                          std::string& error, int level = 6);
     static bool EncodeJpeg(int width, int height, const uint8_t* rgba, int quality, std::vector<uint8_t>& out,
                            std::string& error);
 
