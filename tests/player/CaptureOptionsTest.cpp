@@ -24,7 +24,17 @@ TEST(CaptureOptionsTest, CaptureEveryAndInput)
     o = PlayerOptions::Parse({"g", "--capture", "out"}, error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->captureEvery, 1);
+    EXPECT_EQ(o->captureLevel, 1);
+    EXPECT_EQ(o->renderThreads, 0);
+    EXPECT_FALSE(o->redrawAll);
     EXPECT_TRUE(o->inputFile.empty());
+
+    o = PlayerOptions::Parse({"g", "--capture", "out", "--capture-level", "9", "--render-threads", "2", "--redraw", "all"},
+                             error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->captureLevel, 9);
+    EXPECT_EQ(o->renderThreads, 2);
+    EXPECT_TRUE(o->redrawAll);
 }
 
 TEST(CaptureOptionsTest, RefusesBadValues)
@@ -38,6 +48,10 @@ TEST(CaptureOptionsTest, RefusesBadValues)
         {{"g", "--capture", "d", "--every", "2.5"}, "--every needs a whole number"},
         {{"g", "--capture", "d", "--every"}, "--every needs a value"},
         {{"g", "--every", "3"}, "--every needs --capture"},
+        {{"g", "--capture", "d", "--capture-level", "10"}, "--capture-level needs a whole number from 0 to 9"},
+        {{"g", "--capture-level", "3"}, "--capture-level needs --capture"},
+        {{"g", "--render-threads", "-1"}, "--render-threads needs a whole number from 0 to 256"},
+        {{"g", "--redraw", "some"}, "--redraw needs all or changed"},
     };
     for (const auto& [args, message] : cases)
     {
