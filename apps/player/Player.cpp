@@ -2,6 +2,8 @@
 
 #include "apps/player/FrameCapture.h"
 #include "platform/engine/render/FrameRenderer.h"
+#include "apps/player/WatchReload.h"
+#include "apps/player/WindowPlayer.h"
 
 #include "orvia/host/Main.h"
 #include "orvia/host/NovelDebug.h"
@@ -23,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -102,6 +105,25 @@ int RunGame(const PlayerOptions& options)
         std::fprintf(stderr, "orvia-player: %s\n", error.c_str());
         return 2;
     }
+    // The window first: without a display the player stops here, before anything started.
+    std::unique_ptr<WindowPlayer> window;
+    if (options.window)
+    {
+        window = std::make_unique<WindowPlayer>();
+        if (!window->Open(options, error))
+        {
+            std::fprintf(stderr, "orvia-player: --window: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    WatchReload watch;
+    if (options.watch && !watch.Start(game.string(), error))
+    {
+        std::fprintf(stderr, "orvia-player: %s\n", error.c_str());
+        return 2;
+    }
+    if (window)
+        watch.beforeReload = [&window] { window->ClearBanner(); };
     Engine::UISystem::Install();
 
     // The boot scene: the start-up component and the debug overlay scripts write to.
@@ -116,13 +138,16 @@ int RunGame(const PlayerOptions& options)
     if (!options.inputFile.empty())
         input.Attach();
 
-    int64_t frames = Engine::FrameLoop::Run(options.frames);
+    int64_t frames = window ? window->Run(options.frames) : Engine::FrameLoop::Run(options.frames);
     bool quit = Engine::Application::IsQuitRequested();
     Main::StartupStatus status = Main::GetStartupStatus();
     if (Engine::Text* label = NovelDebug::GetLabel(); label && !label->GetText().empty())
         Engine::Log::Info("NovelDebug overlay:\n" + label->GetText());
     input.Detach();
     capture.Stop();
+    watch.Stop();
+    if (window)
+        window->Close();
     if (!options.captureDir.empty())
         Engine::Log::Info("orvia-player: wrote " + std::to_string(capture.GetWrittenCount()) +
                           " frame(s) to " + options.captureDir);

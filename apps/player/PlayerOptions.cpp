@@ -40,6 +40,7 @@ const char* PlayerOptions::Usage()
     return "usage: orvia-player GAME [--data DIR] [--frames N] [--fixed-step] [--screen WxH]\n"
            "                   [--capture DIR [--every N] [--capture-level N]] [--input FILE]\n"
            "                   [--render-threads N] [--redraw all|changed]\n"
+           "                   [--window [--window-size WxH]] [--watch]\n"
            "  GAME          the game folder (with Resources/ and StaticAssets/)\n"
            "  --data DIR    persistent data folder (default: $XDG_DATA_HOME/orvia/<game> or\n"
            "                ~/.local/share/orvia/<game>)\n"
@@ -53,7 +54,12 @@ const char* PlayerOptions::Usage()
            "                default 1 (fast)\n"
            "  --render-threads N  threads a frame is drawn on (default 0: one per core)\n"
            "  --redraw all|changed  draw every frame whole, or only what changed (default)\n"
-           "  --input FILE  scripted touches and keys (docs/formats.md, \"Scripted input\")\n";
+           "  --input FILE  scripted touches and keys (docs/formats.md, \"Scripted input\")\n"
+           "  --window      play in a desktop window (mouse, touch, keys; F1 overlay, F5 reload,\n"
+           "                F12 screenshot)\n"
+           "  --window-size WxH  the window's size in points (default: fits the display)\n"
+           "  --watch       reload the scripts when a file under GAME/Resources changes, and\n"
+           "                pack GAME/Assets again first when one of its files changed\n";
 }
 
 std::optional<PlayerOptions> PlayerOptions::Parse(const std::vector<std::string>& args, std::string& error)
@@ -61,6 +67,7 @@ std::optional<PlayerOptions> PlayerOptions::Parse(const std::vector<std::string>
     PlayerOptions options;
     bool everyGiven = false;
     bool levelGiven = false;
+    bool windowSizeGiven = false;
     for (size_t i = 0; i < args.size(); ++i)
     {
         const std::string& arg = args[i];
@@ -105,16 +112,27 @@ std::optional<PlayerOptions> PlayerOptions::Parse(const std::vector<std::string>
         {
             options.fixedStep = true;
         }
-        else if (arg == "--screen")
+        else if (arg == "--window")
         {
-            const std::string* v = value("--screen");
+            options.window = true;
+        }
+        else if (arg == "--watch")
+        {
+            options.watch = true;
+        }
+        else if (arg == "--screen" || arg == "--window-size")
+        {
+            const std::string* v = value(arg.c_str());
             if (!v)
                 return std::nullopt;
-            if (!ParseScreen(*v, options.screenWidth, options.screenHeight))
+            bool screen = arg == "--screen";
+            if (!ParseScreen(*v, screen ? options.screenWidth : options.windowWidth,
+                             screen ? options.screenHeight : options.windowHeight))
             {
-                error = "--screen needs WIDTHxHEIGHT in pixels (1 to 16384 each), not '" + *v + "'";
+                error = arg + " needs WIDTHxHEIGHT in pixels (1 to 16384 each), not '" + *v + "'";
                 return std::nullopt;
             }
+            windowSizeGiven = windowSizeGiven || !screen;
         }
         else if (arg == "--capture" || arg == "--input")
         {
@@ -198,6 +216,11 @@ std::optional<PlayerOptions> PlayerOptions::Parse(const std::vector<std::string>
     if (levelGiven && options.captureDir.empty())
     {
         error = "--capture-level needs --capture";
+        return std::nullopt;
+    }
+    if (windowSizeGiven && !options.window)
+    {
+        error = "--window-size needs --window";
         return std::nullopt;
     }
     return options;

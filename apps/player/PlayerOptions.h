@@ -1,7 +1,7 @@
 #pragma once
 // The player's command line: orvia-player GAME [--data DIR] [--frames N] [--fixed-step]
-// [--screen WxH] [--capture DIR [--every N]] [--input FILE]. docs/player.md describes each
-// option.
+// [--screen WxH] [--capture DIR [--every N]] [--input FILE] [--window [--window-size WxH]]
+// [--watch]. docs/player.md describes each option.
 
 #include <cstdint>
 #include <optional>
@@ -25,6 +25,10 @@ struct PlayerOptions
     int renderThreads = 0;    // threads a frame is drawn on; 0: one per core
     bool redrawAll = false;   // draw every frame whole instead of only what changed
     std::string inputFile;    // empty: no scripted input
+    bool window = false;      // play in a desktop window
+    int windowWidth = 0;      // 0: sized from the render size
+    int windowHeight = 0;
+    bool watch = false; // reload when the game's files change
     bool help = false;
 
     // Parses argv[1..]; on a bad command line returns nothing and sets `error`.

@@ -275,6 +275,8 @@ void OrviaLua::InternalReload()
     State& state = GetState();
     if (!state.G)
         return;
+    // Built-in resources stay cached between loads; a reload is how an edit is picked up.
+    Engine::Resources::DropChangedFiles();
     state.G.doString(kReloadChunk, "OrviaLuaReload");
 }
 

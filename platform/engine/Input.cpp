@@ -28,11 +28,13 @@ struct InputEvent
         MouseMove,
         MouseButton,
         Scroll,
+        Text,
     } kind;
     int code = 0; // key, finger or button
     TouchPhase phase = TouchPhase::Began;
     Vector2 position = {};
     bool down = false;
+    std::string text = {};
 };
 
 struct InputState
@@ -44,6 +46,7 @@ struct InputState
     bool mouseDown[s_MouseButtons] = {};
     bool mouseUp[s_MouseButtons] = {};
     Vector2 scroll;
+    std::string inputString;
     bool multiTouch = true;
     bool simulateMouse = true;
     std::mutex queueMutex;
@@ -64,7 +67,7 @@ void Queue(InputEvent e)
 {
     InputState& s = S();
     std::lock_guard lock(s.queueMutex);
-    s.queue.push_back(e);
+    s.queue.push_back(std::move(e));
 }
 
 void KeyDown(InputState& s, int k)
@@ -83,6 +86,17 @@ void KeyUp(InputState& s, int k)
         s.held[k] = false;
         s.up[k] = true;
     }
+}
+
+// Appends what fits of `text` without cutting a UTF-8 sequence in two.
+void AppendText(std::string& out, const std::string& text)
+{
+    size_t room = Input::kMaxInputString - std::min(out.size(), Input::kMaxInputString);
+    size_t take = std::min(room, text.size());
+    if (take < text.size())
+        while (take > 0 && (static_cast<unsigned char>(text[take]) & 0xC0) == 0x80)
+            --take;
+    out.append(text, 0, take);
 }
 
 void ApplyTouch(InputState& s, const InputEvent& e)
@@ -143,6 +157,10 @@ bool Input::GetMouseButton(int b) { return ValidButton(b) && S().mouseHeld[b]; }
 bool Input::GetMouseButtonDown(int b) { return ValidButton(b) && S().mouseDown[b]; }
 bool Input::GetMouseButtonUp(int b) { return ValidButton(b) && S().mouseUp[b]; }
 Vector2 Input::GetMouseScrollDelta() { return S().scroll; }
+const std::string& Input::GetInputString()
+{
+    return S().inputString;
+}
 bool Input::GetSimulateMouseWithTouches() { return S().simulateMouse; }
 void Input::SetSimulateMouseWithTouches(bool simulate) { S().simulateMouse = simulate; }
 
@@ -195,9 +213,19 @@ void Input::QueueScroll(Vector2 delta)
     Queue(e);
 }
 
+void Input::QueueText(std::string_view utf8)
+{
+    if (utf8.empty())
+        return;
+    InputEvent e{InputEvent::Kind::Text, 0, {}, {}, false};
+    e.text.assign(utf8.substr(0, kMaxInputString));
+    Queue(std::move(e));
+}
+
 void Input::ApplyQueuedEvents()
 {
     InputState& s = S();
+    s.inputString.clear();
     s.down.reset();
     s.up.reset();
     for (int b = 0; b < s_MouseButtons; ++b)
@@ -248,6 +276,9 @@ void Input::ApplyQueuedEvents()
         case InputEvent::Kind::Scroll:
             s.scroll += e.position;
             break;
+        case InputEvent::Kind::Text:
+            AppendText(s.inputString, e.text);
+            break;
         }
     }
     s.applying.clear();
@@ -276,6 +307,7 @@ void Input::Reset()
     for (int b = 0; b < s_MouseButtons; ++b)
         s.mouseHeld[b] = s.mouseDown[b] = s.mouseUp[b] = false;
     s.scroll = Vector2::Zero();
+    s.inputString.clear();
     s.multiTouch = true;
     s.simulateMouse = true;
     std::lock_guard lock(s.queueMutex);

@@ -8,10 +8,19 @@
 // began or moved and gets no event in the next frame becomes Stationary; an ended or cancelled
 // touch is reported in one frame and gone in the next. While simulateMouseWithTouches is on
 // (default), the first touch also drives the mouse position and button 0.
+//
+// Text typed on a keyboard reaches the engine as UTF-8 through QueueText and is read back for
+// one frame from GetInputString, in the order typed; Backspace and Return keys pressed while
+// text is typed appear there as '\b' and '\n' (what an input field edits with). A frame keeps
+// at most kMaxInputString bytes of it; the rest of a flood is dropped, whole characters only.
 
 #include "platform/engine/KeyCode.h"
 #include "platform/engine/Touch.h"
 #include "platform/engine/Vector3.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
 
 namespace Engine
 {
@@ -37,6 +46,8 @@ public:
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
     static Vector2 GetMouseScrollDelta();
+    static const std::string& GetInputString();
+    static constexpr size_t kMaxInputString = 1024;
     static bool GetSimulateMouseWithTouches();
     static void SetSimulateMouseWithTouches(bool simulate);
 
@@ -49,6 +60,8 @@ public:
     static void QueueMouseMove(Vector2 position);
     static void QueueMouseButton(int button, bool down);
     static void QueueScroll(Vector2 delta);
+    // UTF-8 text typed (a character or a composed string); "\b" and "\n" for the editing keys.
+    static void QueueText(std::string_view utf8);
 
     // Frame loop: applies the queue (input stage).
     static void ApplyQueuedEvents();

@@ -18,6 +18,16 @@ namespace
 {
 namespace fs = std::filesystem;
 
+bool ReadStamp(const fs::path& file, fs::file_time_type& time, uintmax_t& size)
+{
+    std::error_code ec;
+    time = fs::last_write_time(file, ec);
+    if (ec)
+        return false;
+    size = fs::file_size(file, ec);
+    return !ec;
+}
+
 struct LoaderEntry
 {
     const Type* type;
@@ -31,6 +41,15 @@ struct ResourceState
     std::vector<LoaderEntry> loaders;
     std::map<std::string, std::vector<Ref<Asset>>, std::less<>> cache;
     std::map<std::string, std::vector<Ref<Asset>>, std::less<>> registered;
+    // What each cached asset was read from, to tell an edited file from an unchanged one.
+    struct Stamp
+    {
+        Ref<Asset> asset;
+        fs::path file;
+        fs::file_time_type time;
+        uintmax_t size = 0;
+    };
+    std::vector<Stamp> stamps;
 
     ResourceState()
     {
@@ -146,6 +165,12 @@ Asset* LoadFile(const fs::path& file, const std::string& name, const Type& type)
         {
             asset->SetName(name);
             S().cache[name].emplace_back(asset);
+            ResourceState::Stamp stamp{Ref<Asset>(asset), file, {}, 0};
+            if (ReadStamp(file, stamp.time, stamp.size))
+            {
+                std::erase_if(S().stamps, [](const ResourceState::Stamp& st) { return !st.asset; });
+                S().stamps.push_back(std::move(stamp));
+            }
             return asset;
         }
     }
@@ -274,9 +299,30 @@ std::shared_ptr<AsyncOperation> Resources::UnloadUnusedAssets()
     return op;
 }
 
+int Resources::DropChangedFiles()
+{
+    std::vector<Ref<Asset>> changed;
+    std::erase_if(S().stamps,
+                  [&](const ResourceState::Stamp& st)
+                  {
+                      if (!st.asset)
+                          return true;
+                      fs::file_time_type time;
+                      uintmax_t size = 0;
+                      if (ReadStamp(st.file, time, size) && time == st.time && size == st.size)
+                          return false;
+                      changed.push_back(st.asset);
+                      return true;
+                  });
+    for (const Ref<Asset>& asset : changed)
+        Unload(asset.Get());
+    return static_cast<int>(changed.size());
+}
+
 void Resources::Reset()
 {
     ResourceState& s = S();
+    s.stamps.clear();
     for (auto* table : {&s.cache, &s.registered})
     {
         for (auto& [name, list] : *table)

@@ -57,6 +57,10 @@ public:
     static void Unload(Asset* asset);
     // Forgets cache entries whose assets were destroyed; completes at once.
     static std::shared_ptr<AsyncOperation> UnloadUnusedAssets();
+    // Destroys the cached assets whose files were changed, replaced or removed since they were
+    // read, so that the next Load reads the file again (a reload after an edit). Returns how
+    // many went. Unchanged files keep their assets.
+    static int DropChangedFiles();
     // Empties the cache and registrations (destroys cached assets) and restores the root to
     // its default (fresh engine). Shared assets stay.
     static void Reset();

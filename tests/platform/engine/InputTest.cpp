@@ -134,3 +134,23 @@ TEST_F(InputTest, TouchPhasesAndMouseSimulation)
     EXPECT_FALSE(Input::GetMouseButtonDown(1));
     EXPECT_EQ(Input::GetMouseScrollDelta(), Vector2(0, 0));
 }
+
+TEST_F(InputTest, TypedTextLastsOneFrameAndAFloodIsCutOnACharacter)
+{
+    Input::QueueText("h");
+    Input::QueueText("\xC3\xA9"); // é
+    Input::QueueText("\b");
+    EXPECT_EQ(Input::GetInputString(), "");
+    Input::ApplyQueuedEvents();
+    EXPECT_EQ(Input::GetInputString(), "h\xC3\xA9\b");
+    Input::ApplyQueuedEvents();
+    EXPECT_EQ(Input::GetInputString(), "");
+
+    // One byte short of the limit, then a two-byte character: it does not fit and is dropped whole.
+    Input::QueueText(std::string(Input::kMaxInputString - 1, 'a'));
+    Input::QueueText("\xC3\xA9");
+    Input::QueueText("b");
+    Input::ApplyQueuedEvents();
+    EXPECT_EQ(Input::GetInputString().size(), Input::kMaxInputString);
+    EXPECT_EQ(Input::GetInputString().back(), 'b');
+}

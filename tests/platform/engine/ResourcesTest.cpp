@@ -128,3 +128,27 @@ TEST_F(ResourcesTest, LoadersByTypeRegistrationAndAsync)
     FrameLoop::Reset();
     EXPECT_FALSE(blobRef);
 }
+
+TEST_F(ResourcesTest, AnEditedFileIsReadAgainAfterDroppingChangedFiles)
+{
+    auto text = [](const char* name)
+    {
+        TextAsset* a = Resources::Load<TextAsset>(name);
+        return a ? std::string(a->GetText()) : std::string("(none)");
+    };
+    EXPECT_EQ(text("Game/Launch/Preload.lua"), "preload");
+    EXPECT_EQ(text("Config"), "{}");
+    Put("Game/Launch/Preload.lua.bytes", "preload, edited");
+    EXPECT_EQ(text("Game/Launch/Preload.lua"), "preload") << "cached until asked to look again";
+
+    Ref<Asset> unchanged(Resources::Load<TextAsset>("Config"));
+    EXPECT_EQ(Resources::DropChangedFiles(), 1);
+    EXPECT_EQ(text("Game/Launch/Preload.lua"), "preload, edited");
+    EXPECT_TRUE(unchanged) << "an unchanged file keeps its asset";
+
+    fs::remove(m_Game / "Resources" / "Config.json");
+    EXPECT_EQ(Resources::DropChangedFiles(), 1);
+    EXPECT_FALSE(unchanged) << "a removed file's asset goes";
+    EXPECT_EQ(text("Config"), "(none)");
+    EXPECT_EQ(Resources::DropChangedFiles(), 0);
+}

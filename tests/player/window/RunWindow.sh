@@ -1,0 +1,152 @@
+#!/usr/bin/env bash
+# One window test of the player on a virtual display of its own, driven by real X events.
+#   RunWindow.sh CASE PLAYER PROBE GAME WORK
+# CASE: input (click, Escape, drag, typing, close button), pixels (the window shows the headless
+# capture of the same frame), watch (an edited script is reloaded and drawn; a broken one is
+# refused), hidden (an unmapped window runs no frames and spends no time), nodisplay.
+# Every wait is on a condition (a log line, a pixel match), bounded by a generous deadline.
+set -euo pipefail
+case=$1 player=$2 probe=$3 game=$4 work=$5
+rm -rf "$work"
+mkdir -p "$work"
+log=$work/player.log
+deadline=${WINDOW_TEST_DEADLINE:-120}
+xvfb_pid= player_pid=
+
+fail() {
+  echo "FAIL: $*" >&2
+  [ -f "$log" ] && { echo "--- player log"; cat "$log"; } >&2
+  exit 1
+}
+cleanup() {
+  [ -n "$player_pid" ] && kill "$player_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+# until DESCRIPTION COMMAND...: runs COMMAND until it succeeds, while the player lives.
+until_ok() {
+  local what=$1 start=$SECONDS
+  shift
+  until "$@" >/dev/null 2>&1; do
+    if [ -n "$player_pid" ] && ! kill -0 "$player_pid" 2>/dev/null; then
+      "$@" >/dev/null 2>&1 && return 0
+      fail "the player ended while waiting for $what"
+    fi
+    [ $((SECONDS - start)) -lt "$deadline" ] || fail "timed out waiting for $what"
+    sleep 0.05
+  done
+}
+logged() { grep -qE "$1" "$log"; }
+wait_log() { until_ok "the log line /$1/" logged "$1"; }
+
+start_display() {
+  # Xvfb picks a free display and writes its number once it accepts clients.
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  until_ok "the virtual display" test -s "$work/display"
+  export DISPLAY=:$(head -1 "$work/display")
+  unset WAYLAND_DISPLAY
+}
+
+# start_player [options...]: the game in a 360x640 window showing a 360x640 frame, 1:1.
+start_player() {
+  "$player" "$game" --data "$work/data" --screen 360x640 --window --window-size 360x640 "$@" >"$log" 2>&1 &
+  player_pid=$!
+  wait_log "window game: ready 360x640"
+  wid=$(xdotool search --sync --name '^window_game$' | head -1)
+  [ -n "$wid" ] || fail "no window titled window_game"
+}
+
+# stop_player: the close button; the run must end through the normal quit path with status 0.
+stop_player() {
+  "$probe" close "$wid" || fail "cannot send the close request"
+  local status=0
+  wait "$player_pid" || status=$?
+  player_pid=
+  [ "$status" -eq 0 ] || fail "the player exited with $status after the close button"
+}
+
+# capture GAME OUT: the headless capture of frame 40 of GAME.
+capture() {
+  "$player" "$1" --data "$work/capture-data" --screen 360x640 --frames 40 --capture "$2" --every 40 \
+    >"$work/capture.log" 2>&1 || fail "the headless capture failed: $(cat "$work/capture.log")"
+}
+
+# Window points are render pixels here, counted from the top instead of the bottom.
+case $case in
+nodisplay)
+  status=0
+  env -u DISPLAY -u WAYLAND_DISPLAY "$player" "$game" --data "$work/data" --window >"$log" 2>&1 || status=$?
+  [ "$status" -eq 2 ] || fail "--window without a display exited with $status, not 2"
+  logged "no display" || fail "no clear message"
+  logged "lua preload" && fail "the game started without a window"
+  ;;
+input)
+  start_display
+  start_player
+  # The button at render (180, 480) opens the popup; the back key closes it.
+  xdotool mousemove --window "$wid" 180 160 click 1
+  wait_log "window game: button tapped 1"
+  wait_log "window game: dialog open"
+  xdotool key Escape
+  wait_log "window game: dialog closed"
+  # A drag upwards over the table (render y 40..340) scrolls it to later rows.
+  xdotool mousemove --window "$wid" 180 580 mousedown 1
+  for y in 560 540 520 500 480 460 440 420 400 380; do
+    xdotool mousemove --window "$wid" 180 "$y"
+  done
+  xdotool mouseup 1
+  wait_log "window game: list scrolled to [1-9]"
+  # Typed text reaches the engine's text input.
+  xdotool type "hi"
+  wait_log "window game: typed (h|hi)"
+  stop_player
+  ;;
+pixels)
+  capture "$game" "$work/frames"
+  start_display
+  start_player
+  until_ok "the window to show the captured frame" "$probe" compare "$wid" "$work/frames/frame-000040.png"
+  stop_player
+  ;;
+watch)
+  cp -r "$game" "$work/window_game"
+  game=$work/window_game
+  words=$game/Resources/Game/Words.lua.bytes
+  start_display
+  start_player --watch
+  "$probe" grab "$wid" "$work/before.png"
+  # A half-written save: refused with its file and line, the running scripts go on.
+  printf 'return { title = ' >"$words"
+  wait_log "Words:1: .*not reloaded"
+  # The next good save reloads, and the window shows the new words as a fresh start would.
+  printf 'return { title = "new words" }\n' >"$words.new"
+  mv "$words.new" "$words"
+  wait_log "window game: ready 360x640 with new words"
+  capture "$game" "$work/frames"
+  until_ok "the window to show the new words" "$probe" compare "$wid" "$work/frames/frame-000040.png"
+  "$probe" differ "$wid" "$work/before.png" || fail "the window still shows the old words"
+  stop_player
+  ;;
+hidden)
+  start_display
+  start_player
+  pid=$player_pid
+  xdotool windowunmap "$wid"
+  wait_log "window game: paused true"
+  # While hidden the loop sleeps on the event queue: well under a tenth of a core.
+  ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+  before=$(ticks)
+  sleep 2
+  spent=$(($(ticks) - before))
+  [ "$spent" -lt 20 ] || fail "the hidden window spent $spent clock ticks in 2 s"
+  xdotool windowmap "$wid"
+  wait_log "window game: paused false"
+  stop_player
+  ;;
+*)
+  fail "unknown case $case"
+  ;;
+esac
+echo "window test $case: passed"
