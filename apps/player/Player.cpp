@@ -1,7 +1,6 @@
 #include "apps/player/Player.h"
 
 #include "apps/player/FrameCapture.h"
-#include "platform/engine/render/FrameRenderer.h"
 #include "apps/player/WatchReload.h"
 #include "apps/player/WindowPlayer.h"
 
@@ -17,6 +16,7 @@
 #include "platform/engine/Screen.h"
 #include "platform/engine/SettingsStore.h"
 #include "platform/engine/lua/ApplicationQuit.h"
+#include "platform/engine/render/FrameRenderer.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/ScriptedInput.h"
 #include "platform/engine/ui/Text.h"
