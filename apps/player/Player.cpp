@@ -3,6 +3,7 @@
 #include "apps/player/FrameCapture.h"
 #include "apps/player/WatchReload.h"
 #include "apps/player/WindowPlayer.h"
+#include "apps/player/RedrawCheck.h"
 
 #include "orvia/host/Main.h"
 #include "orvia/host/NovelDebug.h"
@@ -97,6 +98,7 @@ int RunGame(const PlayerOptions& options)
         return 2;
     }
     FrameCapture capture;
+    RedrawCheck redrawCheck;
     Engine::FrameRenderer::SetThreadCount(options.renderThreads);
     Engine::FrameRenderer::SetRedrawChangedOnly(!options.redrawAll);
     if (!options.captureDir.empty() &&
@@ -125,6 +127,8 @@ int RunGame(const PlayerOptions& options)
     if (window)
         watch.beforeReload = [&window] { window->ClearBanner(); };
     Engine::UISystem::Install();
+    if (options.checkRedraw)
+        redrawCheck.Start();
 
     // The boot scene: the start-up component and the debug overlay scripts write to.
     Engine::SceneObject* boot = Engine::SceneObject::Create("Boot");
@@ -148,6 +152,12 @@ int RunGame(const PlayerOptions& options)
     watch.Stop();
     if (window)
         window->Close();
+    if (options.checkRedraw)
+    {
+        redrawCheck.Stop();
+        Engine::Log::Info("orvia-player: redraw check: " + std::to_string(redrawCheck.GetCheckedCount()) +
+                          " frame(s) checked, " + std::to_string(redrawCheck.GetDifferingCount()) + " differing");
+    }
     if (!options.captureDir.empty())
         Engine::Log::Info("orvia-player: wrote " + std::to_string(capture.GetWrittenCount()) +
                           " frame(s) to " + options.captureDir);
@@ -161,6 +171,9 @@ int RunGame(const PlayerOptions& options)
     // The system keeps the low byte only: a failure code such as 256 must not read as success.
     if (scriptCode < 0 || scriptCode > 255)
         scriptCode = 255;
+    // A frame that differs from its plain drawing fails the run, whatever the scripts said.
+    if (options.checkRedraw && redrawCheck.GetDifferingCount() > 0)
+        return 3;
     if (status == Main::StartupStatus::Completed)
         return scriptCode;
     if (status == Main::StartupStatus::Failed)

@@ -39,7 +39,7 @@ const char* PlayerOptions::Usage()
 {
     return "usage: orvia-player GAME [--data DIR] [--frames N] [--fixed-step] [--screen WxH]\n"
            "                   [--capture DIR [--every N] [--capture-level N]] [--input FILE]\n"
-           "                   [--render-threads N] [--redraw all|changed]\n"
+           "                   [--render-threads N] [--redraw all|changed] [--check-redraw]\n"
            "                   [--window [--window-size WxH]] [--watch]\n"
            "  GAME          the game folder (with Resources/ and StaticAssets/)\n"
            "  --data DIR    persistent data folder (default: $XDG_DATA_HOME/orvia/<game> or\n"
@@ -54,6 +54,8 @@ const char* PlayerOptions::Usage()
            "                default 1 (fast)\n"
            "  --render-threads N  threads a frame is drawn on (default 0: one per core)\n"
            "  --redraw all|changed  draw every frame whole, or only what changed (default)\n"
+           "  --check-redraw  render every frame and log an error where it differs from the\n"
+           "                frame drawn whole on one thread\n"
            "  --input FILE  scripted touches and keys (docs/formats.md, \"Scripted input\")\n"
            "  --window      play in a desktop window (mouse, touch, keys; F1 overlay, F5 reload,\n"
            "                F12 screenshot)\n"
@@ -176,6 +178,8 @@ std::optional<PlayerOptions> PlayerOptions::Parse(const std::vector<std::string>
             (level ? options.captureLevel : options.renderThreads) = int(n);
             levelGiven = levelGiven || level;
         }
+        else if (arg == "--check-redraw")
+            options.checkRedraw = true;
         else if (arg == "--redraw")
         {
             const std::string* v = value("--redraw");

@@ -24,6 +24,7 @@ struct PlayerOptions
     int captureLevel = 1;     // zlib level of the written frames, 0..9
     int renderThreads = 0;    // threads a frame is drawn on; 0: one per core
     bool redrawAll = false;   // draw every frame whole instead of only what changed
+    bool checkRedraw = false; // render every frame and compare it with a plain whole drawing
     std::string inputFile;    // empty: no scripted input
     bool window = false;      // play in a desktop window
     int windowWidth = 0;      // 0: sized from the render size

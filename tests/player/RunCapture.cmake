@@ -6,7 +6,7 @@
 file(REMOVE_RECURSE "${DATA}" "${OUT}")
 execute_process(
   COMMAND "${PLAYER}" "${GAME}" --data "${DATA}" --frames "${FRAMES}" --fixed-step --input "${INPUT}"
-          --capture "${OUT}" --every "${EVERY}"
+          --capture "${OUT}" --every "${EVERY}" --check-redraw
   RESULT_VARIABLE status
   OUTPUT_VARIABLE out
   ERROR_VARIABLE err

@@ -117,6 +117,8 @@ void RasterWorkers::SetCount(int count)
     s_Count = std::max(0, count);
 }
 
+int RasterWorkers::GetSetting() { return s_Count; }
+
 int RasterWorkers::GetCount()
 {
     return Resolved();

@@ -11,6 +11,8 @@ public:
     // Threads used per frame; 0 (the default) means one per core. 1 draws on the caller alone.
     static void SetCount(int count);
     static int GetCount();
+    // The setting as given (0: one per core).
+    static int GetSetting();
 
     using Job = void (*)(void* context, int index);
     // Runs job(context, i) for every i in [0, jobs) and returns when all are done.
