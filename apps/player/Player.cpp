@@ -1,9 +1,9 @@
 #include "apps/player/Player.h"
 
 #include "apps/player/FrameCapture.h"
+#include "apps/player/RedrawCheck.h"
 #include "apps/player/WatchReload.h"
 #include "apps/player/WindowPlayer.h"
-#include "apps/player/RedrawCheck.h"
 
 #include "orvia/host/Main.h"
 #include "orvia/host/NovelDebug.h"
@@ -156,7 +156,8 @@ int RunGame(const PlayerOptions& options)
     {
         redrawCheck.Stop();
         Engine::Log::Info("orvia-player: redraw check: " + std::to_string(redrawCheck.GetCheckedCount()) +
-                          " frame(s) checked, " + std::to_string(redrawCheck.GetDifferingCount()) + " differing");
+                          " frame(s) checked, " + std::to_string(redrawCheck.GetDifferingCount()) +
+                          " differing");
     }
     if (!options.captureDir.empty())
         Engine::Log::Info("orvia-player: wrote " + std::to_string(capture.GetWrittenCount()) +
@@ -179,8 +180,9 @@ int RunGame(const PlayerOptions& options)
     if (status == Main::StartupStatus::Failed)
         Engine::Log::Error("orvia-player: start-up failed");
     else
-        Engine::Log::Error("orvia-player: start-up did not complete (stopped after " + std::to_string(frames) +
-                           " frames, with the script classes " + std::to_string(Main::GetRegistrationPercent()) +
+        Engine::Log::Error("orvia-player: start-up did not complete (stopped after " +
+                           std::to_string(frames) + " frames, with the script classes " +
+                           std::to_string(Main::GetRegistrationPercent()) +
                            "% registered; see \"How many frames start-up needs\" in docs/player.md)");
     return scriptCode != 0 ? scriptCode : 1;
 }
