@@ -51,8 +51,6 @@ public:
     {
     }
     bool Done() const { return m_I >= m_W.size(); }
-    size_t Left() const { return m_W.size() - m_I; }
-    const std::string& Peek() const { return m_W[m_I]; }
     std::string& Error() { return m_Error; }
 
     bool Value(double& v, const char* what)
