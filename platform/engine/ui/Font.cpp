@@ -8,9 +8,14 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
+#include <hb-ft.h>
+#include <hb.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 namespace Engine
 {
@@ -21,7 +26,8 @@ namespace
 {
 FT_Library Library()
 {
-    static FT_Library s_Library = [] {
+    static FT_Library s_Library = []
+    {
         FT_Library lib = nullptr;
         if (FT_Init_FreeType(&lib) != 0)
             Log::Error("Font: FreeType could not start");
@@ -32,15 +38,30 @@ FT_Library Library()
 
 constexpr int kStartSize = 256;
 constexpr int kMaxSize = 4096;
+// The rasteriser and the shaper load glyphs alike, so advances agree with what is drawn.
+constexpr FT_Int32 kLoadFlags = FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP;
+// Caches of which font draws a character are dropped past this many characters.
+constexpr size_t kMaxCachedCharacters = 1 << 16;
+constexpr size_t kMaxReportedMissing = 1024;
+
+uint32_t NextFontId()
+{
+    static uint32_t s_Next = 0;
+    return ++s_Next;
+}
 } // namespace
 
 struct Font::Face
 {
     std::vector<uint8_t> data;
     FT_Face face = nullptr;
+    hb_font_t* shaper = nullptr;
     int currentSize = -1;
+    int shaperSize = -1;
     ~Face()
     {
+        if (shaper)
+            hb_font_destroy(shaper);
         if (face)
             FT_Done_Face(face);
     }
@@ -50,11 +71,29 @@ struct Font::Face
         {
             FT_Set_Pixel_Sizes(face, 0, FT_UInt(size));
             currentSize = size;
+            shaperSize = -1;
         }
+    }
+    hb_font_t* Shaper(int size)
+    {
+        SetSize(size);
+        if (!shaper)
+        {
+            shaper = hb_ft_font_create_referenced(face);
+            hb_ft_font_set_load_flags(shaper, kLoadFlags);
+        }
+        if (shaperSize != size)
+        {
+            // The face's size is shared with the rasteriser: tell HarfBuzz whenever it moved.
+            hb_ft_font_changed(shaper);
+            hb_font_set_scale(shaper, size * 64, size * 64);
+            shaperSize = size;
+        }
+        return shaper;
     }
 };
 
-Font::Font() = default;
+Font::Font() : m_Id(NextFontId()) {}
 Font::~Font() = default;
 
 void Font::DestroyNow()
@@ -69,7 +108,8 @@ bool Font::Load(std::vector<uint8_t> data)
 {
     auto face = std::make_unique<Face>();
     face->data = std::move(data);
-    if (!Library() || FT_New_Memory_Face(Library(), face->data.data(), FT_Long(face->data.size()), 0, &face->face) != 0)
+    if (!Library() ||
+        FT_New_Memory_Face(Library(), face->data.data(), FT_Long(face->data.size()), 0, &face->face) != 0)
         return false;
     if (!(face->face->face_flags & FT_FACE_FLAG_SCALABLE))
         return false;
@@ -122,12 +162,14 @@ Font* Font::GetDefault()
 
 void Font::RegisterResourceLoader()
 {
-    Resources::RegisterLoader(StaticType(), {".ttf", ".otf"}, [](const std::string& path, const std::string& name) -> Asset* {
-        Font* f = FromFile(path);
-        if (f)
-            f->SetName(name);
-        return f;
-    });
+    Resources::RegisterLoader(StaticType(), {".ttf", ".otf"},
+                              [](const std::string& path, const std::string& name) -> Asset*
+                              {
+                                  Font* f = FromFile(path);
+                                  if (f)
+                                      f->SetName(name);
+                                  return f;
+                              });
 }
 
 Material* Font::GetMaterial()
@@ -168,26 +210,151 @@ float Font::GetDescent(int size) const
 
 bool Font::HasCharacter(uint32_t codePoint) const
 {
-    return m_Face && FT_Get_Char_Index(m_Face->face, FT_ULong(codePoint)) != 0;
+    return GetGlyphIndex(codePoint) != 0;
 }
 
-Font::Entry& Font::Rasterise(const Key& key)
+uint32_t Font::GetGlyphIndex(uint32_t codePoint) const
 {
-    Entry& e = m_Glyphs[key];
+    return m_Face ? uint32_t(FT_Get_Char_Index(m_Face->face, FT_ULong(codePoint))) : 0;
+}
+
+hb_font_t* Font::GetShapingFont(int size)
+{
+    return m_Face ? m_Face->Shaper(std::clamp(size, 1, 500)) : nullptr;
+}
+
+float Font::GetEmboldenAdvance(int size) const
+{
     if (!m_Face)
-        return e;
-    m_Face->SetSize(key.size);
+        return 0;
+    m_Face->SetSize(std::clamp(size, 1, 500));
     FT_Face face = m_Face->face;
-    FT_UInt index = FT_Get_Char_Index(face, FT_ULong(key.codePoint));
-    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0)
-        return e;
+    // The strength FreeType's emboldening widens an outline and its advance by.
+    return float(FT_MulFix(face->units_per_EM, face->size->metrics.y_scale) / 24) / 64.0f;
+}
+
+const std::vector<std::string>& Font::DefaultFallbackPaths()
+{
+    static const std::vector<std::string> s_Paths = {
+        "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
+        "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf",
+        "/usr/share/fonts/truetype/noto/NotoSansHebrew-Regular.ttf",
+        "/usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf",
+        "/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf",
+        "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+        DefaultPath,
+        "/usr/share/fonts/truetype/noto/NotoSansSymbols-Regular.ttf",
+        "/usr/share/fonts/truetype/noto/NotoSansSymbols2-Regular.ttf",
+    };
+    return s_Paths;
+}
+
+const std::vector<Ref<Font>>& Font::GetDefaultFallbacks()
+{
+    static std::vector<Ref<Font>> s_Fonts;
+    static bool s_Loaded = false, s_Told = false;
+    // Shared fonts go when the engine is torn down (tests start it afresh): load them again.
+    if (s_Loaded && std::any_of(s_Fonts.begin(), s_Fonts.end(), [](const Ref<Font>& f) { return !f; }))
+        s_Loaded = false;
+    if (!s_Loaded)
+    {
+        s_Loaded = true;
+        s_Fonts.clear();
+        std::string found, missing;
+        for (const std::string& path : DefaultFallbackPaths())
+        {
+            std::error_code ec;
+            Font* font = path == DefaultPath ? GetDefault() : nullptr;
+            if (!font && std::filesystem::is_regular_file(path, ec))
+            {
+                font = FromFile(path);
+                Resources::KeepShared(font);
+            }
+            std::string& list = font ? found : missing;
+            list += list.empty() ? path : ", " + path;
+            if (font)
+                s_Fonts.emplace_back(font);
+        }
+        if (!s_Told)
+            Log::Info("Font: default fallbacks " + (found.empty() ? std::string("(none)") : found) +
+                      (missing.empty() ? std::string() : "; not installed: " + missing));
+        s_Told = true;
+    }
+    return s_Fonts;
+}
+
+void Font::SetFallbacks(const std::vector<Font*>& fonts)
+{
+    m_Fallbacks.clear();
+    for (Font* f : fonts)
+        if (f && f != this &&
+            std::none_of(m_Fallbacks.begin(), m_Fallbacks.end(),
+                         [f](const Ref<Font>& r) { return r.Get() == f; }))
+            m_Fallbacks.emplace_back(f);
+    m_CharacterFonts.clear();
+    m_ReportedMissing.clear();
+    // Laid-out text may now draw from other fonts: the same signal as a rebuilt atlas.
+    ++m_Rebuilds;
+    textureRebuilt.Invoke(this);
+}
+
+Font* Font::ChainFont(int index) const
+{
+    if (index == 0)
+        return const_cast<Font*>(this);
+    size_t i = size_t(index - 1);
+    if (i < m_Fallbacks.size())
+        return m_Fallbacks[i].Get();
+    i -= m_Fallbacks.size();
+    const auto& defaults = GetDefaultFallbacks();
+    return i < defaults.size() ? defaults[i].Get() : nullptr;
+}
+
+Font* Font::GetFontForCharacter(uint32_t codePoint)
+{
+    if (auto it = m_CharacterFonts.find(codePoint); it != m_CharacterFonts.end())
+        if (Font* f = ChainFont(it->second))
+            return f;
+    if (m_CharacterFonts.size() >= kMaxCachedCharacters)
+        m_CharacterFonts.clear();
+    int found = 0;
+    if (!HasCharacter(codePoint))
+    {
+        int chain = int(m_Fallbacks.size() + GetDefaultFallbacks().size());
+        for (int i = 1; i <= chain && !found; ++i)
+            if (Font* f = ChainFont(i); f && f->HasCharacter(codePoint))
+                found = i;
+        // Controls and invisible formatting characters are nobody's business.
+        if (!found && codePoint >= 0x20 && codePoint != 0x7F &&
+            m_ReportedMissing.size() < kMaxReportedMissing && m_ReportedMissing.insert(codePoint).second)
+        {
+            char hex[16];
+            std::snprintf(hex, sizeof hex, "U+%04X", unsigned(codePoint));
+            Log::Warning("Font '" + GetName() + "': no font has " + hex + "; its missing-glyph box is drawn" +
+                         (m_ReportedMissing.size() == kMaxReportedMissing
+                              ? " (further missing characters are not reported)"
+                              : ""));
+        }
+    }
+    m_CharacterFonts[codePoint] = found;
+    return ChainFont(found);
+}
+
+bool Font::Rasterise(Font& source, uint32_t glyph, int size, int style, Entry& e)
+{
+    if (!source.m_Face)
+        return false;
+    source.m_Face->SetSize(size);
+    FT_Face face = source.m_Face->face;
+    if (FT_Load_Glyph(face, FT_UInt(glyph), kLoadFlags) != 0)
+        return false;
     FT_GlyphSlot slot = face->glyph;
-    if (key.style & int(FontStyle::Bold))
+    if (style & int(FontStyle::Bold))
         FT_GlyphSlot_Embolden(slot);
-    if (key.style & int(FontStyle::Italic))
+    if (style & int(FontStyle::Italic))
         FT_GlyphSlot_Oblique(slot);
     if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
-        return e;
+        return false;
     const FT_Bitmap& bm = slot->bitmap;
     e.info.advance = float(slot->advance.x) / 64.0f;
     e.info.bearingX = float(slot->bitmap_left);
@@ -197,7 +364,7 @@ Font::Entry& Font::Rasterise(const Key& key)
     e.bitmap.assign(size_t(bm.width) * bm.rows, 0);
     for (unsigned row = 0; row < bm.rows; ++row)
         std::memcpy(&e.bitmap[size_t(row) * bm.width], bm.buffer + long(row) * bm.pitch, bm.width);
-    return e;
+    return true;
 }
 
 bool Font::Place(Entry& e)
@@ -224,7 +391,8 @@ bool Font::Place(Entry& e)
     int x = m_ShelfX, y = m_ShelfY;
     uint8_t* pixels = atlas->GetRawDataMutable().data();
     for (int row = 0; row < h; ++row)
-        std::memcpy(pixels + size_t(y + h - 1 - row) * size_t(W) + size_t(x), &e.bitmap[size_t(row) * size_t(w)], size_t(w));
+        std::memcpy(pixels + size_t(y + h - 1 - row) * size_t(W) + size_t(x),
+                    &e.bitmap[size_t(row) * size_t(w)], size_t(w));
     e.info.uv = Rect(float(x) / float(W), float(y) / float(H), float(w) / float(W), float(h) / float(H));
     e.placed = true;
     m_ShelfX += w + 1;
@@ -253,58 +421,170 @@ void Font::RebuildAtlas(int width, int height)
             e.placed = false;
             Place(e);
         }
+    for (auto& [key, e] : m_Clusters)
+        if (e.placed)
+        {
+            e.placed = false;
+            Place(e);
+        }
     m_Atlas->Apply();
     ++m_Rebuilds;
+}
+
+void Font::BeginGlyphBatch()
+{
+    if (m_BatchDepth++ == 0)
+        m_Batch.clear();
+}
+
+void Font::EndGlyphBatch()
+{
+    if (m_BatchDepth > 0 && --m_BatchDepth == 0)
+    {
+        m_Batch.clear();
+        if (m_AtlasDirty)
+            m_Atlas->Apply();
+        m_AtlasDirty = false;
+        if (m_RebuiltInBatch)
+        {
+            m_RebuiltInBatch = false;
+            textureRebuilt.Invoke(this);
+        }
+    }
+}
+
+void Font::Ensure(Entry& e)
+{
+    if (m_BatchDepth > 0)
+        m_Batch.push_back(&e);
+    if (e.placed || !m_Atlas)
+        return;
+    m_AtlasDirty = true;
+    while (!Place(e))
+    {
+        int W = m_Atlas->GetWidth(), H = m_Atlas->GetHeight();
+        m_RebuiltInBatch = true;
+        if (W < kMaxSize || H < kMaxSize)
+        {
+            RebuildAtlas(W <= H ? std::min(W * 2, kMaxSize) : W, W <= H ? H : std::min(H * 2, kMaxSize));
+            continue;
+        }
+        // Full at the largest size: start over with only what this batch asked for.
+        for (auto& [k, other] : m_Glyphs)
+            other.placed = false;
+        for (auto& [k, other] : m_Clusters)
+            other.placed = false;
+        RebuildAtlas(W, H);
+        for (Entry* asked : m_Batch)
+            if (asked != &e && !asked->placed)
+                Place(*asked);
+        if (!Place(e))
+        {
+            e.placed = true; // larger than the whole atlas: drawn as nothing
+            e.info.uv = Rect();
+        }
+        break;
+    }
+}
+
+const GlyphInfo* Font::RequestGlyph(Font& source, uint32_t glyph, int size, FontStyle style)
+{
+    size = std::clamp(size, 1, 500);
+    Key key{source.m_Id, glyph, size, int(style)};
+    auto [it, added] = m_Glyphs.try_emplace(key);
+    if (added)
+        Rasterise(source, glyph, size, int(style), it->second);
+    BeginGlyphBatch();
+    Ensure(it->second);
+    EndGlyphBatch();
+    return &it->second.info;
+}
+
+const GlyphInfo* Font::RequestCluster(Font& source, const ClusterGlyph* glyphs, size_t count, int size,
+                                      FontStyle style)
+{
+    size = std::clamp(size, 1, 500);
+    std::string key;
+    key.reserve(16 + count * 12);
+    auto put = [&key](uint32_t v) { key.append(reinterpret_cast<const char*>(&v), sizeof v); };
+    put(source.m_Id);
+    put(uint32_t(size));
+    put(uint32_t(style));
+    for (size_t i = 0; i < count; ++i)
+    {
+        put(glyphs[i].glyph);
+        put(uint32_t(glyphs[i].x));
+        put(uint32_t(glyphs[i].y));
+    }
+    auto [it, added] = m_Clusters.try_emplace(std::move(key));
+    Entry& e = it->second;
+    if (added)
+    {
+        // The parts' bitmaps, each at its offset, combined by the stronger coverage.
+        int x0 = INT_MAX, y0 = INT_MAX, x1 = INT_MIN, y1 = INT_MIN;
+        std::vector<const Entry*> parts(count, nullptr);
+        for (size_t i = 0; i < count; ++i)
+        {
+            Key k{source.m_Id, glyphs[i].glyph, size, int(style)};
+            auto [p, fresh] = m_Glyphs.try_emplace(k);
+            if (fresh)
+                Rasterise(source, glyphs[i].glyph, size, int(style), p->second);
+            const GlyphInfo& g = p->second.info;
+            parts[i] = &p->second;
+            if (g.width <= 0 || g.height <= 0)
+                continue;
+            int left = glyphs[i].x + int(g.bearingX), top = glyphs[i].y + int(g.bearingY);
+            x0 = std::min(x0, left);
+            x1 = std::max(x1, left + int(g.width));
+            y1 = std::max(y1, top);
+            y0 = std::min(y0, top - int(g.height));
+        }
+        if (x0 < x1 && y0 < y1)
+        {
+            int w = x1 - x0, h = y1 - y0;
+            e.info.bearingX = float(x0);
+            e.info.bearingY = float(y1);
+            e.info.width = float(w);
+            e.info.height = float(h);
+            e.bitmap.assign(size_t(w) * size_t(h), 0);
+            for (size_t i = 0; i < count; ++i)
+            {
+                const GlyphInfo& g = parts[i]->info;
+                int gw = int(g.width), gh = int(g.height);
+                int left = glyphs[i].x + int(g.bearingX) - x0, top = y1 - (glyphs[i].y + int(g.bearingY));
+                for (int row = 0; row < gh; ++row)
+                    for (int col = 0; col < gw; ++col)
+                    {
+                        uint8_t& dst = e.bitmap[size_t(top + row) * size_t(w) + size_t(left + col)];
+                        dst = std::max(dst, parts[i]->bitmap[size_t(row) * size_t(gw) + size_t(col)]);
+                    }
+            }
+        }
+    }
+    BeginGlyphBatch();
+    Ensure(e);
+    EndGlyphBatch();
+    return &e.info;
 }
 
 void Font::RequestCharacters(const uint32_t* codePoints, size_t count, int size, FontStyle style)
 {
     if (!m_Face || !m_Atlas)
         return;
-    size = std::clamp(size, 1, 500);
-    bool rebuilt = false, changed = false;
+    BeginGlyphBatch();
     for (size_t i = 0; i < count; ++i)
     {
-        Key key{codePoints[i], size, int(style)};
-        auto it = m_Glyphs.find(key);
-        Entry& e = it != m_Glyphs.end() ? it->second : Rasterise(key);
-        if (e.placed)
-            continue;
-        changed = true;
-        while (!Place(e))
-        {
-            int W = m_Atlas->GetWidth(), H = m_Atlas->GetHeight();
-            if (W < kMaxSize || H < kMaxSize)
-                RebuildAtlas(W <= H ? std::min(W * 2, kMaxSize) : W, W <= H ? H : std::min(H * 2, kMaxSize));
-            else
-            {
-                // Full at the largest size: start over with only what is asked for now.
-                for (auto& [k, other] : m_Glyphs)
-                    other.placed = false;
-                RebuildAtlas(W, H);
-                for (size_t j = 0; j < i; ++j)
-                    if (auto f = m_Glyphs.find({codePoints[j], size, int(style)}); f != m_Glyphs.end() && !f->second.placed)
-                        Place(f->second);
-                if (!Place(e))
-                {
-                    e.placed = true; // larger than the whole atlas: drawn as nothing
-                    e.info.uv = Rect();
-                }
-                rebuilt = true;
-                break;
-            }
-            rebuilt = true;
-        }
+        Font* source = GetFontForCharacter(codePoints[i]);
+        RequestGlyph(*source, source->GetGlyphIndex(codePoints[i]), size, style);
     }
-    if (changed)
-        m_Atlas->Apply();
-    if (rebuilt)
-        textureRebuilt.Invoke(this);
+    EndGlyphBatch();
 }
 
 std::optional<GlyphInfo> Font::GetGlyph(uint32_t codePoint, int size, FontStyle style) const
 {
-    auto it = m_Glyphs.find({codePoint, std::clamp(size, 1, 500), int(style)});
+    Font* source = const_cast<Font*>(this)->GetFontForCharacter(codePoint);
+    auto it =
+        m_Glyphs.find({source->m_Id, source->GetGlyphIndex(codePoint), std::clamp(size, 1, 500), int(style)});
     if (it == m_Glyphs.end() || !it->second.placed)
         return std::nullopt;
     return it->second.info;
@@ -312,9 +592,13 @@ std::optional<GlyphInfo> Font::GetGlyph(uint32_t codePoint, int size, FontStyle 
 
 GlyphInfo Font::GetCharacterInfo(uint32_t codePoint, int size, FontStyle style)
 {
-    Key key{codePoint, std::clamp(size, 1, 500), int(style)};
-    auto it = m_Glyphs.find(key);
-    return it != m_Glyphs.end() ? it->second.info : Rasterise(key).info;
+    Font* source = GetFontForCharacter(codePoint);
+    uint32_t glyph = source->GetGlyphIndex(codePoint);
+    size = std::clamp(size, 1, 500);
+    auto [it, added] = m_Glyphs.try_emplace(Key{source->m_Id, glyph, size, int(style)});
+    if (added)
+        Rasterise(*source, glyph, size, int(style), it->second);
+    return it->second.info;
 }
 
 void Font::SimulateRebuild()
@@ -322,6 +606,8 @@ void Font::SimulateRebuild()
     if (!m_Atlas)
         return;
     for (auto& [k, e] : m_Glyphs)
+        e.placed = false;
+    for (auto& [k, e] : m_Clusters)
         e.placed = false;
     RebuildAtlas(m_Atlas->GetWidth(), m_Atlas->GetHeight());
     textureRebuilt.Invoke(this);

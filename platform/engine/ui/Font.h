@@ -5,6 +5,15 @@
 // textureRebuilt is raised and meshes built from the old places must be rebuilt.
 // The default font is DejaVu Sans from fonts-dejavu-core; games can ship their own (.ttf or
 // .otf under Resources).
+//
+// Fallbacks: a character this font lacks is drawn from the first of its own fallback fonts
+// that has it, then from the first of the default list (the fonts of DefaultFallbackPaths that
+// are installed). Glyphs of fallback fonts go into this font's atlas, so a label still draws
+// from one texture. When no font has a character, this font's missing-glyph box is drawn and
+// that is logged once per font and character.
+//
+// Shaping: each font carries a HarfBuzz font over the same FreeType face, hinted as the
+// rasteriser draws, so shaped advances are the advances of the glyphs drawn.
 
 #include "platform/engine/Asset.h"
 #include "platform/engine/Delegate.h"
@@ -18,7 +27,10 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
+
+typedef struct hb_font_t hb_font_t;
 
 namespace Engine
 {
@@ -38,7 +50,17 @@ struct GlyphInfo
     float bearingY = 0; // top of the bitmap above the baseline
     float width = 0;    // bitmap size
     float height = 0;
-    Rect uv;            // place in the atlas (0..1), bottom-left origin
+    Rect uv; // place in the atlas (0..1), bottom-left origin
+};
+
+// One glyph of a cluster drawn as one image: its offset in whole pixels from the cluster's
+// pen, y up.
+struct ClusterGlyph
+{
+    uint32_t glyph = 0;
+    int x = 0;
+    int y = 0;
+    bool operator==(const ClusterGlyph&) const = default;
 };
 
 class Font : public Asset
@@ -58,26 +80,60 @@ public:
     static Font* GetDefault();
     static void RegisterResourceLoader();
 
+    // Where the default fallback list looks, in order (Debian's fonts-noto-core,
+    // fonts-wqy-microhei and fonts-dejavu-core).
+    static const std::vector<std::string>& DefaultFallbackPaths();
+    // Those of them that are installed, loaded on first use (what is missing is logged once).
+    static const std::vector<Ref<Font>>& GetDefaultFallbacks();
+
+    // This font's own fallbacks, tried in order before the default list. Setting them raises
+    // textureRebuilt, so labels lay their text out again. The font itself and nulls are left out.
+    const std::vector<Ref<Font>>& GetFallbacks() const { return m_Fallbacks; }
+    void SetFallbacks(const std::vector<Font*>& fonts);
+    // The font that draws a character: this one when it has it, else the first fallback that has
+    // it, else this one (logged once per character).
+    Font* GetFontForCharacter(uint32_t codePoint);
+
     // Line metrics at a pixel size.
     float GetLineHeight(int size) const;
     float GetAscent(int size) const;
     float GetDescent(int size) const; // negative: below the baseline
+    // Whether this font itself (not a fallback) has the character.
     bool HasCharacter(uint32_t codePoint) const;
+    // This font's glyph for a character (0: the missing-glyph box).
+    uint32_t GetGlyphIndex(uint32_t codePoint) const;
 
-    // Rasterises what is missing into the atlas (which may rebuild it). Sizes are clamped to
-    // 1..500.
+    // Rasterises what is missing into the atlas (which may rebuild it), each character from the
+    // font that draws it. Sizes are clamped to 1..500.
     void RequestCharacters(const uint32_t* codePoints, size_t count, int size, FontStyle style);
-    // Metrics and atlas place of a glyph requested before; nullopt when it was not.
+    // Metrics and atlas place of a character requested before; nullopt when it was not.
     std::optional<GlyphInfo> GetGlyph(uint32_t codePoint, int size, FontStyle style) const;
     // Metrics only (no atlas place needed), requesting as needed.
     GlyphInfo GetCharacterInfo(uint32_t codePoint, int size, FontStyle style);
+
+    // Glyph requests by glyph index, of this font or of one of its fallbacks (`source`), into
+    // this font's atlas. The result stays valid as long as this font; its uv follows rebuilds.
+    // Requests made between BeginGlyphBatch and EndGlyphBatch keep their places when the atlas
+    // has to be emptied because it is full (what is not in the batch is dropped).
+    void BeginGlyphBatch();
+    void EndGlyphBatch();
+    const GlyphInfo* RequestGlyph(Font& source, uint32_t glyph, int size, FontStyle style);
+    // Several glyphs of `source` drawn as one image (a shaped cluster: a letter and its marks,
+    // a syllable); the advance is left 0.
+    const GlyphInfo* RequestCluster(Font& source, const ClusterGlyph* glyphs, size_t count, int size,
+                                    FontStyle style);
+
+    // The HarfBuzz font of this face set to a pixel size (1/64 pixel units).
+    hb_font_t* GetShapingFont(int size);
+    // Extra advance of synthesised bold at a pixel size, as the rasteriser widens glyphs.
+    float GetEmboldenAdvance(int size) const;
 
     Texture* GetTexture() const { return m_Atlas.Get(); }
     // A material drawing the atlas ("UI/Unlit/Text", main texture the atlas), made once.
     Material* GetMaterial();
     // Glyphs are made on demand (always, for FreeType fonts).
     bool IsDynamic() const { return true; }
-    // How many times the atlas was rebuilt.
+    // How many times the atlas was rebuilt (or the fallbacks changed).
     int GetRebuildCount() const { return m_Rebuilds; }
     // Empties and rebuilds the atlas as if it had filled up (tests).
     void SimulateRebuild();
@@ -92,14 +148,19 @@ private:
     struct Face;
     struct Key
     {
-        uint32_t codePoint;
+        uint32_t source; // the font whose face draws the glyph
+        uint32_t glyph;
         int size;
         int style;
         bool operator==(const Key&) const = default;
     };
     struct KeyHash
     {
-        size_t operator()(const Key& k) const { return (size_t(k.codePoint) * 1315423911u) ^ (size_t(k.size) << 3) ^ size_t(k.style); }
+        size_t operator()(const Key& k) const
+        {
+            return (size_t(k.glyph) * 1315423911u) ^ (size_t(k.source) << 20) ^ (size_t(k.size) << 3) ^
+                   size_t(k.style);
+        }
     };
     struct Entry
     {
@@ -109,12 +170,25 @@ private:
     };
 
     bool Load(std::vector<uint8_t> data);
-    Entry& Rasterise(const Key& key);
+    bool Rasterise(Font& source, uint32_t glyph, int size, int style, Entry& e);
+    void Ensure(Entry& e);
     bool Place(Entry& e);
     void RebuildAtlas(int width, int height);
 
     std::unique_ptr<Face> m_Face;
+    uint32_t m_Id = 0;
     std::unordered_map<Key, Entry, KeyHash> m_Glyphs;
+    std::unordered_map<std::string, Entry> m_Clusters;
+    std::vector<Entry*> m_Batch;
+    int m_BatchDepth = 0;
+    bool m_AtlasDirty = false;
+    bool m_RebuiltInBatch = false;
+    std::vector<Ref<Font>> m_Fallbacks;
+    // Which font of the chain (0 this one, then the own fallbacks, then the default list) draws a
+    // character.
+    Font* ChainFont(int index) const;
+    std::unordered_map<uint32_t, int> m_CharacterFonts;
+    std::unordered_set<uint32_t> m_ReportedMissing;
     Ref<Texture> m_Atlas;
     Ref<Material> m_Material;
     int m_ShelfX = 0, m_ShelfY = 0, m_ShelfHeight = 0;

@@ -1,5 +1,9 @@
 #include "platform/engine/ui/TextGenerator.h"
 
+#include <fribidi.h>
+#include <hb.h>
+#include <linebreak.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -9,13 +13,68 @@ namespace Engine
 
 namespace
 {
-bool IsSpace(uint32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
-
-// Ideographs, kana and hangul may break a line between any two of them.
-bool IsWideScript(uint32_t c)
+bool IsSpace(uint32_t c)
 {
-    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
+    return c == ' ' || c == '\t' || c == 0x3000;
+}
+
+// Small kana and the prolonged sound mark: a line does not start with them.
+bool IsSmallKana(uint32_t c)
+{
+    static constexpr uint16_t s_Kana[] = {0x3041, 0x3043, 0x3045, 0x3047, 0x3049, 0x3063, 0x3083,
+                                          0x3085, 0x3087, 0x308E, 0x3095, 0x3096, 0x30A1, 0x30A3,
+                                          0x30A5, 0x30A7, 0x30A9, 0x30C3, 0x30E3, 0x30E5, 0x30E7,
+                                          0x30EE, 0x30F5, 0x30F6, 0x30FC};
+    if ((c >= 0x31F0 && c <= 0x31FF) || (c >= 0xFF67 && c <= 0xFF70))
+        return true;
+    return c >= 0x3041 && c <= 0x30FC &&
+           std::binary_search(std::begin(s_Kana), std::end(s_Kana), uint16_t(c));
+}
+
+// Full-width opening brackets: a line may end before them, even after a letter or digit.
+bool IsWideOpening(uint32_t c)
+{
+    return (c >= 0x3008 && c <= 0x3010 && c % 2 == 0) || (c >= 0x3014 && c <= 0x301A && c % 2 == 0) ||
+           c == 0x301D || c == 0xFF08 || c == 0xFF3B || c == 0xFF5B || c == 0xFF5F || c == 0xFF62;
+}
+
+bool IsAlphanumeric(uint32_t c)
+{
+    switch (hb_unicode_general_category(hb_unicode_funcs_get_default(), c))
+    {
+    case HB_UNICODE_GENERAL_CATEGORY_LOWERCASE_LETTER:
+    case HB_UNICODE_GENERAL_CATEGORY_UPPERCASE_LETTER:
+    case HB_UNICODE_GENERAL_CATEGORY_TITLECASE_LETTER:
+    case HB_UNICODE_GENERAL_CATEGORY_OTHER_LETTER:
+    case HB_UNICODE_GENERAL_CATEGORY_DECIMAL_NUMBER:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Characters that draw nothing of their own: they take the font of what they follow.
+bool IsDefaultIgnorable(uint32_t c)
+{
+    return c == 0xAD || c == 0x34F || c == 0x61C || (c >= 0x115F && c <= 0x1160) ||
+           (c >= 0x17B4 && c <= 0x17B5) || (c >= 0x180B && c <= 0x180F) || (c >= 0x200B && c <= 0x200F) ||
+           (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) || c == 0x3164 ||
+           (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF || c == 0xFFA0 || (c >= 0x1BCA0 && c <= 0x1BCA3) ||
+           (c >= 0x1D173 && c <= 0x1D17A) || (c >= 0xE0000 && c <= 0xE0FFF);
+}
+
+// Marks and emoji modifiers belong to the character before them.
+bool IsCombining(uint32_t c)
+{
+    switch (hb_unicode_general_category(hb_unicode_funcs_get_default(), c))
+    {
+    case HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK:
+    case HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK:
+    case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK:
+        return true;
+    default:
+        return c >= 0x1F3FB && c <= 0x1F3FF;
+    }
 }
 
 struct NamedColor
@@ -24,13 +83,13 @@ struct NamedColor
     Color32 color;
 };
 const NamedColor s_Colors[] = {
-    {"aqua", {0, 255, 255, 255}},     {"black", {0, 0, 0, 255}},         {"blue", {0, 0, 255, 255}},
-    {"brown", {165, 42, 42, 255}},    {"cyan", {0, 255, 255, 255}},      {"darkblue", {0, 0, 160, 255}},
-    {"fuchsia", {255, 0, 255, 255}},  {"green", {0, 128, 0, 255}},       {"grey", {128, 128, 128, 255}},
+    {"aqua", {0, 255, 255, 255}},        {"black", {0, 0, 0, 255}},      {"blue", {0, 0, 255, 255}},
+    {"brown", {165, 42, 42, 255}},       {"cyan", {0, 255, 255, 255}},   {"darkblue", {0, 0, 160, 255}},
+    {"fuchsia", {255, 0, 255, 255}},     {"green", {0, 128, 0, 255}},    {"grey", {128, 128, 128, 255}},
     {"lightblue", {173, 216, 230, 255}}, {"lime", {0, 255, 0, 255}},     {"magenta", {255, 0, 255, 255}},
-    {"maroon", {128, 0, 0, 255}},     {"navy", {0, 0, 128, 255}},        {"olive", {128, 128, 0, 255}},
-    {"orange", {255, 165, 0, 255}},   {"purple", {128, 0, 128, 255}},    {"red", {255, 0, 0, 255}},
-    {"silver", {192, 192, 192, 255}}, {"teal", {0, 128, 128, 255}},      {"white", {255, 255, 255, 255}},
+    {"maroon", {128, 0, 0, 255}},        {"navy", {0, 0, 128, 255}},     {"olive", {128, 128, 0, 255}},
+    {"orange", {255, 165, 0, 255}},      {"purple", {128, 0, 128, 255}}, {"red", {255, 0, 0, 255}},
+    {"silver", {192, 192, 192, 255}},    {"teal", {0, 128, 128, 255}},   {"white", {255, 255, 255, 255}},
     {"yellow", {255, 255, 0, 255}},
 };
 
@@ -65,7 +124,8 @@ bool ParseColor(std::string_view v, Color32& out)
             return true;
         }
         out = Color32(uint8_t(digits[0] * 16 + digits[1]), uint8_t(digits[2] * 16 + digits[3]),
-                      uint8_t(digits[4] * 16 + digits[5]), uint8_t(v.size() == 8 ? digits[6] * 16 + digits[7] : 255));
+                      uint8_t(digits[4] * 16 + digits[5]),
+                      uint8_t(v.size() == 8 ? digits[6] * 16 + digits[7] : 255));
         return true;
     }
     for (const NamedColor& n : s_Colors)
@@ -150,8 +210,8 @@ void TextGenerator::DecodeUtf8(std::string_view text, std::vector<uint32_t>& out
                 cp = (cp << 6) | (s[i + size_t(k)] & 0x3f);
         }
         // Overlong forms, surrogates and values past U+10FFFF are not characters.
-        if (ok && ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) || cp > 0x10FFFF ||
-                   (cp >= 0xD800 && cp <= 0xDFFF)))
+        if (ok && ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) ||
+                   cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)))
             ok = false;
         if (!ok)
         {
@@ -182,7 +242,9 @@ void TextGenerator::Parse(const TextGenerationSettings& settings, int fontSize)
         {
             std::string body;
             size_t j = i + 1;
-            for (; j < m_Codes.size() && j < i + 256 && m_Codes[j] != '>' && m_Codes[j] != '<' && m_Codes[j] < 0x80; ++j)
+            for (; j < m_Codes.size() && j < i + 256 && m_Codes[j] != '>' && m_Codes[j] != '<' &&
+                   m_Codes[j] < 0x80;
+                 ++j)
                 body.push_back(char(m_Codes[j]));
             if (j < m_Codes.size() && m_Codes[j] == '>' && !body.empty())
             {
@@ -236,7 +298,8 @@ void TextGenerator::Parse(const TextGenerationSettings& settings, int fontSize)
                     if (isQuad)
                     {
                         m_Chars[i].quad = true;
-                        m_Chars[i].size = quadSize > 0 ? std::clamp(int(std::lround(quadSize)), 1, 500) : size;
+                        m_Chars[i].size =
+                            quadSize > 0 ? std::clamp(int(std::lround(quadSize)), 1, 500) : size;
                         m_Chars[i].quadUV = quadUV;
                     }
                     tagEnd = j + 1;
@@ -249,105 +312,391 @@ void TextGenerator::Parse(const TextGenerationSettings& settings, int fontSize)
             continue;
         }
         ch.size = sizes.empty() ? fontSize : sizes.back();
-        int style = int(settings.fontStyle) | (bold > 0 ? int(FontStyle::Bold) : 0) | (italic > 0 ? int(FontStyle::Italic) : 0);
+        int style = int(settings.fontStyle) | (bold > 0 ? int(FontStyle::Bold) : 0) |
+                    (italic > 0 ? int(FontStyle::Italic) : 0);
         ch.style = FontStyle(style);
         ch.color = colors.empty() ? base : colors.back();
         ++i;
     }
 }
 
+TextGenerator::TextGenerator() : m_Buffer(hb_buffer_create()) {}
+
+TextGenerator::~TextGenerator()
+{
+    hb_buffer_destroy(m_Buffer);
+}
+
+void TextGenerator::FindLineBreaks(const std::vector<uint32_t>& codes, std::vector<uint8_t>& out)
+{
+    static const bool s_Ready = (init_linebreak(), true);
+    (void)s_Ready;
+    static std::vector<char> s_Breaks;
+    const size_t n = codes.size();
+    out.assign(n, 0);
+    if (n == 0)
+        return;
+    s_Breaks.resize(n);
+    static_assert(sizeof(utf32_t) == sizeof(uint32_t));
+    set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(codes.data()), n, nullptr, s_Breaks.data());
+    for (size_t i = 0; i + 1 < n; ++i)
+    {
+        // The library lets small kana start a line; East Asian typesetting does not.
+        if (IsSmallKana(codes[i + 1]))
+            continue;
+        out[i] = s_Breaks[i] == LINEBREAK_MUSTBREAK ? 2 : s_Breaks[i] == LINEBREAK_ALLOWBREAK ? 1 : 0;
+        // Its rules keep a letter with a full-width bracket after it, as with a narrow one.
+        if (!out[i] && IsWideOpening(codes[i + 1]) && IsAlphanumeric(codes[i]))
+            out[i] = 1;
+    }
+    out[n - 1] = 1;
+}
+
+void TextGenerator::Shape(Font* font, float scale)
+{
+    m_Visible.clear();
+    m_Clusters.clear();
+    m_Glyphs.clear();
+    m_Paragraphs.clear();
+    m_Runs.clear();
+    m_Shaped.clear();
+    const int n = int(m_Chars.size());
+    int start = 0;
+    for (int i = 0; i <= n; ++i)
+        if (i == n || (!m_Chars[size_t(i)].tag && m_Chars[size_t(i)].code == '\n'))
+        {
+            ShapeParagraph(font, scale, start, i);
+            start = i + 1;
+        }
+}
+
+void TextGenerator::ShapeParagraph(Font* font, float scale, int charBegin, int charEnd)
+{
+    Paragraph p;
+    p.charBegin = charBegin;
+    p.clusterBegin = int(m_Clusters.size());
+    const int v0 = int(m_Visible.size());
+    for (int i = charBegin; i < charEnd; ++i)
+    {
+        const Char& c = m_Chars[size_t(i)];
+        if ((c.tag && !c.quad) || c.code == '\r')
+            continue;
+        m_Visible.push_back(i);
+    }
+    const int count = int(m_Visible.size()) - v0;
+    m_ParaCodes.resize(size_t(count));
+    for (int k = 0; k < count; ++k)
+    {
+        const Char& c = m_Chars[size_t(m_Visible[size_t(v0 + k)])];
+        m_ParaCodes[size_t(k)] = c.quad ? 0xFFFC : c.code;
+    }
+
+    // Embedding levels by the bidirectional rules; the paragraph's direction from its first
+    // strong character.
+    m_ParaLevels.assign(size_t(count), 0);
+    if (count > 0)
+    {
+        static std::vector<FriBidiCharType> s_Types;
+        static std::vector<FriBidiBracketType> s_Brackets;
+        static std::vector<FriBidiLevel> s_Levels;
+        s_Types.resize(size_t(count));
+        s_Brackets.resize(size_t(count));
+        s_Levels.resize(size_t(count));
+        const auto* str = reinterpret_cast<const FriBidiChar*>(m_ParaCodes.data());
+        fribidi_get_bidi_types(str, count, s_Types.data());
+        fribidi_get_bracket_types(str, count, s_Types.data(), s_Brackets.data());
+        FriBidiParType direction = FRIBIDI_PAR_ON;
+        if (fribidi_get_par_embedding_levels_ex(s_Types.data(), s_Brackets.data(), count, &direction,
+                                                s_Levels.data()) > 0)
+        {
+            p.rtl = FRIBIDI_IS_RTL(direction);
+            for (int k = 0; k < count; ++k)
+                m_ParaLevels[size_t(k)] = uint8_t(s_Levels[size_t(k)]);
+        }
+    }
+    FindLineBreaks(m_ParaCodes, m_Breaks);
+
+    // The font of each character: marks and invisible formatting stay with what they follow.
+    hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
+    m_CharFonts.resize(size_t(count));
+    m_CharScripts.resize(size_t(count));
+    for (int k = 0; k < count; ++k)
+    {
+        uint32_t& cp = m_ParaCodes[size_t(k)];
+        if (cp == '\t')
+            cp = ' '; // the shaper would draw a missing-glyph box
+        Font* previous = k > 0 ? m_CharFonts[size_t(k - 1)] : font;
+        if (cp == 0xFFFC || IsDefaultIgnorable(cp) ||
+            (k > 0 && IsCombining(cp) && previous->HasCharacter(cp)))
+            m_CharFonts[size_t(k)] = previous;
+        else
+            m_CharFonts[size_t(k)] = font->GetFontForCharacter(cp);
+        hb_script_t script = hb_unicode_script(unicode, cp);
+        m_CharScripts[size_t(k)] =
+            script == HB_SCRIPT_COMMON || script == HB_SCRIPT_INHERITED || script == HB_SCRIPT_UNKNOWN
+                ? -1
+                : int(script);
+    }
+    // Common characters (spaces, digits, punctuation) take the script around them.
+    int last = -1;
+    for (int k = 0; k < count; ++k)
+        if (m_CharScripts[size_t(k)] < 0)
+            m_CharScripts[size_t(k)] = last;
+        else
+            last = m_CharScripts[size_t(k)];
+    last = -1;
+    for (int k = count - 1; k >= 0; --k)
+        if (m_CharScripts[size_t(k)] < 0)
+            m_CharScripts[size_t(k)] = last;
+        else
+            last = m_CharScripts[size_t(k)];
+
+    auto pixelSize = [&](int size) { return std::clamp(int(std::lround(float(size) * scale)), 1, 500); };
+    for (int k = 0; k < count;)
+    {
+        const Char& c = m_Chars[size_t(m_Visible[size_t(v0 + k)])];
+        if (c.quad)
+        {
+            Cluster q;
+            q.first = v0 + k;
+            q.end = q.first + 1;
+            q.glyphBegin = q.glyphEnd = int(m_Glyphs.size());
+            q.advance = float(c.size);
+            q.level = m_ParaLevels[size_t(k)];
+            q.quad = true;
+            q.style = c.style;
+            m_Clusters.push_back(q);
+            ++k;
+            continue;
+        }
+        int end = k + 1;
+        const int px = pixelSize(c.size);
+        for (; end < count; ++end)
+        {
+            const Char& d = m_Chars[size_t(m_Visible[size_t(v0 + end)])];
+            if (d.quad || m_ParaLevels[size_t(end)] != m_ParaLevels[size_t(k)] ||
+                m_CharFonts[size_t(end)] != m_CharFonts[size_t(k)] ||
+                m_CharScripts[size_t(end)] != m_CharScripts[size_t(k)] || d.style != c.style ||
+                pixelSize(d.size) != px)
+                break;
+        }
+        ShapeRun(v0, k, end, m_CharFonts[size_t(k)], px, c.style, (m_ParaLevels[size_t(k)] & 1) != 0,
+                 uint32_t(m_CharScripts[size_t(k)] < 0 ? int(HB_SCRIPT_INVALID) : m_CharScripts[size_t(k)]),
+                 scale, k == 0, end == count);
+        k = end;
+    }
+    for (int k = p.clusterBegin; k < int(m_Clusters.size()); ++k)
+        m_Clusters[size_t(k)].breakAfter = m_Breaks[size_t(m_Clusters[size_t(k)].end - 1 - v0)];
+    p.clusterEnd = int(m_Clusters.size());
+    m_Paragraphs.push_back(p);
+}
+
+void TextGenerator::ShapeRun(int paragraphVisible, int runBegin, int runEnd, Font* source, int pixelSize,
+                             FontStyle style, bool rtl, uint32_t script, float scale, bool bot, bool eot)
+{
+    hb_font_t* hb = source->GetShapingFont(pixelSize);
+    hb_buffer_clear_contents(m_Buffer);
+    hb_buffer_add_codepoints(m_Buffer, m_ParaCodes.data(), int(m_ParaCodes.size()), unsigned(runBegin),
+                             runEnd - runBegin);
+    hb_buffer_set_direction(m_Buffer, rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    hb_buffer_set_script(m_Buffer, hb_script_t(script));
+    hb_buffer_set_flags(m_Buffer,
+                        hb_buffer_flags_t((bot ? HB_BUFFER_FLAG_BOT : 0) | (eot ? HB_BUFFER_FLAG_EOT : 0)));
+    hb_shape(hb, m_Buffer, nullptr, 0);
+    unsigned n = 0;
+    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(m_Buffer, &n);
+    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(m_Buffer, nullptr);
+
+    ShapedRun run;
+    run.font = source;
+    run.pixelSize = pixelSize;
+    run.rightToLeft = rtl;
+    run.firstChar = m_Visible[size_t(paragraphVisible + runBegin)];
+    run.endChar = m_Visible[size_t(paragraphVisible + runEnd - 1)] + 1;
+    run.firstGlyph = int(m_Shaped.size());
+    run.glyphCount = int(n);
+    m_Runs.push_back(run);
+
+    const bool bold = (int(style) & int(FontStyle::Bold)) != 0;
+    const float embolden = bold ? source->GetEmboldenAdvance(pixelSize) : 0;
+    // Glyph groups of one cluster, in the shaper's (visual) order; made logical below.
+    const size_t firstCluster = m_Clusters.size();
+    for (unsigned i = 0; i < n;)
+    {
+        unsigned j = i + 1;
+        while (j < n && info[j].cluster == info[i].cluster)
+            ++j;
+        Cluster c;
+        c.first = paragraphVisible + int(info[i].cluster);
+        c.glyphBegin = int(m_Glyphs.size());
+        c.source = source;
+        c.pixelSize = pixelSize;
+        c.style = style;
+        c.level = m_ParaLevels[size_t(info[i].cluster)];
+        int pen = 0;
+        float extra = 0;
+        for (unsigned g = i; g < j; ++g)
+        {
+            m_Shaped.push_back({info[g].codepoint, m_Visible[size_t(paragraphVisible + int(info[g].cluster))],
+                                pos[g].x_advance, pos[g].x_offset, pos[g].y_offset});
+            m_Glyphs.push_back({info[g].codepoint,
+                                pen + int(std::lround(extra)) + int(std::lround(pos[g].x_offset / 64.0)),
+                                int(std::lround(pos[g].y_offset / 64.0))});
+            pen += int(std::lround(pos[g].x_advance / 64.0));
+            if (pos[g].x_advance != 0)
+                extra += embolden;
+        }
+        c.glyphEnd = int(m_Glyphs.size());
+        c.advance = (float(pen) + extra) / scale;
+        m_Clusters.push_back(c);
+        i = j;
+    }
+    if (rtl)
+        std::reverse(m_Clusters.begin() + long(firstCluster), m_Clusters.end());
+    for (size_t k = firstCluster; k < m_Clusters.size(); ++k)
+    {
+        Cluster& c = m_Clusters[k];
+        c.end = k + 1 < m_Clusters.size() ? m_Clusters[k + 1].first : paragraphVisible + runEnd;
+        bool space = true;
+        for (int v = c.first; v < c.end; ++v)
+            space = space && IsSpace(m_Chars[size_t(m_Visible[size_t(v)])].code);
+        c.space = space;
+        c.softHyphen = c.end == c.first + 1 && m_Chars[size_t(m_Visible[size_t(c.first)])].code == 0xAD;
+    }
+}
+
+uint32_t TextGenerator::HyphenGlyph(const Cluster& c, float scale, float& advance)
+{
+    Font* source = c.source;
+    uint32_t glyph = source->GetGlyphIndex(0x2010);
+    if (!glyph)
+        glyph = source->GetGlyphIndex('-');
+    hb_font_t* hb = source->GetShapingFont(c.pixelSize);
+    float extra = (int(c.style) & int(FontStyle::Bold)) ? source->GetEmboldenAdvance(c.pixelSize) : 0;
+    advance = (float(std::lround(hb_font_get_glyph_h_advance(hb, glyph) / 64.0)) + extra) / scale;
+    return glyph;
+}
+
+void TextGenerator::BreakLines(float limit, float scale)
+{
+    m_LineRanges.clear();
+    for (int pi = 0; pi < int(m_Paragraphs.size()); ++pi)
+    {
+        const Paragraph& p = m_Paragraphs[size_t(pi)];
+        int start = p.clusterBegin;
+        float x = 0;
+        m_Opportunities.clear();
+        // Width of clusters [start, k) is m_Prefix[k] - m_Prefix[start] (paragraph-relative).
+        m_Prefix.assign(size_t(p.clusterEnd - p.clusterBegin + 1), 0);
+        for (int k = p.clusterBegin; k < p.clusterEnd; ++k)
+            m_Prefix[size_t(k - p.clusterBegin + 1)] =
+                m_Prefix[size_t(k - p.clusterBegin)] + m_Clusters[size_t(k)].advance;
+        auto width = [&](int from, int to)
+        { return m_Prefix[size_t(to - p.clusterBegin)] - m_Prefix[size_t(from - p.clusterBegin)]; };
+        for (int k = p.clusterBegin; k < p.clusterEnd; ++k)
+        {
+            const Cluster& c = m_Clusters[size_t(k)];
+            if (c.advance > 0 && !c.space && x + c.advance > limit + 1e-3f && x > 0)
+            {
+                int end = -1;
+                bool hyphen = false;
+                for (size_t o = m_Opportunities.size(); o-- > 0;)
+                {
+                    int at = m_Opportunities[o];
+                    if (!m_Clusters[size_t(at)].softHyphen)
+                    {
+                        end = at + 1;
+                        break;
+                    }
+                    float hyphenWidth = 0;
+                    HyphenGlyph(m_Clusters[size_t(at)], scale, hyphenWidth);
+                    if (width(start, at + 1) + hyphenWidth <= limit + 1e-3f)
+                    {
+                        end = at + 1;
+                        hyphen = true;
+                        break;
+                    }
+                }
+                // A word longer than the line breaks before the character that does not fit.
+                if (end < 0)
+                    end = k;
+                m_LineRanges.push_back({start, end, pi, hyphen});
+                start = end;
+                x = width(end, k);
+                m_Opportunities.clear();
+                for (int j = end; j < k; ++j)
+                    if (m_Clusters[size_t(j)].breakAfter)
+                        m_Opportunities.push_back(j);
+            }
+            x += c.advance;
+            if (c.breakAfter == 2 && k + 1 < p.clusterEnd)
+            {
+                m_LineRanges.push_back({start, k + 1, pi, false});
+                start = k + 1;
+                x = 0;
+                m_Opportunities.clear();
+                continue;
+            }
+            if (c.breakAfter)
+                m_Opportunities.push_back(k);
+        }
+        m_LineRanges.push_back({start, p.clusterEnd, pi, false});
+    }
+}
+
 bool TextGenerator::Layout(const TextGenerationSettings& settings, int fontSize, bool wrap, bool emit)
 {
     Font* font = settings.font;
-    float scale = settings.scaleFactor > 0 && std::isfinite(settings.scaleFactor) ? settings.scaleFactor : 1.0f;
+    float scale =
+        settings.scaleFactor > 0 && std::isfinite(settings.scaleFactor) ? settings.scaleFactor : 1.0f;
     auto pixelSize = [&](int size) { return std::clamp(int(std::lround(float(size) * scale)), 1, 500); };
     Parse(settings, fontSize);
-
-    // Glyphs and advances.
-    for (Char& c : m_Chars)
-    {
-        c.advance = 0;
-        c.glyph = GlyphInfo();
-        if (c.quad)
-            c.advance = float(c.size);
-        if (c.tag || c.code == '\n' || c.code == '\r')
-            continue;
-        int px = pixelSize(c.size);
-        if (emit)
-        {
-            font->RequestCharacters(&c.code, 1, px, c.style);
-            if (auto g = font->GetGlyph(c.code, px, c.style))
-                c.glyph = *g;
-        }
-        else
-            c.glyph = font->GetCharacterInfo(c.code, px, c.style);
-        c.glyph.advance /= scale;
-        c.glyph.bearingX /= scale;
-        c.glyph.bearingY /= scale;
-        c.glyph.width /= scale;
-        c.glyph.height /= scale;
-        c.advance = c.glyph.advance;
-    }
-    // A later request may have rebuilt the atlas: take every place again.
-    if (emit)
-        for (Char& c : m_Chars)
-            if (!c.tag && c.code != '\n' && c.code != '\r')
-                if (auto g = font->GetGlyph(c.code, pixelSize(c.size), c.style))
-                    c.glyph.uv = g->uv;
+    Shape(font, scale);
 
     // Line breaks.
     float limit = wrap && settings.generationExtents.x > 0 ? settings.generationExtents.x : INFINITY;
-    m_LineStarts.clear();
-    m_LineStarts.push_back(0);
-    float x = 0;
-    int lastBreak = -1; // a line may start here
-    int n = int(m_Chars.size());
-    for (int i = 0; i < n; ++i)
+    BreakLines(limit, scale);
+    const int n = int(m_Chars.size());
+    const size_t lines = m_LineRanges.size();
+    m_LineStarts.resize(lines);
+    for (size_t l = 0; l < lines; ++l)
     {
-        const Char& c = m_Chars[size_t(i)];
-        int lineStart = m_LineStarts.back();
-        if (!c.tag && c.code == '\n')
-        {
-            m_LineStarts.push_back(i + 1);
-            x = 0;
-            lastBreak = -1;
-            continue;
-        }
-        bool wide = !c.tag && IsWideScript(c.code);
-        if (wide && i > lineStart)
-            lastBreak = i;
-        if (c.advance > 0 && !IsSpace(c.code) && x + c.advance > limit + 1e-3f && x > 0)
-        {
-            int at = lastBreak > lineStart ? lastBreak : i;
-            m_LineStarts.push_back(at);
-            x = 0;
-            for (int k = at; k < i; ++k)
-                x += m_Chars[size_t(k)].advance;
-            lastBreak = -1;
-        }
-        x += c.advance;
-        if (!c.tag && (IsSpace(c.code) || wide))
-            lastBreak = i + 1;
+        const LineRange& r = m_LineRanges[l];
+        const Paragraph& p = m_Paragraphs[size_t(r.paragraph)];
+        // A line takes what follows the previous line's last character: tags, spaces and all.
+        m_LineStarts[l] = r.clusterBegin == p.clusterBegin
+                              ? p.charBegin
+                              : m_Visible[size_t(m_Clusters[size_t(r.clusterBegin - 1)].end - 1)] + 1;
     }
 
     // Line metrics.
-    size_t lines = m_LineStarts.size();
     m_LineWidths.assign(lines, 0);
     m_LineHeights.assign(lines, 0);
     m_LineAscents.assign(lines, 0);
+    m_LineHyphens.assign(lines, 0);
     m_MaxLineWidth = 0;
     m_TotalHeight = 0;
     for (size_t l = 0; l < lines; ++l)
     {
-        int begin = m_LineStarts[l], end = l + 1 < lines ? m_LineStarts[l + 1] : n;
+        const LineRange& r = m_LineRanges[l];
         float width = 0, trimmed = 0;
+        for (int k = r.clusterBegin; k < r.clusterEnd; ++k)
+        {
+            const Cluster& c = m_Clusters[size_t(k)];
+            width += c.advance;
+            if (!c.space && c.advance > 0)
+                trimmed = width;
+        }
+        if (r.hyphen)
+        {
+            HyphenGlyph(m_Clusters[size_t(r.clusterEnd - 1)], scale, m_LineHyphens[l]);
+            trimmed = width + m_LineHyphens[l];
+        }
+        int begin = m_LineStarts[l], end = l + 1 < lines ? m_LineStarts[l + 1] : n;
         int biggest = 0;
         for (int k = begin; k < end; ++k)
         {
             const Char& c = m_Chars[size_t(k)];
-            width += c.advance;
-            if (!IsSpace(c.code) && c.advance > 0)
-                trimmed = width;
             if (!c.tag || c.quad)
                 biggest = std::max(biggest, c.size);
         }
@@ -373,7 +722,8 @@ bool TextGenerator::Layout(const TextGenerationSettings& settings, int fontSize,
     }
     bool fits = kept == lines && (settings.verticalOverflow == VerticalWrapMode::Truncate || ext.y <= 0 ||
                                   m_TotalHeight <= ext.y + 1e-3f);
-    if (settings.horizontalOverflow == HorizontalWrapMode::Overflow && ext.x > 0 && m_MaxLineWidth > ext.x + 1e-3f)
+    if (settings.horizontalOverflow == HorizontalWrapMode::Overflow && ext.x > 0 &&
+        m_MaxLineWidth > ext.x + 1e-3f)
         fits = false;
     // A word wider than the box breaks inside itself; best fit counts that as not fitting.
     if (wrap && ext.x > 0 && m_MaxLineWidth > ext.x + 1e-3f)
@@ -381,9 +731,44 @@ bool TextGenerator::Layout(const TextGenerationSettings& settings, int fontSize,
     if (!emit)
         return fits;
 
+    // Glyphs into the atlas, all before any place is read: a later request may rebuild it.
+    font->BeginGlyphBatch();
+    for (size_t l = 0; l < kept; ++l)
+    {
+        const LineRange& r = m_LineRanges[l];
+        for (int k = r.clusterBegin; k < r.clusterEnd; ++k)
+        {
+            Cluster& c = m_Clusters[size_t(k)];
+            c.atlas = nullptr;
+            const int glyphs = c.glyphEnd - c.glyphBegin;
+            if (c.quad || !c.source)
+                continue;
+            if (r.hyphen && k == r.clusterEnd - 1)
+            {
+                float advance = 0;
+                c.atlas = font->RequestGlyph(*c.source, HyphenGlyph(c, scale, advance), c.pixelSize, c.style);
+            }
+            else if (glyphs == 1)
+                c.atlas =
+                    font->RequestGlyph(*c.source, m_Glyphs[size_t(c.glyphBegin)].index, c.pixelSize, c.style);
+            else if (glyphs > 1)
+            {
+                m_Parts.clear();
+                for (int g = c.glyphBegin; g < c.glyphEnd; ++g)
+                    m_Parts.push_back(
+                        {m_Glyphs[size_t(g)].index, m_Glyphs[size_t(g)].x, m_Glyphs[size_t(g)].y});
+                c.atlas =
+                    font->RequestCluster(*c.source, m_Parts.data(), m_Parts.size(), c.pixelSize, c.style);
+            }
+        }
+    }
+    font->EndGlyphBatch();
+
     // Placement.
-    m_Vertices.clear();
-    m_Characters.clear();
+    const int lastVisible = kept < lines ? m_LineStarts[kept] : n;
+    m_Vertices.assign(size_t(lastVisible + 1) * 4, UIVertex());
+    m_Characters.assign(size_t(lastVisible + 1), UICharInfo());
+    m_Placed.assign(size_t(lastVisible), 0);
     m_Lines.clear();
     float visibleHeight = 0;
     for (size_t l = 0; l < kept; ++l)
@@ -391,60 +776,143 @@ bool TextGenerator::Layout(const TextGenerationSettings& settings, int fontSize,
     float left = -settings.pivot.x * ext.x;
     float top = (1.0f - settings.pivot.y) * ext.y;
     float y = top - (ext.y - visibleHeight) * AnchorFractionFromTop(settings.textAnchor);
-    float fx = AnchorFractionX(settings.textAnchor);
-    int lastVisible = kept < lines ? m_LineStarts[kept] : n;
+    const float fx = AnchorFractionX(settings.textAnchor);
     Vector2 mn(INFINITY, INFINITY), mx(-INFINITY, -INFINITY);
-    Vector2 cursor(left + (ext.x - (kept ? m_LineWidths[0] : 0)) * fx, y - (kept ? m_LineAscents[0] : 0));
+    auto setQuad = [&](int ci, float x0, float y0, float x1, float y1, const Rect& uv)
+    {
+        UIVertex* v = &m_Vertices[size_t(ci) * 4];
+        Color32 color = m_Chars[size_t(ci)].color;
+        v[0] = {{x0, y1}, color, {uv.XMin(), uv.YMax()}, {}};
+        v[1] = {{x1, y1}, color, {uv.XMax(), uv.YMax()}, {}};
+        v[2] = {{x1, y0}, color, {uv.XMax(), uv.YMin()}, {}};
+        v[3] = {{x0, y0}, color, {uv.XMin(), uv.YMin()}, {}};
+        if (x1 > x0)
+        {
+            mn = Vector2::Min(mn, {x0, y0});
+            mx = Vector2::Max(mx, {x1, y1});
+        }
+    };
+    auto lineLeft = [&](size_t l)
+    {
+        const bool rtl = m_Paragraphs[size_t(m_LineRanges[l].paragraph)].rtl;
+        float lx = left + (ext.x - m_LineWidths[l]) * (rtl ? 1.0f - fx : fx);
+        // Lines start on whole pixels so glyphs are not resampled.
+        return std::round(lx * scale) / scale;
+    };
+    Vector2 cursor(kept ? lineLeft(0) : left + ext.x * fx, y - (kept ? m_LineAscents[0] : 0));
     for (size_t l = 0; l < kept; ++l)
     {
-        int begin = m_LineStarts[l], end = l + 1 < lines ? m_LineStarts[l + 1] : n;
-        float baseline = y - m_LineAscents[l];
-        float lx = left + (ext.x - m_LineWidths[l]) * fx;
-        // Lines start on whole pixels so glyphs are not resampled.
-        lx = std::round(lx * scale) / scale;
-        m_Lines.push_back({begin, int(std::lround(m_LineHeights[l])), y, m_LineHeights[l] - m_LineHeights[l] / settings.lineSpacing});
-        for (int k = begin; k < end; ++k)
+        const LineRange& r = m_LineRanges[l];
+        const Paragraph& p = m_Paragraphs[size_t(r.paragraph)];
+        const int begin = m_LineStarts[l], end = l + 1 < lines ? m_LineStarts[l + 1] : n;
+        const float baseline = y - m_LineAscents[l];
+        m_Lines.push_back({begin, int(std::lround(m_LineHeights[l])), y,
+                           m_LineHeights[l] - m_LineHeights[l] / settings.lineSpacing});
+
+        // Visual order: trailing spaces take the paragraph's level, then runs of higher levels
+        // are reversed, highest first.
+        int trailing = r.clusterEnd;
+        while (trailing > r.clusterBegin && m_Clusters[size_t(trailing - 1)].space)
+            --trailing;
+        const uint8_t paragraphLevel = p.rtl ? 1 : 0;
+        auto level = [&](int k) { return k >= trailing ? paragraphLevel : m_Clusters[size_t(k)].level; };
+        m_Order.clear();
+        uint8_t highest = 0, lowestOdd = 255;
+        for (int k = r.clusterBegin; k < r.clusterEnd; ++k)
         {
-            const Char& c = m_Chars[size_t(k)];
-            m_Characters.push_back({{lx, baseline}, c.tag && !c.quad ? 0.0f : c.advance});
-            float x0 = lx, x1 = lx, y0 = baseline, y1 = baseline;
-            Rect uv;
-            if (c.quad)
-            {
-                x1 = lx + float(c.size);
-                y1 = baseline + float(c.size);
-                uv = c.quadUV;
-            }
-            else if (!c.tag && c.glyph.width > 0 && c.glyph.height > 0)
-            {
-                x0 = lx + c.glyph.bearingX;
-                x1 = x0 + c.glyph.width;
-                y1 = baseline + c.glyph.bearingY;
-                y0 = y1 - c.glyph.height;
-                uv = c.glyph.uv;
-            }
-            m_Vertices.push_back({{x0, y1}, c.color, {uv.XMin(), uv.YMax()}, {}});
-            m_Vertices.push_back({{x1, y1}, c.color, {uv.XMax(), uv.YMax()}, {}});
-            m_Vertices.push_back({{x1, y0}, c.color, {uv.XMax(), uv.YMin()}, {}});
-            m_Vertices.push_back({{x0, y0}, c.color, {uv.XMin(), uv.YMin()}, {}});
-            if (x1 > x0)
-            {
-                mn = Vector2::Min(mn, {x0, y0});
-                mx = Vector2::Max(mx, {x1, y1});
-            }
-            lx += c.advance;
+            m_Order.push_back(k);
+            highest = std::max(highest, level(k));
+            if (level(k) & 1)
+                lowestOdd = std::min(lowestOdd, level(k));
         }
-        cursor = {lx, baseline};
+        for (int lv = highest; lv >= int(lowestOdd) && lv > 0; --lv)
+            for (size_t i = 0; i < m_Order.size();)
+            {
+                if (level(m_Order[i]) < lv)
+                {
+                    ++i;
+                    continue;
+                }
+                size_t j = i;
+                while (j < m_Order.size() && level(m_Order[j]) >= lv)
+                    ++j;
+                std::reverse(m_Order.begin() + long(i), m_Order.begin() + long(j));
+                i = j;
+            }
+
+        float hanging = 0;
+        for (int k = trailing; k < r.clusterEnd; ++k)
+            hanging += m_Clusters[size_t(k)].advance;
+        const float start = lineLeft(l) - (p.rtl ? hanging : 0);
+        float pen = start;
+        for (int k : m_Order)
+        {
+            const Cluster& c = m_Clusters[size_t(k)];
+            const bool hyphen = r.hyphen && k == r.clusterEnd - 1;
+            const float advance = c.advance + (hyphen ? m_LineHyphens[l] : 0);
+            const int count = c.end - c.first;
+            const float share = advance / float(count);
+            const bool rtl = (c.level & 1) != 0;
+            for (int j = 0; j < count; ++j)
+            {
+                const int ci = m_Visible[size_t(c.first + j)];
+                if (ci >= lastVisible)
+                    continue;
+                const float cx = rtl ? pen + advance - float(j + 1) * share : pen + float(j) * share;
+                m_Characters[size_t(ci)] = {{cx, baseline}, share};
+                m_Placed[size_t(ci)] = rtl ? 2 : 1;
+                setQuad(ci, cx, baseline, cx, baseline, Rect());
+            }
+            const int owner = m_Visible[size_t(c.first)];
+            if (c.quad)
+                setQuad(owner, pen, baseline, pen + float(m_Chars[size_t(owner)].size),
+                        baseline + float(m_Chars[size_t(owner)].size), m_Chars[size_t(owner)].quadUV);
+            else if (c.atlas && c.atlas->width > 0 && c.atlas->height > 0)
+            {
+                const GlyphInfo& g = *c.atlas;
+                float ox = 0, oy = 0;
+                if (c.glyphEnd - c.glyphBegin == 1 && !hyphen)
+                {
+                    ox = float(m_Glyphs[size_t(c.glyphBegin)].x) / scale;
+                    oy = float(m_Glyphs[size_t(c.glyphBegin)].y) / scale;
+                }
+                const float x0 = pen + ox + g.bearingX / scale, y1 = baseline + oy + g.bearingY / scale;
+                setQuad(owner, x0, y1 - g.height / scale, x0 + g.width / scale, y1, g.uv);
+            }
+            pen += advance;
+        }
+        // Characters that are not laid out (tags, line breaks) sit where the next character in
+        // reading order starts, or at the line's end.
+        float next = p.rtl ? start : pen;
+        for (int k = std::min(end, lastVisible); k-- > begin;)
+        {
+            if (m_Placed[size_t(k)])
+            {
+                const UICharInfo& ch = m_Characters[size_t(k)];
+                next = m_Placed[size_t(k)] == 2 ? ch.cursorPos.x + ch.charWidth : ch.cursorPos.x;
+                continue;
+            }
+            m_Characters[size_t(k)] = {{next, baseline},
+                                       m_Chars[size_t(k)].quad ? float(m_Chars[size_t(k)].size) : 0.0f};
+            setQuad(k, next, baseline, next, baseline, Rect());
+        }
+        cursor = {p.rtl ? start : pen, baseline};
         // After a line break the end cursor sits at the start of the next line.
-        if (end > begin && !m_Chars[size_t(end - 1)].tag && m_Chars[size_t(end - 1)].code == '\n' && l + 1 < kept)
-            cursor = {left + (ext.x - m_LineWidths[l + 1]) * fx, y - m_LineHeights[l] - m_LineAscents[l + 1]};
+        if (end > begin && !m_Chars[size_t(end - 1)].tag && m_Chars[size_t(end - 1)].code == '\n' &&
+            l + 1 < kept)
+        {
+            const bool nextRtl = m_Paragraphs[size_t(m_LineRanges[l + 1].paragraph)].rtl;
+            const float w = m_LineWidths[l + 1];
+            cursor = {left + (ext.x - w) * (nextRtl ? 1.0f - fx : fx) + (nextRtl ? w : 0),
+                      y - m_LineHeights[l] - m_LineAscents[l + 1]};
+        }
         y -= m_LineHeights[l];
     }
     // The end cursor: a zero quad and a character record.
     Color32 base(settings.color);
     for (int k = 0; k < 4; ++k)
-        m_Vertices.push_back({{cursor.x, cursor.y}, base, {0, 0}, {}});
-    m_Characters.push_back({cursor, 0});
+        m_Vertices[size_t(lastVisible) * 4 + size_t(k)] = {{cursor.x, cursor.y}, base, {0, 0}, {}};
+    m_Characters[size_t(lastVisible)] = {cursor, 0};
     m_VisibleCount = lastVisible;
     m_Extents = mn.x <= mx.x ? Rect::MinMax(mn.x, mn.y, mx.x, mx.y) : Rect();
     return fits;
@@ -462,14 +930,16 @@ bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings
         return false;
     }
     // Glyphs keep their atlas places until the atlas is rebuilt.
-    if (m_Valid && text == m_LastText && settings == m_LastSettings && font->GetRebuildCount() == m_LastAtlasRebuilds)
+    if (m_Valid && text == m_LastText && settings == m_LastSettings &&
+        font->GetRebuildCount() == m_LastAtlasRebuilds)
         return true;
     DecodeUtf8(text, m_Codes);
     int size = std::clamp(settings.fontSize, 1, 500);
     bool wrap = settings.horizontalOverflow == HorizontalWrapMode::Wrap;
     if (settings.resizeTextForBestFit)
     {
-        int lo = std::clamp(settings.resizeTextMinSize, 1, 500), hi = std::clamp(settings.resizeTextMaxSize, lo, 500);
+        int lo = std::clamp(settings.resizeTextMinSize, 1, 500),
+            hi = std::clamp(settings.resizeTextMaxSize, lo, 500);
         size = lo;
         while (lo <= hi)
         {
@@ -508,7 +978,8 @@ float TextGenerator::GetPreferredHeight(std::string_view text, const TextGenerat
         return 0;
     m_Valid = false;
     DecodeUtf8(text, m_Codes);
-    Layout(settings, std::clamp(settings.fontSize, 1, 500), settings.horizontalOverflow == HorizontalWrapMode::Wrap, false);
+    Layout(settings, std::clamp(settings.fontSize, 1, 500),
+           settings.horizontalOverflow == HorizontalWrapMode::Wrap, false);
     return m_TotalHeight;
 }
 

@@ -14,6 +14,28 @@
 // N, on the baseline, with the given texture rectangle) at its '<' and zero width for the rest
 // of the tag. Text that does not form a known tag is drawn as it is.
 //
+// Shaping: the visible characters of each paragraph (tags left out) are split into runs of one
+// direction, script, font, size and style and shaped by HarfBuzz: kerning, ligatures, marks and
+// complex scripts come from the font. A character the font lacks is drawn from its fallbacks
+// (Font::GetFontForCharacter). Advances and offsets are rounded to whole pixels (synthesised bold
+// adds its fractional widening), so glyphs sit on the pixel grid.
+//
+// Clusters: the shaper keeps some characters together (a ligature, a letter with its marks, an
+// Indic syllable). A cluster draws as one quad, carried by its first character; its other
+// characters get zero-size quads. Each character of a cluster gets an equal share of the
+// cluster's advance as its cursor and width, so a typewriter reveals a cluster with its first
+// character and links and underlines cover their own characters.
+//
+// Lines break where the Unicode line-breaking rules allow (libunibreak), with the East Asian
+// rule that no line starts with closing punctuation or a small kana and none ends with opening
+// punctuation; after a hyphen; at a soft hyphen, which then draws as a hyphen; and, for a word
+// longer than its line, before the first character that does not fit.
+//
+// Direction: each paragraph takes its direction from its first strong character and is
+// ordered by the Unicode bidirectional rules (FriBidi), line by line. Left and right alignment
+// swap in a right-to-left paragraph (they mean start and end); a character's cursor is the left
+// edge of its share of the line, in any direction.
+//
 // Positions are in canvas units with y up, relative to the pivot of a box of the given
 // extents. The same text, settings and font give the same result.
 
@@ -26,6 +48,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+typedef struct hb_buffer_t hb_buffer_t;
 
 namespace Engine
 {
@@ -82,9 +106,38 @@ struct UILineInfo
     float leading = 0;
 };
 
+// A glyph as the shaper gave it (1/64 pixel units at the pixel size used); for tests and tools.
+struct ShapedGlyph
+{
+    uint32_t glyph = 0;
+    int cluster = 0; // the character index of its cluster's first character
+    int xAdvance = 0;
+    int xOffset = 0;
+    int yOffset = 0;
+};
+
+// A run shaped at once: characters [firstChar, endChar) of one font, direction and size;
+// glyphs [firstGlyph, firstGlyph + glyphCount) of GetShapedGlyphs, in the shaper's order
+// (visual: right to left runs come out right to left).
+struct ShapedRun
+{
+    Font* font = nullptr;
+    int pixelSize = 0;
+    bool rightToLeft = false;
+    int firstChar = 0;
+    int endChar = 0;
+    int firstGlyph = 0;
+    int glyphCount = 0;
+};
+
 class TextGenerator
 {
 public:
+    TextGenerator();
+    ~TextGenerator();
+    TextGenerator(const TextGenerator&) = delete;
+    TextGenerator& operator=(const TextGenerator&) = delete;
+
     // Lays out `text`; false (and an empty result) without a font. Unchanged text, settings
     // and font atlas return at once with the previous result.
     bool Populate(std::string_view text, const TextGenerationSettings& settings);
@@ -108,26 +161,103 @@ public:
     // The code points of UTF-8 text, as this generator counts characters.
     static void DecodeUtf8(std::string_view text, std::vector<uint32_t>& out);
 
+    // The shaper's output of the last layout, before line breaking.
+    const std::vector<ShapedRun>& GetShapedRuns() const { return m_Runs; }
+    const std::vector<ShapedGlyph>& GetShapedGlyphs() const { return m_Shaped; }
+    // Whether paragraph `index` (counted by line breaks) of the last layout runs right to left.
+    bool IsParagraphRightToLeft(int index) const
+    {
+        return index >= 0 && size_t(index) < m_Paragraphs.size() && m_Paragraphs[size_t(index)].rtl;
+    }
+
+    // Break opportunities of a paragraph's characters by the rules above: out[i] is true when a
+    // line may end after character i. For tests.
+    static void FindLineBreaks(const std::vector<uint32_t>& codes, std::vector<uint8_t>& out);
+
 private:
     struct Char
     {
         uint32_t code = 0;
-        bool tag = false;     // part of a rich-text tag: zero width
-        bool quad = false;    // the '<' of a quad tag: one visible quad
+        bool tag = false;  // part of a rich-text tag: zero width
+        bool quad = false; // the '<' of a quad tag: one visible quad
         int size = 14;
         FontStyle style = FontStyle::Normal;
         Color32 color;
         Rect quadUV;
-        float advance = 0;
-        GlyphInfo glyph;
+    };
+
+    // A glyph in layout: index and offset in whole device pixels from its cluster's pen.
+    struct Glyph
+    {
+        uint32_t index = 0;
+        int x = 0;
+        int y = 0;
+    };
+    // Visible characters [first, end) of m_Visible, glyphs [glyphBegin, glyphEnd) of m_Glyphs
+    // (left to right).
+    struct Cluster
+    {
+        int first = 0;
+        int end = 0;
+        int glyphBegin = 0;
+        int glyphEnd = 0;
+        float advance = 0; // canvas units
+        Font* source = nullptr;
+        int pixelSize = 0;
+        FontStyle style = FontStyle::Normal;
+        uint8_t level = 0;
+        bool space = false;
+        bool softHyphen = false;
+        bool quad = false;
+        uint8_t breakAfter = 0; // 1 allowed, 2 required
+        const GlyphInfo* atlas = nullptr;
+    };
+    struct Paragraph
+    {
+        int clusterBegin = 0;
+        int clusterEnd = 0;
+        int charBegin = 0; // first character (after the previous line break)
+        bool rtl = false;
+    };
+    struct LineRange
+    {
+        int clusterBegin = 0;
+        int clusterEnd = 0;
+        int paragraph = 0;
+        bool hyphen = false; // ends at a soft hyphen, drawn as a hyphen
     };
 
     void Parse(const TextGenerationSettings& settings, int fontSize);
+    // Shapes every paragraph into clusters.
+    void Shape(Font* font, float scale);
+    void ShapeParagraph(Font* font, float scale, int charBegin, int charEnd);
+    void ShapeRun(int paragraphVisible, int runBegin, int runEnd, Font* source, int pixelSize,
+                  FontStyle style, bool rtl, uint32_t script, float scale, bool bot, bool eot);
+    void BreakLines(float limit, float scale);
+    // The glyph a soft hyphen draws at the end of a line, and its advance.
+    static uint32_t HyphenGlyph(const Cluster& c, float scale, float& advance);
     // Lays out at a font size; returns whether everything fit the box.
     bool Layout(const TextGenerationSettings& settings, int fontSize, bool wrap, bool emit);
 
     std::vector<uint32_t> m_Codes;
     std::vector<Char> m_Chars;
+    std::vector<int> m_Visible;        // character index of each visible character
+    std::vector<uint32_t> m_ParaCodes; // what the shaper and the bidi rules see
+    std::vector<uint8_t> m_ParaLevels;
+    std::vector<uint8_t> m_Breaks;
+    std::vector<Font*> m_CharFonts;
+    std::vector<int> m_CharScripts;
+    std::vector<Cluster> m_Clusters;
+    std::vector<Glyph> m_Glyphs;
+    std::vector<Paragraph> m_Paragraphs;
+    std::vector<LineRange> m_LineRanges;
+    std::vector<int> m_Order;
+    std::vector<int> m_Opportunities;
+    std::vector<ClusterGlyph> m_Parts;
+    std::vector<ShapedRun> m_Runs;
+    std::vector<ShapedGlyph> m_Shaped;
+    std::vector<uint8_t> m_Placed;
+    hb_buffer_t* m_Buffer = nullptr;
     std::vector<UIVertex> m_Vertices;
     std::vector<UICharInfo> m_Characters;
     std::vector<UILineInfo> m_Lines;
@@ -135,6 +265,8 @@ private:
     std::vector<float> m_LineWidths;
     std::vector<float> m_LineHeights;
     std::vector<float> m_LineAscents;
+    std::vector<float> m_LineHyphens;
+    std::vector<float> m_Prefix;
     int m_VisibleCount = 0;
     int m_UsedSize = 0;
     Rect m_Extents;
