@@ -11,11 +11,35 @@ namespace Orvia
 ENGINE_REGISTER_TYPE(BaseTextMeshEffect)
 
 std::vector<Engine::Color> BaseTextMeshEffect::s_TempColors;
+std::vector<int> BaseTextMeshEffect::s_LineChars;
+
+namespace
+{
+bool Degenerate(Engine::VertexHelper& vh, int k)
+{
+    return k * 4 + 3 >= vh.GetCurrentVertCount() ||
+           vh.GetVertex(k * 4 + 3).position == vh.GetVertex(k * 4 + 1).position;
+}
+} // namespace
+
+float BaseTextMeshEffect::LeftEdge(Engine::VertexHelper& vh, const std::vector<Engine::UICharInfo>& chars,
+                                   int k)
+{
+    return Degenerate(vh, k) ? chars[size_t(k)].cursorPos.x : vh.GetVertex(k * 4 + 3).position.x;
+}
+
+float BaseTextMeshEffect::RightEdge(Engine::VertexHelper& vh, const std::vector<Engine::UICharInfo>& chars,
+                                    int k)
+{
+    return Degenerate(vh, k) ? chars[size_t(k)].cursorPos.x + chars[size_t(k)].charWidth
+                             : vh.GetVertex(k * 4 + 2).position.x;
+}
 
 bool BaseTextMeshEffect::IsWhiteSpace(uint32_t c)
 {
     return c == ' ' || (c >= 0x09 && c <= 0x0D) || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+           c == 0x3000;
 }
 
 int BaseTextMeshEffect::CompareTo(const BaseTextMeshEffect& other) const
@@ -75,13 +99,41 @@ void BaseTextMeshEffect::ModifyMesh(Engine::VertexHelper& vh)
             continue;
         int lo = std::max(first, m_BeginIndex);
         int hi = std::min(last, m_EndIndex);
-        auto blank = [&](int k) { return chars[size_t(k)].charWidth == 0 || IsWhiteSpace(label->GetProcessedChar(k)); };
+        auto blank = [&](int k)
+        { return chars[size_t(k)].charWidth == 0 || IsWhiteSpace(label->GetProcessedChar(k)); };
         while (lo <= hi && blank(lo))
             ++lo;
         while (hi >= lo && blank(hi))
             --hi;
-        if (lo <= hi)
-            ProcessCharactersAtLine(vh, line, lo, hi, lines, chars);
+        if (lo > hi)
+            continue;
+        // The line's characters from left to right; the span's pieces are runs of them.
+        s_LineChars.clear();
+        for (int k = first; k <= last; ++k)
+            if (chars[size_t(k)].charWidth > 0)
+                s_LineChars.push_back(k);
+        std::stable_sort(s_LineChars.begin(), s_LineChars.end(),
+                         [&](int a, int b)
+                         { return chars[size_t(a)].cursorPos.x < chars[size_t(b)].cursorPos.x; });
+        for (size_t i = 0; i < s_LineChars.size();)
+        {
+            if (s_LineChars[i] < lo || s_LineChars[i] > hi)
+            {
+                ++i;
+                continue;
+            }
+            m_Piece.clear();
+            for (; i < s_LineChars.size() && s_LineChars[i] >= lo && s_LineChars[i] <= hi; ++i)
+                m_Piece.push_back(s_LineChars[i]);
+            while (!m_Piece.empty() && blank(m_Piece.back()))
+                m_Piece.pop_back();
+            size_t skip = 0;
+            while (skip < m_Piece.size() && blank(m_Piece[skip]))
+                ++skip;
+            m_Piece.erase(m_Piece.begin(), m_Piece.begin() + long(skip));
+            if (!m_Piece.empty())
+                ProcessCharactersAtLine(vh, line, m_Piece.front(), m_Piece.back(), lines, chars);
+        }
     }
 }
 
@@ -100,7 +152,8 @@ const std::vector<Engine::Color>& BaseTextMeshEffect::ParseColors(const std::str
     while (int(s_TempColors.size()) < maxCount && at <= param.size())
     {
         size_t comma = param.find(',', at);
-        std::string_view piece = std::string_view(param).substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        std::string_view piece =
+            std::string_view(param).substr(at, comma == std::string::npos ? std::string::npos : comma - at);
         Engine::Color c;
         if (piece.empty() || !HtmlColor::TryParse(piece, c))
             break;

@@ -3,7 +3,10 @@
 // (characters m_BeginIndex to m_EndIndex, inclusive). After the label built its mesh it calls
 // ModifyMesh of each of its effects, lowest priority first; the base walks the lines that the
 // span touches and hands each effect the visible part of the span on each line (spaces and
-// characters that draw nothing trimmed from both ends) through ProcessCharactersAtLine.
+// characters that draw nothing trimmed from both ends) through ProcessCharactersAtLine. In a
+// line of mixed directions a span can fall apart into pieces that do not touch: each piece is
+// handed over on its own, startCharIdx its leftmost character and endCharIdx its rightmost, with
+// all of its characters from left to right in m_Piece.
 // Effects are set by the label's parse, not by authors.
 
 #include "platform/engine/Color.h"
@@ -48,9 +51,14 @@ public:
 protected:
     // The parameter changed, or the label's alpha did, since the last mesh.
     virtual void OnParameterRebuild() {}
-    virtual void ProcessCharactersAtLine(Engine::VertexHelper& vh, int lineIndex, int startCharIdx, int endCharIdx,
-                                         const std::vector<Engine::UILineInfo>& lines,
+    virtual void ProcessCharactersAtLine(Engine::VertexHelper& vh, int lineIndex, int startCharIdx,
+                                         int endCharIdx, const std::vector<Engine::UILineInfo>& lines,
                                          const std::vector<Engine::UICharInfo>& chars);
+
+    // Left and right edge of character k: its quad's, or its share of the line where it draws
+    // nothing of its own (a ligature's later characters).
+    static float LeftEdge(Engine::VertexHelper& vh, const std::vector<Engine::UICharInfo>& chars, int k);
+    static float RightEdge(Engine::VertexHelper& vh, const std::vector<Engine::UICharInfo>& chars, int k);
 
     // Up to `maxCount` colours from a comma-separated list, stopping at the first empty or
     // unreadable one, each alpha multiplied by m_Alpha; none when m_Alpha is 0 or below. The
@@ -64,8 +72,10 @@ protected:
     float m_Alpha = 1.0f;
     Engine::Ref<UIText> m_RichText;
     bool m_ParameterDirty = false;
+    std::vector<int> m_Piece;
 
     static std::vector<Engine::Color> s_TempColors;
+    static std::vector<int> s_LineChars;
 };
 
 } // namespace Orvia

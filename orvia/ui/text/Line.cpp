@@ -66,57 +66,59 @@ void Line::ProcessCharactersAtLine(Engine::VertexHelper& vh, int lineIndex, int 
     if (startCharIdx * 4 + 3 >= available)
     {
         Engine::Log::Error("s:" + std::to_string(startCharIdx) + ", e:" + std::to_string(endCharIdx) +
-                           ", c:" + std::to_string(chars.size()) + ", v:" + std::to_string(vh.GetCurrentVertCount()) +
-                           ", g:" + std::to_string(label->GetCachedTextGenerator().GetVertices().size()) + " (" +
-                           GetName() + ")");
+                           ", c:" + std::to_string(chars.size()) +
+                           ", v:" + std::to_string(vh.GetCurrentVertCount()) +
+                           ", g:" + std::to_string(label->GetCachedTextGenerator().GetVertices().size()) +
+                           " (" + GetName() + ")");
         return;
     }
-    // Characters whose quad is missing from the mesh are not underlined.
-    endCharIdx = std::min(endCharIdx, available / 4 - 1);
     if (!FindBand())
         return;
     const Engine::UILineInfo& line = lines[size_t(lineIndex)];
     m_YMin = line.topY - float(line.height) + 1.0f;
     m_YMax = m_YMin + 2.0f;
-    auto bottomLeft = [&](int k) { return vh.GetVertex(k * 4 + 3); };
-    auto bottomRight = [&](int k) { return vh.GetVertex(k * 4 + 2); };
+    // Characters whose quad is not in the mesh are left out of the piece.
+    std::erase_if(m_Piece, [&](int k) { return k * 4 + 3 >= available; });
+    if (m_Piece.empty())
+        return;
 
     if (!m_Colors.empty())
     {
         Engine::Color32 l(m_Colors[0]), r(m_Colors.size() > 1 ? m_Colors[1] : m_Colors[0]);
-        AddQuad(vh, bottomLeft(startCharIdx).position.x, bottomRight(endCharIdx).position.x, l, r);
+        AddQuad(vh, LeftEdge(vh, chars, m_Piece.front()), RightEdge(vh, chars, m_Piece.back()), l, r);
         return;
     }
 
     // Copies: AddQuad grows the mesh, which may move its storage.
-    float edge = bottomLeft(startCharIdx).position.x;
+    float edge = LeftEdge(vh, chars, m_Piece.front());
     Engine::Color32 previous(255, 255, 255, 255);
-    auto drawCharacter = [&](int k) {
-        Engine::UIVertex bl = bottomLeft(k), br = bottomRight(k);
-        AddQuad(vh, edge, br.position.x, bl.color, br.color);
-        edge = br.position.x;
-        previous = br.color;
-    };
-    for (int k = startCharIdx; k <= endCharIdx; ++k)
+    auto drawCharacter = [&](int k)
     {
-        if (chars[size_t(k)].charWidth == 0)
-            continue;
+        Engine::Color32 left = vh.GetVertex(k * 4 + 3).color, right = vh.GetVertex(k * 4 + 2).color;
+        float to = RightEdge(vh, chars, k);
+        AddQuad(vh, edge, to, left, right);
+        edge = to;
+        previous = right;
+    };
+    for (size_t i = 0; i < m_Piece.size(); ++i)
+    {
+        const int k = m_Piece[i];
         if (!IsWhiteSpace(label->GetProcessedChar(k)))
         {
             drawCharacter(k);
             continue;
         }
         // A space: bridge to the next visible character, in the colour the line had, then draw it.
-        int next = k + 1;
-        while (next <= endCharIdx && (chars[size_t(next)].charWidth == 0 || IsWhiteSpace(label->GetProcessedChar(next))))
+        size_t next = i + 1;
+        while (next < m_Piece.size() && IsWhiteSpace(label->GetProcessedChar(m_Piece[next])))
             ++next;
-        if (next > endCharIdx)
+        if (next >= m_Piece.size())
             break;
-        float to = bottomLeft(next).position.x;
+        float to = LeftEdge(vh, chars, m_Piece[next]);
         AddQuad(vh, edge, to, previous, previous);
         edge = to;
-        drawCharacter(next);
-        k = next;
+        drawCharacter(m_Piece[next]);
+        i = next;
     }
 }
 

@@ -7,6 +7,8 @@
 #include "platform/engine/ui/EventData.h"
 #include "platform/engine/ui/RectangleUtility.h"
 
+#include <algorithm>
+
 namespace Orvia
 {
 
@@ -19,14 +21,13 @@ void Link::ModifyMesh(Engine::VertexHelper& vh)
 }
 
 void Link::ProcessCharactersAtLine(Engine::VertexHelper& vh, int lineIndex, int startCharIdx, int endCharIdx,
-                                   const std::vector<Engine::UILineInfo>& lines, const std::vector<Engine::UICharInfo>&)
+                                   const std::vector<Engine::UILineInfo>& lines,
+                                   const std::vector<Engine::UICharInfo>& chars)
 {
-    // Quads are upper-left, upper-right, lower-right, lower-left.
-    const int left = startCharIdx * 4 + 3, right = endCharIdx * 4 + 2;
-    if (right >= vh.GetCurrentVertCount())
+    if (std::max(startCharIdx, endCharIdx) * 4 + 3 >= vh.GetCurrentVertCount())
         return;
     const Engine::UILineInfo& line = lines[size_t(lineIndex)];
-    const float x0 = vh.GetVertex(left).position.x, x1 = vh.GetVertex(right).position.x;
+    const float x0 = LeftEdge(vh, chars, startCharIdx), x1 = RightEdge(vh, chars, endCharIdx);
     m_AreaList.push_back(Engine::Rect::MinMax(x0, line.topY - float(line.height), x1, line.topY));
 }
 

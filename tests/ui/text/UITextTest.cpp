@@ -1,8 +1,8 @@
 // The rich-text label on a canvas: effects pooled across texts, link areas and clicks through
 // the event system, underline quads and colours, inline images, and one rendered frame.
+#include "orvia/ui/text/UIText.h"
 #include "orvia/ui/text/Emoji.h"
 #include "orvia/ui/text/Link.h"
-#include "orvia/ui/text/UIText.h"
 #include "orvia/ui/text/Underline.h"
 #include "tests/ui/text/LabelFixture.h"
 
@@ -183,6 +183,30 @@ TEST_F(UITextTest, UnderlineQuadsAndColours)
     }
 }
 
+TEST_F(UITextTest, LinksAndUnderlinesCoverTheirWordsInRightToLeftLines)
+{
+    // A right-to-left line: the linked Hebrew word is at the right, the Latin word at the left.
+    UIText* label = Label("\u05D0\u05D1 <a=he>\u05D2\u05D3\u05D4</a> <u>abc</u>");
+    const auto& chars = label->GetCachedTextGenerator().GetCharacters();
+    auto* link = Effects<Orvia::Link>(label)[0];
+    ASSERT_EQ(link->GetAreas().size(), 1u);
+    const Engine::Rect area = link->GetAreas()[0];
+    EXPECT_GT(area.width, 0);
+    // Characters 3..5 are the linked word; each lies inside the area, its neighbours outside.
+    for (int k = 3; k <= 5; ++k)
+    {
+        const float mid = chars[size_t(k)].cursorPos.x + chars[size_t(k)].charWidth / 2;
+        EXPECT_GT(mid, area.XMin()) << k;
+        EXPECT_LT(mid, area.XMax()) << k;
+    }
+    EXPECT_GT(chars[0].cursorPos.x, area.XMax()) << "the first word is right of the link";
+    // One underline part per character of "abc", left to right, on the left of the link.
+    auto quads = Appended(label);
+    ASSERT_EQ(quads.size(), 3u * 4);
+    EXPECT_LT(quads[0].position.x, quads[4].position.x);
+    EXPECT_LT(quads[1].position.x, area.XMin());
+}
+
 TEST_F(UITextTest, UnderlineColoursFollowTheLabelAlpha)
 {
     UIText* label = Label("<u=red>ab</u>");
@@ -211,7 +235,8 @@ TEST_F(UITextTest, InlineImageTakesThePlaceholderSpot)
     Engine::Sprite* star = RenderTest::Own(Engine::Sprite::Create(texture, {0, 0, 4, 4}));
     UIText* label = MakeLabel<UIText>("Label", {20, 100, 360, 150});
     std::vector<std::string> asked;
-    label->onSpriteCreate = [&](std::string name) -> Engine::Sprite* {
+    label->onSpriteCreate = [&](std::string name) -> Engine::Sprite*
+    {
         asked.push_back(name);
         return name == "star" ? star : nullptr;
     };
@@ -277,14 +302,16 @@ TEST_F(UITextTest, RenderedLook)
     MakeImage("Back", m_Canvas, {0, 0, 400, 300}, Engine::Color(0.1f, 0.12f, 0.2f, 1));
     UIText* label = MakeLabel<UIText>("Label", {20, 60, 360, 220}, 24);
     label->onSpriteCreate = [sun](std::string) { return sun; };
-    label->SetText("A <b>bold</b> <a=x><color=#66ccff>link</color></a> and\n<u=#ff4040,#4080ff>a gradient line</u>\n"
-                   "<color=#80ff80><u>own colours too</u></color>\nsun <img=sun> inline");
+    label->SetText(
+        "A <b>bold</b> <a=x><color=#66ccff>link</color></a> and\n<u=#ff4040,#4080ff>a gradient line</u>\n"
+        "<color=#80ff80><u>own colours too</u></color>\nsun <img=sun> inline");
     Render();
     Engine::Texture* frame = Render();
     std::vector<uint8_t> rows, png;
     frame->CopyToImageRows(rows);
     std::string error;
-    ASSERT_TRUE(Engine::ImageFile::EncodePng(frame->GetWidth(), frame->GetHeight(), rows.data(), png, error)) << error;
+    ASSERT_TRUE(Engine::ImageFile::EncodePng(frame->GetWidth(), frame->GetHeight(), rows.data(), png, error))
+        << error;
     ASSERT_TRUE(Engine::ImageFile::WriteFileAtomic("rich_text.png", png, error)) << error;
     EXPECT_EQ(Errors(), 0);
 }

@@ -1,9 +1,9 @@
 // The typewriter label against the frame clock: parts cut by U+0008, early ends, text changes
 // while typing, disabling, and the quads it hides. Tweens are advanced by the tween module's
 // own per-frame step, the canvas by the frame loop.
+#include "orvia/ui/text/UITyperText.h"
 #include "orvia/runtime/OrviaTween.h"
 #include "orvia/runtime/TweenModule.h"
-#include "orvia/ui/text/UITyperText.h"
 #include "tests/ui/text/LabelFixture.h"
 
 #include "platform/engine/render/ImageFile.h"
@@ -54,7 +54,10 @@ protected:
             shown += v[q].color.a > 0 && v[q + 1].color.a > 0 && v[q + 2].color.a > 0 && v[q + 3].color.a > 0;
         return shown;
     }
-    bool Tweening() const { return TweenEngine::TweenManager::Default().IsTweening(static_cast<const Engine::Object*>(m_Label)); }
+    bool Tweening() const
+    {
+        return TweenEngine::TweenManager::Default().IsTweening(static_cast<const Engine::Object*>(m_Label));
+    }
 
     UITyperText* m_Label = nullptr;
     int m_Completed = 0;
@@ -83,6 +86,36 @@ TEST_F(UITyperTextTest, TypesAWholeTextOverItsDuration)
     EXPECT_EQ(m_Completed, 1);
     Step(1);
     EXPECT_EQ(m_Completed, 1);
+}
+
+TEST_F(UITyperTextTest, RevealsInReadingOrderAndClustersOnce)
+{
+    // Right to left: the first letters typed are the rightmost.
+    m_Label->SetText("\u05D0\u05D1\u05D2\u05D3");
+    m_Label->BeginTyping(1.0f);
+    Step(0.5);
+    const auto& v = m_Label->GetCachedMesh().Vertices();
+    float shownLeft = INFINITY, hiddenRight = -INFINITY;
+    for (size_t q = 0; q + 3 < v.size(); q += 4)
+        if (v[q].color.a > 0)
+            shownLeft = std::min(shownLeft, v[q].position.x);
+        else
+            hiddenRight = std::max(hiddenRight, v[q + 1].position.x);
+    EXPECT_LT(hiddenRight, shownLeft + 1);
+    m_Label->EndTyping();
+
+    // A ligature draws whole with its first character: half of "fi" typed shows both letters.
+    m_Label->SetText("fi");
+    m_Label->BeginTyping(1.0f);
+    for (int i = 0; i < 60 && m_Label->GetIndex() < 1; ++i)
+        Step(kDt);
+    ASSERT_EQ(m_Label->GetIndex(), 1);
+    const auto& lig = m_Label->GetCachedMesh().Vertices();
+    const auto& chars = m_Label->GetCachedTextGenerator().GetCharacters();
+    EXPECT_GT(lig[0].color.a, 0);
+    EXPECT_GT(lig[1].position.x, chars[1].cursorPos.x + chars[1].charWidth / 2)
+        << "the quad reaches over the i";
+    EXPECT_EQ(lig[4].position, lig[6].position) << "the i has no quad of its own";
 }
 
 TEST_F(UITyperTextTest, PartsEndAfterTheirMark)
@@ -122,7 +155,8 @@ TEST_F(UITyperTextTest, PartsEndAfterTheirMark)
 
 TEST_F(UITyperTextTest, TheNextPartCanStartFromTheCallback)
 {
-    m_Label->onTypingComplete = [this] {
+    m_Label->onTypingComplete = [this]
+    {
         ++m_Completed;
         if (!m_Label->IsEnding())
             m_Label->BeginTyping(0.1f);
@@ -205,7 +239,8 @@ TEST_F(UITyperTextTest, RenderedHalfTyped)
     std::vector<uint8_t> rows, png;
     frame->CopyToImageRows(rows);
     std::string error;
-    ASSERT_TRUE(Engine::ImageFile::EncodePng(frame->GetWidth(), frame->GetHeight(), rows.data(), png, error)) << error;
+    ASSERT_TRUE(Engine::ImageFile::EncodePng(frame->GetWidth(), frame->GetHeight(), rows.data(), png, error))
+        << error;
     ASSERT_TRUE(Engine::ImageFile::WriteFileAtomic("typer_text.png", png, error)) << error;
     EXPECT_GT(Shown(), 0);
     EXPECT_LT(Shown(), 38);
