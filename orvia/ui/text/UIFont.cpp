@@ -24,6 +24,19 @@ namespace
                                static_cast<UIFont&>(c).SetOwnFont(isFont ? static_cast<Engine::Font*>(font) : nullptr);
                                return true;
                            });
+    StoredFields::Register(UIFont::StaticType(), "m_Fallbacks",
+                           [](Engine::Component& c, const std::vector<std::string>& value, std::string& error) {
+                               std::vector<Engine::Font*> fonts;
+                               for (const std::string& word : value)
+                               {
+                                   Engine::Asset* asset = nullptr;
+                                   if (!StoredFields::ParseAsset({word}, Engine::Font::StaticType(), asset, error))
+                                       return false;
+                                   fonts.push_back(static_cast<Engine::Font*>(asset));
+                               }
+                               static_cast<UIFont&>(c).SetFallbacks(std::move(fonts));
+                               return true;
+                           });
     StoredFields::Register(UIFont::StaticType(), "m_FontSize",
                            [](Engine::Component& c, const std::vector<std::string>& value, std::string& error) {
                                int size = 0;
@@ -38,6 +51,32 @@ namespace
     return true;
 }();
 } // namespace
+
+void UIFont::SetOwnFont(Engine::Font* font)
+{
+    m_Font = font;
+    ApplyFallbacks();
+}
+
+void UIFont::SetFallbacks(std::vector<Engine::Font*> fonts)
+{
+    m_Fallbacks.assign(fonts.begin(), fonts.end());
+    m_HasFallbacks = true;
+    ApplyFallbacks();
+}
+
+void UIFont::ApplyFallbacks()
+{
+    // Fields are read in any order: whichever of the font and its fallbacks comes second does it.
+    Engine::Font* font = m_Font.Get();
+    if (!font || !m_HasFallbacks)
+        return;
+    std::vector<Engine::Font*> list;
+    for (const auto& f : m_Fallbacks)
+        if (f)
+            list.push_back(f.Get());
+    font->SetFallbacks(list);
+}
 
 Engine::Font* UIFont::GetFont() const
 {

@@ -271,6 +271,20 @@ void RegisterGraphics()
 
     StringField<Text>("text", &Text::SetText);
     AssetField<Text, Font>("font", &Text::SetFont);
+    // The fallbacks of the font the label has when the field is read (written after "font").
+    Field<Text>("fontFallbacks", [](Text& c, const Words& value, std::string& error) {
+        std::vector<Font*> fonts;
+        for (const std::string& word : value)
+        {
+            Asset* asset = nullptr;
+            if (!StoredFields::ParseAsset({word}, Font::StaticType(), asset, error))
+                return false;
+            fonts.push_back(static_cast<Font*>(asset));
+        }
+        if (Font* font = c.GetFont())
+            font->SetFallbacks(fonts);
+        return true;
+    });
     IntField<Text>("fontSize", &Text::SetFontSize, 0, 500);
     EnumField<Text, FontStyle>("fontStyle", &Text::SetFontStyle,
                                {{"Normal", FontStyle::Normal},

@@ -4,6 +4,8 @@
 #include "orvia/ui/text/UIFont.h"
 
 #include "platform/engine/ObjectTemplate.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/UIStoredFields.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/render/Texture.h"
 
@@ -145,6 +147,47 @@ TEST_F(AtlasFontTest, StoredFieldsOfAtlasesAndFonts)
     m_Log.clear();
     bad->Instantiate();
     EXPECT_EQ(CountLog(Engine::LogLevel::Error, "expected sprite references &PATH"), 1);
+}
+
+TEST_F(AtlasFontTest, TemplatesGiveFontsTheirFallbacks)
+{
+    const std::string noto = "/usr/share/fonts/truetype/noto/";
+    Engine::Font* body = Engine::Font::FromFile(noto + "NotoSans-Regular.ttf");
+    Engine::Font* arabic = Engine::Font::FromFile(noto + "NotoSansArabic-Regular.ttf");
+    Engine::Font* hebrew = Engine::Font::FromFile(noto + "NotoSansHebrew-Regular.ttf");
+    if (!body || !arabic || !hebrew)
+        GTEST_SKIP() << "fonts-noto-core is needed";
+    Engine::Resources::Register("UI/Fonts/Body", body);
+    Engine::Resources::Register("UI/Fonts/Arabic", arabic);
+    Engine::Resources::Register("UI/Fonts/Hebrew", hebrew);
+    // The fallbacks may come before the font.
+    Resource("UI/Font.tmpl", "object Font {\n  Orvia.UIFont {\n    m_Fallbacks &UI/Fonts/Hebrew.ttf &UI/Fonts/Arabic.ttf\n"
+                             "    m_Font &UI/Fonts/Body.ttf\n  }\n}\n");
+    auto* font = Orvia::Assets::LoadAsset<UIFont>("UI/Font.tmpl");
+    ASSERT_NE(font, nullptr);
+    ASSERT_EQ(font->GetFont(), body);
+    ASSERT_EQ(body->GetFallbacks().size(), 2u);
+    EXPECT_EQ(body->GetFallbacks()[0].Get(), hebrew);
+    EXPECT_EQ(body->GetFontForCharacter(0x0628), arabic);
+
+    // A label's own field sets the fallbacks of its font.
+    Engine::UIStoredFields::Register();
+    std::string error;
+    auto* label = Keep(Engine::ObjectTemplate::FromText("object Label {\n  RectangleTransform { }\n  Text {\n"
+                                                        "    font &UI/Fonts/Body.ttf\n"
+                                                        "    fontFallbacks &UI/Fonts/Arabic.ttf\n  }\n}\n",
+                                                        "label.tmpl", error));
+    ASSERT_NE(label, nullptr) << error;
+    label->Instantiate();
+    ASSERT_EQ(body->GetFallbacks().size(), 1u);
+    EXPECT_EQ(body->GetFallbacks()[0].Get(), arabic);
+    m_Log.clear();
+    auto* bad = Keep(Engine::ObjectTemplate::FromText("object Label {\n  RectangleTransform { }\n  Text {\n"
+                                                      "    fontFallbacks UI/Fonts/Arabic.ttf\n  }\n}\n",
+                                                      "bad.tmpl", error));
+    ASSERT_NE(bad, nullptr) << error;
+    bad->Instantiate();
+    EXPECT_EQ(CountLog(Engine::LogLevel::Error, "fontFallbacks"), 1);
 }
 
 } // namespace

@@ -57,6 +57,29 @@ TEST_F(TextLuaTest, RichTextLinksAndImagesFromScripts)
     EXPECT_TRUE(label->GetUsedEffects().empty());
 }
 
+TEST_F(TextLuaTest, FontFallbacksFromScripts)
+{
+    ASSERT_EQ(Run(R"(
+        local noto = "/usr/share/fonts/truetype/noto/"
+        body = Engine.Font.FromFile(noto .. "NotoSans-Regular.ttf")
+        local arabic = Engine.Font.FromFile(noto .. "NotoSansArabic-Regular.ttf")
+        body.fallbacks = { arabic }
+        count = #body.fallbacks
+        has = tostring(body:HasCharacter(0x628))
+        by = body:GetFontForCharacter(0x628) == arabic
+        defaults = #Engine.Font.GetDefaultFallbacks() > 0
+        body.fallbacks = {}
+        cleared = #body.fallbacks
+    )"), "");
+    EXPECT_EQ(Global("count"), "1");
+    EXPECT_EQ(Global("has"), "false");
+    EXPECT_EQ(Global("by"), "true");
+    EXPECT_EQ(Global("defaults"), "true");
+    EXPECT_EQ(Global("cleared"), "0");
+    EXPECT_NE(Run("body:HasCharacter(-1)"), "");
+    EXPECT_NE(Run("body.fallbacks = { 1 }"), "");
+}
+
 TEST_F(TextLuaTest, TypingFromScripts)
 {
     Orvia::UITyperText* label = MakeLabel<Orvia::UITyperText>("Typer", {20, 100, 360, 150});

@@ -1,4 +1,4 @@
-// Script names "Engine.Graphic", "Engine.Image", "Engine.RawImage", "Engine.Text", "Engine.Font"
+// Script names "Engine.Graphic", "Engine.Image", "Engine.RawImage", "Engine.Text" (Engine.Font in FontLua.cpp)
 // and the enum tables "Engine.ImageType", "Engine.FillMethod", "Engine.TextAlignment",
 // "Engine.FontStyle", "Engine.HorizontalWrapMode", "Engine.VerticalWrapMode".
 
@@ -88,11 +88,6 @@ void RegisterText(LuaBind::LuaRegistrar& r)
                 {{"Wrap", int(HorizontalWrapMode::Wrap)}, {"Overflow", int(HorizontalWrapMode::Overflow)}});
     r.Enum<int>("Engine.VerticalWrapMode",
                 {{"Truncate", int(VerticalWrapMode::Truncate)}, {"Overflow", int(VerticalWrapMode::Overflow)}});
-
-    r.Class<Font>("Engine.Font")
-        .Base<Object>()
-        .Static("GetDefault", [] { return Font::GetDefault(); })
-        .Static("FromFile", [](const std::string& path) { return ScriptAssets::Own(Font::FromFile(path)); });
 
     r.Class<Text>("Engine.Text")
         .Base<Graphic>()
