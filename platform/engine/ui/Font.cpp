@@ -249,9 +249,18 @@ const std::vector<std::string>& Font::DefaultFallbackPaths()
     return s_Paths;
 }
 
-const std::vector<Ref<Font>>& Font::GetDefaultFallbacks()
+namespace
+{
+std::vector<Ref<Font>>& DefaultFallbackStore()
 {
     static std::vector<Ref<Font>> s_Fonts;
+    return s_Fonts;
+}
+} // namespace
+
+const std::vector<Ref<Font>>& Font::GetDefaultFallbacks()
+{
+    std::vector<Ref<Font>>& s_Fonts = DefaultFallbackStore();
     static bool s_Loaded = false, s_Told = false;
     // Shared fonts go when the engine is torn down (tests start it afresh): load them again.
     if (s_Loaded && std::any_of(s_Fonts.begin(), s_Fonts.end(), [](const Ref<Font>& f) { return !f; }))
@@ -292,6 +301,7 @@ void Font::SetFallbacks(const std::vector<Font*>& fonts)
                          [f](const Ref<Font>& r) { return r.Get() == f; }))
             m_Fallbacks.emplace_back(f);
     m_CharacterFonts.clear();
+    std::fill(std::begin(m_CharacterSlots), std::end(m_CharacterSlots), CharacterSlot());
     m_ReportedMissing.clear();
     // Laid-out text may now draw from other fonts: the same signal as a rebuilt atlas.
     ++m_Rebuilds;
@@ -306,12 +316,20 @@ Font* Font::ChainFont(int index) const
     if (i < m_Fallbacks.size())
         return m_Fallbacks[i].Get();
     i -= m_Fallbacks.size();
+    const auto& loaded = DefaultFallbackStore();
+    if (i < loaded.size())
+        if (Font* f = loaded[i].Get())
+            return f;
     const auto& defaults = GetDefaultFallbacks();
     return i < defaults.size() ? defaults[i].Get() : nullptr;
 }
 
 Font* Font::GetFontForCharacter(uint32_t codePoint)
 {
+    CharacterSlot& slot = m_CharacterSlots[codePoint & 255];
+    if (slot.codePoint == codePoint)
+        if (Font* f = ChainFont(slot.index))
+            return f;
     if (auto it = m_CharacterFonts.find(codePoint); it != m_CharacterFonts.end())
         if (Font* f = ChainFont(it->second))
             return f;
@@ -337,6 +355,7 @@ Font* Font::GetFontForCharacter(uint32_t codePoint)
         }
     }
     m_CharacterFonts[codePoint] = found;
+    slot = {codePoint, found};
     return ChainFont(found);
 }
 
@@ -434,14 +453,13 @@ void Font::RebuildAtlas(int width, int height)
 void Font::BeginGlyphBatch()
 {
     if (m_BatchDepth++ == 0)
-        m_Batch.clear();
+        ++m_Batch;
 }
 
 void Font::EndGlyphBatch()
 {
     if (m_BatchDepth > 0 && --m_BatchDepth == 0)
     {
-        m_Batch.clear();
         if (m_AtlasDirty)
             m_Atlas->Apply();
         m_AtlasDirty = false;
@@ -455,8 +473,7 @@ void Font::EndGlyphBatch()
 
 void Font::Ensure(Entry& e)
 {
-    if (m_BatchDepth > 0)
-        m_Batch.push_back(&e);
+    e.batch = m_Batch;
     if (e.placed || !m_Atlas)
         return;
     m_AtlasDirty = true;
@@ -475,9 +492,12 @@ void Font::Ensure(Entry& e)
         for (auto& [k, other] : m_Clusters)
             other.placed = false;
         RebuildAtlas(W, H);
-        for (Entry* asked : m_Batch)
-            if (asked != &e && !asked->placed)
-                Place(*asked);
+        for (auto& [k, asked] : m_Glyphs)
+            if (asked.batch == m_Batch && &asked != &e)
+                Place(asked);
+        for (auto& [k, asked] : m_Clusters)
+            if (asked.batch == m_Batch && &asked != &e)
+                Place(asked);
         if (!Place(e))
         {
             e.placed = true; // larger than the whole atlas: drawn as nothing
@@ -494,10 +514,16 @@ const GlyphInfo* Font::RequestGlyph(Font& source, uint32_t glyph, int size, Font
     auto [it, added] = m_Glyphs.try_emplace(key);
     if (added)
         Rasterise(source, glyph, size, int(style), it->second);
-    BeginGlyphBatch();
-    Ensure(it->second);
-    EndGlyphBatch();
-    return &it->second.info;
+    Entry& e = it->second;
+    if (m_BatchDepth > 0)
+        Ensure(e);
+    else
+    {
+        BeginGlyphBatch();
+        Ensure(e);
+        EndGlyphBatch();
+    }
+    return &e.info;
 }
 
 const GlyphInfo* Font::RequestCluster(Font& source, const ClusterGlyph* glyphs, size_t count, int size,

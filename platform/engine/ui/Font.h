@@ -21,6 +21,7 @@
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/Texture.h"
 
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -167,6 +168,13 @@ private:
         GlyphInfo info;
         std::vector<uint8_t> bitmap; // width x height coverage, top row first
         bool placed = false;
+        uint32_t batch = 0; // the last batch that asked for it
+    };
+    // Recent answers of GetFontForCharacter, by code point.
+    struct CharacterSlot
+    {
+        uint32_t codePoint = UINT32_MAX;
+        int index = 0;
     };
 
     bool Load(std::vector<uint8_t> data);
@@ -179,8 +187,9 @@ private:
     uint32_t m_Id = 0;
     std::unordered_map<Key, Entry, KeyHash> m_Glyphs;
     std::unordered_map<std::string, Entry> m_Clusters;
-    std::vector<Entry*> m_Batch;
+    uint32_t m_Batch = 0;
     int m_BatchDepth = 0;
+    CharacterSlot m_CharacterSlots[256];
     bool m_AtlasDirty = false;
     bool m_RebuiltInBatch = false;
     std::vector<Ref<Font>> m_Fallbacks;

@@ -63,9 +63,25 @@ bool IsDefaultIgnorable(uint32_t c)
            (c >= 0x1D173 && c <= 0x1D17A) || (c >= 0xE0000 && c <= 0xE0FFF);
 }
 
+// Whether a character can make a paragraph anything but plain left to right.
+bool MayBeRightToLeft(uint32_t c)
+{
+    return (c >= 0x0590 && c <= 0x08FF) || c == 0x200F || c == 0x202B || c == 0x202E || c == 0x2067 ||
+           (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF) || (c >= 0x10800 && c <= 0x10FFF) ||
+           (c >= 0x1E800 && c <= 0x1EFFF);
+}
+
+// A position in 1/64 pixel to whole pixels, halves up.
+int WholePixels(int64_t v)
+{
+    return int((v + 32) >> 6);
+}
+
 // Marks and emoji modifiers belong to the character before them.
 bool IsCombining(uint32_t c)
 {
+    if (c < 0x300)
+        return false;
     switch (hb_unicode_general_category(hb_unicode_funcs_get_default(), c))
     {
     case HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK:
@@ -394,7 +410,7 @@ void TextGenerator::ShapeParagraph(Font* font, float scale, int charBegin, int c
     // Embedding levels by the bidirectional rules; the paragraph's direction from its first
     // strong character.
     m_ParaLevels.assign(size_t(count), 0);
-    if (count > 0)
+    if (std::any_of(m_ParaCodes.begin(), m_ParaCodes.end(), MayBeRightToLeft))
     {
         static std::vector<FriBidiCharType> s_Types;
         static std::vector<FriBidiBracketType> s_Brackets;
@@ -431,7 +447,9 @@ void TextGenerator::ShapeParagraph(Font* font, float scale, int charBegin, int c
             m_CharFonts[size_t(k)] = previous;
         else
             m_CharFonts[size_t(k)] = font->GetFontForCharacter(cp);
-        hb_script_t script = hb_unicode_script(unicode, cp);
+        hb_script_t script = cp >= 0x80                                 ? hb_unicode_script(unicode, cp)
+                             : (cp | 0x20) >= 'a' && (cp | 0x20) <= 'z' ? HB_SCRIPT_LATIN
+                                                                        : HB_SCRIPT_COMMON;
         m_CharScripts[size_t(k)] =
             script == HB_SCRIPT_COMMON || script == HB_SCRIPT_INHERITED || script == HB_SCRIPT_UNKNOWN
                 ? -1
@@ -539,10 +557,11 @@ void TextGenerator::ShapeRun(int paragraphVisible, int runBegin, int runEnd, Fon
         {
             m_Shaped.push_back({info[g].codepoint, m_Visible[size_t(paragraphVisible + int(info[g].cluster))],
                                 pos[g].x_advance, pos[g].x_offset, pos[g].y_offset});
-            m_Glyphs.push_back({info[g].codepoint,
-                                pen + int(std::lround(extra)) + int(std::lround(pos[g].x_offset / 64.0)),
-                                int(std::lround(pos[g].y_offset / 64.0))});
-            pen += int(std::lround(pos[g].x_advance / 64.0));
+            m_Glyphs.push_back(
+                {info[g].codepoint,
+                 pen + (extra != 0 ? int(std::lround(extra)) : 0) + WholePixels(pos[g].x_offset),
+                 WholePixels(pos[g].y_offset)});
+            pen += WholePixels(pos[g].x_advance);
             if (pos[g].x_advance != 0)
                 extra += embolden;
         }
@@ -573,7 +592,7 @@ uint32_t TextGenerator::HyphenGlyph(const Cluster& c, float scale, float& advanc
         glyph = source->GetGlyphIndex('-');
     hb_font_t* hb = source->GetShapingFont(c.pixelSize);
     float extra = (int(c.style) & int(FontStyle::Bold)) ? source->GetEmboldenAdvance(c.pixelSize) : 0;
-    advance = (float(std::lround(hb_font_get_glyph_h_advance(hb, glyph) / 64.0)) + extra) / scale;
+    advance = (float(WholePixels(hb_font_get_glyph_h_advance(hb, glyph))) + extra) / scale;
     return glyph;
 }
 
@@ -766,8 +785,10 @@ bool TextGenerator::Layout(const TextGenerationSettings& settings, int fontSize,
 
     // Placement.
     const int lastVisible = kept < lines ? m_LineStarts[kept] : n;
-    m_Vertices.assign(size_t(lastVisible + 1) * 4, UIVertex());
-    m_Characters.assign(size_t(lastVisible + 1), UICharInfo());
+    auto canvas = [scale](float v) { return scale == 1.0f ? v : v / scale; };
+    // Every vertex and character record is written below: no need to clear them first.
+    m_Vertices.resize(size_t(lastVisible + 1) * 4);
+    m_Characters.resize(size_t(lastVisible + 1));
     m_Placed.assign(size_t(lastVisible), 0);
     m_Lines.clear();
     float visibleHeight = 0;
@@ -851,19 +872,17 @@ bool TextGenerator::Layout(const TextGenerationSettings& settings, int fontSize,
             const bool hyphen = r.hyphen && k == r.clusterEnd - 1;
             const float advance = c.advance + (hyphen ? m_LineHyphens[l] : 0);
             const int count = c.end - c.first;
-            const float share = advance / float(count);
+            const float share = count == 1 ? advance : advance / float(count);
             const bool rtl = (c.level & 1) != 0;
+            const int owner = m_Visible[size_t(c.first)];
             for (int j = 0; j < count; ++j)
             {
-                const int ci = m_Visible[size_t(c.first + j)];
-                if (ci >= lastVisible)
-                    continue;
+                const int ci = j == 0 ? owner : m_Visible[size_t(c.first + j)];
                 const float cx = rtl ? pen + advance - float(j + 1) * share : pen + float(j) * share;
                 m_Characters[size_t(ci)] = {{cx, baseline}, share};
                 m_Placed[size_t(ci)] = rtl ? 2 : 1;
                 setQuad(ci, cx, baseline, cx, baseline, Rect());
             }
-            const int owner = m_Visible[size_t(c.first)];
             if (c.quad)
                 setQuad(owner, pen, baseline, pen + float(m_Chars[size_t(owner)].size),
                         baseline + float(m_Chars[size_t(owner)].size), m_Chars[size_t(owner)].quadUV);
@@ -873,11 +892,11 @@ bool TextGenerator::Layout(const TextGenerationSettings& settings, int fontSize,
                 float ox = 0, oy = 0;
                 if (c.glyphEnd - c.glyphBegin == 1 && !hyphen)
                 {
-                    ox = float(m_Glyphs[size_t(c.glyphBegin)].x) / scale;
-                    oy = float(m_Glyphs[size_t(c.glyphBegin)].y) / scale;
+                    ox = canvas(float(m_Glyphs[size_t(c.glyphBegin)].x));
+                    oy = canvas(float(m_Glyphs[size_t(c.glyphBegin)].y));
                 }
-                const float x0 = pen + ox + g.bearingX / scale, y1 = baseline + oy + g.bearingY / scale;
-                setQuad(owner, x0, y1 - g.height / scale, x0 + g.width / scale, y1, g.uv);
+                const float x0 = pen + ox + canvas(g.bearingX), y1 = baseline + oy + canvas(g.bearingY);
+                setQuad(owner, x0, y1 - canvas(g.height), x0 + canvas(g.width), y1, g.uv);
             }
             pen += advance;
         }
