@@ -98,6 +98,8 @@ Font::~Font() = default;
 
 void Font::DestroyNow()
 {
+    // Fonts remember which font draws a character: none may point here any more.
+    ++s_Generation;
     // The atlas and its material belong to the font.
     Object::DestroyImmediate(m_Material.Get());
     Object::DestroyImmediate(m_Atlas.Get());
@@ -324,15 +326,15 @@ Font* Font::ChainFont(int index) const
     return i < defaults.size() ? defaults[i].Get() : nullptr;
 }
 
-Font* Font::GetFontForCharacter(uint32_t codePoint)
+Font* Font::FindFontForCharacter(uint32_t codePoint)
 {
     CharacterSlot& slot = m_CharacterSlots[codePoint & 255];
-    if (slot.codePoint == codePoint)
-        if (Font* f = ChainFont(slot.index))
-            return f;
     if (auto it = m_CharacterFonts.find(codePoint); it != m_CharacterFonts.end())
         if (Font* f = ChainFont(it->second))
+        {
+            slot = {codePoint, f, s_Generation};
             return f;
+        }
     if (m_CharacterFonts.size() >= kMaxCachedCharacters)
         m_CharacterFonts.clear();
     int found = 0;
@@ -355,8 +357,9 @@ Font* Font::GetFontForCharacter(uint32_t codePoint)
         }
     }
     m_CharacterFonts[codePoint] = found;
-    slot = {codePoint, found};
-    return ChainFont(found);
+    Font* font = ChainFont(found);
+    slot = {codePoint, font, s_Generation};
+    return font;
 }
 
 bool Font::Rasterise(Font& source, uint32_t glyph, int size, int style, Entry& e)

@@ -93,7 +93,14 @@ public:
     void SetFallbacks(const std::vector<Font*>& fonts);
     // The font that draws a character: this one when it has it, else the first fallback that has
     // it, else this one (logged once per character).
-    Font* GetFontForCharacter(uint32_t codePoint);
+    Font* GetFontForCharacter(uint32_t codePoint)
+    {
+        // Most characters of a text are the font's own and were asked for before.
+        const CharacterSlot& slot = m_CharacterSlots[codePoint & 255];
+        if (slot.codePoint == codePoint && slot.generation == s_Generation)
+            return slot.font;
+        return FindFontForCharacter(codePoint);
+    }
 
     // Line metrics at a pixel size.
     float GetLineHeight(int size) const;
@@ -174,8 +181,10 @@ private:
     struct CharacterSlot
     {
         uint32_t codePoint = UINT32_MAX;
-        int index = 0;
+        Font* font = nullptr;
+        uint64_t generation = 0; // valid while no font went since
     };
+    static inline uint64_t s_Generation = 1;
 
     bool Load(std::vector<uint8_t> data);
     bool Rasterise(Font& source, uint32_t glyph, int size, int style, Entry& e);
@@ -196,6 +205,7 @@ private:
     // Which font of the chain (0 this one, then the own fallbacks, then the default list) draws a
     // character.
     Font* ChainFont(int index) const;
+    Font* FindFontForCharacter(uint32_t codePoint);
     std::unordered_map<uint32_t, int> m_CharacterFonts;
     std::unordered_set<uint32_t> m_ReportedMissing;
     Ref<Texture> m_Atlas;

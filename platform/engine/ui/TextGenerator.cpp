@@ -56,11 +56,25 @@ bool IsAlphanumeric(uint32_t c)
 // Characters that draw nothing of their own: they take the font of what they follow.
 bool IsDefaultIgnorable(uint32_t c)
 {
+    if (c < 0xAD)
+        return false;
     return c == 0xAD || c == 0x34F || c == 0x61C || (c >= 0x115F && c <= 0x1160) ||
            (c >= 0x17B4 && c <= 0x17B5) || (c >= 0x180B && c <= 0x180F) || (c >= 0x200B && c <= 0x200F) ||
            (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) || c == 0x3164 ||
            (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF || c == 0xFFA0 || (c >= 0x1BCA0 && c <= 0x1BCA3) ||
            (c >= 0x1D173 && c <= 0x1D17A) || (c >= 0xE0000 && c <= 0xE0FFF);
+}
+
+// The script of a character, the most common ones without asking.
+hb_script_t ScriptOf(hb_unicode_funcs_t* unicode, uint32_t c)
+{
+    if (c < 0x80)
+        return (c | 0x20) >= 'a' && (c | 0x20) <= 'z' ? HB_SCRIPT_LATIN : HB_SCRIPT_COMMON;
+    if (c >= 0x4E00 && c <= 0x9FFF)
+        return HB_SCRIPT_HAN;
+    if (c >= 0xAC00 && c <= 0xD7A3)
+        return HB_SCRIPT_HANGUL;
+    return hb_unicode_script(unicode, c);
 }
 
 // Whether a character can make a paragraph anything but plain left to right.
@@ -80,7 +94,8 @@ int WholePixels(int64_t v)
 // Marks and emoji modifiers belong to the character before them.
 bool IsCombining(uint32_t c)
 {
-    if (c < 0x300)
+    // Below the combining marks, and ideographs and hangul syllables.
+    if (c < 0x300 || (c >= 0x3100 && c < 0xA000) || (c >= 0xAC00 && c <= 0xD7A3))
         return false;
     switch (hb_unicode_general_category(hb_unicode_funcs_get_default(), c))
     {
@@ -345,16 +360,20 @@ TextGenerator::~TextGenerator()
 
 void TextGenerator::FindLineBreaks(const std::vector<uint32_t>& codes, std::vector<uint8_t>& out)
 {
+    FindLineBreaks(codes.data(), codes.size(), out);
+}
+
+void TextGenerator::FindLineBreaks(const uint32_t* codes, size_t n, std::vector<uint8_t>& out)
+{
     static const bool s_Ready = (init_linebreak(), true);
     (void)s_Ready;
     static std::vector<char> s_Breaks;
-    const size_t n = codes.size();
     out.assign(n, 0);
     if (n == 0)
         return;
     s_Breaks.resize(n);
     static_assert(sizeof(utf32_t) == sizeof(uint32_t));
-    set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(codes.data()), n, nullptr, s_Breaks.data());
+    set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(codes), n, nullptr, s_Breaks.data());
     for (size_t i = 0; i + 1 < n; ++i)
     {
         // The library lets small kana start a line; East Asian typesetting does not.
@@ -368,12 +387,43 @@ void TextGenerator::FindLineBreaks(const std::vector<uint32_t>& codes, std::vect
     out[n - 1] = 1;
 }
 
+void TextGenerator::FindOpportunities(const Paragraph& p, int from, int to)
+{
+    m_Opportunities.clear();
+    if (from >= to)
+        return;
+    // Only the end of the line matters: the rules are read over a window before it, widened
+    // when it holds no opportunity. Its first characters lack their context and are not trusted,
+    // unless the window starts the line (after an opportunity, or at the paragraph's start).
+    constexpr int kWarmUp = 4, kAhead = 4;
+    const int lineStart = m_Clusters[size_t(from)].first;
+    const int lastChar = m_Clusters[size_t(to - 1)].end - 1;
+    const int ahead = std::min(p.visibleEnd, lastChar + 1 + kAhead);
+    // The window starts at the size that sufficed for the previous line.
+    for (int window = m_BreakWindow;; window *= 4)
+    {
+        const int begin = std::max(lineStart, lastChar - window);
+        const bool whole = begin == lineStart;
+        m_BreakWindow = window == m_BreakWindow ? std::max(8, window / 2) : window / 2;
+        FindLineBreaks(m_VisibleCodes.data() + begin, size_t(ahead - begin), m_Breaks);
+        const int trusted = whole ? begin : begin + kWarmUp;
+        for (int j = from; j < to; ++j)
+        {
+            const int last = m_Clusters[size_t(j)].end - 1;
+            if (last >= trusted && m_Breaks[size_t(last - begin)])
+                m_Opportunities.push_back(j);
+        }
+        if (!m_Opportunities.empty() || whole)
+            return;
+    }
+}
+
 void TextGenerator::Shape(Font* font, float scale)
 {
     m_Visible.clear();
     m_Clusters.clear();
-    m_Glyphs.clear();
     m_Paragraphs.clear();
+    m_VisibleCodes.clear();
     m_Runs.clear();
     m_Shaped.clear();
     const int n = int(m_Chars.size());
@@ -392,20 +442,21 @@ void TextGenerator::ShapeParagraph(Font* font, float scale, int charBegin, int c
     p.charBegin = charBegin;
     p.clusterBegin = int(m_Clusters.size());
     const int v0 = int(m_Visible.size());
+    // Rich-text tags drop out; a quad tag is one object character.
+    m_ParaCodes.clear();
+    m_CharKeys.clear();
     for (int i = charBegin; i < charEnd; ++i)
     {
         const Char& c = m_Chars[size_t(i)];
         if ((c.tag && !c.quad) || c.code == '\r')
             continue;
         m_Visible.push_back(i);
+        m_ParaCodes.push_back(c.quad ? 0xFFFC : c.code);
+        m_VisibleCodes.push_back(m_ParaCodes.back());
+        // Characters of one size and style (and no quad) may share a run.
+        m_CharKeys.push_back(uint32_t(c.size) << 8 | uint32_t(c.style) << 1 | (c.quad ? 1u : 0u));
     }
     const int count = int(m_Visible.size()) - v0;
-    m_ParaCodes.resize(size_t(count));
-    for (int k = 0; k < count; ++k)
-    {
-        const Char& c = m_Chars[size_t(m_Visible[size_t(v0 + k)])];
-        m_ParaCodes[size_t(k)] = c.quad ? 0xFFFC : c.code;
-    }
 
     // Embedding levels by the bidirectional rules; the paragraph's direction from its first
     // strong character.
@@ -430,8 +481,6 @@ void TextGenerator::ShapeParagraph(Font* font, float scale, int charBegin, int c
                 m_ParaLevels[size_t(k)] = uint8_t(s_Levels[size_t(k)]);
         }
     }
-    FindLineBreaks(m_ParaCodes, m_Breaks);
-
     // The font of each character: marks and invisible formatting stay with what they follow.
     hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
     m_CharFonts.resize(size_t(count));
@@ -447,9 +496,7 @@ void TextGenerator::ShapeParagraph(Font* font, float scale, int charBegin, int c
             m_CharFonts[size_t(k)] = previous;
         else
             m_CharFonts[size_t(k)] = font->GetFontForCharacter(cp);
-        hb_script_t script = cp >= 0x80                                 ? hb_unicode_script(unicode, cp)
-                             : (cp | 0x20) >= 'a' && (cp | 0x20) <= 'z' ? HB_SCRIPT_LATIN
-                                                                        : HB_SCRIPT_COMMON;
+        hb_script_t script = ScriptOf(unicode, cp);
         m_CharScripts[size_t(k)] =
             script == HB_SCRIPT_COMMON || script == HB_SCRIPT_INHERITED || script == HB_SCRIPT_UNKNOWN
                 ? -1
@@ -478,7 +525,7 @@ void TextGenerator::ShapeParagraph(Font* font, float scale, int charBegin, int c
             Cluster q;
             q.first = v0 + k;
             q.end = q.first + 1;
-            q.glyphBegin = q.glyphEnd = int(m_Glyphs.size());
+            q.glyphBegin = q.glyphEnd = int(m_Shaped.size());
             q.advance = float(c.size);
             q.level = m_ParaLevels[size_t(k)];
             q.quad = true;
@@ -489,23 +536,25 @@ void TextGenerator::ShapeParagraph(Font* font, float scale, int charBegin, int c
         }
         int end = k + 1;
         const int px = pixelSize(c.size);
-        for (; end < count; ++end)
-        {
-            const Char& d = m_Chars[size_t(m_Visible[size_t(v0 + end)])];
-            if (d.quad || m_ParaLevels[size_t(end)] != m_ParaLevels[size_t(k)] ||
-                m_CharFonts[size_t(end)] != m_CharFonts[size_t(k)] ||
-                m_CharScripts[size_t(end)] != m_CharScripts[size_t(k)] || d.style != c.style ||
-                pixelSize(d.size) != px)
-                break;
-        }
+        while (end < count && m_CharKeys[size_t(end)] == m_CharKeys[size_t(k)] &&
+               m_ParaLevels[size_t(end)] == m_ParaLevels[size_t(k)] &&
+               m_CharFonts[size_t(end)] == m_CharFonts[size_t(k)] &&
+               m_CharScripts[size_t(end)] == m_CharScripts[size_t(k)])
+            ++end;
         ShapeRun(v0, k, end, m_CharFonts[size_t(k)], px, c.style, (m_ParaLevels[size_t(k)] & 1) != 0,
                  uint32_t(m_CharScripts[size_t(k)] < 0 ? int(HB_SCRIPT_INVALID) : m_CharScripts[size_t(k)]),
                  scale, k == 0, end == count);
         k = end;
     }
+    // Required breaks inside a paragraph; the allowed ones are found when a line is full.
     for (int k = p.clusterBegin; k < int(m_Clusters.size()); ++k)
-        m_Clusters[size_t(k)].breakAfter = m_Breaks[size_t(m_Clusters[size_t(k)].end - 1 - v0)];
+    {
+        const uint32_t last = m_VisibleCodes[size_t(m_Clusters[size_t(k)].end - 1)];
+        m_Clusters[size_t(k)].breakAfter =
+            last == 0x0B || last == 0x0C || last == 0x85 || last == 0x2028 || last == 0x2029;
+    }
     p.clusterEnd = int(m_Clusters.size());
+    p.visibleEnd = int(m_Visible.size());
     m_Paragraphs.push_back(p);
 }
 
@@ -539,48 +588,65 @@ void TextGenerator::ShapeRun(int paragraphVisible, int runBegin, int runEnd, Fon
     const float embolden = bold ? source->GetEmboldenAdvance(pixelSize) : 0;
     // Glyph groups of one cluster, in the shaper's (visual) order; made logical below.
     const size_t firstCluster = m_Clusters.size();
+    const int firstGlyph = int(m_Shaped.size());
+    m_Shaped.resize(m_Shaped.size() + n);
+    ShapedGlyph* shaped = m_Shaped.data() + firstGlyph;
+    const int* visible = m_Visible.data() + paragraphVisible;
     for (unsigned i = 0; i < n;)
     {
+        const unsigned value = info[i].cluster;
         unsigned j = i + 1;
-        while (j < n && info[j].cluster == info[i].cluster)
+        while (j < n && info[j].cluster == value)
             ++j;
-        Cluster c;
-        c.first = paragraphVisible + int(info[i].cluster);
-        c.glyphBegin = int(m_Glyphs.size());
+        Cluster& c = m_Clusters.emplace_back();
+        c.first = paragraphVisible + int(value);
+        // The next cluster in reading order starts where this one ends.
+        const unsigned next = rtl ? (i > 0 ? info[i - 1].cluster : unsigned(runEnd))
+                                  : (j < n ? info[j].cluster : unsigned(runEnd));
+        c.end = paragraphVisible + int(next);
+        c.glyphBegin = firstGlyph + int(i);
+        c.glyphEnd = firstGlyph + int(j);
         c.source = source;
         c.pixelSize = pixelSize;
         c.style = style;
-        c.level = m_ParaLevels[size_t(info[i].cluster)];
+        c.level = m_ParaLevels[value];
         int pen = 0;
         float extra = 0;
         for (unsigned g = i; g < j; ++g)
         {
-            m_Shaped.push_back({info[g].codepoint, m_Visible[size_t(paragraphVisible + int(info[g].cluster))],
-                                pos[g].x_advance, pos[g].x_offset, pos[g].y_offset});
-            m_Glyphs.push_back(
-                {info[g].codepoint,
-                 pen + (extra != 0 ? int(std::lround(extra)) : 0) + WholePixels(pos[g].x_offset),
-                 WholePixels(pos[g].y_offset)});
+            shaped[g] = {info[g].codepoint, visible[info[g].cluster], pos[g].x_advance, pos[g].x_offset,
+                         pos[g].y_offset};
             pen += WholePixels(pos[g].x_advance);
             if (pos[g].x_advance != 0)
                 extra += embolden;
         }
-        c.glyphEnd = int(m_Glyphs.size());
         c.advance = (float(pen) + extra) / scale;
-        m_Clusters.push_back(c);
+        bool space = true;
+        for (unsigned v = value; v < next && space; ++v)
+            space = IsSpace(m_ParaCodes[v]);
+        c.space = space;
+        c.softHyphen = next == value + 1 && m_ParaCodes[value] == 0xAD;
         i = j;
     }
     if (rtl)
         std::reverse(m_Clusters.begin() + long(firstCluster), m_Clusters.end());
-    for (size_t k = firstCluster; k < m_Clusters.size(); ++k)
+}
+
+void TextGenerator::ClusterParts(const Cluster& c, std::vector<ClusterGlyph>& parts) const
+{
+    parts.clear();
+    const float embolden =
+        (int(c.style) & int(FontStyle::Bold)) ? c.source->GetEmboldenAdvance(c.pixelSize) : 0;
+    int pen = 0;
+    float extra = 0;
+    for (int g = c.glyphBegin; g < c.glyphEnd; ++g)
     {
-        Cluster& c = m_Clusters[k];
-        c.end = k + 1 < m_Clusters.size() ? m_Clusters[k + 1].first : paragraphVisible + runEnd;
-        bool space = true;
-        for (int v = c.first; v < c.end; ++v)
-            space = space && IsSpace(m_Chars[size_t(m_Visible[size_t(v)])].code);
-        c.space = space;
-        c.softHyphen = c.end == c.first + 1 && m_Chars[size_t(m_Visible[size_t(c.first)])].code == 0xAD;
+        const ShapedGlyph& s = m_Shaped[size_t(g)];
+        parts.push_back({s.glyph, pen + (extra != 0 ? int(std::lround(extra)) : 0) + WholePixels(s.xOffset),
+                         WholePixels(s.yOffset)});
+        pen += WholePixels(s.xAdvance);
+        if (s.xAdvance != 0)
+            extra += embolden;
     }
 }
 
@@ -599,12 +665,12 @@ uint32_t TextGenerator::HyphenGlyph(const Cluster& c, float scale, float& advanc
 void TextGenerator::BreakLines(float limit, float scale)
 {
     m_LineRanges.clear();
+    m_BreakWindow = 16;
     for (int pi = 0; pi < int(m_Paragraphs.size()); ++pi)
     {
         const Paragraph& p = m_Paragraphs[size_t(pi)];
         int start = p.clusterBegin;
         float x = 0;
-        m_Opportunities.clear();
         // Width of clusters [start, k) is m_Prefix[k] - m_Prefix[start] (paragraph-relative).
         m_Prefix.assign(size_t(p.clusterEnd - p.clusterBegin + 1), 0);
         for (int k = p.clusterBegin; k < p.clusterEnd; ++k)
@@ -619,6 +685,7 @@ void TextGenerator::BreakLines(float limit, float scale)
             {
                 int end = -1;
                 bool hyphen = false;
+                FindOpportunities(p, start, k);
                 for (size_t o = m_Opportunities.size(); o-- > 0;)
                 {
                     int at = m_Opportunities[o];
@@ -642,22 +709,14 @@ void TextGenerator::BreakLines(float limit, float scale)
                 m_LineRanges.push_back({start, end, pi, hyphen});
                 start = end;
                 x = width(end, k);
-                m_Opportunities.clear();
-                for (int j = end; j < k; ++j)
-                    if (m_Clusters[size_t(j)].breakAfter)
-                        m_Opportunities.push_back(j);
             }
             x += c.advance;
-            if (c.breakAfter == 2 && k + 1 < p.clusterEnd)
+            if (c.breakAfter && k + 1 < p.clusterEnd)
             {
                 m_LineRanges.push_back({start, k + 1, pi, false});
                 start = k + 1;
                 x = 0;
-                m_Opportunities.clear();
-                continue;
             }
-            if (c.breakAfter)
-                m_Opportunities.push_back(k);
         }
         m_LineRanges.push_back({start, p.clusterEnd, pi, false});
     }
@@ -752,6 +811,7 @@ bool TextGenerator::Layout(const TextGenerationSettings& settings, int fontSize,
 
     // Glyphs into the atlas, all before any place is read: a later request may rebuild it.
     font->BeginGlyphBatch();
+    const uint64_t batch = ++m_GlyphBatch;
     for (size_t l = 0; l < kept; ++l)
     {
         const LineRange& r = m_LineRanges[l];
@@ -768,14 +828,22 @@ bool TextGenerator::Layout(const TextGenerationSettings& settings, int fontSize,
                 c.atlas = font->RequestGlyph(*c.source, HyphenGlyph(c, scale, advance), c.pixelSize, c.style);
             }
             else if (glyphs == 1)
-                c.atlas =
-                    font->RequestGlyph(*c.source, m_Glyphs[size_t(c.glyphBegin)].index, c.pixelSize, c.style);
+            {
+                // Texts repeat their glyphs: a small table spares the font's look-up. Its answers
+                // hold for this batch, whose glyphs keep their places.
+                const uint32_t glyph = m_Shaped[size_t(c.glyphBegin)].glyph;
+                RecentGlyph& recent =
+                    m_RecentGlyphs[(glyph * 31u + uint32_t(c.pixelSize)) & (kRecentGlyphs - 1)];
+                if (recent.batch != batch || recent.source != c.source || recent.glyph != glyph ||
+                    recent.pixelSize != c.pixelSize || recent.style != c.style)
+                    recent = {batch,   c.source,
+                              glyph,   c.pixelSize,
+                              c.style, font->RequestGlyph(*c.source, glyph, c.pixelSize, c.style)};
+                c.atlas = recent.info;
+            }
             else if (glyphs > 1)
             {
-                m_Parts.clear();
-                for (int g = c.glyphBegin; g < c.glyphEnd; ++g)
-                    m_Parts.push_back(
-                        {m_Glyphs[size_t(g)].index, m_Glyphs[size_t(g)].x, m_Glyphs[size_t(g)].y});
+                ClusterParts(c, m_Parts);
                 c.atlas =
                     font->RequestCluster(*c.source, m_Parts.data(), m_Parts.size(), c.pixelSize, c.style);
             }
@@ -809,8 +877,10 @@ bool TextGenerator::Layout(const TextGenerationSettings& settings, int fontSize,
         v[3] = {{x0, y0}, color, {uv.XMin(), uv.YMin()}, {}};
         if (x1 > x0)
         {
-            mn = Vector2::Min(mn, {x0, y0});
-            mx = Vector2::Max(mx, {x1, y1});
+            mn.x = x0 < mn.x ? x0 : mn.x;
+            mn.y = y0 < mn.y ? y0 : mn.y;
+            mx.x = x1 > mx.x ? x1 : mx.x;
+            mx.y = y1 > mx.y ? y1 : mx.y;
         }
     };
     auto lineLeft = [&](size_t l)
@@ -875,13 +945,15 @@ bool TextGenerator::Layout(const TextGenerationSettings& settings, int fontSize,
             const float share = count == 1 ? advance : advance / float(count);
             const bool rtl = (c.level & 1) != 0;
             const int owner = m_Visible[size_t(c.first)];
+            const bool draws = c.quad || (c.atlas && c.atlas->width > 0 && c.atlas->height > 0);
             for (int j = 0; j < count; ++j)
             {
                 const int ci = j == 0 ? owner : m_Visible[size_t(c.first + j)];
                 const float cx = rtl ? pen + advance - float(j + 1) * share : pen + float(j) * share;
                 m_Characters[size_t(ci)] = {{cx, baseline}, share};
                 m_Placed[size_t(ci)] = rtl ? 2 : 1;
-                setQuad(ci, cx, baseline, cx, baseline, Rect());
+                if (j > 0 || !draws)
+                    setQuad(ci, cx, baseline, cx, baseline, Rect());
             }
             if (c.quad)
                 setQuad(owner, pen, baseline, pen + float(m_Chars[size_t(owner)].size),
@@ -892,8 +964,8 @@ bool TextGenerator::Layout(const TextGenerationSettings& settings, int fontSize,
                 float ox = 0, oy = 0;
                 if (c.glyphEnd - c.glyphBegin == 1 && !hyphen)
                 {
-                    ox = canvas(float(m_Glyphs[size_t(c.glyphBegin)].x));
-                    oy = canvas(float(m_Glyphs[size_t(c.glyphBegin)].y));
+                    ox = canvas(float(WholePixels(m_Shaped[size_t(c.glyphBegin)].xOffset)));
+                    oy = canvas(float(WholePixels(m_Shaped[size_t(c.glyphBegin)].yOffset)));
                 }
                 const float x0 = pen + ox + canvas(g.bearingX), y1 = baseline + oy + canvas(g.bearingY);
                 setQuad(owner, x0, y1 - canvas(g.height), x0 + canvas(g.width), y1, g.uv);

@@ -173,6 +173,7 @@ public:
     // Break opportunities of a paragraph's characters by the rules above: out[i] is true when a
     // line may end after character i. For tests.
     static void FindLineBreaks(const std::vector<uint32_t>& codes, std::vector<uint8_t>& out);
+    static void FindLineBreaks(const uint32_t* codes, size_t count, std::vector<uint8_t>& out);
 
 private:
     struct Char
@@ -186,14 +187,7 @@ private:
         Rect quadUV;
     };
 
-    // A glyph in layout: index and offset in whole device pixels from its cluster's pen.
-    struct Glyph
-    {
-        uint32_t index = 0;
-        int x = 0;
-        int y = 0;
-    };
-    // Visible characters [first, end) of m_Visible, glyphs [glyphBegin, glyphEnd) of m_Glyphs
+    // Visible characters [first, end) of m_Visible, glyphs [glyphBegin, glyphEnd) of m_Shaped
     // (left to right).
     struct Cluster
     {
@@ -209,14 +203,15 @@ private:
         bool space = false;
         bool softHyphen = false;
         bool quad = false;
-        uint8_t breakAfter = 0; // 1 allowed, 2 required
+        bool breakAfter = false; // a line must end after it
         const GlyphInfo* atlas = nullptr;
     };
     struct Paragraph
     {
         int clusterBegin = 0;
         int clusterEnd = 0;
-        int charBegin = 0; // first character (after the previous line break)
+        int charBegin = 0;  // first character (after the previous line break)
+        int visibleEnd = 0; // one past its last visible character
         bool rtl = false;
     };
     struct LineRange
@@ -234,6 +229,10 @@ private:
     void ShapeRun(int paragraphVisible, int runBegin, int runEnd, Font* source, int pixelSize,
                   FontStyle style, bool rtl, uint32_t script, float scale, bool bot, bool eot);
     void BreakLines(float limit, float scale);
+    // The clusters of [from, to) after which a line may end (ascending) into m_Opportunities.
+    void FindOpportunities(const Paragraph& p, int from, int to);
+    // A cluster's glyphs with their offsets in whole pixels from its pen.
+    void ClusterParts(const Cluster& c, std::vector<ClusterGlyph>& parts) const;
     // The glyph a soft hyphen draws at the end of a line, and its advance.
     static uint32_t HyphenGlyph(const Cluster& c, float scale, float& advance);
     // Lays out at a font size; returns whether everything fit the box.
@@ -241,23 +240,37 @@ private:
 
     std::vector<uint32_t> m_Codes;
     std::vector<Char> m_Chars;
-    std::vector<int> m_Visible;        // character index of each visible character
-    std::vector<uint32_t> m_ParaCodes; // what the shaper and the bidi rules see
+    std::vector<int> m_Visible;           // character index of each visible character
+    std::vector<uint32_t> m_ParaCodes;    // what the shaper and the bidi rules see
+    std::vector<uint32_t> m_VisibleCodes; // of every paragraph, as written (line breaking)
     std::vector<uint8_t> m_ParaLevels;
+    std::vector<uint32_t> m_CharKeys;
     std::vector<uint8_t> m_Breaks;
     std::vector<Font*> m_CharFonts;
     std::vector<int> m_CharScripts;
     std::vector<Cluster> m_Clusters;
-    std::vector<Glyph> m_Glyphs;
     std::vector<Paragraph> m_Paragraphs;
     std::vector<LineRange> m_LineRanges;
     std::vector<int> m_Order;
     std::vector<int> m_Opportunities;
+    int m_BreakWindow = 16;
     std::vector<ClusterGlyph> m_Parts;
     std::vector<ShapedRun> m_Runs;
     std::vector<ShapedGlyph> m_Shaped;
     std::vector<uint8_t> m_Placed;
     hb_buffer_t* m_Buffer = nullptr;
+    struct RecentGlyph
+    {
+        uint64_t batch = 0;
+        Font* source = nullptr;
+        uint32_t glyph = 0;
+        int pixelSize = 0;
+        FontStyle style = FontStyle::Normal;
+        const GlyphInfo* info = nullptr;
+    };
+    static constexpr uint32_t kRecentGlyphs = 256;
+    RecentGlyph m_RecentGlyphs[kRecentGlyphs];
+    uint64_t m_GlyphBatch = 0;
     std::vector<UIVertex> m_Vertices;
     std::vector<UICharInfo> m_Characters;
     std::vector<UILineInfo> m_Lines;

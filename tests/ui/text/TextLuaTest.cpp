@@ -5,6 +5,7 @@
 #include "orvia/ui/text/Link.h"
 #include "orvia/ui/text/UIText.h"
 #include "orvia/ui/text/UITyperText.h"
+#include "platform/engine/render/lua/ScriptAssets.h"
 #include "tests/common/WithScripts.h"
 #include "tests/ui/text/LabelFixture.h"
 
@@ -36,7 +37,8 @@ TEST_F(TextLuaTest, RichTextLinksAndImagesFromScripts)
         label.onLink:AddListener(function(p) links[#links + 1] = "added:" .. p end)
         asked = nil
         label.onSpriteCreate = function(name) asked = name return nil end
-    )"), "");
+    )"),
+              "");
     EXPECT_EQ(Global("raw"), "tap <a=buy>here</a> <img=coin>");
     Engine::Canvas::ForceUpdateCanvases();
     Engine::Canvas::ForceUpdateCanvases();
@@ -70,7 +72,8 @@ TEST_F(TextLuaTest, FontFallbacksFromScripts)
         defaults = #Engine.Font.GetDefaultFallbacks() > 0
         body.fallbacks = {}
         cleared = #body.fallbacks
-    )"), "");
+    )"),
+              "");
     EXPECT_EQ(Global("count"), "1");
     EXPECT_EQ(Global("has"), "false");
     EXPECT_EQ(Global("by"), "true");
@@ -78,6 +81,8 @@ TEST_F(TextLuaTest, FontFallbacksFromScripts)
     EXPECT_EQ(Global("cleared"), "0");
     EXPECT_NE(Run("body:HasCharacter(-1)"), "");
     EXPECT_NE(Run("body.fallbacks = { 1 }"), "");
+    // What the application's quitting does for the fonts scripts made.
+    Engine::ScriptAssets::ReleaseAll();
 }
 
 TEST_F(TextLuaTest, TypingFromScripts)
@@ -92,7 +97,8 @@ TEST_F(TextLuaTest, TypingFromScripts)
         typing = typer.typing
         typer:EndTyping()
         index_ending = tostring(typer.ending)
-    )"), "");
+    )"),
+              "");
     EXPECT_EQ(Global("typing"), "true");
     EXPECT_EQ(Global("done"), "1");
     EXPECT_EQ(Global("index_ending"), "false");
@@ -120,7 +126,8 @@ TEST_F(TextLuaTest, CombinedMeshesFromScripts)
         sprite = tostring(icon.sprite)
         flip = icon.flipX
         empty = icon.preferredWidth
-    )"), "");
+    )"),
+              "");
     EXPECT_EQ(Global("ppu"), "true");
     EXPECT_EQ(Global("wide"), "true");
     EXPECT_EQ(Global("anchor"), "4");
