@@ -3,7 +3,7 @@
 // HarfBuzz shaping the same runs directly with the same fonts, sizes and buffer reused; and a
 // frame with an unchanged 10,000-character label against an empty frame.
 
-#include "bench/net/BenchRatio.h"
+#include "bench/common/BenchRatio.h"
 
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/RectangleTransform.h"
