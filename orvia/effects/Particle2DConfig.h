@@ -55,6 +55,10 @@ public:
     TextureRef texture; // filled by the host at run time
     EmitterType emitterType = EmitterType::GRAVITY;
     int32_t maxParticles = 500; // clamped to 0..16383 when applied
+    // The designer's blend factors as saved (source alpha, one minus source alpha: alpha
+    // blending); the host draws with the blend mode they amount to.
+    float blendSource = 0x302;
+    float blendDestination = 0x303;
     float emitterXVariance = 0.0f;
     float emitterYVariance = 0.0f;
     float defaultDuration = 1.0f;

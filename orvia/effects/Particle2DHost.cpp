@@ -180,4 +180,11 @@ void Particle2DHost::UploadMesh(Engine::Mesh& mesh)
     m_Triangles = source->trianglesRevision;
 }
 
+Engine::BlendMode Particle2DHost::ConfiguredBlendMode() const
+{
+    if (!configValues)
+        return Engine::BlendMode::Alpha;
+    return Engine::BlendModeForFactors(int(configValues->blendSource), int(configValues->blendDestination));
+}
+
 } // namespace Orvia

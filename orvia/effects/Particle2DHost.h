@@ -4,6 +4,7 @@
 // emitter and the engine (transform snapshot, texture references, mesh upload). A host derives
 // from its engine base and from this.
 
+#include "platform/engine/render/BlendMode.h"
 #include "orvia/effects/Particle2D.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
@@ -46,6 +47,8 @@ public:
     static Particle2DConfig::SpriteRef SpriteOf(Engine::Sprite* sprite);
     // The configuration sprite's texture, else the configuration texture, else the material's.
     static Engine::Texture* MainTexture(const Particle2DConfig* config, const Engine::Material* material);
+    // The blend the configuration's designer chose.
+    Engine::BlendMode ConfiguredBlendMode() const;
 
 protected:
     // At the start: a configuration without a texture takes the material's main texture.

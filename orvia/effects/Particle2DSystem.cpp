@@ -67,6 +67,8 @@ void Particle2DSystem::Init()
         Engine::MaterialPropertyBlock block;
         r->GetPropertyBlock(block);
         block.SetTexture("_MainTex", mainTexture);
+        // The designer's blend, on this renderer only: the material may be shared.
+        block.SetFloat("_BlendMode", float(int(ConfiguredBlendMode())));
         r->SetPropertyBlock(block);
     }
     if (Engine::MeshSlot* f = GetMeshHolder())

@@ -18,6 +18,7 @@ public:
 
     // The configuration sprite's texture, else the configuration texture, else the material's.
     Engine::Texture* GetMainTexture() const override { return MainTexture(configValues.get(), GetMaterial()); }
+    Engine::BlendMode GetBlendMode() const override { return ConfiguredBlendMode(); }
 
     void Init();
     void Play() { PlayEmitter(); }

@@ -73,6 +73,8 @@ const Element kElements[] = {
     ColorElement("finishcolorvariance", &P::endColorVariance),
     {"duration", {{"value", R::Special(C::Duration)}}},
     {"maxparticles", {{"value", R::Special(C::MaxParticles)}}},
+    {"blendfuncsource", {{"value", R::Value(&P::blendSource)}}},
+    {"blendfuncdestination", {{"value", R::Value(&P::blendDestination)}}},
 };
 
 const Element* FindElement(const char* name)

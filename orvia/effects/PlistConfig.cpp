@@ -70,6 +70,8 @@ const Key kKeys[] = {
     {"finishcolorvariancealpha", R::Channel(&P::endColorVariance, 3)},
     {"duration", R::Special(C::Duration)},
     {"maxparticles", R::Special(C::MaxParticles)},
+    {"blendfuncsource", R::Value(&P::blendSource)},
+    {"blendfuncdestination", R::Value(&P::blendDestination)},
 };
 
 const Key* FindKey(const std::string& name)

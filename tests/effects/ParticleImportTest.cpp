@@ -108,7 +108,10 @@ TEST(PexConfig, ConvertsEachElementAsTabled)
         {"<duration value=\"2\"/>", [](auto& c) { return c.defaultDuration; }, 2.0f},
         // A later element for the same field wins; unknown elements change nothing.
         {"<speed value=\"1\"/><speed value=\"2\"/>", [](auto& c) { return c.speed; }, 2.0f},
-        {"<blendFuncSource value=\"770\"/><texture name=\"a.png\"/>", [](auto& c) { return c.speed; }, 100.0f},
+        {"<texture name=\"a.png\"/>", [](auto& c) { return c.speed; }, 100.0f},
+        // The designer's blend factors are kept as saved.
+        {"<blendFuncSource value=\"770\"/>", [](auto& c) { return c.blendSource; }, 770.0f},
+        {"<blendFuncDestination value=\"1\"/>", [](auto& c) { return c.blendDestination; }, 1.0f},
         // Number forms beyond plain decimals.
         {"<speed value=\" +1.5e2 \"/>", [](auto& c) { return c.speed; }, 150.0f},
         {"<speed value=\"-0.00\"/>", [](auto& c) { return c.speed; }, 0.0f},

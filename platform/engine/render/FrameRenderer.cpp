@@ -15,6 +15,7 @@
 #include "platform/engine/render/Shader.h"
 #include "platform/engine/render/Texture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -71,6 +72,7 @@ RasterState FrameRenderer::StateFor(const Material* material, const MaterialProp
     const Shader* shader = material ? material->GetShader() : nullptr;
     if (material)
     {
+        st.blend = material->GetBlendMode();
         st.tint = material->GetColor();
         if (!st.texture)
             st.texture = material->GetMainTexture();
@@ -81,6 +83,9 @@ RasterState FrameRenderer::StateFor(const Material* material, const MaterialProp
             st.texture = t;
         if (block->HasColor("_Color"))
             st.tint = block->GetColor("_Color");
+        // One renderer may blend otherwise than the material it shares (a particle system).
+        if (block->HasFloat("_BlendMode"))
+            st.blend = BlendMode(std::clamp(int(block->GetFloat("_BlendMode")), 0, int(BlendMode::Screen)));
     }
     if (shader)
     {

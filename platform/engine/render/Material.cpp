@@ -18,6 +18,7 @@ Material* Material::CreateCopy(const Material& source)
     Material* m = Object::Create<Material>(source.GetShader());
     m->m_Properties = source.m_Properties;
     m->m_RenderQueue = source.m_RenderQueue;
+    m->m_Blend = source.m_Blend;
     m->SetName(source.GetName());
     return m;
 }
@@ -63,6 +64,7 @@ Material* Material::Parse(std::string_view text, std::string& error)
     Shader* shader = nullptr;
     MaterialPropertyBlock props;
     int queue = 3000;
+    BlendMode blend = BlendMode::Alpha;
     while (std::getline(in, line))
     {
         ++number;
@@ -119,6 +121,13 @@ Material* Material::Parse(std::string_view text, std::string& error)
                 return fail("texture '" + resource + "' not found");
             props.SetTexture(name, t);
         }
+        else if (key == "blend")
+        {
+            std::string name;
+            words >> name;
+            if (!ParseBlendMode(name, blend))
+                return fail("expected 'blend alpha|premultiplied|additive|multiply|screen'");
+        }
         else if (key == "queue")
         {
             words >> queue;
@@ -136,6 +145,7 @@ Material* Material::Parse(std::string_view text, std::string& error)
     Material* m = Object::Create<Material>(shader);
     m->m_Properties = props;
     m->m_RenderQueue = queue;
+    m->m_Blend = blend;
     return m;
 }
 

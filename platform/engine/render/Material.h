@@ -4,6 +4,7 @@
 // (docs/engine.md, "Canvas and rendering").
 
 #include "platform/engine/Asset.h"
+#include "platform/engine/render/BlendMode.h"
 #include "platform/engine/render/MaterialPropertyBlock.h"
 #include "platform/engine/render/Shader.h"
 
@@ -49,6 +50,10 @@ public:
     }
     const MaterialPropertyBlock& GetProperties() const { return m_Properties; }
 
+    // How what it draws is combined with the frame (alpha blending by default).
+    BlendMode GetBlendMode() const { return m_Blend; }
+    void SetBlendMode(BlendMode mode) { m_Blend = mode; }
+
     int GetRenderQueue() const { return m_RenderQueue; }
     void SetRenderQueue(int queue) { m_RenderQueue = queue; }
 
@@ -65,6 +70,7 @@ private:
     Ref<Shader> m_Shader;
     MaterialPropertyBlock m_Properties;
     int m_RenderQueue = 3000;
+    BlendMode m_Blend = BlendMode::Alpha;
 };
 
 } // namespace Engine

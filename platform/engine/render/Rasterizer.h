@@ -10,6 +10,7 @@
 // drawn in bands or in changed rectangles is bit for bit the frame drawn whole.
 
 #include "platform/engine/Color32.h"
+#include "platform/engine/render/BlendMode.h"
 
 #include <cstdint>
 #include <span>
@@ -34,16 +35,6 @@ enum class StencilMode
     Test, // draw only where the stencil equals ref
     Push, // where the stencil equals ref and the pixel is not transparent: stencil = ref + 1
     Pop,  // where the stencil equals ref + 1 and the pixel is not transparent: stencil = ref
-};
-
-// How a drawn colour is combined with the frame (s: drawn, d: frame, a: drawn alpha).
-enum class BlendMode
-{
-    Alpha,         // s * a + d * (1 - a); over a see-through frame its alpha is kept right
-    Premultiplied, // s + d * (1 - a): colours already carry their alpha
-    Additive,      // s * a + d
-    Multiply,      // s * d, faded by a
-    Screen,        // 1 - (1 - s)(1 - d), faded by a
 };
 
 struct RasterState

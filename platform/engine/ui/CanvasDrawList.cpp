@@ -185,6 +185,7 @@ void DrawItem(RenderContext& ctx, const CanvasBatch& batch, const CanvasDrawItem
     st.tint.a *= alpha;
     st.clipX0 = ctx.x0, st.clipY0 = ctx.y0, st.clipX1 = ctx.x1, st.clipY1 = ctx.y1;
     st.keepTargetAlpha = ctx.target;
+    st.blend = g->GetBlendMode();
     if (!ClipRect(batch, item, st))
         return;
     switch (item.kind)

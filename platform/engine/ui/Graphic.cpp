@@ -33,6 +33,12 @@ void Graphic::SetColor(Color color)
 
 Material* Graphic::GetMaterial() const { return m_Material ? m_Material.Get() : GetDefaultMaterial(); }
 
+BlendMode Graphic::GetBlendMode() const
+{
+    Material* m = GetMaterial();
+    return m ? m->GetBlendMode() : BlendMode::Alpha;
+}
+
 void Graphic::SetMaterial(Material* material)
 {
     if (m_Material == Ref<Material>(material))

@@ -6,6 +6,7 @@
 // stage after SetVerticesDirty (any change of size, colour, sprite, text...) and kept until
 // then. A rectangle that is not finite or has a negative size draws nothing (logged once).
 
+#include "platform/engine/render/BlendMode.h"
 #include "platform/engine/Color.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Delegate.h"
@@ -37,6 +38,8 @@ public:
     Material* GetMaterialSet() const { return m_Material.Get(); }
     // The material it draws with.
     virtual Material* GetMaterial() const;
+    // How it is combined with what is under it: its material's blend unless a graphic decides.
+    virtual BlendMode GetBlendMode() const;
     void SetMaterial(Material* material);
     virtual Material* GetDefaultMaterial() const { return Material::GetDefaultUI(); }
     // The texture drawn (white for plain graphics).

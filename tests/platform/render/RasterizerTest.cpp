@@ -1,5 +1,5 @@
-#include "platform/engine/render/FrameRenderer.h"
 #include "platform/engine/render/Rasterizer.h"
+#include "platform/engine/render/FrameRenderer.h"
 #include "platform/engine/render/Texture.h"
 #include "tests/platform/engine/EngineFixture.h"
 #include "tests/platform/render/OwnedAssets.h"
@@ -56,7 +56,7 @@ TEST_F(RasterizerTest, QuadsCoverEachPixelCentreExactlyOnce)
         int expected;
     };
     Case cases[] = {
-        {0, 0, 8, 8, 64},           // whole pixels
+        {0, 0, 8, 8, 64},              // whole pixels
         {2.5f, 2.5f, 10.5f, 6.5f, 32}, // centres on the edges: left/bottom in, right/top out
         {4.2f, 4.2f, 4.4f, 4.4f, 0},   // misses every centre
         {-10, -10, 50, 50, 1024},      // clipped to the frame
@@ -84,7 +84,8 @@ TEST_F(RasterizerTest, TexturedVertexColouredAndTinted)
     Quad(0, 0, 8, 8, Color32(255, 255, 255, 255), st);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
-            EXPECT_EQ(m_Frame->GetPixel32(x, y), Color32(uint8_t(x / 2 * 60), uint8_t(y / 2 * 60), 200, 255)) << x << "," << y;
+            EXPECT_EQ(m_Frame->GetPixel32(x, y), Color32(uint8_t(x / 2 * 60), uint8_t(y / 2 * 60), 200, 255))
+                << x << "," << y;
 
     // Vertex colour times tint, then greyscale.
     st.texture = nullptr;
@@ -130,7 +131,8 @@ TEST_F(RasterizerTest, ClipAndStencilLimitDrawing)
 TEST_F(RasterizerTest, BadGeometryDrawsNothing)
 {
     float nan = std::nanf("");
-    RasterVertex v[3] = {{nan, 0, 0, 0, Color32(255, 0, 0, 255)}, {10, 10, 0, 0, Color32(255, 0, 0, 255)},
+    RasterVertex v[3] = {{nan, 0, 0, 0, Color32(255, 0, 0, 255)},
+                         {10, 10, 0, 0, Color32(255, 0, 0, 255)},
                          {10, 0, 0, 0, Color32(255, 0, 0, 255)}};
     int idx[3] = {0, 1, 2};
     Rasterizer::DrawTriangles(*m_Frame, nullptr, v, idx, RasterState());
@@ -181,4 +183,39 @@ TEST_F(RasterizerTest, BilinearMagnificationFollowsTheExactInterpolation)
         EXPECT_EQ(m_Frame->GetPixel32(0, 5), Color32(0, 0, 0, 255));
         EXPECT_EQ(m_Frame->GetPixel32(31, 5), Color32(0, 0, 0, 255));
     }
+}
+
+// One colour at half opacity over another, in each mode (values worked out by hand).
+TEST_F(RasterizerTest, BlendModesCombineAsTheirFormulasSay)
+{
+    struct Case
+    {
+        BlendMode mode;
+        Color32 expected;
+    };
+    const Case cases[] = {
+        {BlendMode::Alpha, {120, 90, 125, 255}},     {BlendMode::Premultiplied, {220, 140, 150, 255}},
+        {BlendMode::Additive, {140, 130, 225, 255}}, {BlendMode::Multiply, {36, 56, 119, 255}},
+        {BlendMode::Screen, {124, 114, 205, 255}},
+    };
+    for (const Case& c : cases)
+    {
+        Rasterizer::Clear(*m_Frame, m_Stencil.data(), Color32(40, 80, 200, 255), 0, 0, 32, 32);
+        RasterState st;
+        st.blend = c.mode;
+        Quad(0, 0, 32, 32, Color32(200, 100, 50, 128), st);
+        Color32 got = m_Frame->GetPixel32(5, 5);
+        EXPECT_NEAR(got.r, c.expected.r, 1) << BlendModeName(c.mode);
+        EXPECT_NEAR(got.g, c.expected.g, 1) << BlendModeName(c.mode);
+        EXPECT_NEAR(got.b, c.expected.b, 1) << BlendModeName(c.mode);
+        EXPECT_EQ(got.a, 255) << BlendModeName(c.mode);
+    }
+    // The factors particle designers save, as the modes they amount to.
+    EXPECT_EQ(BlendModeForFactors(0x302, 1), BlendMode::Additive);
+    EXPECT_EQ(BlendModeForFactors(1, 1), BlendMode::Additive);
+    EXPECT_EQ(BlendModeForFactors(1, 0x303), BlendMode::Premultiplied);
+    EXPECT_EQ(BlendModeForFactors(0x306, 0), BlendMode::Multiply);
+    EXPECT_EQ(BlendModeForFactors(1, 0x301), BlendMode::Screen);
+    EXPECT_EQ(BlendModeForFactors(0x302, 0x303), BlendMode::Alpha);
+    EXPECT_EQ(BlendModeForFactors(0x304, 0x303), BlendMode::Alpha) << "no mode gives it: the nearest";
 }

@@ -4,13 +4,14 @@
 #include "platform/engine/render/ImageFile.h"
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/Mesh.h"
-#include "platform/engine/render/MeshSlot.h"
 #include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/render/MeshSlot.h"
+#include "platform/engine/render/Rasterizer.h"
 #include "platform/engine/render/Screenshot.h"
 #include "platform/engine/render/Shader.h"
 #include "tests/platform/engine/EngineFixture.h"
-#include "tests/platform/render/OwnedAssets.h"
 #include "tests/platform/render/GoldenImage.h"
+#include "tests/platform/render/OwnedAssets.h"
 
 #include <filesystem>
 
@@ -44,7 +45,8 @@ protected:
     {
         SceneObject* so = SceneObject::Create(name);
         Mesh* mesh = RenderTest::Own(Object::Create<Mesh>());
-        Vector3 v[4] = {{r.XMin(), r.YMin()}, {r.XMin(), r.YMax()}, {r.XMax(), r.YMax()}, {r.XMax(), r.YMin()}};
+        Vector3 v[4] = {
+            {r.XMin(), r.YMin()}, {r.XMin(), r.YMax()}, {r.XMax(), r.YMax()}, {r.XMax(), r.YMin()}};
         Vector2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
         int tri[6] = {0, 1, 2, 2, 3, 0};
         mesh->SetVertices(v);
@@ -75,7 +77,8 @@ protected:
 TEST_F(SceneRenderTest, MeshRenderersDrawSortedTexturedBlendedAndGrey)
 {
     Color32 rainbow[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
-    Color32 white[4] = {{255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}};
+    Color32 white[4] = {
+        {255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}};
     Material* textured = RenderTest::Own(Object::Create<Material>(Shader::Find("Sprites/Default")));
     textured->SetMainTexture(Checker());
     Material* gray = RenderTest::Own(Object::Create<Material>(Shader::Find(Shader::UIDefaultGray)));
@@ -121,6 +124,56 @@ TEST_F(SceneRenderTest, ViewportCullingMaskAndDepthOrder)
     EXPECT_EQ(Camera::GetMain(), m_Camera);
 }
 
+// Five columns over a colour ramp, one per blend mode, each a half-transparent checker.
+TEST_F(SceneRenderTest, EachBlendModeOverTheBackdrop)
+{
+    Color32 ramp[4] = {{20, 40, 160, 255}, {240, 240, 240, 255}, {200, 60, 20, 255}, {10, 10, 10, 255}};
+    Color32 orange[4] = {{255, 170, 60, 200}, {255, 170, 60, 200}, {255, 170, 60, 200}, {255, 170, 60, 200}};
+    AddQuad("backdrop", Rect(0, 0, 64, 48), ramp, nullptr, 0);
+    const BlendMode modes[] = {BlendMode::Alpha, BlendMode::Premultiplied, BlendMode::Additive,
+                               BlendMode::Multiply, BlendMode::Screen};
+    for (int i = 0; i < 5; ++i)
+    {
+        Material* m = RenderTest::Own(Object::Create<Material>(Shader::Find("Sprites/Default")));
+        m->SetMainTexture(Checker());
+        m->SetBlendMode(modes[i]);
+        AddQuad(BlendModeName(modes[i]), Rect(2.0f + i * 12.4f, 4, 11, 40), orange, m, 1 + i);
+    }
+    Texture* frame = FrameRenderer::RenderScreen();
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(RenderTest::MatchesGolden(*frame, "blend_modes"));
+    // Additive only brightens, multiply only darkens what is under it.
+    Color32 under = frame->GetPixel32(0, 24);
+    Color32 add = frame->GetPixel32(2 + 2 * 12 + 5, 24), mul = frame->GetPixel32(2 + 3 * 12 + 5, 24);
+    EXPECT_GE(add.r, under.r);
+    EXPECT_LE(mul.b, frame->GetPixel32(63, 24).b);
+}
+
+// 50% white drawn into a see-through target, then the target shown over white: white.
+TEST_F(SceneRenderTest, RenderTargetsKeepTheirAlphaRight)
+{
+    Texture* target = RenderTest::Own(Object::Create<Texture>(64, 48));
+    m_Camera->SetBackgroundColor(Color(0, 0, 0, 0));
+    Color32 half[4] = {
+        {255, 255, 255, 128}, {255, 255, 255, 128}, {255, 255, 255, 128}, {255, 255, 255, 128}};
+    AddQuad("half white", Rect(0, 0, 64, 48), half, nullptr, 0);
+    ASSERT_TRUE(FrameRenderer::RenderCamera(*m_Camera, target));
+    EXPECT_EQ(target->GetPixel32(10, 10), Color32(255, 255, 255, 128));
+
+    Texture* screen = RenderTest::Own(Object::Create<Texture>(8, 8));
+    for (Color32 under : {Color32(255, 255, 255, 255), Color32(0, 0, 0, 255)})
+    {
+        screen->Fill(under);
+        RasterState st;
+        st.texture = target;
+        RasterVertex v[4] = {{0, 0, 0, 0}, {0, 8, 0, 1}, {8, 8, 1, 1}, {8, 0, 1, 0}};
+        int idx[6] = {0, 1, 2, 2, 3, 0};
+        Rasterizer::DrawTriangles(*screen, nullptr, v, idx, st);
+        int expected = under.r == 255 ? 255 : 128;
+        EXPECT_NEAR(screen->GetPixel32(4, 4).r, expected, 1) << "over " << int(under.r);
+    }
+}
+
 TEST_F(SceneRenderTest, ScreenshotsOfTheNextFrameAsPngAndJpeg)
 {
     Color32 blue[4] = {{0, 0, 255, 255}, {0, 0, 255, 255}, {0, 0, 255, 255}, {0, 0, 255, 255}};
@@ -153,7 +206,8 @@ TEST_F(SceneRenderTest, ScreenshotsOfTheNextFrameAsPngAndJpeg)
 TEST_F(SceneRenderTest, MaterialFilesAndShaderNames)
 {
     std::string error;
-    Material* m = RenderTest::Own(Material::Parse("# grey\nshader UI/DefaultGray\ncolor _Color 1 0.5 0.25\nfloat _Weight 2\n", error));
+    Material* m = RenderTest::Own(
+        Material::Parse("# grey\nshader UI/DefaultGray\ncolor _Color 1 0.5 0.25\nfloat _Weight 2\n", error));
     ASSERT_TRUE(m) << error;
     EXPECT_EQ(m->GetShaderName(), "UI/DefaultGray");
     EXPECT_TRUE(m->GetShader()->IsGrayscale());
