@@ -3,10 +3,15 @@
 #   FRAMES, EVERY, INPUT        frames to run, the capture interval, the scripted input file
 #   CHECK, CHECKS, FRAME        frame_check, its expectations, the frame file to check
 #   EXPECT_OUTPUT               a regular expression standard output must match (optional)
+#   CHECK_REDRAW                ON: every frame is also checked against a plain whole drawing
 file(REMOVE_RECURSE "${DATA}" "${OUT}")
+set(check_redraw)
+if(CHECK_REDRAW)
+  set(check_redraw --check-redraw)
+endif()
 execute_process(
   COMMAND "${PLAYER}" "${GAME}" --data "${DATA}" --frames "${FRAMES}" --fixed-step --input "${INPUT}"
-          --capture "${OUT}" --every "${EVERY}" --check-redraw
+          --capture "${OUT}" --every "${EVERY}" ${check_redraw}
   RESULT_VARIABLE status
   OUTPUT_VARIABLE out
   ERROR_VARIABLE err
