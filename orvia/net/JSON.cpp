@@ -769,7 +769,17 @@ private:
                 return;
             }
         char* at = m_Out.Reserve(64);
-        m_Out.Commit(std::to_chars(at, at + 64, v).ptr);
+        char* end = std::to_chars(at, at + 64, v).ptr;
+        if constexpr (std::is_floating_point_v<T>)
+        {
+            // The shortest form of a whole value is its digits alone, which read back as an
+            // integer; beyond the 64-bit integers that is a number no reader takes, so those
+            // values keep an exponent and read back as the real number they are.
+            if (std::find_if(at, end, [](char c) { return c == '.' || c == 'e'; }) == end &&
+                (v >= T(18446744073709551616.0) || v < T(-9223372036854775808.0)))
+                end = std::to_chars(at, at + 64, v, std::chars_format::scientific).ptr;
+        }
+        m_Out.Commit(end);
     }
 
     static char* Escape(char* at, char32_t unit)

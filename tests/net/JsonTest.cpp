@@ -176,6 +176,10 @@ TEST(Json, StringifyLayoutAndEscapes)
         {Array{std::numeric_limits<float>::infinity(), std::nan(""), -std::numeric_limits<double>::infinity()}, {},
          "[null,null,null]"},
         {Array{2.5f, 0.1f, 0.1, 1e300, -0.0f}, {}, "[2.5,0.1,0.1,1e+300,-0]"},
+        // Whole reals beyond the 64-bit integers keep an exponent: their digits alone would not
+        // read back. Within that range the digits are the shortest form and read as integers.
+        {Array{77777777777777770496.0, -1e19, 18446744073709551616.0f, 9e18, 18446744073709549568.0}, {},
+         "[7.777777777777777e+19,-1e+19,1.8446744e+19,9e+18,18446744073709549568]"},
         {Array{JsonValue::Int64(INT64_MIN), JsonValue::UInt64(UINT64_MAX), INT32_MIN, uint8_t{200}}, {},
          "[-9223372036854775808,18446744073709551615,-2147483648,200]"},
         {Array{true, false, nullptr, JSON::undefined}, {}, "[true,false,null,null]"},
