@@ -43,6 +43,7 @@ constexpr FT_Int32 kLoadFlags = FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP;
 // Caches of which font draws a character are dropped past this many characters.
 constexpr size_t kMaxCachedCharacters = 1 << 16;
 constexpr size_t kMaxReportedMissing = 1024;
+constexpr size_t kMaxClusters = 4096;
 
 uint32_t NextFontId()
 {
@@ -545,6 +546,10 @@ const GlyphInfo* Font::RequestCluster(Font& source, const ClusterGlyph* glyphs, 
         put(uint32_t(glyphs[i].x));
         put(uint32_t(glyphs[i].y));
     }
+    // Shaped clusters are as many as the texts shown: past a bound, those not asked for in this
+    // batch go (their atlas space comes back at the next rebuild).
+    if (m_Clusters.size() >= kMaxClusters && m_Clusters.find(key) == m_Clusters.end())
+        std::erase_if(m_Clusters, [this](const auto& item) { return item.second.batch != m_Batch; });
     auto [it, added] = m_Clusters.try_emplace(std::move(key));
     Entry& e = it->second;
     if (added)

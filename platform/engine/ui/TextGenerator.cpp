@@ -72,6 +72,12 @@ hb_script_t ScriptOf(hb_unicode_funcs_t* unicode, uint32_t c)
         return (c | 0x20) >= 'a' && (c | 0x20) <= 'z' ? HB_SCRIPT_LATIN : HB_SCRIPT_COMMON;
     if (c >= 0x4E00 && c <= 0x9FFF)
         return HB_SCRIPT_HAN;
+    if ((c >= 0x3041 && c <= 0x3096) || (c >= 0x309D && c <= 0x309F))
+        return HB_SCRIPT_HIRAGANA;
+    if ((c >= 0x30A1 && c <= 0x30FA) || (c >= 0x30FD && c <= 0x30FF))
+        return HB_SCRIPT_KATAKANA;
+    if ((c >= 0x0621 && c <= 0x063F) || (c >= 0x0641 && c <= 0x064A))
+        return HB_SCRIPT_ARABIC;
     if (c >= 0xAC00 && c <= 0xD7A3)
         return HB_SCRIPT_HANGUL;
     return hb_unicode_script(unicode, c);

@@ -363,3 +363,61 @@ TEST_F(TextShapingTest, LabelsInEveryScriptDraw)
     Texture* out = Render();
     EXPECT_TRUE(RenderTest::MatchesGolden(*out, "text_scripts", 8));
 }
+
+TEST_F(TextShapingTest, WrappedLinesEndAtTheLastOpportunityThatFits)
+{
+    // Lines of long paragraphs against a plain greedy fill over every opportunity of the text.
+    m_Settings.font = Font::GetDefault();
+    const char* texts[] = {
+        "The \"quick\" (brown) fox, at 12:30, jumps over 3.5 lazy dogs -- twice! Well-known e-mail: "
+        "a/b; [x] {y} 100% $20 ... and then, finally, it rests. Supercalifragilisticexpialidocious words "
+        "wrap too.",
+        "今日はとても良い天気です。「公園へ行こう」と彼は言った。でも、ちょっと待って！雨が降りそうだ。"
+        "キャッチャーとピッチャーの練習は、明日の朝（九時から）です。",
+        "我们在（北京）学习中文，你好吗？今天天气很好，我们去公园散步吧。“好的”，他说。",
+        "日本語とEnglishが混ざった文章（mixed text）です。Version 2.0をリリースしました！「テスト」OK?",
+    };
+    std::vector<uint32_t> codes;
+    std::vector<uint8_t> breaks;
+    for (const char* text : texts)
+        for (float limit : {60.0f, 97.0f, 151.0f, 233.0f})
+        {
+            m_Settings.horizontalOverflow = HorizontalWrapMode::Overflow;
+            TextGenerator unwrapped;
+            ASSERT_TRUE(unwrapped.Populate(text, m_Settings));
+            TextGenerator::DecodeUtf8(text, codes);
+            TextGenerator::FindLineBreaks(codes, breaks);
+            std::vector<int> expected;
+            float x = 0;
+            int start = 0, last = -1;
+            for (int i = 0; i < int(codes.size()); ++i)
+            {
+                const float w = unwrapped.GetCharacters()[size_t(i)].charWidth;
+                if (w > 0 && codes[size_t(i)] != ' ' && x + w > limit + 1e-3f && x > 0)
+                {
+                    const int end = last >= start ? last + 1 : i;
+                    expected.push_back(end);
+                    start = end;
+                    x = 0;
+                    last = -1;
+                    for (int j = end; j < i; ++j)
+                    {
+                        x += unwrapped.GetCharacters()[size_t(j)].charWidth;
+                        if (breaks[size_t(j)])
+                            last = j;
+                    }
+                }
+                x += w;
+                if (breaks[size_t(i)])
+                    last = i;
+            }
+            m_Settings.horizontalOverflow = HorizontalWrapMode::Wrap;
+            m_Settings.generationExtents = {limit, 0};
+            TextGenerator g;
+            ASSERT_TRUE(g.Populate(text, m_Settings));
+            std::vector<int> got;
+            for (size_t l = 1; l < g.GetLines().size(); ++l)
+                got.push_back(g.GetLines()[l].startCharIdx);
+            EXPECT_EQ(got, expected) << text << " at " << limit;
+        }
+}
