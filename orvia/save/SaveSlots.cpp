@@ -141,6 +141,11 @@ void SaveSlots::Write(const std::string& slot, const JsonValue& value)
     document.Set("format", kFormat);
     document.Set("value", value);
     std::string text = JSON::Stringify(JsonValue(std::move(document)), JSON::Indent(2)) + "\n";
+    // A slot larger than Read takes would be lost on the next read: refused, the slot unchanged.
+    if (text.size() > kMaxFileSize)
+        throw Error("slot '" + slot + "': the value takes " + std::to_string(text.size() >> 20) +
+                    " MiB as text, more than the " + std::to_string(kMaxFileSize >> 20) +
+                    " MiB a slot holds; the slot is unchanged");
 
     static std::mt19937_64 s_Random{std::random_device{}()};
     fs::path temp = target.parent_path() /

@@ -125,6 +125,25 @@ TEST_F(SaveSlotsTest, UnreadableSlotsAreMovedAsideNeverReplacedInSilence)
     EXPECT_EQ(JSON::Stringify(*SaveSlots::Read("other")), "true");
 }
 
+TEST_F(SaveSlotsTest, AValueTooLargeForASlotIsRefusedAndTheSlotKept)
+{
+    SaveSlots::Write("big", JsonValue("small"));
+    std::string huge(SaveSlots::kMaxFileSize, 'x');
+    try
+    {
+        SaveSlots::Write("big", JsonValue(huge));
+        ADD_FAILURE();
+    }
+    catch (const SaveSlots::Error& e)
+    {
+        EXPECT_NE(std::string(e.what()).find("more than the 64 MiB a slot holds; the slot is unchanged"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(JSON::Stringify(*SaveSlots::Read("big")), "\"small\"");
+    EXPECT_EQ(Files(), std::vector<std::string>{"big.json"});
+}
+
 TEST_F(SaveSlotsTest, SlotNamesStayInsideTheFolder)
 {
     for (const char* name : {"../x", "a/b", "a\\b", "", ".hidden", "..", "a b", "nul\x01"})
