@@ -9,7 +9,11 @@
 #include "platform/engine/ObjectTemplate.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Dropdown.h"
 #include "platform/engine/ui/GraphicHitTester.h"
+#include "platform/engine/ui/InputField.h"
+#include "platform/engine/ui/Scrollbar.h"
+#include "platform/engine/ui/Slider.h"
 
 #include <stdexcept>
 #include <vector>
@@ -161,12 +165,39 @@ void UIView::BindEvents(UIComponentCollection& collection)
             });
             continue;
         }
+        // The value controls, in the order of the binding table.
+        auto bindValue = [&](auto& event)
+        {
+            event.Add(
+                [weak, ref](auto value)
+                {
+                    if (auto v = weak.lock(); v && ref)
+                        v->OnValueChanged(ref.Get(), value);
+                });
+        };
+        if (auto* slider = dynamic_cast<Engine::Slider*>(control))
+        {
+            bindValue(slider->onValueChanged);
+            continue;
+        }
+        if (auto* bar = dynamic_cast<Engine::Scrollbar*>(control))
+        {
+            bindValue(bar->onValueChanged);
+            continue;
+        }
         if (auto* toggle = dynamic_cast<Engine::Toggle*>(control))
         {
-            toggle->onValueChanged.Add([weak, ref](bool on) {
-                if (auto v = weak.lock(); v && ref)
-                    v->OnValueChanged(ref.Get(), on);
-            });
+            bindValue(toggle->onValueChanged);
+            continue;
+        }
+        if (auto* dropdown = dynamic_cast<Engine::Dropdown*>(control))
+        {
+            bindValue(dropdown->onValueChanged);
+            continue;
+        }
+        if (auto* field = dynamic_cast<Engine::InputField*>(control))
+        {
+            bindValue(field->onValueChanged);
             continue;
         }
         if (auto* stack = dynamic_cast<UIViewStack*>(control))

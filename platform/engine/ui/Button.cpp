@@ -1,5 +1,6 @@
 #include "platform/engine/ui/Button.h"
 
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/ui/EventData.h"
 #include "platform/engine/ui/Graphic.h"
 
@@ -34,14 +35,50 @@ void Toggle::SetGraphic(Graphic* g)
     ShowGraphic();
 }
 
+void Toggle::SetGroup(ToggleGroup* group)
+{
+    if (m_Group.Get() == group)
+        return;
+    if (ToggleGroup* old = m_Group.Get())
+        old->UnregisterToggle(this);
+    m_Group = group;
+    if (IsActiveAndEnabled())
+        Join();
+}
+
+void Toggle::Join()
+{
+    ToggleGroup* group = m_Group.Get();
+    if (!group)
+        return;
+    group->RegisterToggle(this);
+    if (m_IsOn)
+        group->NotifyToggleOn(this, true);
+}
+
 void Toggle::Set(bool on, bool notify)
 {
     if (on == m_IsOn)
         return;
+    ToggleGroup* group = IsActiveAndEnabled() ? m_Group.Get() : nullptr;
+    if (!on && group && !group->AllowsSwitchOff(this))
+        return;
     m_IsOn = on;
     ShowGraphic();
+    // The others go off before this one reports, so listeners see the group settled.
+    if (on && group)
+        group->NotifyToggleOn(this, notify);
     if (notify)
         onValueChanged.Invoke(m_IsOn);
+}
+
+void Toggle::CopyStateFrom(const Component& original, const ObjectMap& mapObject)
+{
+    Selectable::CopyStateFrom(original, mapObject);
+    const auto& o = static_cast<const Toggle&>(original);
+    m_IsOn = o.m_IsOn;
+    m_Graphic = MapCopy(o.m_Graphic, mapObject);
+    m_Group = MapCopy(o.m_Group, mapObject);
 }
 
 void Toggle::ShowGraphic()
@@ -66,7 +103,22 @@ void Toggle::OnSubmit(BaseEventData&)
 void Toggle::OnEnable()
 {
     Selectable::OnEnable();
+    Join();
     ShowGraphic();
+}
+
+void Toggle::OnDisable()
+{
+    Selectable::OnDisable();
+    if (ToggleGroup* group = m_Group.Get())
+        group->UnregisterToggle(this);
+}
+
+void Toggle::OnDestroy()
+{
+    if (ToggleGroup* group = m_Group.Get())
+        group->UnregisterToggle(this);
+    Selectable::OnDestroy();
 }
 
 } // namespace Engine

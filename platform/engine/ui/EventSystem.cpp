@@ -22,6 +22,12 @@ std::vector<EventSystem*>& Enabled()
     return s_List;
 }
 constexpr int kMousePointer = -1;
+constexpr int kMouseButtons = 3;
+// The right and middle mouse buttons: pointers that share the left one's hover.
+bool IsSecondaryMouse(int pointerId)
+{
+    return pointerId < kMousePointer && pointerId >= kMousePointer - 2;
+}
 } // namespace
 
 EventSystem::EventSystem() = default;
@@ -242,6 +248,9 @@ void EventSystem::PointerDown(Vector2 position, int pointerId, PointerEventData:
     data.button = button;
     data.scrollDelta = {};
     Raycast(data);
+    if (IsSecondaryMouse(pointerId))
+        if (PointerEventData* left = GetPointerData(kMousePointer))
+            data.pointerEnter = left->pointerEnter;
     ProcessPress(data, true, false);
 }
 
@@ -253,7 +262,8 @@ void EventSystem::PointerMove(Vector2 position, int pointerId)
     data.scrollDelta = {};
     data.Reset();
     Raycast(data);
-    ProcessMove(data);
+    if (!IsSecondaryMouse(pointerId))
+        ProcessMove(data);
     ProcessDrag(data);
 }
 
@@ -269,7 +279,7 @@ void EventSystem::PointerUp(Vector2 position, int pointerId)
     ProcessPress(data, false, true);
     // A finger that lifts stops hovering; the mouse keeps its hover. The record stays for
     // multi-click counting.
-    if (pointerId != kMousePointer)
+    if (pointerId >= 0)
         HandleEnterExit(data, nullptr);
 }
 
@@ -312,15 +322,22 @@ void EventSystem::ProcessMouse()
 {
     Vector2 pos = Input::GetMousePosition().XY();
     Vector2 scroll = Input::GetMouseScrollDelta();
-    bool down = Input::GetMouseButtonDown(0), up = Input::GetMouseButtonUp(0), held = Input::GetMouseButton(0);
     bool moved = pos != m_LastMouse;
     m_LastMouse = pos;
-    if (down)
-        PointerDown(pos, kMousePointer);
-    else if (moved || held)
-        PointerMove(pos, kMousePointer);
-    if (up)
-        PointerUp(pos, kMousePointer);
+    // Each button is a pointer of its own (left -1, right -2, middle -3), so a right-button drag
+    // and a left click can overlap; only the left one moves the hover.
+    for (int b = 0; b < kMouseButtons; ++b)
+    {
+        int id = kMousePointer - b;
+        bool down = Input::GetMouseButtonDown(b), up = Input::GetMouseButtonUp(b),
+             held = Input::GetMouseButton(b);
+        if (down)
+            PointerDown(pos, id, PointerEventData::InputButton(b));
+        else if (b == 0 ? (moved || held) : (held && moved))
+            PointerMove(pos, id);
+        if (up)
+            PointerUp(pos, id);
+    }
     if (scroll.SqrMagnitude() > 0)
         Scroll(pos, scroll, kMousePointer);
 }

@@ -5,7 +5,8 @@
 // handlers found by bubbling up from the hit object; a press that moves past the drag
 // threshold (pixels) begins a drag on the nearest drag handler; release ends it and drops on
 // what is under the pointer. Keys: arrows send Move, Return Submit and Escape Cancel to the
-// selected object, which also gets UpdateSelected every frame.
+// selected object, which also gets UpdateSelected every frame. Every mouse button reaches the
+// handlers with its button; controls act on the left one.
 //
 // Tests and tools can drive it directly with PointerDown/PointerMove/PointerUp/Scroll, which
 // act at once (outside the frame loop too).
@@ -45,7 +46,8 @@ public:
     // Every hit under the point, topmost first.
     void RaycastAll(Vector2 screenPoint, std::vector<RaycastResult>& out) const;
 
-    // Direct drive. Pointer ids are the touch finger ids (the mouse is -1).
+    // Direct drive. Pointer ids are the touch finger ids (the mouse buttons are -1 left, -2 right,
+    // -3 middle).
     void PointerDown(Vector2 position, int pointerId = 0,
                      PointerEventData::InputButton button = PointerEventData::InputButton::Left);
     void PointerMove(Vector2 position, int pointerId = 0);

@@ -195,7 +195,49 @@ const ActionName s_Actions[] = {
     {"mouse", ScriptedInput::Action::Mouse, ReadMouse, true},
     {"mousedown", ScriptedInput::Action::MouseDown, ReadButton, false},
     {"mouseup", ScriptedInput::Action::MouseUp, ReadButton, false},
+    {"text", ScriptedInput::Action::Text, nullptr, false}, // reads its quoted text itself
 };
+
+// The quoted text after the action word: "..." with \" \\ \n \t escapes, nothing after it.
+bool QuotedText(const std::string& line, const std::string& when, const std::string& action, std::string& out)
+{
+    size_t at = line.find(action, line.find(when) + when.size());
+    size_t open = at == std::string::npos ? at : line.find_first_not_of(" \t", at + action.size());
+    if (open == std::string::npos || line[open] != '"')
+        return false;
+    out.clear();
+    for (size_t i = open + 1; i < line.size(); ++i)
+    {
+        char c = line[i];
+        if (c == '"')
+            return line.find_first_not_of(" \t\r", i + 1) == std::string::npos;
+        if (c == '\\' && i + 1 < line.size())
+        {
+            char e = line[++i];
+            c = e == 'n' ? '\n' : e == 't' ? '\t' : e;
+        }
+        out += c;
+    }
+    return false;
+}
+
+// Drops a comment: from a '#' outside the quotes of a text step.
+void StripComment(std::string& line)
+{
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i)
+    {
+        if (line[i] == '"')
+            quoted = !quoted;
+        else if (line[i] == '\\' && quoted)
+            ++i;
+        else if (line[i] == '#' && !quoted)
+        {
+            line.erase(i);
+            return;
+        }
+    }
+}
 } // namespace
 
 bool ScriptedInput::Parse(std::string_view text, std::string& error)
@@ -208,8 +250,7 @@ bool ScriptedInput::Parse(std::string_view text, std::string& error)
     while (std::getline(in, line))
     {
         ++number;
-        if (size_t hash = line.find('#'); hash != std::string::npos)
-            line.erase(hash);
+        StripComment(line);
         std::istringstream words(line);
         std::vector<std::string> w;
         for (std::string word; words >> word;)
@@ -258,7 +299,12 @@ bool ScriptedInput::Parse(std::string_view text, std::string& error)
         s.action = a->action;
         s.fromTop = fromTop && a->positional;
         Words args(w, 2, w[1]);
-        if (!a->read(args, s))
+        if (a->action == Action::Text)
+        {
+            if (!QuotedText(line, w[0], w[1], s.text))
+                return fail("'text' takes one text in double quotes");
+        }
+        else if (!a->read(args, s))
             return fail(args.Error());
         steps.push_back(s);
     }
@@ -529,6 +575,9 @@ void ScriptedInput::QueueDue(int64_t frame, double time)
             break;
         case Action::MouseUp:
             Input::QueueMouseButton(s.id, false);
+            break;
+        case Action::Text:
+            Input::QueueText(s.text);
             break;
         }
     }

@@ -39,6 +39,7 @@ public:
         Mouse,
         MouseDown,
         MouseUp,
+        Text,
     };
     struct Step
     {
@@ -53,6 +54,7 @@ public:
         Vector2 offset;       // drag: the distance moved, in pixels as written
         double seconds = 0;   // press: how long it is held; drag: how long the move takes
         KeyCode key = KeyCode::None;
+        std::string text; // typed text (the text step)
         int line = 0;
         bool sent = false;
     };

@@ -6,6 +6,7 @@
 #include "platform/engine/ui/EventData.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/Image.h"
 
 #include <algorithm>
 
@@ -51,6 +52,23 @@ void Selectable::SetColors(const ColorBlock& c)
     Refresh();
 }
 
+void Selectable::SetSpriteState(const SpriteState& s)
+{
+    m_Sprites = s;
+    Refresh();
+}
+
+void Selectable::CopyStateFrom(const Component& original, const ObjectMap& mapObject)
+{
+    Component::CopyStateFrom(original, mapObject);
+    const auto& o = static_cast<const Selectable&>(original);
+    m_Interactable = o.m_Interactable;
+    m_Transition = o.m_Transition;
+    m_Colors = o.m_Colors;
+    m_Sprites = o.m_Sprites;
+    m_TargetGraphic = MapCopy(o.m_TargetGraphic, mapObject);
+}
+
 Graphic* Selectable::GetTargetGraphic() const
 {
     if (m_TargetGraphic)
@@ -82,6 +100,32 @@ void Selectable::DoStateTransition(SelectionState state)
     Graphic* g = GetTargetGraphic();
     if (!g)
         return;
+    auto* image = dynamic_cast<Image*>(g);
+    if (m_Transition == Transition::SpriteSwap && image)
+    {
+        Sprite* sprite = nullptr;
+        switch (state)
+        {
+        case SelectionState::Normal:
+            break;
+        case SelectionState::Highlighted:
+            sprite = m_Sprites.highlightedSprite.Get();
+            break;
+        case SelectionState::Pressed:
+            sprite = m_Sprites.pressedSprite.Get();
+            break;
+        case SelectionState::Selected:
+            sprite = m_Sprites.selectedSprite.Get();
+            break;
+        case SelectionState::Disabled:
+            sprite = m_Sprites.disabledSprite.Get();
+            break;
+        }
+        image->SetOverrideSprite(sprite);
+    }
+    else if (image && m_SwappedSprite)
+        image->SetOverrideSprite(nullptr);
+    m_SwappedSprite = m_Transition == Transition::SpriteSwap && image;
     if (m_Transition != Transition::ColorTint)
     {
         g->SetTintColor(Color::White());
@@ -238,6 +282,9 @@ void Selectable::OnDisable()
     m_Pressed = m_Inside = m_HasSelection = false;
     if (Graphic* g = GetTargetGraphic(); g && m_Transition == Transition::ColorTint)
         g->SetTintColor(Color::White());
+    if (auto* image = dynamic_cast<Image*>(GetTargetGraphic()); image && m_SwappedSprite)
+        image->SetOverrideSprite(nullptr);
+    m_SwappedSprite = false;
 }
 
 } // namespace Engine

@@ -11,15 +11,20 @@
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/CanvasScreenScaler.h"
 #include "platform/engine/ui/ContentSizeFitter.h"
+#include "platform/engine/ui/Dropdown.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/Font.h"
 #include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/InputField.h"
 #include "platform/engine/ui/LayoutElement.h"
 #include "platform/engine/ui/LinearLayoutGroup.h"
 #include "platform/engine/ui/Mask.h"
 #include "platform/engine/ui/RawImage.h"
 #include "platform/engine/ui/RectangleMask.h"
+#include "platform/engine/ui/Scrollbar.h"
+#include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/ToggleGroup.h"
 
 #include <functional>
 #include <limits>
@@ -314,12 +319,25 @@ template <Color Selectable::ColorBlock::*member> void BlockColor(const char* nam
     });
 }
 
+// One sprite of the sprite-swap transition.
+template <Ref<Sprite> Selectable::SpriteState::*member> void BlockSprite(const char* name)
+{
+    AssetField<Selectable, Sprite>(name,
+                                   [](Selectable& s, Sprite* sprite)
+                                   {
+                                       Selectable::SpriteState state = s.GetSpriteState();
+                                       state.*member = sprite;
+                                       s.SetSpriteState(state);
+                                   });
+}
+
 void RegisterControls()
 {
     BoolField<Selectable>("interactable", &Selectable::SetInteractable);
-    EnumField<Selectable, Selectable::Transition>(
-        "transition", &Selectable::SetTransition,
-        {{"None", Selectable::Transition::None}, {"ColorTint", Selectable::Transition::ColorTint}});
+    EnumField<Selectable, Selectable::Transition>("transition", &Selectable::SetTransition,
+                                                  {{"None", Selectable::Transition::None},
+                                                   {"ColorTint", Selectable::Transition::ColorTint},
+                                                   {"SpriteSwap", Selectable::Transition::SpriteSwap}});
     ReferenceField<Selectable, Graphic>("targetGraphic", &Selectable::SetTargetGraphic);
     BlockColor<&Selectable::ColorBlock::normalColor>("normalColor");
     BlockColor<&Selectable::ColorBlock::highlightedColor>("highlightedColor");
@@ -335,9 +353,80 @@ void RegisterControls()
     IntField<EventSystem>("pixelDragThreshold", &EventSystem::SetPixelDragThreshold, 0);
     BoolField<EventSystem>("sendNavigationEvents", &EventSystem::SetSendNavigationEvents);
 
+    BlockSprite<&Selectable::SpriteState::highlightedSprite>("highlightedSprite");
+    BlockSprite<&Selectable::SpriteState::pressedSprite>("pressedSprite");
+    BlockSprite<&Selectable::SpriteState::selectedSprite>("selectedSprite");
+    BlockSprite<&Selectable::SpriteState::disabledSprite>("disabledSprite");
+
     // Set without notifying: nobody listens before the instance exists.
     BoolField<Toggle>("isOn", &Toggle::SetIsOnWithoutNotify);
     ReferenceField<Toggle, Graphic>("graphic", &Toggle::SetGraphic);
+    ReferenceField<Toggle, ToggleGroup>("group", &Toggle::SetGroup);
+    BoolField<ToggleGroup>("allowSwitchOff", &ToggleGroup::SetAllowSwitchOff);
+}
+
+const EnumWords<ControlDirection> kDirections = {{"LeftToRight", ControlDirection::LeftToRight},
+                                                 {"RightToLeft", ControlDirection::RightToLeft},
+                                                 {"BottomToTop", ControlDirection::BottomToTop},
+                                                 {"TopToBottom", ControlDirection::TopToBottom}};
+
+// The option list of a dropdown: one text per word ("Sound off" in quotes), added in order.
+bool ParseOptions(const Words& value, std::vector<std::string>& out)
+{
+    out = value;
+    return !value.empty();
+}
+
+void RegisterValueControls()
+{
+    FloatField<Slider>("minValue", &Slider::SetMinValue);
+    FloatField<Slider>("maxValue", &Slider::SetMaxValue);
+    BoolField<Slider>("wholeNumbers", &Slider::SetWholeNumbers);
+    FloatField<Slider>("value", &Slider::SetStoredValue);
+    EnumField<Slider, ControlDirection>("direction", &Slider::SetDirection, kDirections);
+    ReferenceField<Slider, RectangleTransform>("fillRect", &Slider::SetFillRect);
+    ReferenceField<Slider, RectangleTransform>("handleRect", &Slider::SetHandleRect);
+
+    FloatField<Scrollbar>("value", &Scrollbar::SetValueWithoutNotify, 0, 1);
+    FloatField<Scrollbar>("size", &Scrollbar::SetSize, 0, 1);
+    IntField<Scrollbar>("numberOfSteps", &Scrollbar::SetNumberOfSteps, 0, 11);
+    EnumField<Scrollbar, ControlDirection>("direction", &Scrollbar::SetDirection, kDirections);
+    ReferenceField<Scrollbar, RectangleTransform>("handleRect", &Scrollbar::SetHandleRect);
+
+    ParsedField<Dropdown, std::vector<std::string>>(
+        "options", &ParseOptions, "expected the option texts (a text with spaces in double quotes)",
+        &Dropdown::AddOptions);
+    IntField<Dropdown>("value", &Dropdown::SetStoredValue, 0);
+    ReferenceField<Dropdown, RectangleTransform>("template", &Dropdown::SetTemplate);
+    ReferenceField<Dropdown, Text>("captionText", &Dropdown::SetCaptionText);
+    ReferenceField<Dropdown, Image>("captionImage", &Dropdown::SetCaptionImage);
+    ReferenceField<Dropdown, Text>("itemText", &Dropdown::SetItemText);
+    ReferenceField<Dropdown, Image>("itemImage", &Dropdown::SetItemImage);
+
+    ReferenceField<InputField, Text>("textComponent", &InputField::SetTextComponent);
+    ReferenceField<InputField, Graphic>("placeholder", &InputField::SetPlaceholder);
+    StringField<InputField>("text", [](InputField& f, std::string t) { f.SetTextWithoutNotify(t); });
+    IntField<InputField>("characterLimit", &InputField::SetCharacterLimit, 0);
+    EnumField<InputField, InputField::ContentType>("contentType", &InputField::SetContentType,
+                                                   {{"Standard", InputField::ContentType::Standard},
+                                                    {"IntegerNumber", InputField::ContentType::IntegerNumber},
+                                                    {"DecimalNumber", InputField::ContentType::DecimalNumber},
+                                                    {"Alphanumeric", InputField::ContentType::Alphanumeric},
+                                                    {"Name", InputField::ContentType::Name},
+                                                    {"EmailAddress", InputField::ContentType::EmailAddress},
+                                                    {"Password", InputField::ContentType::Password},
+                                                    {"Pin", InputField::ContentType::Pin}});
+    EnumField<InputField, InputField::LineType>(
+        "lineType", &InputField::SetLineType,
+        {{"SingleLine", InputField::LineType::SingleLine},
+         {"MultiLineSubmit", InputField::LineType::MultiLineSubmit},
+         {"MultiLineNewline", InputField::LineType::MultiLineNewline}});
+    BoolField<InputField>("readOnly", &InputField::SetReadOnly);
+    FloatField<InputField>("caretBlinkRate", &InputField::SetCaretBlinkRate, 0, 4);
+    IntField<InputField>("caretWidth", &InputField::SetCaretWidth, 1, 5);
+    ColorField<InputField>("caretColor", &InputField::SetCaretColor);
+    ColorField<InputField>("selectionColor", &InputField::SetSelectionColor);
+    StringField<InputField>("asteriskChar", [](InputField& f, std::string c) { f.SetAsteriskChar(c); });
 }
 
 void RegisterLayout()
@@ -435,6 +524,7 @@ void UIStoredFields::Register()
     RegisterCanvas();
     RegisterGraphics();
     RegisterControls();
+    RegisterValueControls();
     RegisterLayout();
     RegisterMasks();
     RegisterCamera();
