@@ -9,6 +9,7 @@
 #include "platform/engine/ui/LayoutRebuilder.h"
 #include "platform/engine/ui/RectangleUtility.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -85,6 +86,23 @@ const bool s_Fields = [] {
         float f;
         return ParseOneFloat(v, f) && (s.SetDecelerationRate(f), true);
     });
+    Engine::StoredFields::Register(
+        UIScroller::StaticType(), "scrollbar",
+        [](Engine::Component& c, const std::vector<std::string>& value, std::string& error)
+        {
+            return Engine::StoredFields::SetReference(
+                c, value,
+                [](Engine::Component& self, Engine::SceneObject& target, std::string& err)
+                {
+                    auto* bar = target.GetComponent<Engine::Scrollbar>();
+                    if (!bar)
+                        err = "'" + target.GetName() + "' has no Scrollbar";
+                    else
+                        static_cast<UIScroller&>(self).SetScrollbar(bar);
+                    return bar != nullptr;
+                },
+                error);
+        });
     Field("scrollSensitivity", "expected a number", [](UIScroller& s, const std::vector<std::string>& v) {
         float f;
         return ParseOneFloat(v, f) && (s.SetScrollSensitivity(f), true);
@@ -125,6 +143,52 @@ void UIScroller::CopyStateFrom(const Engine::Component& original, const ObjectMa
     m_ScrollSensitivity = from.m_ScrollSensitivity;
     if (Engine::SceneObject* parent = from.m_Parent.Get())
         SetNestedParent(mapObject(parent));
+    if (Engine::Scrollbar* bar = from.m_Scrollbar.Get())
+        if (Engine::SceneObject* target = mapObject(bar->GetSceneObject()))
+            SetScrollbar(target->GetComponent<Engine::Scrollbar>());
+}
+
+void UIScroller::SetScrollbar(Engine::Scrollbar* bar)
+{
+    if (m_Scrollbar.Get() == bar)
+        return;
+    if (Engine::Scrollbar* old = m_Scrollbar.Get())
+        old->onValueChanged.Remove(m_ScrollbarListener);
+    m_Scrollbar = bar;
+    // By handle: a scroller destroyed first leaves a listener that does nothing.
+    if (!m_ScrollbarListener)
+        m_ScrollbarListener = [self = Engine::Ref<UIScroller>(this)](float value)
+        {
+            if (self)
+                self->OnScrollbarValue(value);
+        };
+    if (bar)
+    {
+        bar->onValueChanged.Add(m_ScrollbarListener);
+        if (IsActive())
+            UpdateScrollbar();
+    }
+}
+
+void UIScroller::OnScrollbarValue(float value)
+{
+    if (m_FromScrollbar || !IsActive())
+        return;
+    m_FromScrollbar = true;
+    SetNormalizedPosition(value);
+    m_FromScrollbar = false;
+}
+
+void UIScroller::UpdateScrollbar()
+{
+    Engine::Scrollbar* bar = m_Scrollbar.Get();
+    if (!bar || m_FromScrollbar)
+        return;
+    UpdateBounds();
+    int axis = int(m_Direction);
+    float content = m_ContentBounds.Size()[axis], view = m_ViewBounds.Size()[axis];
+    bar->SetSize(content > view && content > 0 ? view / content : 1.0f);
+    bar->SetValueWithoutNotify(std::clamp(GetNormalizedPosition(), 0.0f, 1.0f));
 }
 
 void UIScroller::SetNestedParent(Engine::SceneObject* parent)
@@ -505,6 +569,7 @@ void UIScroller::LateUpdate()
     {
         OnPositionChanged(GetNormalizedPosition());
         UpdatePrevData();
+        UpdateScrollbar();
     }
 }
 

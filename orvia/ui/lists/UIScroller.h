@@ -8,17 +8,22 @@
 //
 // The scroller is a canvas element (it registers for a layout rebuild when enabled, to take
 // its first bounds after layout) and a layout element and group that has no say in layout.
+//
+// It may own a scrollbar: the bar then shows the position along the scrolling axis (its value
+// the normalized position, its size the viewport's share of the content) and dragging the bar
+// scrolls the content.
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Delegate.h"
-#include "platform/engine/Ref.h"
 #include "platform/engine/RectangleTransform.h"
+#include "platform/engine/Ref.h"
 #include "platform/engine/Vector2.h"
 #include "platform/engine/Vector3.h"
 #include "platform/engine/ui/CanvasUpdateRegistry.h"
 #include "platform/engine/ui/EventData.h"
 #include "platform/engine/ui/EventHandlers.h"
 #include "platform/engine/ui/LayoutInterfaces.h"
+#include "platform/engine/ui/Scrollbar.h"
 
 #include <array>
 
@@ -111,6 +116,10 @@ public:
 
     // Enabled and active, with content.
     virtual bool IsActive() const;
+
+    // The scrollbar kept in step with the position (null: none).
+    Engine::Scrollbar* GetScrollbar() const { return m_Scrollbar.Get(); }
+    void SetScrollbar(Engine::Scrollbar* bar);
 
     // A copy keeps the designer values and the nested parent, so cells made from a cell
     // template hand their gestures to the same list.
@@ -225,9 +234,16 @@ private:
         return e.button == Engine::PointerEventData::InputButton::Left;
     }
 
+    // Shows the position on the scrollbar (without its event).
+    void UpdateScrollbar();
+    void OnScrollbarValue(float value);
+
     Engine::Ref<Engine::RectangleTransform> m_Content;
     std::array<Engine::Vector3, 4> m_Corners{};
     bool m_HandingOn = false;
+    Engine::Ref<Engine::Scrollbar> m_Scrollbar;
+    Engine::Delegate<void(float)> m_ScrollbarListener;
+    bool m_FromScrollbar = false;
 };
 
 } // namespace Orvia

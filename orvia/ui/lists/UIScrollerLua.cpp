@@ -1,7 +1,8 @@
 // Script name "Orvia.UIScroller": the drag handlers (so that a script can hand a pointer event
-// on to a list), the position listener, the content and the normalized position.
+// on to a list), the position listener, the content, the scrollbar and the normalized position.
 
 #include "orvia/ui/lists/UIScroller.h"
+#include "platform/engine/ui/Scrollbar.h"
 #include "platform/lua/LuaRegistry.h"
 
 namespace Orvia
@@ -19,8 +20,10 @@ LUABIND_REGISTER(RegisterUIScroller)
         .Method("OnEndDrag", [](UIScroller& s, PointerEventData& e) { s.OnEndDrag(e); })
         .Field("onValueChanged", &UIScroller::onValueChanged)
         .Property("content", [](const UIScroller& s) { return s.GetContent(); })
-        .Property("normalizedPosition", [](UIScroller& s) { return s.GetNormalizedPosition(); },
-                  [](UIScroller& s, float value) { s.SetNormalizedPosition(value); });
+        .Property("scrollbar", &UIScroller::GetScrollbar, &UIScroller::SetScrollbar)
+        .Property(
+            "normalizedPosition", [](UIScroller& s) { return s.GetNormalizedPosition(); },
+            [](UIScroller& s, float value) { s.SetNormalizedPosition(value); });
 }
 
 } // namespace

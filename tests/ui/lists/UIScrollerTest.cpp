@@ -2,6 +2,7 @@
 
 #include "platform/engine/ObjectTemplate.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/ui/Scrollbar.h"
 
 #include <cmath>
 
@@ -391,6 +392,38 @@ TEST_F(UIScrollerTest, ChangesAreReportedOnlyWhenPositionOrBoundsChange)
     EXPECT_NEAR(list->changes[1], 0.75f, 1e-5);
 }
 
+TEST_F(UIScrollerTest, AnOwnedScrollbarShowsThePositionAndScrollsTheContent)
+{
+    TestList* list = MakeList(Dir::Vertical, 600);
+    Engine::Image* back = MakeImage("bar", list->GetTransform()->GetParent(), Engine::Rect(0, 0, 20, 200),
+                                    Engine::Color::White());
+    auto* bar = back->GetSceneObject()->AddComponent<Engine::Scrollbar>();
+    RectangleTransform* area = MakeRect("area", back->GetTransform(), Engine::Rect(0, 0, 20, 200));
+    bar->SetHandleRect(MakeRect("handle", area, Engine::Rect(0, 0, 0, 0)));
+    bar->SetDirection(Engine::ControlDirection::BottomToTop);
+    std::vector<float> barEvents;
+    bar->onValueChanged.Add([&](float v) { barEvents.push_back(v); });
+    list->SetScrollbar(bar);
+    Frames(2);
+    // 200 of 600 shown, at the start (the top).
+    EXPECT_NEAR(bar->GetSize(), 1.0f / 3, 1e-5);
+    EXPECT_NEAR(bar->GetValue(), 1, 1e-5);
+    list->GetContent()->SetAnchoredPosition({0, 200});
+    Frames(1);
+    EXPECT_NEAR(bar->GetValue(), 0.5f, 1e-5);
+    EXPECT_TRUE(barEvents.empty()) << "the list moves the bar without its event";
+    // Moving the bar scrolls the list, which does not move the bar back.
+    bar->SetValue(0);
+    EXPECT_NEAR(list->Position().y, 400, 1e-3);
+    Frames(1);
+    EXPECT_EQ(bar->GetValue(), 0);
+    EXPECT_EQ(barEvents, (std::vector<float>{0}));
+    // A bar outliving its list does nothing when moved.
+    Engine::Object::DestroyImmediate(list->GetSceneObject());
+    bar->SetValue(0.5f);
+    EXPECT_EQ(bar->GetValue(), 0.5f);
+}
+
 TEST_F(UIScrollerTest, DesignerValuesComeFromTemplates)
 {
     std::string error;
@@ -406,6 +439,11 @@ object Strip {
     inertia false
     decelerationRate 0.5
     scrollSensitivity 3
+    scrollbar @Bar
+  }
+  object Bar {
+    RectangleTransform { }
+    Scrollbar { }
   }
   object Other {
     RectangleTransform { }
@@ -427,6 +465,8 @@ object Strip {
     EXPECT_FALSE(list->GetInertia());
     EXPECT_FLOAT_EQ(list->GetDecelerationRate(), 0.5f);
     EXPECT_FLOAT_EQ(list->GetScrollSensitivity(), 3);
+    EXPECT_EQ(list->GetScrollbar(),
+              strip->GetTransform()->Find("Bar")->GetSceneObject()->GetComponent<Engine::Scrollbar>());
     // Values that do not fit are logged and leave the defaults.
     auto* other = strip->GetTransform()->Find("Other")->GetSceneObject()->GetComponent<TestList>();
     EXPECT_EQ(other->GetDirection(), Dir::Vertical);
