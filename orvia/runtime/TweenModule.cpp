@@ -72,9 +72,16 @@ void TweenModule::RunLateUpdate(float deltaTime, float unscaledDeltaTime)
     TweenEngine::TweenManager::Default().Update(TweenEngine::UpdateType::Late, deltaTime, unscaledDeltaTime);
 }
 
+void TweenModule::FixedUpdate()
+{
+    float step = Engine::Time::GetFixedDeltaTime();
+    TweenEngine::TweenManager::Default().Update(TweenEngine::UpdateType::Fixed, step, step);
+}
+
 void TweenModule::Update()
 {
-    RunUpdate(Engine::Time::GetDeltaTime(), Engine::Time::GetUnscaledDeltaTime(), m_FixedTime);
+    TweenEngine::TweenManager::Default().Update(TweenEngine::UpdateType::Normal, Engine::Time::GetDeltaTime(),
+                                                Engine::Time::GetUnscaledDeltaTime());
 }
 
 void TweenModule::LateUpdate()

@@ -1,9 +1,13 @@
 #pragma once
 // The tween engine's per-frame module: a component on the framework object "__ORVIA__" that
-// advances the engine's tweens. In the update it runs the fixed steps due (a fixed step of
-// kFixedStep seconds of game time, at most kMaxFixedTime worth per frame; none while the time
-// scale is 0), then the normal update; after every late update, the late update. Each gets the
-// frame's scaled and unscaled deltas (a fixed step gets its own length for both).
+// advances the engine's tweens: the fixed update in each of the frame loop's fixed steps (with
+// the step's length, Engine::Time::GetFixedDeltaTime, for both deltas), the normal update in the
+// update and the late update after every late update, with the frame's scaled and unscaled
+// deltas.
+//
+// Owners that drive the engine without the frame loop call RunUpdate, which runs the fixed steps
+// due itself (kFixedStep seconds of game time each, at most kMaxFixedTime worth per call; none
+// while the time scale is 0) before the normal update.
 
 #include "platform/engine/Component.h"
 
@@ -28,11 +32,9 @@ public:
     static void RunLateUpdate(float deltaTime, float unscaledDeltaTime);
 
 protected:
+    void FixedUpdate() override;
     void Update() override;
     void LateUpdate() override;
-
-private:
-    double m_FixedTime = 0.0;
 };
 
 } // namespace Orvia

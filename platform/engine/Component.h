@@ -7,6 +7,7 @@
 //   Awake            when added to an active object (or when its object first becomes active)
 //   OnEnable         right after Awake, and whenever it becomes enabled and active again
 //   Start            once, in the start stage of the first frame after it was enabled
+//   FixedUpdate      once per fixed step (none, one or several a frame), before Update
 //   Update / LateUpdate / OnEndOfFrame   each frame while enabled and active, after Start
 //   OnDisable        when disabled, deactivated or destroyed while enabled
 //   OnDestroy        when destroyed, if Awake had run
@@ -70,6 +71,7 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
+    virtual void FixedUpdate() {}
     virtual void Update() {}
     virtual void LateUpdate() {}
     virtual void OnEndOfFrame() {}

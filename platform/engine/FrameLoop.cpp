@@ -75,8 +75,10 @@ LoopState& State()
 
 const char* StageName(FrameStage stage)
 {
-    static const char* names[] = {"input",      "start",         "update",          "routines", "late update",
-                                  "canvas layout", "canvas graphics", "render", "end of frame", "destroy"};
+    static const char* names[] = {"input",    "start",        "fixed update",  "update",
+                                  "routines", "late update",  "canvas layout", "canvas graphics",
+                                  "render",   "end of frame", "destroy"};
+    static_assert(std::size(names) == s_StageCount);
     return names[static_cast<size_t>(stage)];
 }
 
@@ -323,6 +325,14 @@ bool FrameLoop::RunFrame()
             if (Component* c = s.updating[i])
                 GuardCall(c, what, [&] { call(c); });
     };
+
+    for (int steps = Time::DueFixedSteps(); steps > 0; --steps)
+    {
+        EnterStage(FrameStage::FixedUpdate);
+        Time::AdvanceFixedStep();
+        runAll("FixedUpdate", [](Component* c) { c->FixedUpdate(); });
+        RunHooks(FrameStage::FixedUpdate);
+    }
 
     EnterStage(FrameStage::Update);
     runAll("Update", [](Component* c) { c->Update(); });

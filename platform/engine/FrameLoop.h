@@ -3,6 +3,9 @@
 //
 //   Input          time advances, queued input and posted messages are applied, then hooks
 //   Start          Start() of components enabled since the last start stage
+//   FixedUpdate    once per fixed step due (Time::GetFixedDeltaTime of scaled time each; none
+//                  in a short frame or while the time scale is 0, several after a long one):
+//                  FixedUpdate() of started components, then hooks
 //   Update         Update() of started components (framework modules live here), then hooks
 //   Routines       routines waiting for a frame, time, condition, operation or routine
 //   LateUpdate     LateUpdate(), then hooks
@@ -31,6 +34,7 @@ enum class FrameStage
 {
     Input,
     Start,
+    FixedUpdate,
     Update,
     Routines,
     LateUpdate,

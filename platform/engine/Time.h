@@ -18,6 +18,20 @@ public:
     static float GetTimeScale() { return s_TimeScale; }
     static void SetTimeScale(float scale) { s_TimeScale = scale < 0.0f ? 0.0f : scale; }
     static int64_t GetFrameCount() { return s_FrameCount; }
+    // The fixed-step update stage: the length of one step (default 0.02 s of scaled time; at
+    // least 0.0001), the most scaled time one frame's steps may cover (default 1/3 s; a longer
+    // frame runs fewer steps and the game time they miss is dropped), and the time the steps run
+    // so far have covered.
+    static constexpr float kDefaultFixedDeltaTime = 0.02f;
+    static float GetFixedDeltaTime() { return s_FixedDeltaTime; }
+    static void SetFixedDeltaTime(float seconds);
+    static float GetMaximumDeltaTime() { return s_MaximumDeltaTime; }
+    static void SetMaximumDeltaTime(float seconds);
+    static double GetFixedTime() { return s_FixedTime; }
+    // Called by the frame loop: how many fixed steps this frame runs (the scaled time of the
+    // frame added to what earlier frames left over), and one step taken.
+    static int DueFixedSteps();
+    static void AdvanceFixedStep() { s_FixedTime += s_FixedDeltaTime; }
     // Real time since the process started, independent of frames (for profiling and timeouts).
     static double GetRealtimeSinceStartup();
 
@@ -33,6 +47,10 @@ private:
     static inline float s_UnscaledDeltaTime = 0.0f;
     static inline float s_TimeScale = 1.0f;
     static inline int64_t s_FrameCount = 0;
+    static inline float s_FixedDeltaTime = kDefaultFixedDeltaTime;
+    static inline float s_MaximumDeltaTime = 1.0f / 3.0f;
+    static inline double s_FixedTime = 0.0;
+    static inline double s_FixedOwed = 0.0; // scaled time not yet covered by fixed steps
 };
 
 } // namespace Engine

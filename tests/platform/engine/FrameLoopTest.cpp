@@ -87,6 +87,61 @@ TEST_F(FrameLoopTest, FixedStepTimeAndMainThread)
     EXPECT_FALSE(other);
 }
 
+namespace
+{
+// Counts its fixed steps and the fixed time each one saw.
+class FixedCounter : public Component
+{
+    ENGINE_TYPE(FixedCounter, Component, "Test.FixedCounter")
+
+public:
+    std::vector<double> times;
+
+protected:
+    void FixedUpdate() override { times.push_back(Time::GetFixedTime()); }
+};
+ENGINE_REGISTER_TYPE(FixedCounter)
+} // namespace
+
+TEST_F(FrameLoopTest, FixedStepsRunAsOftenAsTheScaledTimeHolds)
+{
+    struct Case
+    {
+        double frame; // seconds per frame
+        float timeScale;
+        int frames;
+        size_t steps; // fixed steps of 0.02 s over those frames
+    };
+    const Case cases[] = {
+        {0.02, 1, 10, 10},     // one a frame
+        {1.0 / 60, 1, 60, 50}, // five in six frames, without drift
+        {0.1, 1, 2, 10},       // five a frame
+        {0.01, 2, 4, 4},       // scaled time counts
+        {0.1, 0, 5, 0},        // none while paused
+        {1.0, 1, 2, 34},       // a long frame covers at most 1/3 s: 16 or 17 steps
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.frame);
+        FrameLoop::Reset();
+        FrameLoop::SetFixedStep(c.frame);
+        Time::SetTimeScale(c.timeScale);
+        auto* counter = SceneObject::Create("fixed")->AddComponent<FixedCounter>();
+        int hooks = 0;
+        int hook = FrameLoop::AddHook(FrameStage::FixedUpdate, "count", [&] { ++hooks; });
+        FrameLoop::RunFrame(); // starts the component
+        counter->times.clear();
+        hooks = 0;
+        for (int i = 0; i < c.frames; ++i)
+            FrameLoop::RunFrame();
+        FrameLoop::RemoveHook(hook);
+        EXPECT_EQ(counter->times.size(), c.steps);
+        EXPECT_EQ(size_t(hooks), c.steps);
+        for (size_t i = 1; i < counter->times.size(); ++i)
+            EXPECT_NEAR(counter->times[i] - counter->times[i - 1], 0.02, 1e-6);
+    }
+}
+
 TEST_F(FrameLoopTest, PauseAndFocusReachComponentsAndListeners)
 {
     AddProbe("a");
