@@ -475,9 +475,15 @@ TEST_F(ControlsTest, InputFieldsTakeTypedTextAndSubmit)
     EXPECT_EQ(field->GetText(), "Gracec");
     EXPECT_EQ(ends.back(), "end:Gracec");
     EXPECT_EQ(submits.size(), 1u);
-    // A typed line break submits a single-line field.
+    // The desktop window sends its editing keys inside the text as well as keys: '\b' deletes
+    // where it comes, '\n' submits a single-line field, and the keys do not count twice.
     field->ActivateInputField();
-    Type("!\nmore");
+    Input::QueueText("!?\b\b.\b\b!");
+    Input::QueueKeyPress(KeyCode::Backspace);
+    Frames(2);
+    EXPECT_EQ(field->GetText(), "!");
+    Type("\nmore");
+    EXPECT_FALSE(field->IsFocused());
     EXPECT_EQ(field->GetText(), "!");
     EXPECT_EQ(submits.back(), "submit:!");
 }
