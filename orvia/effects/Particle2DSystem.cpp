@@ -2,6 +2,9 @@
 
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/render/SortingLayers.h"
+
+#include <algorithm>
 
 namespace Orvia
 {
@@ -35,6 +38,13 @@ void Particle2DSystem::SetSortingOrder(int order)
     m_SortingOrder = order;
     if (Engine::MeshRenderer* r = GetMeshDrawer())
         r->SetSortingOrder(order);
+}
+
+void Particle2DSystem::SetSortingLayerName(std::string name)
+{
+    m_SortingLayerName = std::move(name);
+    if (Engine::MeshRenderer* r = GetMeshDrawer())
+        r->SetSortingLayerId(std::max(0, Engine::SortingLayers::IdOf(m_SortingLayerName)));
 }
 
 void Particle2DSystem::Start()

@@ -29,7 +29,8 @@ public:
 
     // The engine keeps sorting layers by id; the name is kept for content and scripts.
     const std::string& GetSortingLayerName() const { return m_SortingLayerName; }
-    void SetSortingLayerName(std::string name) { m_SortingLayerName = std::move(name); }
+    // Applied to its renderer when the project lists the layer (unlisted names draw as "Default").
+    void SetSortingLayerName(std::string name);
     int GetSortingOrder() const { return m_SortingOrder; }
     void SetSortingOrder(int order);
 

@@ -13,6 +13,7 @@
 #include "platform/engine/render/RasterWorkers.h"
 #include "platform/engine/render/RenderCommandList.h"
 #include "platform/engine/render/Shader.h"
+#include "platform/engine/render/SortingLayers.h"
 #include "platform/engine/render/Texture.h"
 
 #include <algorithm>
@@ -24,7 +25,10 @@ namespace Engine
 
 namespace
 {
-FrameRenderer::CanvasDrawer s_CanvasDrawer;
+FrameRenderer::CanvasLister s_CanvasLister;
+FrameRenderer::CanvasBatchDrawer s_CanvasBatchDrawer;
+std::vector<FrameRenderer::CanvasPlace> s_Places;
+std::vector<MeshRenderer*> s_Renderers;
 Ref<Texture> s_Frame;
 std::vector<uint8_t> s_Stencil;
 std::vector<RasterVertex> s_Vertices;
@@ -123,9 +127,10 @@ void FrameRenderer::DrawMesh(RenderContext& ctx, const Mesh& mesh, const Matrix4
     ctx.DrawTriangles(s_Vertices, mesh.GetTriangles(), st);
 }
 
-void FrameRenderer::SetCanvasDrawer(CanvasDrawer drawer)
+void FrameRenderer::SetCanvasDrawing(CanvasLister lister, CanvasBatchDrawer drawer)
 {
-    s_CanvasDrawer = std::move(drawer);
+    s_CanvasLister = std::move(lister);
+    s_CanvasBatchDrawer = std::move(drawer);
 }
 
 namespace
@@ -143,21 +148,42 @@ void RecordCamera(Camera& camera, Texture& out, RenderCommandList& list, uint8_t
     ctx.x0 = int(px.XMin()), ctx.y0 = int(px.YMin()), ctx.x1 = int(px.XMax()), ctx.y1 = int(px.YMax());
     if (camera.GetClearFlags() == Camera::ClearFlags::SolidColor)
         list.Clear(Color32(camera.GetBackgroundColor()), {ctx.x0, ctx.y0, ctx.x1, ctx.y1});
-    std::vector<MeshRenderer*> renderers = MeshRenderer::GetAllSorted();
-    for (MeshRenderer* r : renderers)
+    // A copy: drawing may enable or disable components. Kept between frames.
+    s_Renderers.assign(MeshRenderer::GetAllSorted().begin(), MeshRenderer::GetAllSorted().end());
+    s_Places.clear();
+    if (s_CanvasLister)
+        s_CanvasLister(ctx, s_Places);
+    // Both lists are in drawing order: merged, renderers first on equal layer and order.
+    size_t place = 0;
+    auto drawCanvasesBefore = [&](const MeshRenderer* r)
+    {
+        for (; place < s_Places.size(); ++place)
+        {
+            const FrameRenderer::CanvasPlace& p = s_Places[place];
+            if (r)
+            {
+                int rank = SortingLayers::RankOf(r->GetSortingLayerId());
+                if (p.layerRank > rank || (p.layerRank == rank && p.order >= r->GetSortingOrder()))
+                    return;
+            }
+            if (s_CanvasBatchDrawer)
+                s_CanvasBatchDrawer(ctx, p.batch);
+        }
+    };
+    for (MeshRenderer* r : s_Renderers)
     {
         if (!r->IsActiveAndEnabled() || !camera.SeesLayer(r->GetSceneObject()->GetLayer()))
             continue;
         Mesh* mesh = r->GetMesh();
         if (!mesh)
             continue;
+        drawCanvasesBefore(r);
         const Material* m = r->GetSharedMaterial() ? r->GetSharedMaterial() : Material::GetDefaultSprite();
         const MaterialPropertyBlock& block = r->GetPropertyBlockRef();
         FrameRenderer::DrawMesh(ctx, *mesh, r->GetTransform()->GetLocalToWorldMatrix(), m,
                                 block.IsEmpty() ? nullptr : &block);
     }
-    if (s_CanvasDrawer)
-        s_CanvasDrawer(ctx);
+    drawCanvasesBefore(nullptr);
 }
 
 // Records with `record` until no texture it drew from changed meanwhile (a font atlas laid
@@ -243,8 +269,12 @@ bool FrameRenderer::Render(Texture& frame, int width, int height)
                       overlay.commands = &list;
                       overlay.x1 = width;
                       overlay.y1 = height;
-                      if (s_CanvasDrawer)
-                          s_CanvasDrawer(overlay);
+                      s_Places.clear();
+                      if (s_CanvasLister)
+                          s_CanvasLister(overlay, s_Places);
+                      for (const CanvasPlace& p : s_Places)
+                          if (s_CanvasBatchDrawer)
+                              s_CanvasBatchDrawer(overlay, p.batch);
                   });
 
     // The frame's pixels are the last frame's only if nobody wrote into it since.

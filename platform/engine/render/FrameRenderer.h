@@ -4,7 +4,7 @@
 // through it), then the screen-overlay canvases on top. Cameras with a target texture render
 // into it first. The screen's drawing is written down as a command list and played back on
 // the raster workers; by default only where it differs from the last frame's list. The canvas library plugs
-// in its drawing with SetCanvasDrawer; the render stage of the frame loop calls RenderScreen when rendering
+// in its drawing with SetCanvasDrawing; the render stage of the frame loop calls RenderScreen when rendering
 // was asked for (FrameLoop::SetRenderEveryFrame / RequestRender).
 
 #include "platform/engine/Delegate.h"
@@ -68,9 +68,19 @@ public:
     static RasterState StateFor(const Material* material, const MaterialPropertyBlock* block,
                                 const Texture* texture);
 
-    // `drawer(context)` draws the canvases that belong to context.camera (overlay when null).
-    using CanvasDrawer = std::function<void(RenderContext&)>;
-    static void SetCanvasDrawer(CanvasDrawer drawer);
+    // The canvas library's part: `lister` gives the canvas batches drawn through
+    // context.camera (overlay when null) in their order, each with its sorting layer's rank and
+    // its order; `drawer` draws one. A camera's mesh renderers and canvases draw as one list by
+    // (layer rank, order), renderers first where both are equal.
+    struct CanvasPlace
+    {
+        int layerRank = 0;
+        int order = 0;
+        int batch = 0;
+    };
+    using CanvasLister = std::function<void(const RenderContext&, std::vector<CanvasPlace>&)>;
+    using CanvasBatchDrawer = std::function<void(RenderContext&, int batch)>;
+    static void SetCanvasDrawing(CanvasLister lister, CanvasBatchDrawer drawer);
 
     // Adds the frame loop's render-stage hook (it renders the screen and writes pending
     // screenshots) unless it is installed; after FrameLoop::RemoveAllHooks the next call adds

@@ -1,5 +1,7 @@
 #include "platform/engine/render/MeshRenderer.h"
 
+#include "platform/engine/render/SortingLayers.h"
+
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/MeshSlot.h"
 
@@ -42,8 +44,9 @@ const std::vector<MeshRenderer*>& MeshRenderer::GetAllSorted()
 {
     auto& list = Enabled();
     std::sort(list.begin(), list.end(), [](MeshRenderer* a, MeshRenderer* b) {
-        if (a->m_SortingLayer != b->m_SortingLayer)
-            return a->m_SortingLayer < b->m_SortingLayer;
+        int la = SortingLayers::RankOf(a->m_SortingLayer), lb = SortingLayers::RankOf(b->m_SortingLayer);
+        if (la != lb)
+            return la < lb;
         if (a->m_SortingOrder != b->m_SortingOrder)
             return a->m_SortingOrder < b->m_SortingOrder;
         return a->m_EnableSerial < b->m_EnableSerial;

@@ -63,6 +63,20 @@ void Canvas::SetSortingOrder(int order)
     CanvasDrawList::MarkDirty();
 }
 
+int Canvas::GetSortingLayerId() const
+{
+    if (HasOwnSorting())
+        return m_SortingLayer;
+    Canvas* parent = GetTransform()->GetParent() ? FindFor(GetTransform()->GetParent()) : nullptr;
+    return parent ? parent->GetSortingLayerId() : m_SortingLayer;
+}
+
+void Canvas::SetSortingLayerId(int id)
+{
+    m_SortingLayer = id;
+    CanvasDrawList::MarkDirty();
+}
+
 void Canvas::SetOverrideSorting(bool v)
 {
     m_OverrideSorting = v;

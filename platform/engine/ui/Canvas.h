@@ -41,6 +41,10 @@ public:
     void SetPlaneDistance(float d) { m_PlaneDistance = d; }
     int GetSortingOrder() const;
     void SetSortingOrder(int order);
+    // The sorting layer (SortingLayers id); nested canvases without own sorting take their
+    // parent's, like the order.
+    int GetSortingLayerId() const;
+    void SetSortingLayerId(int id);
     bool GetOverrideSorting() const { return m_OverrideSorting; }
     void SetOverrideSorting(bool v);
     float GetScaleFactor() const { return m_ScaleFactor; }
@@ -79,6 +83,7 @@ private:
     Ref<Camera> m_WorldCamera;
     float m_PlaneDistance = 100.0f;
     int m_SortingOrder = 0;
+    int m_SortingLayer = 0;
     bool m_OverrideSorting = false;
     float m_ScaleFactor = 1.0f;
     float m_ReferencePixelsPerUnit = 100.0f;

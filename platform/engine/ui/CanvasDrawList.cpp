@@ -4,6 +4,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/render/FrameRenderer.h"
 #include "platform/engine/render/Shader.h"
+#include "platform/engine/render/SortingLayers.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/Graphic.h"
@@ -100,6 +101,7 @@ void Rebuild()
         Canvas* canvas;
         bool overlay;
         float cameraDepth;
+        int layerRank;
         int order;
         std::vector<int> path;
     };
@@ -115,7 +117,8 @@ void Rebuild()
             if (c->GetRenderMode() == Canvas::RenderMode::WorldSpace)
                 continue;
         }
-        keys.push_back({c, cam == nullptr, cam ? cam->GetDepth() : 0.0f, c->GetSortingOrder(),
+        keys.push_back({c, cam == nullptr, cam ? cam->GetDepth() : 0.0f,
+                        SortingLayers::RankOf(c->GetSortingLayerId()), c->GetSortingOrder(),
                         PathOf(c->GetTransform())});
     }
     std::stable_sort(keys.begin(), keys.end(),
@@ -125,6 +128,8 @@ void Rebuild()
                              return !a.overlay; // camera canvases first, overlay on top
                          if (a.cameraDepth != b.cameraDepth)
                              return a.cameraDepth < b.cameraDepth;
+                         if (a.layerRank != b.layerRank)
+                             return a.layerRank < b.layerRank;
                          if (a.order != b.order)
                              return a.order < b.order;
                          return a.path <
@@ -141,7 +146,34 @@ void Rebuild()
         for (Transform* t = k.canvas->GetTransform()->GetParent(); t; t = t->GetParent())
             if (RectangleMask* m = EnabledComponent<RectangleMask>(t->GetSceneObject()))
                 s_ClipStack.insert(s_ClipStack.begin(), m);
-        Visit(batch, k.canvas->GetTransform(), true, 0, depth);
+        batch.layerRank = k.layerRank;
+        batch.order = k.order;
+        // Stencil masks above a nested canvas still mask it: they are written again (without
+        // colour) around its graphics, and taken back after them.
+        std::vector<std::pair<Graphic*, Mask*>> masks;
+        if (k.canvas->GetTransform()->GetParent())
+            for (Transform* t = k.canvas->GetTransform()->GetParent(); t; t = t->GetParent())
+            {
+                Mask* m = EnabledComponent<Mask>(t->GetSceneObject());
+                Graphic* g = EnabledComponent<Graphic>(t->GetSceneObject());
+                if (m && g && m->MaskEnabled() && t->GetSceneObject()->IsActiveInHierarchy())
+                    masks.insert(masks.begin(), {g, m});
+            }
+        auto replay = [&](CanvasDrawItem::Kind kind, int at)
+        {
+            CanvasDrawItem item;
+            item.kind = kind;
+            item.graphic = masks[size_t(at)].first;
+            item.mask = masks[size_t(at)].second;
+            item.stencilDepth = at;
+            item.replay = true;
+            batch.items.push_back(item);
+        };
+        for (int i = 0; i < int(masks.size()); ++i)
+            replay(CanvasDrawItem::Kind::PushMask, i);
+        Visit(batch, k.canvas->GetTransform(), true, int(masks.size()), depth);
+        for (int i = int(masks.size()) - 1; i >= 0; --i)
+            replay(CanvasDrawItem::Kind::PopMask, i);
         s_Batches.push_back(std::move(batch));
     }
     s_Dirty = false;
@@ -200,7 +232,7 @@ void DrawItem(RenderContext& ctx, const CanvasBatch& batch, const CanvasDrawItem
     case CanvasDrawItem::Kind::PushMask:
         st.stencilMode = StencilMode::Push;
         st.stencilRef = uint8_t(item.stencilDepth);
-        st.writeColor = item.mask->GetShowMaskGraphic();
+        st.writeColor = item.mask->GetShowMaskGraphic() && !item.replay;
         break;
     case CanvasDrawItem::Kind::PopMask:
         st.stencilMode = StencilMode::Pop;
@@ -248,7 +280,7 @@ void RaycastBatch(const CanvasBatch& batch, Vector2 point, std::vector<GraphicHi
         return;
     for (auto it = batch.items.rbegin(); it != batch.items.rend(); ++it)
     {
-        if (it->kind == CanvasDrawItem::Kind::PopMask)
+        if (it->kind == CanvasDrawItem::Kind::PopMask || it->replay)
             continue;
         Graphic* g = it->graphic;
         if (!g->GetRaycastTarget() || !g->IsActiveAndEnabled())
@@ -291,18 +323,35 @@ const std::vector<CanvasBatch>& CanvasDrawList::GetBatches()
     return s_Batches;
 }
 
-void CanvasDrawList::Draw(RenderContext& ctx)
+void CanvasDrawList::List(const RenderContext& ctx, std::vector<FrameRenderer::CanvasPlace>& out)
 {
     const auto& batches = GetBatches();
-    for (const CanvasBatch& batch : batches)
+    for (size_t i = 0; i < batches.size(); ++i)
     {
+        const CanvasBatch& batch = batches[i];
         if (batch.camera != ctx.camera)
             continue;
         if (ctx.camera && !ctx.camera->SeesLayer(batch.canvas->GetSceneObject()->GetLayer()))
             continue;
-        for (const CanvasDrawItem& item : batch.items)
-            DrawItem(ctx, batch, item);
+        out.push_back({batch.layerRank, batch.order, int(i)});
     }
+}
+
+void CanvasDrawList::DrawBatch(RenderContext& ctx, int index)
+{
+    const auto& batches = GetBatches();
+    if (index < 0 || size_t(index) >= batches.size())
+        return;
+    for (const CanvasDrawItem& item : batches[size_t(index)].items)
+        DrawItem(ctx, batches[size_t(index)], item);
+}
+
+void CanvasDrawList::Draw(RenderContext& ctx)
+{
+    std::vector<FrameRenderer::CanvasPlace> places;
+    List(ctx, places);
+    for (const FrameRenderer::CanvasPlace& p : places)
+        DrawBatch(ctx, p.batch);
 }
 
 void CanvasDrawList::Raycast(Vector2 point, std::vector<GraphicHit>& out)
@@ -327,7 +376,9 @@ void CanvasDrawList::EnsureInstalled()
     if (s_Installed)
         return;
     s_Installed = true;
-    FrameRenderer::SetCanvasDrawer([](RenderContext& ctx) { Draw(ctx); });
+    FrameRenderer::SetCanvasDrawing([](const RenderContext& ctx, std::vector<FrameRenderer::CanvasPlace>& out)
+                                    { List(ctx, out); },
+                                    [](RenderContext& ctx, int batch) { DrawBatch(ctx, batch); });
     Transform::AddChangeListener(
         [](Transform&, Transform::Change change)
         {

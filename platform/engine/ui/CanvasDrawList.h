@@ -2,12 +2,14 @@
 // The canvases' drawing order, kept between hierarchy changes: one batch per canvas with its
 // own sorting, each a list of graphics in hierarchy order (depth first, parents before
 // children, siblings in order) with the stencil masks and rectangle clips around them.
-// Batches of camera canvases come first (by camera depth, then sorting order), then overlay
-// canvases by sorting order; ties go to the parent, then hierarchy order. Hit tests walk this
+// Batches of camera canvases come first (by camera depth, then sorting layer and order), then
+// overlay canvases by sorting layer and order; ties go to the parent, then hierarchy order. A
+// camera's batches are drawn interleaved with its mesh renderers by layer and order. Hit tests walk this
 // order backwards (topmost first).
 
 #include "platform/engine/Rect.h"
 #include "platform/engine/Vector2.h"
+#include "platform/engine/render/FrameRenderer.h"
 
 #include <cstdint>
 #include <vector>
@@ -36,6 +38,9 @@ struct CanvasDrawItem
     int stencilDepth = 0; // masks around it
     int clipStart = 0;    // range in the batch's clip list
     int clipCount = 0;
+    // A mask above a nested sorted canvas, written again around that canvas's graphics:
+    // stencil only, never drawn nor hit.
+    bool replay = false;
     // Screen bounds of the graphic's rectangle (overlay canvases), kept until any transform moves.
     mutable Rect screenBounds;
     mutable uint64_t boundsEpoch = 0;
@@ -45,6 +50,8 @@ struct CanvasBatch
 {
     Canvas* canvas = nullptr;
     Camera* camera = nullptr; // null: overlay
+    int layerRank = 0;        // its sorting layer's place (SortingLayers)
+    int order = 0;
     std::vector<CanvasDrawItem> items;
     std::vector<RectangleMask*> clips;
 };
@@ -64,7 +71,11 @@ public:
     static void MarkDirty();
     static const std::vector<CanvasBatch>& GetBatches();
 
-    // Draws the batches that belong to context.camera (the frame renderer's canvas drawer).
+    // The batches that belong to context.camera, in order (the frame renderer's lister).
+    static void List(const RenderContext& context, std::vector<FrameRenderer::CanvasPlace>& out);
+    // One batch (the frame renderer's batch drawer).
+    static void DrawBatch(RenderContext& context, int batch);
+    // Every batch that belongs to context.camera.
     static void Draw(RenderContext& context);
 
     // Hit-target graphics under the point, topmost first: active, enabled, hit target on,

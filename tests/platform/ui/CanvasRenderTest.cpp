@@ -1,3 +1,9 @@
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/Material.h"
+#include "platform/engine/render/Mesh.h"
+#include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/render/MeshSlot.h"
+#include "platform/engine/render/SortingLayers.h"
 #include "platform/engine/ui/CanvasDrawList.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/CanvasScreenScaler.h"
@@ -53,7 +59,8 @@ TEST_F(CanvasRenderTest, ImagesMasksAndNestedCanvasesInDrawingOrder)
     MakeImage("background", root, Rect(0, 0, 200, 100), Color(0.15f, 0.15f, 0.15f, 1));
 
     // Sliced: corners keep 4 pixels, the middle stretches.
-    Sprite* frame = RenderTest::Own(Sprite::Create(MakeFrameTexture(), Rect(0, 0, 16, 16), {0.5f, 0.5f}, 100, Vector4(4, 4, 4, 4)));
+    Sprite* frame = RenderTest::Own(
+        Sprite::Create(MakeFrameTexture(), Rect(0, 0, 16, 16), {0.5f, 0.5f}, 100, Vector4(4, 4, 4, 4)));
     Image* sliced = MakeImage("sliced", root, Rect(5, 5, 60, 40), Color::White());
     sliced->SetSprite(frame);
     sliced->SetImageType(Image::Type::Sliced);
@@ -103,13 +110,13 @@ TEST_F(CanvasRenderTest, ImagesMasksAndNestedCanvasesInDrawingOrder)
     EXPECT_TRUE(RenderTest::MatchesGolden(*out, "canvas_scene"));
 
     // Spot checks that do not depend on the golden file.
-    EXPECT_EQ(out->GetPixel32(6, 6), Color32(40, 40, 120, 255));      // sliced corner
-    EXPECT_EQ(out->GetPixel32(35, 25), Color32(230, 230, 255, 255));  // sliced centre
-    EXPECT_EQ(out->GetPixel32(119, 10), Color32(38, 38, 38, 255));    // past the horizontal fill
-    EXPECT_EQ(out->GetPixel32(125, 65), Color32(255, 0, 0, 255));     // inside the clip
-    EXPECT_EQ(out->GetPixel32(115, 65), Color32(38, 38, 38, 255));    // outside the clip
-    EXPECT_EQ(out->GetPixel32(176, 20), Color32(77, 153, 255, 255));  // inside the disc
-    EXPECT_EQ(out->GetPixel32(161, 11), Color32(38, 38, 38, 255));    // outside the disc
+    EXPECT_EQ(out->GetPixel32(6, 6), Color32(40, 40, 120, 255));     // sliced corner
+    EXPECT_EQ(out->GetPixel32(35, 25), Color32(230, 230, 255, 255)); // sliced centre
+    EXPECT_EQ(out->GetPixel32(119, 10), Color32(38, 38, 38, 255));   // past the horizontal fill
+    EXPECT_EQ(out->GetPixel32(125, 65), Color32(255, 0, 0, 255));    // inside the clip
+    EXPECT_EQ(out->GetPixel32(115, 65), Color32(38, 38, 38, 255));   // outside the clip
+    EXPECT_EQ(out->GetPixel32(176, 20), Color32(77, 153, 255, 255)); // inside the disc
+    EXPECT_EQ(out->GetPixel32(161, 11), Color32(38, 38, 38, 255));   // outside the disc
 }
 
 TEST_F(CanvasRenderTest, RootCanvasCoversTheScreenThroughItsScaler)
@@ -308,7 +315,8 @@ TEST_F(CanvasRenderTest, FilledImagesCoverTheirShareOnTheRightSide)
     };
     for (const Case& c : cases)
     {
-        Image* img = MakeImage("fill", canvas->GetTransform(), Rect(0, 0, c.size.x, c.size.y), Color::White());
+        Image* img =
+            MakeImage("fill", canvas->GetTransform(), Rect(0, 0, c.size.x, c.size.y), Color::White());
         img->SetSprite(sprite);
         img->SetImageType(Image::Type::Filled);
         img->SetFillMethod(c.method);
@@ -343,4 +351,105 @@ TEST_F(CanvasRenderTest, FilledImagesCoverTheirShareOnTheRightSide)
         }
         Object::DestroyImmediate(img->GetSceneObject());
     }
+}
+
+// A backdrop canvas, a character (a mesh renderer) and a dialogue canvas through one camera:
+// sorting layers decide, then orders within a layer, mesh renderers and canvases alike.
+TEST_F(CanvasRenderTest, ACharacterStandsBetweenTwoCanvases)
+{
+    std::string error;
+    ASSERT_TRUE(SortingLayers::SetNames({"Backdrop", "Default", "Dialogue"}, error)) << error;
+    SceneObject* camObject = SceneObject::Create("Camera");
+    Camera* cam = camObject->AddComponent<Camera>();
+    cam->SetOrthographicSize(50); // world units are pixels
+    cam->SetBackgroundColor(Color(0, 0, 0, 1));
+    camObject->GetTransform()->SetPosition({100, 50, -20});
+    auto cameraCanvas = [&](const char* name, const char* layer, float distance)
+    {
+        Canvas* c = MakeCanvas(name);
+        c->SetRenderMode(Canvas::RenderMode::ScreenSpaceCamera);
+        c->SetWorldCamera(cam);
+        c->SetPlaneDistance(distance);
+        c->SetSortingLayerId(SortingLayers::IdOf(layer));
+        return c;
+    };
+    // Added in the wrong order on purpose: the dialogue first, the backdrop last.
+    Canvas* dialogue = cameraCanvas("Dialogue", "Dialogue", 5);
+    MakeImage("box", dialogue->GetTransform(), Rect(10, 5, 180, 30), Color(0.1f, 0.1f, 0.4f, 0.85f));
+    // The character: a disc-shaped quad (vertex colours), on the default layer.
+    SceneObject* hero = SceneObject::Create("Character");
+    Mesh* mesh = RenderTest::Own(Object::Create<Mesh>());
+    Vector3 v[4] = {{60, 10}, {60, 90}, {140, 90}, {140, 10}};
+    Color32 skin[4] = {{240, 200, 160, 255}, {200, 120, 90, 255}, {240, 200, 160, 255}, {200, 120, 90, 255}};
+    int tri[6] = {0, 1, 2, 2, 3, 0};
+    mesh->SetVertices(v);
+    mesh->SetColors(std::span<const Color32>(skin, 4));
+    ASSERT_TRUE(mesh->SetTriangles(tri));
+    hero->AddComponent<MeshSlot>()->SetMesh(mesh);
+    MeshRenderer* heroRenderer = hero->AddComponent<MeshRenderer>();
+    Canvas* backdrop = cameraCanvas("Backdrop", "Backdrop", 15);
+    MakeImage("sky", backdrop->GetTransform(), Rect(0, 0, 200, 100), Color(0.3f, 0.6f, 0.9f, 1));
+    MakeImage("hill", backdrop->GetTransform(), Rect(0, 0, 200, 40), Color(0.2f, 0.5f, 0.2f, 1));
+
+    Texture* out = Render();
+    ASSERT_TRUE(out);
+    EXPECT_TRUE(RenderTest::MatchesGolden(*out, "character_between_canvases"));
+    Color32 sky = out->GetPixel32(20, 80), body = out->GetPixel32(100, 60),
+            boxOnBody = out->GetPixel32(100, 20);
+    EXPECT_EQ(sky, Color32(77, 153, 230, 255)) << "the backdrop is under everything";
+    EXPECT_GT(body.r, 190) << "the character covers the backdrop";
+    EXPECT_LT(boxOnBody.r, 70) << "the dialogue box covers the character";
+
+    // Within one layer the order decides, against canvases too: the box below the character.
+    dialogue->SetSortingLayerId(0);
+    dialogue->SetSortingOrder(-1);
+    out = Render();
+    EXPECT_GT(out->GetPixel32(100, 20).r, 180) << "the character now covers the box";
+    EXPECT_LT(out->GetPixel32(30, 20).r, 70) << "the box still covers the backdrop";
+    // Equal layer and order: the mesh renderer first, the canvas over it.
+    dialogue->SetSortingOrder(0);
+    heroRenderer->SetSortingOrder(0);
+    out = Render();
+    EXPECT_LT(out->GetPixel32(100, 20).r, 70);
+    SortingLayers::Reset();
+}
+
+// A nested canvas with a sorting of its own stays inside the stencil mask above it.
+TEST_F(CanvasRenderTest, AMaskHoldsANestedSortedCanvas)
+{
+    Canvas* canvas = MakeCanvas("Canvas");
+    MakeImage("background", canvas->GetTransform(), Rect(0, 0, 200, 100), Color(0.15f, 0.15f, 0.15f, 1));
+    Texture* disc = RenderTest::Own(Object::Create<Texture>(32, 32));
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+        {
+            float dx = float(x) + 0.5f - 16, dy = float(y) + 0.5f - 16;
+            disc->SetPixel32(x, y, Color32(255, 255, 255, dx * dx + dy * dy < 256 ? 255 : 0));
+        }
+    disc->Apply();
+    Image* mask = MakeImage("mask", canvas->GetTransform(), Rect(60, 10, 80, 80), Color(0.9f, 0.9f, 0.8f, 1));
+    mask->SetSprite(RenderTest::Own(Sprite::Create(disc, Rect(0, 0, 32, 32))));
+    mask->GetSceneObject()->AddComponent<Mask>();
+    Canvas* nested = MakeCanvas("Nested", 3, mask->GetTransform());
+    RectangleTransform* nestedRect = nested->GetRectangleTransform();
+    nestedRect->SetAnchorMin({0, 0});
+    nestedRect->SetAnchorMax({1, 1});
+    nestedRect->SetSizeDelta({0, 0});
+    MakeImage("stripe", nested->GetTransform(), Rect(-50, 10, 180, 60), Color(0.9f, 0.2f, 0.2f, 1));
+    // Drawn after the nested canvas's own batch: the overlay on top of everything, unmasked.
+    Canvas* top = MakeCanvas("Top", 9);
+    MakeImage("corner", top->GetTransform(), Rect(180, 80, 20, 20), Color(0.2f, 0.9f, 0.2f, 1));
+
+    Texture* out = Render();
+    ASSERT_TRUE(out);
+    EXPECT_TRUE(RenderTest::MatchesGolden(*out, "mask_around_nested_canvas"));
+    EXPECT_EQ(out->GetPixel32(100, 50), Color32(230, 51, 51, 255)) << "the stripe inside the disc";
+    EXPECT_EQ(out->GetPixel32(30, 50), Color32(38, 38, 38, 255)) << "no stripe outside the mask";
+    EXPECT_EQ(out->GetPixel32(64, 24), Color32(38, 38, 38, 255)) << "the disc's corner is outside it";
+    EXPECT_EQ(out->GetPixel32(190, 90), Color32(51, 230, 51, 255)) << "the stencil is taken back after";
+    // Hits: the stripe is hit inside the mask only.
+    std::vector<GraphicHit> hits;
+    CanvasDrawList::Raycast({100, 50}, hits);
+    ASSERT_FALSE(hits.empty());
+    EXPECT_EQ(hits[0].graphic->GetSceneObject()->GetName(), "stripe");
 }

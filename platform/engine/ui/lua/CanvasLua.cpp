@@ -1,8 +1,11 @@
 // Script names "Engine.Canvas", "Engine.CanvasRenderMode" and "Engine.CanvasGroup".
 
+#include "platform/engine/render/SortingLayers.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/lua/LuaRegistry.h"
+
+#include <stdexcept>
 
 namespace Engine
 {
@@ -21,6 +24,16 @@ LUABIND_REGISTER(RegisterCanvas)
         .Property("planeDistance", &Canvas::GetPlaneDistance, &Canvas::SetPlaneDistance)
         .Property("sortingOrder", &Canvas::GetSortingOrder, &Canvas::SetSortingOrder)
         .Property("overrideSorting", &Canvas::GetOverrideSorting, &Canvas::SetOverrideSorting)
+        .Property("sortingLayerID", &Canvas::GetSortingLayerId, &Canvas::SetSortingLayerId)
+        // A name not in the project's list is an error; reading gives "" for an unlisted id.
+        .Property(
+            "sortingLayerName", [](const Canvas& c) { return SortingLayers::NameOf(c.GetSortingLayerId()); },
+            [](Canvas& c, const std::string& name) {
+                int id = SortingLayers::IdOf(name);
+                if (id < 0)
+                    throw std::runtime_error("Engine.Canvas.sortingLayerName: no sorting layer '" + name + "'");
+                c.SetSortingLayerId(id);
+            })
         .Property("scaleFactor", &Canvas::GetScaleFactor, &Canvas::SetScaleFactor)
         .Property("isRootCanvas", &Canvas::IsRootCanvas)
         .Property("rootCanvas", &Canvas::GetRootCanvas)
