@@ -51,7 +51,7 @@ function(orvia_test name)
   target_link_libraries(${name} PRIVATE orvia_options ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     ORVIA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    ORVIA_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/../shared/testdata")
+    ORVIA_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/tests/testdata")
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
