@@ -19,6 +19,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -251,8 +252,69 @@ bool Packer::ParseStoredList(const std::string& text, std::vector<std::string>& 
     return true;
 }
 
+namespace
+{
+// Moves every file of `from` to the same place below `to` (each a rename, so each arrives whole),
+// then removes `from`.
+bool MoveInto(const fs::path& from, const fs::path& to, std::string& error)
+{
+    std::error_code ec;
+    if (!fs::exists(to, ec))
+    {
+        fs::create_directories(to.parent_path().empty() ? fs::path(".") : to.parent_path(), ec);
+        fs::rename(from, to, ec);
+        if (!ec)
+            return true;
+    }
+    for (fs::recursive_directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec))
+    {
+        if (it->is_directory(ec))
+            continue;
+        fs::path target = to / it->path().lexically_relative(from);
+        fs::create_directories(target.parent_path(), ec);
+        if (!ec)
+            fs::rename(it->path(), target, ec);
+        if (ec)
+        {
+            error = target.string() + ": " + ec.message();
+            return false;
+        }
+    }
+    if (ec)
+    {
+        error = from.string() + ": " + ec.message();
+        return false;
+    }
+    fs::remove_all(from, ec);
+    return true;
+}
+} // namespace
+
 bool Packer::Pack(const std::string& source, const std::string& output, const Options& options, Result& result,
                   std::string& error)
+{
+    fs::path target = fs::path(output).lexically_normal();
+    if (target.filename().empty())
+        target = target.parent_path();
+    fs::path temp = target;
+    temp += ".packing-" + std::to_string(::getpid());
+    std::error_code ec;
+    fs::remove_all(temp, ec);
+    bool ok = PackInto(source, temp.string(), options, result, error) && MoveInto(temp, target, error);
+    fs::remove_all(temp, ec);
+    // Messages name the real output.
+    auto rename = [&](std::string& text) {
+        if (size_t at = text.find(temp.string()); at != std::string::npos)
+            text.replace(at, temp.string().size(), target.string());
+    };
+    rename(error);
+    for (std::string& w : result.warnings)
+        rename(w);
+    return ok;
+}
+
+bool Packer::PackInto(const std::string& source, const std::string& output, const Options& options, Result& result,
+                      std::string& error)
 {
     result = Result();
     std::error_code ec;

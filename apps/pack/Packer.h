@@ -48,10 +48,18 @@ public:
         std::vector<std::string> warnings;
     };
 
-    // False with `error` naming the file at fault.
+    // False with `error` naming the file at fault. Everything is written into a fresh folder
+    // beside `output` first and moved in only once the whole pack succeeded: a failed run leaves
+    // `output` as it was (and creates none). Files already in `output` that the pack does not
+    // make stay.
     static bool Pack(const std::string& source, const std::string& output, const Options& options, Result& result,
                      std::string& error);
 
+private:
+    static bool PackInto(const std::string& source, const std::string& output, const Options& options, Result& result,
+                         std::string& error);
+
+public:
     // The stored-file list as written: "logical<TAB>stored" lines.
     static std::string FormatStoredList(const std::vector<std::pair<std::string, std::string>>& pairs);
     // Back to the flat list Assets.Initialize takes; false for a malformed line.

@@ -146,11 +146,32 @@ TEST_F(PackerTest, BadInputFailsNamingTheFile)
     for (const Case& c : cases)
     {
         SetUp();
+        // A script is written out before the broken file is reached.
+        Write("src/Lua/Main.lua", "return 1\n");
         Write(c.file, c.content);
         std::string error;
         EXPECT_FALSE(Pack("out", error)) << c.file;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_EQ(error.find(".packing-"), std::string::npos) << error;
+        EXPECT_FALSE(std::filesystem::exists(m_Root / "out")) << c.file << ": no partial output";
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_Root), {}), 1) << "nothing left beside src";
     }
+    // Over an earlier good pack, a failed one changes nothing; a good one replaces its files and
+    // keeps the ones it does not make.
+    SetUp();
+    Write("src/Lua/Main.lua", "return 1\n");
+    std::string error;
+    ASSERT_TRUE(Pack("out", error)) << error;
+    Write("out/Audio/shipped.bnk", "bank");
+    const std::string before = Read("out/Lua/Main.lua");
+    Write("src/Lua/Main.lua", "return 2\n");
+    Write("src/UI/Broken.tmpl", "object Broken {\n");
+    EXPECT_FALSE(Pack("out", error));
+    EXPECT_EQ(Read("out/Lua/Main.lua"), before);
+    std::filesystem::remove(m_Root / "src/UI/Broken.tmpl");
+    ASSERT_TRUE(Pack("out", error)) << error;
+    EXPECT_NE(Read("out/Lua/Main.lua"), before);
+    EXPECT_EQ(Read("out/Audio/shipped.bnk"), "bank");
     // The program: a non-zero exit with the file name, plain lines when not on a terminal.
     SetUp();
     Write("src/Common/Button.tmpl", "object Button {\n}\n"); // the program knows no game types
