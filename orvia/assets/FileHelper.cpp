@@ -5,15 +5,21 @@
 #include "orvia/assets/WebRequestModule.h"
 #include "orvia/host/OrviaHelper.h"
 
+#include "platform/engine/ConfinedFolder.h"
+#include "platform/engine/FileRead.h"
 #include "platform/engine/Routine.h"
 
 #include <openssl/evp.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <random>
+#include <span>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -35,35 +41,71 @@ std::string Hex(const unsigned char* digest, unsigned length)
     return out;
 }
 
-[[noreturn]] void FileError(const std::string& what, const std::string& path, const std::error_code& ec = {})
+// A script's path as a name inside one of the application's folders; every opening goes through
+// that folder, so a link inside it cannot lead out.
+struct Place
 {
-    throw std::runtime_error("FileHelper." + what + ": " + path + (ec ? ": " + ec.message() : ": cannot be written"));
+    Engine::ConfinedFolder folder;
+    std::string relative;
+    std::string path;
+};
+
+Place Locate(const std::string& path, bool write)
+{
+    std::string full = FileHelper::Resolve(path, write);
+    std::string data = AssetPath::Normalise(OrviaHelper::persistentDataPath());
+    std::string root = !data.empty() && AssetPath::IsInside(full, data)
+                           ? data
+                           : AssetPath::Normalise(OrviaHelper::staticAssetsPath());
+    std::string relative = full.size() > root.size() ? full.substr(root.size() + (root == "/" ? 0 : 1)) : "";
+    return {Engine::ConfinedFolder(root), relative, full};
 }
 
-void WriteAtomically(const std::string& path, const char* data, size_t size, const char* what)
+// Scripts read whole files into memory; past this they are refused.
+constexpr size_t kMaxReadBytes = size_t(512) << 20;
+
+struct FdCloser
 {
-    std::error_code ec;
-    fs::path target(path);
-    fs::create_directories(target.parent_path(), ec);
-    static std::mt19937_64 s_Random{std::random_device{}()};
-    std::string temp = path + "." + std::to_string(s_Random() % 1000000007) + ".tmp";
+    int fd;
+    ~FdCloser()
     {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(data, std::streamsize(size));
-        out.flush();
-        if (!out)
-        {
-            fs::remove(temp, ec);
-            FileError(what, path);
-        }
+        if (fd >= 0)
+            ::close(fd);
     }
-    fs::rename(temp, target, ec);
-    if (ec)
+};
+
+// The kind of what the name leads to inside its folder, without leaving it: 0 none, 'f' a
+// regular file, 'd' a folder, 'o' anything else; `size` for files.
+char KindOf(const Place& place, int64_t* size = nullptr)
+{
+    FdCloser f{place.folder.Open(place.relative, O_PATH)};
+    struct stat st = {};
+    if (f.fd < 0 || ::fstat(f.fd, &st) != 0)
+        return 0;
+    if (size)
+        *size = S_ISREG(st.st_mode) ? int64_t(st.st_size) : 0;
+    return S_ISREG(st.st_mode) ? 'f' : S_ISDIR(st.st_mode) ? 'd' : 'o';
+}
+
+std::string HashFd(int fd)
+{
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    EVP_DigestInit_ex(ctx, EVP_md5(), nullptr);
+    std::vector<unsigned char> chunk(1 << 16);
+    for (;;)
     {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        FileError(what, path, ec);
+        ssize_t n = ::read(fd, chunk.data(), chunk.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        EVP_DigestUpdate(ctx, chunk.data(), size_t(n));
     }
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned length = 0;
+    EVP_DigestFinal_ex(ctx, digest, &length);
+    EVP_MD_CTX_free(ctx);
+    return Hex(digest, length);
 }
 
 Engine::Routine DownloadRoutine(std::shared_ptr<WebRequest> request, FileHelper::CompleteAction onComplete,
@@ -120,37 +162,45 @@ std::string FileHelper::GetMD5Hash(const std::vector<uint8_t>& buffer)
     return Hex(digest, length);
 }
 
-std::string FileHelper::GetMD5Hash(const std::string& path, bool trusted)
+std::string FileHelper::GetMD5Hash(const std::string& path)
 {
-    std::string p = trusted ? path : Resolve(path, false);
-    std::ifstream in(p, std::ios::binary);
-    if (!in)
+    Place place = Locate(path, false);
+    if (KindOf(place) != 'f')
         return "";
-    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-    EVP_DigestInit_ex(ctx, EVP_md5(), nullptr);
-    std::vector<char> chunk(1 << 16);
-    while (in)
-    {
-        in.read(chunk.data(), std::streamsize(chunk.size()));
-        EVP_DigestUpdate(ctx, chunk.data(), size_t(in.gcount()));
-    }
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned length = 0;
-    EVP_DigestFinal_ex(ctx, digest, &length);
-    EVP_MD_CTX_free(ctx);
-    return Hex(digest, length);
+    FdCloser f{place.folder.Open(place.relative, O_RDONLY)};
+    return f.fd < 0 ? "" : HashFd(f.fd);
+}
+
+std::string FileHelper::GetMD5HashAt(int folder, const std::string& name)
+{
+    FdCloser f{::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
+    return f.fd < 0 ? "" : HashFd(f.fd);
 }
 
 std::optional<std::vector<uint8_t>> FileHelper::ReadBytes(const std::string& path)
 {
-    std::string p = Resolve(path, false);
-    std::error_code ec;
-    if (!fs::is_regular_file(p, ec))
+    Place place = Locate(path, false);
+    FdCloser f{place.folder.Open(place.relative, O_RDONLY | O_NONBLOCK | O_NOCTTY)};
+    if (f.fd < 0)
+    {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return std::nullopt;
+        throw std::runtime_error("FileHelper.ReadBytes: " + place.path + ": " +
+                                 (errno == EXDEV || errno == ELOOP ? "leads out of its folder through a link"
+                                                                   : std::strerror(errno)));
+    }
+    std::vector<uint8_t> bytes;
+    std::string error;
+    switch (Engine::ReadWholeFile(f.fd, place.path, bytes, kMaxReadBytes, error))
+    {
+    case Engine::FileReadStatus::Ok:
+        return bytes;
+    case Engine::FileReadStatus::Missing:
+    case Engine::FileReadStatus::NotAFile:
         return std::nullopt;
-    std::ifstream in(p, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("FileHelper.ReadBytes: " + p + ": cannot be read");
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    default:
+        throw std::runtime_error("FileHelper.ReadBytes: " + error);
+    }
 }
 
 std::optional<std::string> FileHelper::ReadString(const std::string& path)
@@ -164,78 +214,70 @@ std::optional<std::string> FileHelper::ReadString(const std::string& path)
 
 void FileHelper::WriteBytes(const std::string& path, const std::vector<uint8_t>& data)
 {
-    WriteAtomically(Resolve(path, true), reinterpret_cast<const char*>(data.data()), data.size(), "WriteBytes");
+    Place place = Locate(path, true);
+    if (std::string why = place.folder.WriteFileAtomic(place.relative, data); !why.empty())
+        throw std::runtime_error("FileHelper.WriteBytes: " + why);
 }
 
 void FileHelper::WriteString(const std::string& path, const std::string& content)
 {
-    WriteAtomically(Resolve(path, true), content.data(), content.size(), "WriteString");
+    Place place = Locate(path, true);
+    std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(content.data()), content.size());
+    if (std::string why = place.folder.WriteFileAtomic(place.relative, bytes); !why.empty())
+        throw std::runtime_error("FileHelper.WriteString: " + why);
 }
 
 void FileHelper::AppendText(const std::string& path, const std::string& content)
 {
-    std::string p = Resolve(path, true);
-    std::error_code ec;
-    fs::create_directories(fs::path(p).parent_path(), ec);
-    std::ofstream out(p, std::ios::binary | std::ios::app);
-    out << content;
-    if (!out)
-        FileError("AppendText", p);
+    Place place = Locate(path, true);
+    std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(content.data()), content.size());
+    if (std::string why = place.folder.Append(place.relative, bytes); !why.empty())
+        throw std::runtime_error("FileHelper.AppendText: " + why);
 }
 
-bool FileHelper::ExistsFile(const std::string& path)
-{
-    std::error_code ec;
-    return fs::is_regular_file(Resolve(path, false), ec);
-}
+bool FileHelper::ExistsFile(const std::string& path) { return KindOf(Locate(path, false)) == 'f'; }
 
-bool FileHelper::ExistsDirectory(const std::string& path)
-{
-    std::error_code ec;
-    return fs::is_directory(Resolve(path, false), ec);
-}
+bool FileHelper::ExistsDirectory(const std::string& path) { return KindOf(Locate(path, false)) == 'd'; }
 
 void FileHelper::DeleteFile(const std::string& path)
 {
-    std::string p = Resolve(path, true);
-    std::error_code ec;
-    if (fs::is_directory(p, ec))
-        throw std::runtime_error("FileHelper.DeleteFile: " + p + " is a folder");
-    fs::remove(p, ec);
-    if (ec)
-        FileError("DeleteFile", p, ec);
+    Place place = Locate(path, true);
+    if (std::string why = place.folder.Remove(place.relative, false, false); !why.empty())
+        throw std::runtime_error("FileHelper.DeleteFile: " + why);
 }
 
 void FileHelper::DeleteDirectory(const std::string& path, bool recursive)
 {
-    std::string p = Resolve(path, true);
-    if (p == AssetPath::Normalise(OrviaHelper::persistentDataPath()))
+    Place place = Locate(path, true);
+    if (place.relative.empty())
         throw std::invalid_argument("FileHelper.DeleteDirectory: refused to delete the data folder itself");
-    std::error_code ec;
-    if (!fs::is_directory(p, ec))
-        throw std::runtime_error("FileHelper.DeleteDirectory: " + p + " is not a folder");
-    if (recursive)
-        fs::remove_all(p, ec);
-    else
-        fs::remove(p, ec);
-    if (ec)
-        FileError("DeleteDirectory", p, ec);
+    if (KindOf(place) != 'd')
+        throw std::runtime_error("FileHelper.DeleteDirectory: " + place.path + " is not a folder");
+    if (std::string why = place.folder.Remove(place.relative, true, recursive); !why.empty())
+        throw std::runtime_error("FileHelper.DeleteDirectory: " + why);
 }
 
 int64_t FileHelper::Length(const std::string& path)
 {
-    std::error_code ec;
-    auto size = fs::file_size(Resolve(path, false), ec);
-    return ec ? 0 : int64_t(size);
+    int64_t size = 0;
+    KindOf(Locate(path, false), &size);
+    return size;
 }
 
 void FileHelper::Download(const std::string& url, const std::string& path, CompleteAction onComplete,
                           ErrorAction onError, BytesAction onDownloadedBytes, const std::string& expectedMD5,
                           uint64_t maxBytes)
 {
-    std::string target = Resolve(path, true);
+    Place place = Locate(path, true);
+    std::string leaf;
+    int folder = place.folder.OpenParent(place.relative, true, leaf);
+    if (folder < 0)
+        throw std::runtime_error("FileHelper.Download: " + place.path + ": " +
+                                 (errno == EXDEV || errno == ELOOP ? "leads out of its folder through a link"
+                                                                   : std::strerror(errno)));
     WebRequestModule::Ensure();
-    auto request = WebRequest::Get(url, target);
+    auto request = WebRequest::Get(url, place.path);
+    request->SetTargetFolder(folder, leaf);
     request->SetExpectedMD5(expectedMD5);
     request->SetMaxBytes(maxBytes);
     OrviaHelper::StartRoutine(DownloadRoutine(std::move(request), std::move(onComplete), std::move(onError),

@@ -2,7 +2,9 @@
 // File operations for scripts and the texture loader, confined to the application's folders:
 // the persistent data folder (read and write; relative paths are taken from it), its temporary
 // folder, and the shipped static assets (read only). A path outside them, or one that climbs out
-// with "..", is refused with std::invalid_argument. Text is UTF-8 without a byte-order mark.
+// with "..", is refused with std::invalid_argument. Symbolic links inside the folders are
+// followed only while they stay inside (see Engine::ConfinedFolder); one that leads out is an
+// error, checked as the file is opened. Text is UTF-8 without a byte-order mark.
 // Writes replace files atomically. Script name "Orvia.FileHelper".
 
 #include "platform/engine/Delegate.h"
@@ -18,9 +20,11 @@ namespace Orvia
 class FileHelper
 {
 public:
-    // 32 lower-case hexadecimal digits; "" when the file does not exist. `trusted` skips the
-    // folder check (the framework's own temporary files).
-    static std::string GetMD5Hash(const std::string& path, bool trusted = false);
+    // 32 lower-case hexadecimal digits; "" when the file does not exist.
+    static std::string GetMD5Hash(const std::string& path);
+    // The same for the file `name` in an open folder, never through a link (the framework's own
+    // temporary files).
+    static std::string GetMD5HashAt(int folder, const std::string& name);
     static std::string GetMD5Hash(const std::vector<uint8_t>& buffer);
     static std::optional<std::vector<uint8_t>> ReadBytes(const std::string& path);
     static std::optional<std::string> ReadString(const std::string& path);

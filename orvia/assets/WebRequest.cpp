@@ -8,8 +8,10 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <random>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -83,11 +85,24 @@ WebRequest::~WebRequest()
     }
     if (m_File)
         std::fclose(m_File);
-    if (!m_TempPath.empty())
-    {
-        std::error_code ec;
-        fs::remove(m_TempPath, ec);
-    }
+    RemoveTemp();
+    if (m_Folder >= 0)
+        ::close(m_Folder);
+}
+
+void WebRequest::SetTargetFolder(int folder, std::string leaf)
+{
+    if (m_Folder >= 0)
+        ::close(m_Folder);
+    m_Folder = folder;
+    m_Leaf = std::move(leaf);
+}
+
+void WebRequest::RemoveTemp()
+{
+    if (!m_TempLeaf.empty() && m_Folder >= 0)
+        ::unlinkat(m_Folder, m_TempLeaf.c_str(), 0);
+    m_TempLeaf.clear();
 }
 
 void WebRequest::SetStallSeconds(int seconds) { M().stallSeconds = std::max(1, seconds); }
@@ -134,12 +149,7 @@ void WebRequest::Fail(Result result, std::string error)
         std::fclose(m_File);
         m_File = nullptr;
     }
-    if (!m_TempPath.empty())
-    {
-        std::error_code ec;
-        fs::remove(m_TempPath, ec);
-        m_TempPath.clear();
-    }
+    RemoveTemp();
 }
 
 void WebRequest::Send()
@@ -154,18 +164,31 @@ void WebRequest::Send()
     }
     if (!m_Post)
     {
-        std::error_code ec;
-        fs::path target(m_FilePath);
-        if (target.has_parent_path())
-            fs::create_directories(target.parent_path(), ec);
-        m_TempPath = TempName(m_FilePath);
-        m_File = std::fopen(m_TempPath.c_str(), "wb");
+        if (m_Folder < 0)
+        {
+            std::error_code ec;
+            fs::path target(m_FilePath);
+            fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+            fs::create_directories(folder, ec);
+            m_Folder = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            m_Leaf = target.filename().string();
+        }
+        // Made new, never through a link of that name.
+        std::string temp = TempName(m_Leaf);
+        int fd = m_Folder < 0 ? -1
+                              : ::openat(m_Folder, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        m_File = fd < 0 ? nullptr : ::fdopen(fd, "wb");
         if (!m_File)
         {
-            m_TempPath.clear();
-            Fail(Result::ConnectionError, "cannot write " + m_FilePath);
+            if (fd >= 0)
+            {
+                ::close(fd);
+                ::unlinkat(m_Folder, temp.c_str(), 0);
+            }
+            Fail(Result::ConnectionError, "cannot write " + m_FilePath + ": " + std::strerror(errno));
             return;
         }
+        m_TempLeaf = temp;
     }
     CURL* easy = curl_easy_init();
     m_Easy = easy;
@@ -249,19 +272,17 @@ void WebRequest::Finish(int code)
             Fail(Result::ConnectionError, "cannot write " + m_FilePath + ": " + std::strerror(flushed ? errno : flushErrno));
             return;
         }
-        if (!m_ExpectedMD5.empty() && FileHelper::GetMD5Hash(m_TempPath, true) != m_ExpectedMD5)
+        if (!m_ExpectedMD5.empty() && FileHelper::GetMD5HashAt(m_Folder, m_TempLeaf) != m_ExpectedMD5)
         {
             Fail(Result::ConnectionError, "the downloaded file does not have the expected digest");
             return;
         }
-        std::error_code ec;
-        fs::rename(m_TempPath, m_FilePath, ec);
-        if (ec)
+        if (::renameat(m_Folder, m_TempLeaf.c_str(), m_Folder, m_Leaf.c_str()) != 0)
         {
-            Fail(Result::ConnectionError, "cannot write " + m_FilePath + ": " + ec.message());
+            Fail(Result::ConnectionError, "cannot write " + m_FilePath + ": " + std::strerror(errno));
             return;
         }
-        m_TempPath.clear();
+        m_TempLeaf.clear();
     }
     m_Result = Result::Success;
 }

@@ -38,6 +38,11 @@ public:
 
     // Expected MD5 of a downloaded file (32 hex digits); a mismatch fails the download.
     void SetExpectedMD5(std::string digest) { m_ExpectedMD5 = std::move(digest); }
+    // Where a download goes: the folder (an open descriptor, which the request now owns) and the
+    // name in it. The temporary file and the rename then go through that folder only, so no
+    // link swapped into the path meanwhile can redirect them. Without it, the target path's
+    // folder is opened when the request is sent.
+    void SetTargetFolder(int folder, std::string leaf);
     // The most bytes this download may bring (0: no limit; a post always has the answer cap).
     void SetMaxBytes(uint64_t bytes) { m_MaxBytes = bytes; }
     void Send();
@@ -68,11 +73,15 @@ private:
     WebRequest() = default;
     void Finish(int curlCode);
     void Fail(Result result, std::string error);
+    void RemoveTemp();
     static size_t OnData(char* data, size_t size, size_t count, void* self);
 
     std::string m_Url;
     std::string m_FilePath;
-    std::string m_TempPath;
+    // The temporary file, m_TempLeaf, and the target, m_Leaf, in the folder m_Folder.
+    std::string m_TempLeaf;
+    std::string m_Leaf;
+    int m_Folder = -1;
     std::FILE* m_File = nullptr;
     std::vector<uint8_t> m_Body;
     std::vector<uint8_t> m_Data;

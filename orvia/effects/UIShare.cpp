@@ -135,7 +135,9 @@ std::string UIShare::ShotScreen(Engine::Camera& camera)
     // A render target of its own, released on every path; the camera keeps its target.
     Engine::Ref<Engine::Texture> target(Engine::Object::Create<Engine::Texture>(width, height));
     std::string path = folder + "/" + kFileName;
-    bool ok = Engine::FrameRenderer::RenderCamera(camera, target.Get()) && Engine::Screenshot::Save(*target, path);
+    // Through the data folder: a link planted under the picture's name is replaced, never followed.
+    bool ok = Engine::FrameRenderer::RenderCamera(camera, target.Get()) &&
+              Engine::Screenshot::Save(*target, Engine::ConfinedFolder(folder), kFileName);
     Engine::Object::DestroyImmediate(target.Get());
     return ok ? path : std::string();
 }

@@ -4,7 +4,6 @@
 #include "orvia/host/OrviaHelper.h"
 
 #include "platform/engine/Log.h"
-#include "platform/engine/render/TextureRequest.h"
 
 namespace Orvia
 {
@@ -68,7 +67,8 @@ void UITexture::Load(const std::string& url, const std::string& path, Engine::Ac
 void UITexture::StartRead(const std::string& path, Engine::Action onComplete)
 {
     StopRead();
-    _routine = OrviaHelper::StartRoutine(_LoadTexture(weak_from_this(), FileHelper::Resolve(path, false), std::move(onComplete)));
+    FileHelper::Resolve(path, false); // a path outside the folders is the caller's error, now
+    _routine = OrviaHelper::StartRoutine(_LoadTexture(weak_from_this(), path, std::move(onComplete)));
 }
 
 void UITexture::StopRead()
@@ -78,30 +78,39 @@ void UITexture::StopRead()
     _routine = {};
 }
 
-Engine::Routine UITexture::_LoadTexture(std::weak_ptr<UITexture> self, std::string url, Engine::Action onComplete)
+Engine::Routine UITexture::_LoadTexture(std::weak_ptr<UITexture> self, std::string path, Engine::Action onComplete)
 {
-    if (url.rfind("file://", 0) != 0)
-        url = "file://" + url;
-    auto request = Engine::TextureRequest::GetTexture(url);
-    request->SetTimeout(30);
-    // Released however the routine ends, also when it is stopped early.
-    struct Release
-    {
-        std::shared_ptr<Engine::TextureRequest> request;
-        ~Release() { request->Dispose(); }
-    } release{request};
-    request->SendWebRequest();
-    co_await std::static_pointer_cast<Engine::AsyncOperation>(request);
+    // Read a frame later, as a fetch would be, and through the application's folders, so that
+    // a link planted in them cannot show a file from elsewhere.
+    co_await Engine::NextFrame();
     auto me = self.lock();
     if (!me)
         co_return;
     me->_routine = {};
-    if (request->IsNetworkError() || request->IsProtocolError())
+    std::optional<std::vector<uint8_t>> bytes;
+    try
     {
-        Engine::Log::Warning("UITexture: " + request->GetError());
+        bytes = FileHelper::ReadBytes(path);
+    }
+    catch (const std::exception& e)
+    {
+        Engine::Log::Warning(std::string("UITexture: ") + e.what());
         co_return;
     }
-    me->SetPicture(request->TakeTexture());
+    if (!bytes)
+    {
+        Engine::Log::Warning("UITexture: cannot read " + path);
+        co_return;
+    }
+    auto* texture = Engine::Object::Create<Engine::Texture>(2, 2, Engine::TextureFormat::RGBA32, false);
+    std::string error;
+    if (!texture->LoadImage(*bytes, &error))
+    {
+        Engine::Object::DestroyImmediate(texture);
+        Engine::Log::Warning("UITexture: " + path + ": " + error);
+        co_return;
+    }
+    me->SetPicture(texture);
     if (onComplete)
         onComplete();
 }

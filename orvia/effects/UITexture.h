@@ -40,7 +40,7 @@ public:
     bool ready() const { return bool(_tex); }
 
 private:
-    static Engine::Routine _LoadTexture(std::weak_ptr<UITexture> self, std::string url, Engine::Action onComplete);
+    static Engine::Routine _LoadTexture(std::weak_ptr<UITexture> self, std::string path, Engine::Action onComplete);
     void StartRead(const std::string& path, Engine::Action onComplete);
     void StopRead();
     // A new picture replaces the old one, whose texture and sprite go.

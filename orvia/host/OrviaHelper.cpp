@@ -287,28 +287,38 @@ void OrviaHelper::SetGray(Engine::SceneObject* root, bool gray)
     graphics.clear();
 }
 
-std::string OrviaHelper::ScreenshotPath(const std::string& filename)
+namespace
+{
+// The name inside the data folder, "" when it would climb out of it.
+std::string ScreenshotName(const std::string& filename)
 {
     std::filesystem::path name = std::filesystem::path(filename).relative_path().lexically_normal();
-    if (name.empty() || *name.begin() == "..")
+    if (name.empty() || *name.begin() == ".." || name.filename().empty())
         return {};
+    return name.generic_string();
+}
+} // namespace
+
+std::string OrviaHelper::ScreenshotPath(const std::string& filename)
+{
+    std::string name = ScreenshotName(filename);
     std::string folder = persistentDataPath();
-    if (folder.empty())
+    if (name.empty() || folder.empty())
         return {};
     return (std::filesystem::path(folder) / name).string();
 }
 
 void OrviaHelper::CaptureScreenshot(const std::string& filename)
 {
-    std::string path = ScreenshotPath(filename);
-    if (path.empty())
+    std::string name = ScreenshotName(filename);
+    if (name.empty() || persistentDataPath().empty())
     {
         Engine::Log::Error("OrviaHelper.CaptureScreenshot: refused '" + filename +
                            "': the file must lie inside the persistent data folder");
         return;
     }
-    MakeFolder(std::filesystem::path(path).parent_path().string());
-    Engine::Screenshot::CaptureNextFrame(path);
+    // Written through the data folder, so that no link inside it can take the picture elsewhere.
+    Engine::Screenshot::CaptureNextFrame(Engine::ConfinedFolder(persistentDataPath()), name);
 }
 
 void OrviaHelper::SetBackButtonHandler(BackButtonHandler handler) { Use().m_BackButtonHandler = std::move(handler); }

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -66,6 +67,55 @@ TEST_F(AssetsFixture, FileOperationsInsideTheApplicationsFolders)
     }
     EXPECT_THROW(FileHelper::DeleteDirectory(Data(), true), std::invalid_argument);
     EXPECT_TRUE(std::filesystem::exists(Data()));
+}
+
+TEST_F(AssetsFixture, LinksInsideTheDataFolderCannotLeadOutOfIt)
+{
+    // A folder and a file outside, reached through links planted in the data folder (and in the
+    // shipped folder, read only).
+    namespace fs = std::filesystem;
+    Write("outside/secret.txt", "secret");
+    FileHelper::WriteString("sub/a.txt", "a");
+    fs::create_directory_symlink(Root() + "/outside", Data() + "/escape");
+    fs::create_symlink(Root() + "/outside/secret.txt", Data() + "/link.txt");
+    fs::create_directory_symlink(Root() + "/outside", Data() + "/sub/nested");
+    fs::create_directory_symlink(Root() + "/outside", Static() + "/escape");
+    auto untouched = [&](const std::string& what) {
+        EXPECT_EQ(Read("outside/secret.txt"), "secret") << what;
+        EXPECT_EQ(std::distance(fs::directory_iterator(Root() + "/outside"), {}), 1) << what;
+    };
+
+    const std::function<void()> refused[] = {
+        [] { FileHelper::ReadString("escape/secret.txt"); },
+        [] { FileHelper::ReadBytes("link.txt"); },
+        [] { FileHelper::ReadString("sub/nested/secret.txt"); },
+        [&] { FileHelper::ReadString(Static() + "/escape/secret.txt"); },
+        [] { FileHelper::WriteString("escape/new.txt", "x"); },
+        [] { FileHelper::WriteBytes("escape/deeper/new.bin", {1, 2}); },
+        [] { FileHelper::AppendText("escape/secret.txt", "more"); },
+        [] { FileHelper::AppendText("link.txt", "more"); },
+        [] { FileHelper::DeleteFile("escape/secret.txt"); },
+        [] { FileHelper::DeleteDirectory("escape", true); },
+        [] { FileHelper::Download("http://127.0.0.1:9/x", "escape/dl.bin", {}, {}, {}); },
+    };
+    for (size_t i = 0; i < std::size(refused); ++i)
+    {
+        EXPECT_THROW(refused[i](), std::runtime_error) << "case " << i;
+        untouched("case " + std::to_string(i));
+    }
+    // Queries through such a link find nothing.
+    EXPECT_FALSE(FileHelper::ExistsFile("escape/secret.txt"));
+    EXPECT_FALSE(FileHelper::ExistsDirectory("escape"));
+    EXPECT_EQ(FileHelper::Length("link.txt"), 0);
+    EXPECT_EQ(FileHelper::GetMD5Hash("escape/secret.txt"), "");
+
+    // Writing over a link replaces the link, never what it points at; deleting a folder with a
+    // link in it removes the link only.
+    FileHelper::WriteString("link.txt", "mine");
+    EXPECT_EQ(FileHelper::ReadString("link.txt"), "mine");
+    FileHelper::DeleteDirectory("sub", true);
+    EXPECT_FALSE(FileHelper::ExistsDirectory("sub"));
+    untouched("after the writes");
 }
 
 // The loopback peer, started per test and stopped with it.

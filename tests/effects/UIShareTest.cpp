@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 namespace
@@ -89,6 +90,20 @@ TEST_F(UIShareTest, TheCopyIsDrawnAloneThroughTheFrameAndEachShareOverwritesTheF
     m_Panel->SetColor(Color(0, 0, 1, 1));
     EXPECT_EQ(m_Share->CaptureScreenshot(), path);
     EXPECT_TRUE(Near(PixelAt(path, 50, 50), 0, 0, 255)) << "the second share overwrote the first";
+
+    // Links planted under the picture's name, or where a temporary file of it might be made,
+    // are replaced or passed by, never written through.
+    fs::path outside = m_Data.string() + "-outside";
+    {
+        std::ofstream(outside) << "keep";
+    }
+    fs::remove(path);
+    fs::create_symlink(outside, path);
+    fs::create_symlink(outside, path + ".tmp" + std::to_string(::getpid()));
+    EXPECT_EQ(m_Share->CaptureScreenshot(), path);
+    EXPECT_FALSE(fs::is_symlink(path));
+    EXPECT_EQ(fs::file_size(outside), 4u);
+    fs::remove(outside);
 }
 
 TEST_F(UIShareTest, FailuresReturnNoPathAndSharingThroughTheCameraLeavesItsTargetClear)

@@ -118,6 +118,19 @@ TEST_F(UITextureTest, ReadsAnExistingFileOverFramesWithoutDownloading)
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(t->ready());
 
+    // A picture behind a link that leads out of the data folder is not shown, on either path.
+    fs::path outside = m_Data.string() + "-outside";
+    fs::create_directories(outside);
+    fs::rename(m_Data / "cached.png", outside / "cached.png");
+    fs::create_directory_symlink(outside, m_Data / "linked");
+    EXPECT_THROW(t->Load("linked/cached.png"), std::runtime_error);
+    EXPECT_THROW(t->Load("http://127.0.0.1:9/never", "linked/cached.png", [&] { ++calls; }), std::runtime_error);
+    Frames(3);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(t->ready());
+    fs::remove_all(outside);
+    Picture("cached.png", 3, 3);
+
     // Dropped by its owner while pending: the read ends quietly.
     t->Load("http://127.0.0.1:9/never", "cached.png", [&] { ++calls; });
     t.reset();

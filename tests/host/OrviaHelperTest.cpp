@@ -301,6 +301,13 @@ TEST_F(OrviaHelperTest, ScreenshotsStayInThePersistentFolder)
     EXPECT_TRUE(std::filesystem::is_regular_file(Data() + "/shots/frame.png"));
     OrviaHelper::CaptureScreenshot("../escape.png");
     EXPECT_EQ(CountLog(Engine::LogLevel::Error, "refused '../escape.png'"), 1);
+    // A link in the data folder does not carry the picture out of it.
+    std::filesystem::create_directories(Root() + "/outside");
+    std::filesystem::create_directory_symlink(Root() + "/outside", Data() + "/linked");
+    OrviaHelper::CaptureScreenshot("linked/frame.png");
+    Frames(1);
+    EXPECT_TRUE(std::filesystem::is_empty(Root() + "/outside"));
+    EXPECT_EQ(CountLog(Engine::LogLevel::Error, "linked/frame.png: leads out of its folder"), 1);
 }
 
 } // namespace

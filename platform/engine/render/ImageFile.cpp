@@ -5,12 +5,15 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <fcntl.h>
 #include <jpeglib.h>
+#include <random>
 #include <unistd.h>
 
 namespace Engine
@@ -341,29 +344,38 @@ bool ImageFile::EncodeJpeg(int width, int height, const uint8_t* rgba, int quali
 
 bool ImageFile::WriteFileAtomic(const std::string& path, std::span<const uint8_t> bytes, std::string& error)
 {
-    std::string temp = path + ".tmp" + std::to_string(::getpid());
+    // A fresh temporary name, made new and never through a link planted under it.
+    static std::mt19937_64 s_Random{std::random_device{}()};
+    std::string temp = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(s_Random() % 1000000007);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0)
     {
-        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-        if (!file)
-        {
-            error = "cannot write " + path;
-            return false;
-        }
-        file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        file.flush();
-        if (!file)
-        {
-            error = "cannot write " + path;
-            file.close();
-            std::remove(temp.c_str());
-            return false;
-        }
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
     }
+    const uint8_t* p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0)
+    {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+        {
+            error = "cannot write " + path + ": " + std::strerror(errno);
+            ::close(fd);
+            ::unlink(temp.c_str());
+            return false;
+        }
+        p += n;
+        left -= size_t(n);
+    }
+    ::close(fd);
     std::error_code ec;
     std::filesystem::rename(temp, path, ec);
     if (ec)
     {
-        std::remove(temp.c_str());
+        ::unlink(temp.c_str());
         error = "cannot write " + path + ": " + ec.message();
         return false;
     }

@@ -18,6 +18,7 @@ struct Pending
 {
     std::string path;
     int quality;
+    std::optional<ConfinedFolder> folder; // `path` is relative to it when set
 };
 std::vector<Pending> s_Pending;
 bool s_Subscribed = false;
@@ -38,25 +39,48 @@ void WritePending(Texture& frame)
     std::vector<Pending> pending;
     pending.swap(s_Pending);
     for (const Pending& p : pending)
-        Screenshot::Save(frame, p.path, p.quality);
+        p.folder ? Screenshot::Save(frame, *p.folder, p.path, p.quality) : Screenshot::Save(frame, p.path, p.quality);
 }
 } // namespace
 
-bool Screenshot::Save(const Texture& frame, const std::string& path, int jpegQuality)
+namespace
 {
-    std::vector<uint8_t> rows, bytes;
-    std::string error;
+bool Encode(const Texture& frame, const std::string& path, int jpegQuality, std::vector<uint8_t>& bytes,
+            std::string& error)
+{
+    std::vector<uint8_t> rows;
     if (frame.GetFormat() != TextureFormat::RGBA32 && frame.GetFormat() != TextureFormat::RGB24)
-        error = "the frame is not an RGBA or RGB texture";
-    else
     {
-        frame.CopyToImageRows(rows);
-        bool ok = IsJpegPath(path) ? ImageFile::EncodeJpeg(frame.GetWidth(), frame.GetHeight(), rows.data(), jpegQuality,
-                                                           bytes, error)
-                                   : ImageFile::EncodePng(frame.GetWidth(), frame.GetHeight(), rows.data(), bytes, error);
-        if (ok && ImageFile::WriteFileAtomic(path, bytes, error))
+        error = "the frame is not an RGBA or RGB texture";
+        return false;
+    }
+    frame.CopyToImageRows(rows);
+    return IsJpegPath(path)
+               ? ImageFile::EncodeJpeg(frame.GetWidth(), frame.GetHeight(), rows.data(), jpegQuality, bytes, error)
+               : ImageFile::EncodePng(frame.GetWidth(), frame.GetHeight(), rows.data(), bytes, error);
+}
+} // namespace
+
+bool Screenshot::Save(const Texture& frame, const ConfinedFolder& folder, const std::string& relative, int jpegQuality)
+{
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (Encode(frame, relative, jpegQuality, bytes, error))
+    {
+        error = folder.WriteFileAtomic(relative, bytes);
+        if (error.empty())
             return true;
     }
+    Log::Error("Screenshot " + folder.PathOf(relative) + ": " + error);
+    return false;
+}
+
+bool Screenshot::Save(const Texture& frame, const std::string& path, int jpegQuality)
+{
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (Encode(frame, path, jpegQuality, bytes, error) && ImageFile::WriteFileAtomic(path, bytes, error))
+        return true;
     Log::Error("Screenshot " + path + ": " + error);
     return false;
 }
@@ -75,8 +99,14 @@ void Screenshot::CaptureNextFrame(const std::string& path, int jpegQuality)
         FrameRenderer::frameRendered.Add(Delegate<void(Texture&)>(&WritePending));
         s_Subscribed = true;
     }
-    s_Pending.push_back({path, jpegQuality});
+    s_Pending.push_back({path, jpegQuality, std::nullopt});
     FrameLoop::RequestRender();
+}
+
+void Screenshot::CaptureNextFrame(const ConfinedFolder& folder, const std::string& relative, int jpegQuality)
+{
+    CaptureNextFrame(relative, jpegQuality);
+    s_Pending.back().folder = folder;
 }
 
 int Screenshot::PendingCount() { return int(s_Pending.size()); }
