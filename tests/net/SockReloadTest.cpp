@@ -3,6 +3,7 @@
 // again brings its tick back. Real loopback peers.
 
 #include "orvia/net/TcpSock.h"
+#include "platform/engine/FrameLoop.h"
 #include "tests/netsock/TestServer.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,14 @@ using Orvia::Scheduler;
 
 namespace
 {
+
+// The scheduler's first use may set up the framework object (when the host is linked in); the
+// engine's objects go when the tests end, so that the run leaves nothing behind.
+class EngineCleanup : public ::testing::Environment
+{
+    void TearDown() override { Engine::FrameLoop::Reset(); }
+};
+[[maybe_unused]] const auto* s_Cleanup = ::testing::AddGlobalTestEnvironment(new EngineCleanup);
 
 class RawSock : public Orvia::TcpSock
 {
