@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -73,6 +74,22 @@ TEST(BundleFileTest, DamagedFilesAreErrorsNamingTheFile)
         EXPECT_EQ(error.rfind("dir/x.awb: ", 0), 0u) << c.what << ": " << error;
         EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
     }
+    // Two entries of one name: the writer refuses them, so the second name is patched in the table.
+    auto twins = std::make_shared<std::vector<uint8_t>>(AssetBundleFile::Write({
+        {"Texts/A.txt", "TextAsset", AssetBundleFile::Kind::Asset, AssetBundleFile::Compression::None, {'a'}},
+        {"Texts/B.txt", "TextAsset", AssetBundleFile::Kind::Asset, AssetBundleFile::Compression::None, {'b'}},
+    }));
+    const std::string second = "Texts/B.txt";
+    auto at = std::search(twins->begin(), twins->end(), second.begin(), second.end());
+    ASSERT_NE(at, twins->end());
+    at[6] = 'A';
+    {
+        AssetBundleFile file;
+        std::string error;
+        EXPECT_FALSE(file.Open(twins, "dir/x.awb", error));
+        EXPECT_EQ(error, "dir/x.awb: duplicate entry 'Texts/A.txt'");
+    }
+
     // A flipped payload byte: the table reads, the entry does not.
     auto bytes = std::make_shared<std::vector<uint8_t>>(good);
     (*bytes)[bytes->size() - 2] ^= 0xff;
