@@ -1,7 +1,6 @@
 # Runs one script test game with the player and checks its exit status and output.
 #   PLAYER, GAME, DATA, FRAMES    the player, the game folder, a fresh data folder, frames to run
-#   EXPECT_FAILURE                 ON: the player must exit non-zero (default: it must exit 0)
-#   EXPECT_STATUS                  the exact exit status the player must give (optional)
+#   EXPECT_STATUS                  the exact exit status the player must give (default 0)
 #   EXPECT_OUTPUT                  a regular expression standard output must match (optional)
 #   EXPECT_ERROR                   a regular expression standard error must match (optional)
 #   STORED                         a folder copied into DATA/assets/Lua, the stored scripts (optional)
@@ -21,16 +20,13 @@ execute_process(
   TIMEOUT 120)
 message("${out}")
 message("${err}")
-if(DEFINED EXPECT_STATUS)
-  if(NOT status EQUAL EXPECT_STATUS)
-    message(FATAL_ERROR "the player exited with ${status}, not ${EXPECT_STATUS}")
-  endif()
-elseif(EXPECT_FAILURE)
-  if(status EQUAL 0)
-    message(FATAL_ERROR "the player exited 0; a failed start-up was expected")
-  endif()
-elseif(NOT status EQUAL 0)
-  message(FATAL_ERROR "the player exited with ${status}")
+if(NOT DEFINED EXPECT_STATUS)
+  set(EXPECT_STATUS 0)
+endif()
+# A crash or a timeout reads as a text ("Child aborted", "Process terminated due to timeout"),
+# which equals no number.
+if(NOT status STREQUAL "${EXPECT_STATUS}")
+  message(FATAL_ERROR "the player exited with ${status}, not ${EXPECT_STATUS}")
 endif()
 if(EXPECT_OUTPUT AND NOT "${out}" MATCHES "${EXPECT_OUTPUT}")
   message(FATAL_ERROR "standard output does not match: ${EXPECT_OUTPUT}")
