@@ -7,6 +7,7 @@
 
 #include "orvia/host/Main.h"
 #include "orvia/host/NovelDebug.h"
+#include "orvia/host/OrviaHelper.h"
 #include "orvia/host/OrviaLua.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/FrameLoop.h"
@@ -44,6 +45,23 @@ std::string Env(const char* name)
     const char* value = std::getenv(name);
     return value ? value : "";
 }
+
+// The game's shipped files: its own StaticAssets folder when that holds packed bundles, else the
+// copy the build packed for a game of that name (the source tree keeps only the game's sources).
+std::string StaticAssetsOf(const fs::path& game)
+{
+    std::error_code ec;
+    fs::path own = game / "StaticAssets";
+#ifdef ORVIA_PACKED_GAMES_DIR
+    if (!fs::exists(own / OrviaHelper::OrviaAssetIndexName, ec))
+    {
+        fs::path packed = fs::path(ORVIA_PACKED_GAMES_DIR) / game.filename() / "StaticAssets";
+        if (fs::exists(packed / OrviaHelper::OrviaAssetIndexName, ec))
+            return packed.string();
+    }
+#endif
+    return own.string();
+}
 } // namespace
 
 int RunGame(const PlayerOptions& options)
@@ -78,6 +96,7 @@ int RunGame(const PlayerOptions& options)
 
     Engine::Application::SetProductName(options.GameName());
     Engine::Application::SetGamePath(game.string());
+    Engine::Application::SetStaticAssetsPath(StaticAssetsOf(game));
     Engine::Application::SetPersistentDataPath(data);
     Engine::Resources::SetRoot((game / "Resources").string());
     Engine::SettingsStore::SetFolder(data);

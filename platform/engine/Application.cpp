@@ -17,6 +17,7 @@ struct AppState
     std::string productName = "Orvia";
     std::string persistentDataPath;
     std::string gamePath = ".";
+    std::string staticAssetsPath; // empty: inside the game folder
     int targetFrameRate = -1;
     bool quitRequested = false;
     bool playing = false;
@@ -88,7 +89,17 @@ void Application::SetGamePath(std::string path)
     s_App.gamePath = path.empty() ? "." : std::move(path);
 }
 
-std::string Application::GetStaticAssetsPath() { return s_App.gamePath + "/StaticAssets"; }
+std::string Application::GetStaticAssetsPath()
+{
+    return s_App.staticAssetsPath.empty() ? s_App.gamePath + "/StaticAssets" : s_App.staticAssetsPath;
+}
+
+void Application::SetStaticAssetsPath(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    s_App.staticAssetsPath = std::move(path);
+}
 
 int Application::GetTargetFrameRate() { return s_App.targetFrameRate; }
 void Application::SetTargetFrameRate(int fps) { s_App.targetFrameRate = fps; }

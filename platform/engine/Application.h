@@ -26,8 +26,10 @@ public:
     // The game folder (the shipped package: Resources/, StaticAssets/).
     static const std::string& GetGamePath();
     static void SetGamePath(std::string path);
-    // The folder of files shipped with the game: GamePath + "/StaticAssets".
+    // The folder of files shipped with the game: GamePath + "/StaticAssets", unless set
+    // elsewhere (a build tree that packed the game's assets); "" goes back to the default.
     static std::string GetStaticAssetsPath();
+    static void SetStaticAssetsPath(std::string path);
 
     // Frames per second the loop paces to; -1 or 0 means as fast as possible.
     static int GetTargetFrameRate();
