@@ -2,6 +2,7 @@
 
 #include "apps/pack/Packer.h"
 #include "orvia/host/OrviaHelper.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Log.h"
 #include "platform/lua/LuaContext.h"
@@ -39,7 +40,11 @@ bool WatchReload::Start(const std::string& game, std::string& error)
     Stop();
     m_Resources = (fs::path(game) / "Resources").string();
     m_Assets = (fs::path(game) / "Assets").string();
-    m_StaticAssets = (fs::path(game) / "StaticAssets").string();
+    // Repacked where the player reads the shipped files (for a game of the source tree, the
+    // build tree's copy).
+    m_StaticAssets = Engine::Application::GetGamePath() == fs::path(game).lexically_normal().string()
+                         ? Engine::Application::GetStaticAssetsPath()
+                         : (fs::path(game) / "StaticAssets").string();
     if (!m_Watcher.Start({m_Resources, m_Assets}, error))
     {
         error = "--watch: " + error + " (" + m_Resources + ")";
