@@ -8,6 +8,10 @@ if(ORVIA_SANITIZE)
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(orvia_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(ORVIA_TSAN)
+  target_compile_options(orvia_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(orvia_options INTERFACE -fsanitize=thread)
+endif()
 if(ORVIA_FUZZ)
   # Coverage for the fuzzer in every library, and the sanitizers that turn bugs into reports.
   # The function-type check is left out: clang 14 cannot emit it beside fuzzer coverage in
@@ -33,6 +37,17 @@ function(orvia_add_subdirs dir)
   endforeach()
 endfunction()
 
+# The test programs that start threads (the socket I/O thread, the bank loader, the SDK and
+# device stand-ins, tests that post from threads of their own). Their tests carry the label
+# "threads" and the target thread_tests builds them alone: scripts/test runs them under
+# ThreadSanitizer. A test program that starts threads belongs here.
+set(ORVIA_THREAD_TESTS
+  orvia_engine_tests orvia_lua_tests orvia_java_tests orvia_ads_tests orvia_audiolib_tests orvia_audio_tests
+  orvia_sdk_tests orvia_sdk_social_tests orvia_netsock_tests orvia_net_reload_tests)
+if(ORVIA_TESTS)
+  add_custom_target(thread_tests)
+endif()
+
 # orvia_library(NAME SOURCES a.cpp ... DEPS lib ...)
 function(orvia_library name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
@@ -53,7 +68,12 @@ function(orvia_test name)
     ORVIA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     ORVIA_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/tests/testdata")
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  if(name IN_LIST ORVIA_THREAD_TESTS)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS threads)
+    add_dependencies(thread_tests ${name})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  endif()
 endfunction()
 
 # orvia_bench(NAME SOURCES a.cpp ... DEPS lib ...): a Google Benchmark program.
