@@ -1,5 +1,7 @@
 #include "platform/engine/ConfinedFolder.h"
 
+#include "platform/engine/FileRead.h"
+
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -132,23 +134,6 @@ std::string Why(const std::string& path)
     return path + ": " + std::strerror(e);
 }
 
-bool WriteAll(int fd, std::span<const uint8_t> bytes)
-{
-    const uint8_t* p = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0)
-    {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        p += n;
-        left -= size_t(n);
-    }
-    return true;
-}
-
 // Removes what `name` is inside `dir`, descending into folders without following links.
 bool RemoveTree(int dir, const char* name)
 {
@@ -243,7 +228,7 @@ std::string ConfinedFolder::WriteFileAtomic(const std::string& relative, std::sp
     Fd out(::openat(dir.fd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (out.fd < 0)
         return Why(PathOf(relative));
-    if (!WriteAll(out.fd, bytes) || ::fsync(out.fd) != 0)
+    if (!WriteAllToFd(out.fd, bytes) || ::fsync(out.fd) != 0)
     {
         std::string why = Why(PathOf(relative));
         ::unlinkat(dir.fd, temp.c_str(), 0);
@@ -267,7 +252,7 @@ std::string ConfinedFolder::Append(const std::string& relative, std::span<const 
     if (dir.fd < 0)
         return Why(PathOf(relative));
     Fd out(::openat(dir.fd, leaf.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644));
-    if (out.fd < 0 || !WriteAll(out.fd, bytes))
+    if (out.fd < 0 || !WriteAllToFd(out.fd, bytes))
         return Why(PathOf(relative));
     return {};
 }

@@ -98,6 +98,23 @@ FileReadStatus ReadWholeFile(const std::string& path, std::string& out, size_t m
     return ReadInto(path, out, maxBytes, error);
 }
 
+bool WriteAllToFd(int fd, std::span<const uint8_t> bytes)
+{
+    const uint8_t* p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0)
+    {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        p += n;
+        left -= size_t(n);
+    }
+    return true;
+}
+
 FileReadStatus ReadWholeFile(int fd, const std::string& path, std::vector<uint8_t>& out, size_t maxBytes,
                              std::string& error)
 {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,5 +29,9 @@ FileReadStatus ReadWholeFile(const std::string& path, std::string& out, size_t m
 // The same from a descriptor already open (the caller keeps it); `path` names it in errors.
 FileReadStatus ReadWholeFile(int fd, const std::string& path, std::vector<uint8_t>& out, size_t maxBytes,
                              std::string& error);
+
+// Writes every byte to an open descriptor (short writes and interruptions continue); false with
+// errno set when the system refuses.
+bool WriteAllToFd(int fd, std::span<const uint8_t> bytes);
 
 } // namespace Engine

@@ -353,22 +353,12 @@ bool ImageFile::WriteFileAtomic(const std::string& path, std::span<const uint8_t
         error = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
-    const uint8_t* p = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0)
+    if (!WriteAllToFd(fd, bytes))
     {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-        {
-            error = "cannot write " + path + ": " + std::strerror(errno);
-            ::close(fd);
-            ::unlink(temp.c_str());
-            return false;
-        }
-        p += n;
-        left -= size_t(n);
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return false;
     }
     ::close(fd);
     std::error_code ec;
