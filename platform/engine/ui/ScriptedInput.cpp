@@ -458,6 +458,12 @@ bool ScriptedInput::Resolve(const Step& s, int64_t frame, Vector2& position) con
                              : "no active scene object at '" + s.target + "'"));
         return false;
     }
+    // Sent all the same (a drag may start off screen on purpose), but said: a tap there reaches
+    // nothing an author can see.
+    if (position.x < 0 || position.y < 0 || position.x > float(Screen::GetWidth()) ||
+        position.y > float(Screen::GetHeight()))
+        Log::Warning("scripted input line " + std::to_string(s.line) + " (frame " + std::to_string(frame) + "): '" +
+                     s.target + "' is off the screen, its centre at " + Text(position));
     return true;
 }
 
