@@ -378,6 +378,15 @@ void TextGenerator::FindLineBreaks(const uint32_t* codes, size_t n, std::vector<
     if (n == 0)
         return;
     s_Breaks.resize(n);
+    // The library takes U+FFFF for the end of its input and aborts the program on it: a
+    // noncharacter breaks like the replacement character.
+    static std::vector<uint32_t> s_Clean;
+    if (std::find(codes, codes + n, 0xFFFFu) != codes + n)
+    {
+        s_Clean.assign(codes, codes + n);
+        std::replace(s_Clean.begin(), s_Clean.end(), 0xFFFFu, 0xFFFDu);
+        codes = s_Clean.data();
+    }
     static_assert(sizeof(utf32_t) == sizeof(uint32_t));
     set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(codes), n, nullptr, s_Breaks.data());
     for (size_t i = 0; i + 1 < n; ++i)

@@ -263,6 +263,10 @@ TEST_F(TextShapingTest, LineBreaksFollowTheUnicodeAndEastAsianRules)
         for (size_t i = 0; i < codes.size(); ++i)
             EXPECT_EQ(breaks[i] != 0, expected[i] != 0) << c << " after character " << i;
     }
+    // U+FFFF is a character of valid text (the line-breaking library would stop the program on it).
+    std::vector<uint8_t> breaks;
+    TextGenerator::FindLineBreaks(std::vector<uint32_t>{'a', ' ', 0xFFFF, ' ', 'b'}, breaks);
+    EXPECT_EQ(breaks, (std::vector<uint8_t>{0, 1, 0, 1, 1}));
 }
 
 TEST_F(TextShapingTest, WrappingKeepsClosingPunctuationAndHyphensInPlace)
