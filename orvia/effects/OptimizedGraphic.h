@@ -47,6 +47,11 @@ class SepiaOptimized : public OptimizedGraphic
 public:
     SepiaOptimized() : OptimizedGraphic(1.0f) {}
     const char* PropertyName() const override { return "_Weight"; }
+    Engine::ScreenEffect GetScreenEffect(float& amount) const override
+    {
+        amount = m_Value;
+        return Engine::ScreenEffect::Sepia;
+    }
 };
 
 class BlurOptimized : public OptimizedGraphic
@@ -56,6 +61,11 @@ class BlurOptimized : public OptimizedGraphic
 public:
     BlurOptimized() : OptimizedGraphic(2.0f) {}
     const char* PropertyName() const override { return "_Size"; }
+    Engine::ScreenEffect GetScreenEffect(float& amount) const override
+    {
+        amount = m_Value;
+        return Engine::ScreenEffect::Blur;
+    }
 };
 
 } // namespace Orvia

@@ -68,6 +68,14 @@ void RenderContext::DrawTriangles(std::span<const RasterVertex> vertices, std::s
         Rasterizer::DrawTriangles(*frame, stencil, vertices, indices, state);
 }
 
+void RenderContext::Effect(ScreenEffect effect, float amount, const RasterRegion& rect)
+{
+    if (commands)
+        commands->Effect(effect, amount, rect);
+    else if (frame)
+        ScreenEffects::Apply(*frame, effect, amount, rect);
+}
+
 RasterState FrameRenderer::StateFor(const Material* material, const MaterialPropertyBlock* block,
                                     const Texture* texture)
 {

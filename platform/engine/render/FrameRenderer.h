@@ -11,6 +11,7 @@
 #include "platform/engine/Matrix4x4.h"
 #include "platform/engine/Rect.h"
 #include "platform/engine/render/Rasterizer.h"
+#include "platform/engine/render/ScreenEffects.h"
 
 #include <span>
 
@@ -43,6 +44,8 @@ struct RenderContext
     Vector3 ToScreen(Vector3 world) const;
     void DrawTriangles(std::span<const RasterVertex> vertices, std::span<const int> indices,
                        const RasterState& state);
+    // An effect over what is drawn before it inside `rect` (ScreenEffects).
+    void Effect(ScreenEffect effect, float amount, const RasterRegion& rect);
 };
 
 class FrameRenderer

@@ -122,6 +122,7 @@ struct CommandJob
     int bandHeight;
     int width;
     int height;
+    size_t begin, end; // the commands played
 
     static void Run(void* context, int band)
     {
@@ -131,7 +132,7 @@ struct CommandJob
         {
             RasterRegion area = r.Intersect(rows);
             if (!area.IsEmpty())
-                j.list->ExecuteBand(*j.frame, j.stencil, area);
+                j.list->ExecuteBand(*j.frame, j.stencil, area, j.begin, j.end);
         }
     }
 };
@@ -155,6 +156,11 @@ void RenderCommandList::Add(Command& c)
         std::memcpy(&packed, &c.color, 4);
         h.Word(packed);
     }
+    else if (c.kind == Kind::Effect)
+    {
+        h.Word(uint64_t(c.effect));
+        h.Float(c.amount);
+    }
     else if (c.kind == Kind::Triangles)
     {
         h.Word(StateHash(c.state));
@@ -170,6 +176,18 @@ void RenderCommandList::Clear(Color32 color, const RasterRegion& rect)
     Command c;
     c.kind = Kind::Clear;
     c.color = color;
+    c.bounds = rect;
+    Add(c);
+}
+
+void RenderCommandList::Effect(ScreenEffect effect, float amount, const RasterRegion& rect)
+{
+    if (effect == ScreenEffect::None || rect.IsEmpty())
+        return;
+    Command c;
+    c.kind = Kind::Effect;
+    c.effect = effect;
+    c.amount = amount;
     c.bounds = rect;
     Add(c);
 }
@@ -234,10 +252,12 @@ bool RenderCommandList::TexturesChangedSinceRecorded() const
     return false;
 }
 
-void RenderCommandList::ExecuteBand(Texture& frame, uint8_t* stencil, const RasterRegion& area) const
+void RenderCommandList::ExecuteBand(Texture& frame, uint8_t* stencil, const RasterRegion& area, size_t begin,
+                                    size_t end) const
 {
-    for (const Command& c : m_Commands)
+    for (size_t i = begin; i < end; ++i)
     {
+        const Command& c = m_Commands[i];
         RasterRegion r = c.bounds.Intersect(area);
         if (r.IsEmpty())
             continue;
@@ -251,6 +271,8 @@ void RenderCommandList::ExecuteBand(Texture& frame, uint8_t* stencil, const Rast
                 Rasterizer::ClearStencil(stencil, frame.GetWidth(), frame.GetHeight(), r.x0, r.y0, r.x1,
                                          r.y1);
             break;
+        case Kind::Effect:
+            break; // played between bands (Execute)
         case Kind::Triangles:
             Rasterizer::DrawTriangles(frame, stencil,
                                       std::span(m_Vertices).subspan(c.vertexStart, c.vertexCount),
@@ -274,8 +296,28 @@ void RenderCommandList::Execute(Texture& frame, uint8_t* stencil, std::span<cons
     // Bands a few times more than threads, so that a busy band does not hold the others up.
     int threads = RasterWorkers::GetCount();
     int bands = threads <= 1 ? 1 : std::clamp(threads * 4, 1, std::max(1, height / 16));
-    CommandJob job{this, &frame, stencil, regions, (height + bands - 1) / bands, width, height};
-    RasterWorkers::Run(bands, &CommandJob::Run, &job);
+    CommandJob job{this, &frame, stencil, regions, (height + bands - 1) / bands, width, height, 0, 0};
+    // Effects read what the commands before them drew anywhere in their rectangle: each one
+    // waits for every band to reach it.
+    for (size_t i = 0; i <= m_Commands.size(); ++i)
+    {
+        if (i < m_Commands.size() && m_Commands[i].kind != Kind::Effect)
+            continue;
+        job.end = i;
+        if (job.end > job.begin)
+            RasterWorkers::Run(bands, &CommandJob::Run, &job);
+        if (i < m_Commands.size())
+        {
+            const Command& e = m_Commands[i];
+            for (const RasterRegion& r : regions)
+                if (!e.bounds.Intersect(r).IsEmpty())
+                {
+                    ScreenEffects::Apply(frame, e.effect, e.amount, e.bounds);
+                    break;
+                }
+        }
+        job.begin = i + 1;
+    }
 }
 
 void RenderCommandList::Changes(const RenderCommandList& previous, int width, int height,
@@ -316,6 +358,25 @@ void RenderCommandList::Changes(const RenderCommandList& previous, int width, in
     for (size_t i = 0; i < m_Sorted.size(); ++i)
         if (!m_Used[i])
             AddChange(out, previous.m_Commands[m_Sorted[i].second].bounds, frame);
+    // An effect reads its whole rectangle: a change inside it is drawn again over all of it.
+    for (bool grew = true; grew;)
+    {
+        grew = false;
+        for (const Command& c : m_Commands)
+        {
+            if (c.kind != Kind::Effect)
+                continue;
+            RasterRegion e = c.bounds.Intersect(frame);
+            for (const RasterRegion& r : out)
+                if (!e.Intersect(r).IsEmpty() &&
+                    !(r.x0 <= e.x0 && r.y0 <= e.y0 && r.x1 >= e.x1 && r.y1 >= e.y1))
+                {
+                    AddChange(out, e, frame);
+                    grew = true;
+                    break;
+                }
+        }
+    }
     // Many scattered rectangles cost more than one around them.
     if (out.size() > 32)
     {

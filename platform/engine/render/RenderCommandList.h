@@ -6,6 +6,7 @@
 // whole frame's pixels there). Its buffers are kept between frames.
 
 #include "platform/engine/render/Rasterizer.h"
+#include "platform/engine/render/ScreenEffects.h"
 
 #include <cstdint>
 #include <span>
@@ -26,6 +27,9 @@ public:
     // Bad indices are logged and end the draw (the triangles before them stay).
     void DrawTriangles(std::span<const RasterVertex> vertices, std::span<const int> indices,
                        const RasterState& state);
+    // An effect over what is drawn before it inside `rect`. The commands before it are played
+    // to the end first (on every band), then it, then the ones after.
+    void Effect(ScreenEffect effect, float amount, const RasterRegion& rect);
 
     // True when a texture drawn from changed (Apply) after the draw was written down: a font
     // atlas laid out anew by a later label. The list must then be written again.
@@ -46,11 +50,14 @@ private:
         Clear,
         ClearStencil,
         Triangles,
+        Effect,
     };
     struct Command
     {
         Kind kind = Kind::Triangles;
         Color32 color;
+        ScreenEffect effect = ScreenEffect::None;
+        float amount = 0;
         RasterState state;
         RasterRegion bounds; // every pixel it may change
         uint32_t vertexStart = 0, vertexCount = 0, indexStart = 0, indexCount = 0;
@@ -58,7 +65,8 @@ private:
         uint64_t hash = 0;
     };
     void Add(Command& c);
-    void ExecuteBand(Texture& frame, uint8_t* stencil, const RasterRegion& area) const;
+    void ExecuteBand(Texture& frame, uint8_t* stencil, const RasterRegion& area, size_t begin,
+                     size_t end) const;
     friend struct CommandJob;
 
     std::vector<Command> m_Commands;

@@ -220,6 +220,24 @@ void DrawItem(RenderContext& ctx, const CanvasBatch& batch, const CanvasDrawItem
     st.blend = g->GetBlendMode();
     if (!ClipRect(batch, item, st))
         return;
+    float amount = 0;
+    if (ScreenEffect effect = g->GetScreenEffect(amount);
+        effect != ScreenEffect::None && item.kind == CanvasDrawItem::Kind::Draw)
+    {
+        // Over the pixels its mesh covers (their bounds), within its clips.
+        const Matrix4x4& m = g->GetTransform()->GetLocalToWorldMatrix();
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        for (const UIVertex& v : mesh.Vertices())
+        {
+            Vector3 p = ctx.ToScreen(m.MultiplyPoint3x4(v.position));
+            x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+        }
+        auto bound = [](float v) { return int(std::clamp(v, -1e9f, 1e9f)); };
+        RasterRegion rect{bound(std::ceil(x0 - 0.5f)), bound(std::ceil(y0 - 0.5f)),
+                          bound(std::floor(x1 - 0.5f)) + 1, bound(std::floor(y1 - 0.5f)) + 1};
+        ctx.Effect(effect, amount, rect.Intersect({st.clipX0, st.clipY0, st.clipX1, st.clipY1}));
+        return;
+    }
     switch (item.kind)
     {
     case CanvasDrawItem::Kind::Draw:

@@ -7,6 +7,7 @@
 // then. A rectangle that is not finite or has a negative size draws nothing (logged once).
 
 #include "platform/engine/render/BlendMode.h"
+#include "platform/engine/render/ScreenEffects.h"
 #include "platform/engine/Color.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Delegate.h"
@@ -40,6 +41,13 @@ public:
     virtual Material* GetMaterial() const;
     // How it is combined with what is under it: its material's blend unless a graphic decides.
     virtual BlendMode GetBlendMode() const;
+    // Effect graphics draw nothing of their own: they change what is under them inside their
+    // rectangle (a sepia tone, a blur), by `amount`.
+    virtual ScreenEffect GetScreenEffect(float& amount) const
+    {
+        amount = 0;
+        return ScreenEffect::None;
+    }
     void SetMaterial(Material* material);
     virtual Material* GetDefaultMaterial() const { return Material::GetDefaultUI(); }
     // The texture drawn (white for plain graphics).

@@ -3,6 +3,7 @@
 #include "platform/engine/render/Mesh.h"
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/render/MeshSlot.h"
+#include "platform/engine/render/ScreenEffects.h"
 #include "platform/engine/render/SortingLayers.h"
 #include "platform/engine/ui/CanvasDrawList.h"
 #include "platform/engine/ui/CanvasGroup.h"
@@ -11,6 +12,7 @@
 #include "platform/engine/ui/RawImage.h"
 #include "platform/engine/ui/RectangleMask.h"
 #include "tests/platform/render/GoldenImage.h"
+#include "tests/platform/ui/EffectGraphic.h"
 #include "tests/platform/ui/UiFixture.h"
 
 #include <cmath>
@@ -50,6 +52,17 @@ Texture* MakeDisc()
 class CanvasRenderTest : public UiTest::UiFixture
 {
 };
+
+using UiTest::EffectGraphic;
+} // namespace
+
+namespace UiTest
+{
+ENGINE_REGISTER_TYPE(EffectGraphic)
+} // namespace UiTest
+
+namespace
+{
 } // namespace
 
 TEST_F(CanvasRenderTest, ImagesMasksAndNestedCanvasesInDrawingOrder)
@@ -452,4 +465,50 @@ TEST_F(CanvasRenderTest, AMaskHoldsANestedSortedCanvas)
     CanvasDrawList::Raycast({100, 50}, hits);
     ASSERT_FALSE(hits.empty());
     EXPECT_EQ(hits[0].graphic->GetSceneObject()->GetName(), "stripe");
+}
+
+// Sepia over the left half, blur over the right, on a striped picture.
+TEST_F(CanvasRenderTest, SepiaAndBlurAreDrawnOverWhatIsUnder)
+{
+    Canvas* canvas = MakeCanvas("Canvas");
+    Texture* stripes = RenderTest::Own(Object::Create<Texture>(20, 10));
+    stripes->SetFilterMode(FilterMode::Point);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x)
+            stripes->SetPixel32(x, y,
+                                (x + y) % 4 < 2 ? Color32(30, 160, 240, 255) : Color32(250, 240, 40, 255));
+    stripes->Apply();
+    RawImage* picture = MakeRect("picture", canvas->GetTransform(), Rect(0, 0, 200, 100))
+                            ->GetSceneObject()
+                            ->AddComponent<RawImage>();
+    picture->SetTexture(stripes);
+    Texture* before = RenderTest::Own(Object::Create<Texture>(200, 100));
+    before->ReadPixels(*Render(), Rect(0, 0, 200, 100), 0, 0);
+    auto effect = [&](const char* name, Rect r, ScreenEffect e, float amount)
+    {
+        EffectGraphic* g =
+            MakeRect(name, canvas->GetTransform(), r)->GetSceneObject()->AddComponent<EffectGraphic>();
+        g->effect = e;
+        g->amount = amount;
+        g->SetColor(Color(0, 0, 0, 0));
+        return g;
+    };
+    effect("sepia", Rect(0, 0, 100, 100), ScreenEffect::Sepia, 1.0f);
+    EffectGraphic* blur = effect("blur", Rect(100, 0, 100, 100), ScreenEffect::Blur, 3.0f);
+    Texture* out = Render();
+    ASSERT_TRUE(out);
+    EXPECT_TRUE(RenderTest::MatchesGolden(*out, "sepia_and_blur"));
+    // Sepia: the blue stripe turns a warm brown (red over green over blue).
+    Color32 toned = out->GetPixel32(5, 5); // a blue stripe
+    EXPECT_GT(toned.r, toned.g);
+    EXPECT_GT(toned.g, toned.b);
+    // Blur: neighbouring stripes meet in between; outside its rectangle nothing changed.
+    Color32 a = out->GetPixel32(150, 50), b = out->GetPixel32(155, 50);
+    EXPECT_LT(std::abs(int(a.r) - int(b.r)), 110) << "stripes 220 apart before";
+    EXPECT_EQ(out->GetPixel32(99, 50).a, 255);
+    // No blur radius: the pixels as they were.
+    blur->amount = 0;
+    blur->SetVerticesDirty();
+    out = Render();
+    EXPECT_EQ(out->GetPixel32(150, 50), before->GetPixel32(150, 50));
 }

@@ -13,6 +13,7 @@
 #include "platform/engine/ui/RawImage.h"
 #include "platform/engine/ui/RectangleMask.h"
 #include "platform/engine/ui/Text.h"
+#include "tests/platform/ui/EffectGraphic.h"
 #include "tests/platform/ui/UiFixture.h"
 
 #include <functional>
@@ -255,6 +256,30 @@ TEST_F(RenderEquivalenceTest, EveryWayOfDrawingGivesTheSameFrames)
              {
                  so->GetTransform()->SetPosition({f * 3.0f, f * -2.0f, 0});
                  over->GetSceneObject()->SetActive(f % 2 == 0);
+             };
+         }},
+        {"sepia and blur over moving pictures",
+         [&](RenderEquivalenceTest&, Transform* root) -> std::function<void(int)>
+         {
+             Texture* t = Pattern(16, FilterMode::Point, WrapMode::Clamp);
+             Picture("ground", root, Rect(0, 0, kW, kH), t);
+             Image* mover = Picture("mover", root, Rect(10, 10, 40, 40),
+                                    Pattern(8, FilterMode::Bilinear, WrapMode::Clamp));
+             auto effect = [&](const char* name, Rect r, ScreenEffect e, float amount)
+             {
+                 auto* g = MakeRect(name, root, r)->GetSceneObject()->AddComponent<UiTest::EffectGraphic>();
+                 g->effect = e;
+                 g->amount = amount;
+                 g->SetColor(Color(0, 0, 0, 0));
+                 return g;
+             };
+             effect("sepia", Rect(0, 0, 120, 160), ScreenEffect::Sepia, 0.8f);
+             effect("blur", Rect(100, 30, 120, 100), ScreenEffect::Blur, 2.0f);
+             Image* over = MakeImage("over the effects", root, Rect(150, 5, 30, 20), Color(1, 0, 0, 0.7f));
+             return [mover, over](int f)
+             {
+                 mover->GetRectangleTransform()->SetAnchoredPosition({10.0f + f * 40, 10.0f + f * 20});
+                 over->GetRectangleTransform()->SetAnchoredPosition({150.0f, 5.0f + f * 7});
              };
          }},
         {"one object moving, then removed",
