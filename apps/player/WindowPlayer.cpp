@@ -2,6 +2,7 @@
 
 #include "orvia/host/NovelDebug.h"
 #include "orvia/host/OrviaHelper.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 
 #include <ctime>
@@ -53,6 +54,8 @@ bool WindowPlayer::Open(const PlayerOptions& options, std::string& error)
     std::string warning;
     if (!m_Audio.Open(warning))
         Engine::Log::Warning("orvia-player: " + warning + "; the game plays silent");
+    m_PauseListener = [this](bool paused) { m_Audio.SetPaused(paused); };
+    Engine::Application::paused.Add(m_PauseListener);
     m_Presenter.authorKey = [this](Engine::KeyCode key) { return AuthorKey(key); };
     m_Presenter.beforeFrame = [this] { BeforeFrame(); };
     m_LogListener = Engine::Log::AddListener(
@@ -76,6 +79,9 @@ void WindowPlayer::Close()
     if (m_LogListener >= 0)
         Engine::Log::RemoveListener(m_LogListener);
     m_LogListener = -1;
+    if (m_PauseListener)
+        Engine::Application::paused.Remove(m_PauseListener);
+    m_PauseListener = nullptr;
     m_Audio.Close();
     m_Presenter.Close();
 }

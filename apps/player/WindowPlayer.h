@@ -6,6 +6,7 @@
 // until the next reload asked from here; the log has them too.
 
 #include "apps/player/PlayerOptions.h"
+#include "platform/engine/Delegate.h"
 #include "platform/engine/window/AudioDevice.h"
 #include "platform/engine/window/WindowPresenter.h"
 
@@ -30,6 +31,10 @@ public:
     int64_t Run(int64_t maxFrames);
     void ClearBanner();
 
+    // The sound output, open or not (no device): the mixer plays through it by handing it a
+    // source (AudioDevice::SetSource). It stops pulling while the window is minimised.
+    Engine::AudioDevice& GetAudioDevice() { return m_Audio; }
+
     // The first lines of an error message, before its traceback: what the banner shows.
     static std::vector<std::string> BannerLines(std::string_view message);
     // "screenshot-20270104-031500.png" for the local time now.
@@ -42,6 +47,7 @@ private:
     Engine::WindowPresenter m_Presenter;
     Engine::AudioDevice m_Audio;
     int m_LogListener = -1;
+    Engine::Delegate<void(bool)> m_PauseListener;
     bool m_Overlay = false;
     std::mutex m_Mutex; // the log may be written from any thread
     std::vector<std::string> m_Banner;

@@ -37,7 +37,11 @@ until_ok() {
     sleep 0.05
   done
 }
-logged() { grep -qE "$1" "$log"; }
+logged() { tr '\n' ' ' <"$log" | grep -qE "$1"; }
+# The last list position the game logged, and whether it is past a given one.
+scrolled() { grep -oE "list scrolled to [0-9]+" "$log" | tail -1 | grep -oE "[0-9]+$"; }
+scrolled_past() { [ "$(scrolled)" -gt "$1" ]; }
+window_is() { xdotool getwindowgeometry "$wid" | grep -q "Geometry: $1x$2"; }
 wait_log() { until_ok "the log line /$1/" logged "$1"; }
 
 start_display() {
@@ -96,16 +100,36 @@ input)
   wait_log "window game: dialog open"
   xdotool key Escape
   wait_log "window game: dialog closed"
-  # A drag upwards over the table (render y 40..340) scrolls it to later rows.
+  # Three notches of the wheel over the table (render y 40..340) scroll it down three steps of
+  # the list's sensitivity (20)...
+  xdotool mousemove --window "$wid" 180 450 click --repeat 3 5
+  wait_log "window game: list scrolled to 60"
+  wheel=60
+  # ... and so does a drag upwards, further.
   xdotool mousemove --window "$wid" 180 580 mousedown 1
   for y in 560 540 520 500 480 460 440 420 400 380; do
     xdotool mousemove --window "$wid" 180 "$y"
   done
   xdotool mouseup 1
-  wait_log "window game: list scrolled to [1-9]"
+  until_ok "the drag to scroll the list past $wheel" scrolled_past "$wheel"
   # Typed text reaches the engine's text input.
   xdotool type "hi"
   wait_log "window game: typed (h|hi)"
+  # Shrunk to a pixel and back, the window still maps its clicks onto the button.
+  xdotool windowsize "$wid" 1 1
+  xdotool windowsize "$wid" 180 320
+  until_ok "the window at half size" window_is 180 320
+  xdotool mousemove --window "$wid" 90 80 click 1
+  wait_log "window game: button tapped 2"
+  xdotool key Escape
+  wait_log "dialog closed.*dialog closed"
+  # The player's own keys: F12 saves a screenshot in the data folder, F5 reloads.
+  xdotool key F12
+  wait_log "screenshot to .*/data/screenshot-[0-9-]+\\.png"
+  until_ok "the screenshot file" ls "$work"/data/screenshot-*.png
+  xdotool key F5
+  wait_log "reloading \\(F5\\)"
+  wait_log "reloading \\(F5\\).*ready 360x640"
   stop_player
   ;;
 pixels)
@@ -125,6 +149,7 @@ watch)
   # A half-written save: refused with its file and line, the running scripts go on.
   printf 'return { title = ' >"$words"
   wait_log "Words:1: .*not reloaded"
+  until_ok "the error banner over the window" "$probe" differ "$wid" "$work/before.png"
   # The next good save reloads, and the window shows the new words as a fresh start would.
   printf 'return { title = "new words" }\n' >"$words.new"
   mv "$words.new" "$words"
@@ -132,6 +157,7 @@ watch)
   capture "$game" "$work/frames"
   until_ok "the window to show the new words" "$probe" compare "$wid" "$work/frames/frame-000040.png"
   "$probe" differ "$wid" "$work/before.png" || fail "the window still shows the old words"
+  logged "Words:1: .*not reloaded.*Words:1: .*not reloaded" && fail "the mended file was refused again"
   stop_player
   ;;
 hidden)
