@@ -79,6 +79,11 @@ int RunGame(const PlayerOptions& options)
         Engine::Log::Warning("orvia-player: " + game.string() + " has no Resources folder");
 
     std::string error;
+    if (options.window && !Engine::WindowPresenter::MayHaveDisplay(error))
+    {
+        std::fprintf(stderr, "orvia-player: --window: %s\n", error.c_str());
+        return 2;
+    }
     std::string data = options.ResolveDataDir(Env("XDG_DATA_HOME"), Env("HOME"), error);
     if (data.empty())
     {

@@ -86,6 +86,12 @@ KeyCode KeyFromSdl(SDL_Keycode key)
     return KeyCode::None;
 }
 
+bool IsSet(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
 struct Panel
 {
     std::vector<std::string> lines;
@@ -375,6 +381,14 @@ Letterbox WindowPresenter::GetLetterbox() const
     return IsOpen() ? m_State->Box() : Letterbox();
 }
 
+bool WindowPresenter::MayHaveDisplay(std::string& error)
+{
+    if (IsSet("SDL_VIDEODRIVER") || IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY"))
+        return true;
+    error = "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    return false;
+}
+
 bool WindowPresenter::Open(const Settings& settings, std::string& error)
 {
     Close();
@@ -383,19 +397,11 @@ bool WindowPresenter::Open(const Settings& settings, std::string& error)
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    auto set = [](const char* name)
-    {
-        const char* value = std::getenv(name);
-        return value && *value;
-    };
-    bool chosen = set("SDL_VIDEODRIVER");
-    if (!chosen && !set("DISPLAY") && !set("WAYLAND_DISPLAY"))
-    {
-        error = "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    if (!MayHaveDisplay(error))
         return false;
-    }
+    bool chosen = IsSet("SDL_VIDEODRIVER");
     // An X display without a Wayland one: asking Wayland first only prints its complaints.
-    if (!chosen && !set("WAYLAND_DISPLAY"))
+    if (!chosen && !IsSet("WAYLAND_DISPLAY"))
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     {

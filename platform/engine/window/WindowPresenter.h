@@ -48,6 +48,9 @@ public:
     WindowPresenter(const WindowPresenter&) = delete;
     WindowPresenter& operator=(const WindowPresenter&) = delete;
 
+    // Whether the environment names a display at all (a quick check before anything starts);
+    // false with `error` when it does not. Open may still find the display unreachable.
+    static bool MayHaveDisplay(std::string& error);
     // Opens the window; false with `error` when there is no display to open it on.
     bool Open(const Settings& settings, std::string& error);
     // Closes the window and lets go of SDL. Also done by the destructor.

@@ -90,6 +90,7 @@ nodisplay)
   [ "$status" -eq 2 ] || fail "--window without a display exited with $status, not 2"
   logged "no display" || fail "no clear message"
   logged "lua preload" && fail "the game started without a window"
+  [ -e "$work/data" ] && fail "the data folder was made without a window"
   ;;
 input)
   start_display
