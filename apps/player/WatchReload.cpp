@@ -139,6 +139,8 @@ void WatchReload::Act()
     if (repack)
     {
         Packer::Options options;
+        // The player has every component type registered, as orvia-pack has: check as it does.
+        options.checkComponents = true;
         Packer::Result result;
         std::string error;
         m_PackBroken = !Packer::Pack(m_Assets, m_StaticAssets, options, result, error);

@@ -3,7 +3,8 @@
 #   RunWindow.sh CASE PLAYER PROBE GAME WORK
 # CASE: input (click, Escape, drag, typing, close button), pixels (the window shows the headless
 # capture of the same frame), watch (an edited script is reloaded and drawn; a broken one is
-# refused), hidden (an unmapped window runs no frames and spends no time), nodisplay.
+# refused), hidden (an unmapped window runs no frames and spends no time), nodisplay, watchpack
+# (headless: a changed source asset is packed again before the reload, a broken one refused).
 # Every wait is on a condition (a log line, a pixel match), bounded by a generous deadline.
 set -euo pipefail
 case=$1 player=$2 probe=$3 game=$4 work=$5
@@ -160,6 +161,27 @@ watch)
   "$probe" differ "$wid" "$work/before.png" || fail "the window still shows the old words"
   logged "Words:1: .*not reloaded.*Words:1: .*not reloaded" && fail "the mended file was refused again"
   stop_player
+  ;;
+watchpack)
+  cp -r "$game" "$work/window_game"
+  game=$work/window_game
+  mkdir -p "$game/Assets/Story"
+  echo "first note" >"$game/Assets/Story/Note.txt"
+  "$player" "$game" --data "$work/data" --screen 360x640 --watch >"$log" 2>&1 &
+  player_pid=$!
+  wait_log "window game: ready"
+  echo "second note" >"$game/Assets/Story/Note.txt"
+  wait_log "orvia-player: packed 1 files into .*StaticAssets.*files changed, reloading"
+  [ -s "$game/StaticAssets/story.awb" ] || fail "no story bundle packed"
+  # A broken source asset: the pack fails with its file and line, nothing is reloaded...
+  mkdir -p "$game/Assets/UI"
+  printf 'object X {\n  Nope { }\n}\n' >"$game/Assets/UI/Broken.tmpl"
+  wait_log "packing .* failed: .*Broken\\.tmpl:2: .*\\(not reloaded\\)"
+  # ... until it is mended (here: removed), which packs and reloads again.
+  rm "$game/Assets/UI/Broken.tmpl"
+  wait_log "not reloaded.*packed 1 files into .*files changed, reloading"
+  kill "$player_pid"
+  player_pid=
   ;;
 hidden)
   start_display
