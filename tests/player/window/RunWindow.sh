@@ -139,6 +139,11 @@ pixels)
   start_display
   start_player
   until_ok "the window to show the captured frame" "$probe" compare "$wid" "$work/frames/frame-000040.png"
+  # F1 lays the debug overlay over the window, never into the frame; F1 again takes it away.
+  xdotool mousemove --window "$wid" 10 10 key F1
+  until_ok "the debug overlay" "$probe" differ "$wid" "$work/frames/frame-000040.png"
+  xdotool key F1
+  until_ok "the frame without the overlay" "$probe" compare "$wid" "$work/frames/frame-000040.png"
   stop_player
   ;;
 watch)
