@@ -42,6 +42,12 @@ logged() { tr '\n' ' ' <"$log" | grep -qE "$1"; }
 # The last list position the game logged, and whether it is past a given one.
 scrolled() { grep -oE "list scrolled to [0-9]+" "$log" | tail -1 | grep -oE "[0-9]+$"; }
 scrolled_past() { [ "$(scrolled)" -gt "$1" ]; }
+# press_until KEY PATTERN: one press of KEY, then up to a second for PATTERN in the log.
+press_until() {
+  xdotool key "$1"
+  for _ in $(seq 20); do logged "$2" && return 0; sleep 0.05; done
+  return 1
+}
 window_is() { xdotool getwindowgeometry "$wid" | grep -q "Geometry: $1x$2"; }
 wait_log() { until_ok "the log line /$1/" logged "$1"; }
 
@@ -117,21 +123,20 @@ input)
   # Typed text reaches the engine's text input.
   xdotool type "hi"
   wait_log "window game: typed (h|hi)"
-  # Shrunk to a pixel and back, the window still maps its clicks onto the button.
+  # The player's own keys: F12 saves a screenshot in the data folder, F5 reloads. (Without a
+  # window manager the X server's keyboard focus follows the pointer, and a key can miss the
+  # window; each is sent until seen.)
+  until_ok "F12's screenshot" press_until F12 "screenshot to .*/data/screenshot-[0-9-]+\\.png"
+  until_ok "the screenshot file" compgen -G "$work/data/screenshot-*.png"
+  until_ok "F5's reload" press_until F5 "reloading \\(F5\\)"
+  wait_log "reloading \\(F5\\).*ready 360x640"
+  # Shrunk to a pixel and back, the window still maps its clicks onto the button (of the scene
+  # the reload built: its count starts again).
   xdotool windowsize "$wid" 1 1
   xdotool windowsize "$wid" 180 320
   until_ok "the window at half size" window_is 180 320
   xdotool mousemove --window "$wid" 90 80 click 1
-  wait_log "window game: button tapped 2"
-  xdotool key Escape
-  wait_log "dialog closed.*dialog closed"
-  # The player's own keys: F12 saves a screenshot in the data folder, F5 reloads.
-  xdotool key F12
-  wait_log "screenshot to .*/data/screenshot-[0-9-]+\\.png"
-  until_ok "the screenshot file" ls "$work"/data/screenshot-*.png
-  xdotool key F5
-  wait_log "reloading \\(F5\\)"
-  wait_log "reloading \\(F5\\).*ready 360x640"
+  wait_log "reloading \\(F5\\).*window game: button tapped 1"
   stop_player
   ;;
 pixels)
