@@ -240,8 +240,9 @@ std::vector<uint8_t> OrviaLua::LoadBytes(const std::string& path, std::string& f
     std::vector<uint8_t> bytes = Assets::LoadBytes(stored);
     if (!bytes.empty())
     {
-        std::string data = OrviaHelper::persistentDataPath() + "/";
-        fileName = stored.starts_with(data) ? stored.substr(data.size()) : stored;
+        std::string data = OrviaHelper::persistentDataPath();
+        bool inData = !data.empty() && stored.starts_with(data + "/");
+        fileName = inData ? stored.substr(data.size() + 1) : stored;
         return bytes;
     }
     std::string asset = path + ".bytes";
