@@ -2,7 +2,9 @@
 // composite the same 200 images at the same places with the same filter: a plain loop that
 // samples the texture and blends it (the bound for any blending rasteriser written simply)
 // and pixman. Then the same frame on several threads, a frame where nothing changed, a
-// dialogue frame where one label grows by a letter, and allocations per frame.
+// dialogue frame where one label grows by a letter, and allocations per frame. Single-threaded
+// figures are the thread's processor time (fair on a shared machine); thread and capture
+// figures are wall time.
 
 #include "bench/common/AllocationCounter.h"
 
@@ -25,6 +27,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <random>
 #include <thread>
@@ -198,6 +201,14 @@ double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_cloc
     return std::chrono::duration<double>(b - a).count();
 }
 
+// The calling thread's own processor time: single-threaded ratios stay fair on a busy machine.
+double ThreadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 // Single-threaded whole frames against both baselines.
 void RenderFrame(benchmark::State& state, FilterMode filter)
 {
@@ -209,16 +220,16 @@ void RenderFrame(benchmark::State& state, FilterMode filter)
     double ours = 0, loop = 0, pix = 0;
     for (auto _ : state)
     {
-        auto t0 = std::chrono::steady_clock::now();
+        double t0 = ThreadSeconds();
         benchmark::DoNotOptimize(FrameRenderer::RenderScreen());
-        auto t1 = std::chrono::steady_clock::now();
+        double t1 = ThreadSeconds();
         TexturedBlend(loopFrame, scene, filter == FilterMode::Bilinear);
         benchmark::DoNotOptimize(loopFrame.data());
-        auto t2 = std::chrono::steady_clock::now();
+        double t2 = ThreadSeconds();
         pixman.Draw(scene);
         benchmark::DoNotOptimize(pixman.frameBits.data());
-        auto t3 = std::chrono::steady_clock::now();
-        ours += Seconds(t0, t1), loop += Seconds(t1, t2), pix += Seconds(t2, t3);
+        double t3 = ThreadSeconds();
+        ours += t1 - t0, loop += t2 - t1, pix += t3 - t2;
     }
     double frames = double(state.iterations());
     state.counters["ms_per_frame"] = ours / frames * 1e3;
@@ -280,18 +291,18 @@ void RenderChanged(benchmark::State& state, bool typing)
     for (auto _ : state)
     {
         FrameRenderer::SetRedrawChangedOnly(false);
-        auto t0 = std::chrono::steady_clock::now();
+        double t0 = ThreadSeconds();
         FrameRenderer::RenderScreen();
-        auto t1 = std::chrono::steady_clock::now();
+        double t1 = ThreadSeconds();
         FrameRenderer::SetRedrawChangedOnly(true);
         FrameRenderer::RenderScreen(); // the same frame: the whole one was just drawn
         step();
         uint64_t before = OrviaBench::AllocationCount();
-        auto t2 = std::chrono::steady_clock::now();
+        double t2 = ThreadSeconds();
         FrameRenderer::RenderScreen();
-        auto t3 = std::chrono::steady_clock::now();
+        double t3 = ThreadSeconds();
         allocations += OrviaBench::AllocationCount() - before;
-        whole += Seconds(t0, t1), changed += Seconds(t2, t3);
+        whole += t1 - t0, changed += t3 - t2;
     }
     state.counters["ratio_vs_whole_frame"] = changed / whole;
     state.counters["redrawn_pixel_share"] =
