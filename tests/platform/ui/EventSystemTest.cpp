@@ -204,6 +204,50 @@ TEST_F(EventSystemTest, DragStartsPastTheThresholdAndDropsOnTheTarget)
     EXPECT_EQ(events.back(), "target:Scroll3");
 }
 
+TEST_F(EventSystemTest, AControlWhoseHandlerDestroysItAtOnceEndsTheEventQuietly)
+{
+    // Each control's handler destroys the control's object, or the whole canvas, at once; the
+    // dispatch of that touch stops there and the frames go on.
+    auto tap = [](Vector2 p) {
+        Input::QueueTouch(0, TouchPhase::Began, p);
+        FrameLoop::RunFrame();
+        Input::QueueTouch(0, TouchPhase::Ended, p);
+        FrameLoop::RunFrame();
+        FrameLoop::RunFrame();
+    };
+    for (bool wholeCanvas : {false, true})
+        for (int kind = 0; kind < 4; ++kind)
+        {
+            SCOPED_TRACE("control " + std::to_string(kind) + (wholeCanvas ? ", the canvas" : ", its object"));
+            Canvas* canvas = MakeCanvas("canvas");
+            Image* image = MakeImage("control", canvas->GetTransform(), Rect(0, 0, 50, 50), Color::White());
+            Ref<SceneObject> victim(wholeCanvas ? canvas->GetSceneObject() : image->GetSceneObject());
+            int calls = 0;
+            auto destroy = [&] {
+                ++calls;
+                Object::DestroyImmediate(victim.Get());
+            };
+            SceneObject* object = image->GetSceneObject();
+            if (kind == 0)
+                object->AddComponent<Button>()->onClick.Add(destroy);
+            else if (kind == 1)
+                object->AddComponent<Toggle>()->onValueChanged.Add([&](bool) { destroy(); });
+            else
+            {
+                auto* trigger = object->AddComponent<EventTrigger>();
+                auto type = kind == 2 ? EventTriggerType::PointerDown : EventTriggerType::PointerClick;
+                trigger->GetOrAdd(type).Add(Delegate<void(BaseEventData&)>([&](BaseEventData&) { destroy(); }));
+            }
+            FrameLoop::RunFrame();
+            tap({25, 25});
+            tap({25, 25});
+            EXPECT_EQ(calls, 1);
+            EXPECT_FALSE(victim);
+            if (!wholeCanvas)
+                Object::DestroyImmediate(canvas->GetSceneObject());
+        }
+}
+
 TEST_F(EventSystemTest, TouchesFromInputDriveButtonsTogglesAndTriggers)
 {
     Canvas* canvas = MakeCanvas("canvas");
