@@ -116,6 +116,7 @@ struct WindowPresenter::State
     SDL_Texture* frame = nullptr;
     int frameWidth = 0, frameHeight = 0;
     bool hasFrame = false;
+    int64_t frameSource = 0; // the texture last uploaded
     bool hidden = false;
     bool vsync = false;
     Delegate<void(Texture&)> uploader;
@@ -269,11 +270,18 @@ struct WindowPresenter::State
 
     // --- drawing ---
 
-    void Upload(Texture& source)
+    // `always`: even when the renderer says it drew nothing again (benchmarks show a frame
+    // that no render made).
+    void Upload(Texture& source, bool always)
     {
         int w = source.GetWidth(), h = source.GetHeight();
         if (source.GetFormat() != TextureFormat::RGBA32 || w < 1 || h < 1)
             return;
+        // A still frame: the renderer drew nothing again, so the window's copy already holds it.
+        if (!always && hasFrame && w == frameWidth && h == frameHeight &&
+            source.GetInstanceId() == frameSource && FrameRenderer::GetLastRedrawnPixels() == 0)
+            return;
+        frameSource = source.GetInstanceId();
         if (!frame || w != frameWidth || h != frameHeight)
         {
             if (frame)
@@ -454,7 +462,7 @@ bool WindowPresenter::Open(const Settings& settings, std::string& error)
         s.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     SDL_StartTextInput();
 
-    s.uploader = [&s](Texture& frame) { s.Upload(frame); };
+    s.uploader = [&s](Texture& frame) { s.Upload(frame, false); };
     FrameRenderer::frameRendered.Add(s.uploader);
     s.uploading = true;
     FrameRenderer::EnsureInstalled();
@@ -488,7 +496,7 @@ void WindowPresenter::ShowFrame(Texture& frame)
 {
     if (!m_State->window)
         return;
-    m_State->Upload(frame);
+    m_State->Upload(frame, true);
     m_State->Present();
 }
 

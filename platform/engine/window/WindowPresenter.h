@@ -3,7 +3,8 @@
 // engine's input from the mouse, touch screen and keyboard. The headless player is the null
 // presenter beside it (it shows nothing and reads scripted input).
 //
-// Frames: each displayed frame is rendered once and uploaded once, then scaled into the window
+// Frames: each displayed frame is rendered once and uploaded once (not at all when the renderer
+// drew nothing again: a still scene costs no copy), then scaled into the window
 // with its aspect kept (Letterbox), pixel-doubled when the scale is whole, smoothed otherwise,
 // vsynced where the display offers it and paced to the target frame rate. While the window is
 // minimised or hidden no frame runs at all and the loop sleeps on the event queue.
