@@ -247,7 +247,6 @@ struct TriangleSetup
     bool textured;
     bool hasAlphaTex;
     bool gouraud;
-    bool plain; // one colour, alpha blended, nothing else: the packed row paths may run
     uint32_t constColor[4];
     Plane u, v, col[4];
 };
@@ -591,82 +590,10 @@ template <class L, Fetch F, bool Gouraud>
     }
 }
 
-// Eight pixels of the commonest draw (a texture read along one row, one colour, alpha
-// blending) with the channels left in place: red and blue, green and alpha, as pairs of 16-bit
-// halves of each pixel's 32 bits. The same per-channel arithmetic as Batch, so the same bytes,
-// without taking the pixels apart into planes.
-typedef uint16_t W16 __attribute__((vector_size(32)));
-
-inline W16 Mul255W(W16 a, W16 b)
-{
-    W16 t = a * b + 128;
-    return (t + (t >> 8)) >> 8;
-}
-
-template <bool Bilinear> [[gnu::always_inline]] inline void PackedRowBatch(const Span& sp, uint8_t* d, int k0)
-{
-    const TriangleSetup& s = *sp.s;
-    const Sampler& t = s.tex;
-    alignas(32) int32_t xa[8], xb[8];
-    alignas(32) uint32_t fx[8];
-    for (int k = 0; k < 8; ++k)
-    {
-        int32_t u = StepAt(sp.u, sp.du, k0 + k);
-        if constexpr (Bilinear)
-        {
-            u -= 128;
-            fx[k] = uint32_t(u & 255);
-            xa[k] = t.WrapX(u >> 8), xb[k] = t.WrapX((u >> 8) + 1);
-        }
-        else
-            xa[k] = t.WrapX(u >> 8);
-    }
-    V32 texel;
-    if constexpr (Bilinear)
-    {
-        V32 l = Gather<Eight>(sp.cache, xa), r = Gather<Eight>(sp.cache, xb);
-        V32 f = {fx[0], fx[1], fx[2], fx[3], fx[4], fx[5], fx[6], fx[7]};
-        W16 F = (W16)(f | (f << 16)), IF = 256 - F;
-        W16 rb = ((W16)(l & 0x00FF00FFu) * IF + (W16)(r & 0x00FF00FFu) * F + 128) >> 8;
-        W16 ga = ((W16)((l >> 8) & 0x00FF00FFu) * IF + (W16)((r >> 8) & 0x00FF00FFu) * F + 128) >> 8;
-        texel = (V32)rb | ((V32)ga << 8);
-    }
-    else if (t.bpp == 4)
-        texel =
-            Gather<Eight>(reinterpret_cast<const uint32_t*>(t.data) + size_t(sp.rowY) * size_t(t.width), xa);
-    else
-        texel = V32{t.Fetch(xa[0], sp.rowY), t.Fetch(xa[1], sp.rowY), t.Fetch(xa[2], sp.rowY),
-                    t.Fetch(xa[3], sp.rowY), t.Fetch(xa[4], sp.rowY), t.Fetch(xa[5], sp.rowY),
-                    t.Fetch(xa[6], sp.rowY), t.Fetch(xa[7], sp.rowY)};
-    W16 srb = (W16)(texel & 0x00FF00FFu), sga = (W16)((texel >> 8) & 0x00FF00FFu);
-    // The colour multiplies only where it is not white (times 255 changes nothing).
-    const uint32_t* c = s.constColor;
-    if (c[0] != 255 || c[2] != 255)
-        srb = Mul255W(srb, (W16)(V32{} + (c[0] | c[2] << 16)));
-    if (c[1] != 255 || c[3] != 255)
-        sga = Mul255W(sga, (W16)(V32{} + (c[1] | c[3] << 16)));
-    V32 a = (V32)sga >> 16;
-    W16 A = (W16)(a | (a << 16)), IA = 255 - A;
-    V32 dst;
-    std::memcpy(&dst, d, sizeof dst);
-    W16 drb = (W16)(dst & 0x00FF00FFu), dga = (W16)((dst >> 8) & 0x00FF00FFu);
-    // The frame's alpha becomes a + dstA * (1 - a): the drawn alpha counts as 255 there.
-    W16 sgaOpaque = (W16)(((V32)sga & 0x0000FFFFu) | 0x00FF0000u);
-    W16 orb = srb * A + drb * IA + 128, oga = sgaOpaque * A + dga * IA + 128;
-    orb = (orb + (orb >> 8)) >> 8;
-    oga = (oga + (oga >> 8)) >> 8;
-    V32 out = (V32)orb | ((V32)oga << 8);
-    std::memcpy(d, &out, sizeof out);
-}
-
 template <Fetch F, bool Gouraud>
 void DrawSpan(const Span& sp, uint8_t* row, uint8_t* stencilRow, int xl, int xs, int xe)
 {
     int x = xs;
-    if constexpr (!Gouraud && (F == Fetch::BilinearRow || F == Fetch::PointRow))
-        if (s_Wide && sp.s->plain)
-            for (; x + 8 <= xe; x += 8)
-                PackedRowBatch<F == Fetch::BilinearRow>(sp, row + size_t(x) * 4, x - xl);
     if (s_Wide)
         for (; x + 8 <= xe; x += 8)
             Batch<Eight, F, Gouraud>(sp, row + size_t(x) * 4, stencilRow ? stencilRow + x : nullptr, x - xl);
@@ -887,9 +814,6 @@ void Draw(Texture& frame, uint8_t* stencil, std::span<const RasterVertex> vertic
         s.tex.Init(tex, inUnit);
     if (s.hasAlphaTex)
         s.alphaTex.Init(state.alphaTexture, inUnit);
-    s.plain = s.textured && !s.hasAlphaTex && !state.alphaOnlyTexture && !state.grayscale &&
-              state.writeColor && state.stencilMode == StencilMode::None && state.blend == BlendMode::Alpha &&
-              !state.keepTargetAlpha;
     Color32 tint(state.tint);
     bool plainTint = tint == Color32(255, 255, 255, 255);
 
