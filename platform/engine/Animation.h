@@ -1,7 +1,10 @@
 #pragma once
 // The engine's simple (legacy) animation as effects drive it: a default clip of a length that
-// plays once or loops, with play and stop. Headless it keeps the playback state only.
+// plays once or loops, with play and stop. With a clip asset (SetClip) it takes the clip's name,
+// length and looping, and samples the clip's curves on its object every frame it plays; without
+// one it keeps the playback state only.
 
+#include "platform/engine/AnimationClip.h"
 #include "platform/engine/Component.h"
 
 #include <string>
@@ -16,6 +19,8 @@ class Animation : public Component
 public:
     const std::string& GetClipName() const { return m_Clip; }
     void SetClipName(std::string name) { m_Clip = std::move(name); }
+    AnimationClip* GetClip() const { return m_ClipAsset.Get(); }
+    void SetClip(AnimationClip* clip);
     float GetClipLength() const { return m_Length; }
     void SetClipLength(float seconds);
     bool GetLoop() const { return m_Loop; }
@@ -23,6 +28,8 @@ public:
     bool GetPlayAutomatically() const { return m_PlayAutomatically; }
     void SetPlayAutomatically(bool play) { m_PlayAutomatically = play; }
 
+    // Shows the clip at `seconds` now (playing or not).
+    void Sample(float seconds);
     // Plays the default clip from its start; false when there is none.
     bool Play();
     void Stop();
@@ -35,6 +42,7 @@ protected:
 
 private:
     std::string m_Clip;
+    Ref<AnimationClip> m_ClipAsset;
     float m_Length = 1.0f;
     bool m_Loop = false;
     bool m_PlayAutomatically = true;

@@ -1,9 +1,11 @@
 #pragma once
 // The engine's state-machine animator as effects drive it: states named by a 32-bit hash of their
 // name (StringToHash), played on a layer from a normalised time, advanced by the frame time times
-// the playback speed over each state's length. Headless it keeps the playback state only; no
-// curves are sampled.
+// the playback speed over each state's length. A state with a clip (SetStateClip) takes the
+// clip's length and shows the clip's curves on the animator's object every frame (a looping clip
+// repeats, another holds its last values); a state without one keeps its playback state only.
 
+#include "platform/engine/AnimationClip.h"
 #include "platform/engine/Component.h"
 
 #include <cmath>
@@ -31,6 +33,14 @@ public:
     void SetSpeed(float speed) { m_Speed = std::isfinite(speed) ? speed : 0.0f; }
     // Seconds one pass of a state takes (default 1).
     void SetStateLength(int32_t stateHash, float seconds);
+    // The clip a state plays (null: none); its length becomes the state's.
+    void SetStateClip(std::string_view stateName, AnimationClip* clip);
+    AnimationClip* GetStateClip(int32_t stateHash) const;
+    // The state played when the animator starts, unless one was played before (0: none).
+    void SetDefaultState(std::string_view stateName)
+    {
+        m_DefaultState = stateName.empty() ? 0 : StringToHash(stateName);
+    }
     int GetLayerCount() const { return int(m_Layers.size()); }
     void SetLayerCount(int count);
     // The state playing on a layer (0 before any Play) and its normalised time (1 = one pass).
@@ -38,6 +48,7 @@ public:
     float GetNormalizedTime(int layer = 0) const;
 
 protected:
+    void Start() override;
     void Update() override;
 
 private:
@@ -48,6 +59,8 @@ private:
     };
     std::vector<Layer> m_Layers = std::vector<Layer>(1);
     std::unordered_map<int32_t, float> m_Lengths;
+    std::unordered_map<int32_t, Ref<AnimationClip>> m_Clips;
+    int32_t m_DefaultState = 0;
     float m_Speed = 1.0f;
 };
 

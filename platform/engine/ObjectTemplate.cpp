@@ -700,6 +700,17 @@ SceneObject* ObjectTemplate::CopyLive(SceneObject& original, Transform* parent)
     return root;
 }
 
+bool ObjectTemplate::SplitLine(std::string_view line, std::vector<std::string>& words, std::string& error)
+{
+    std::vector<Token> tokens;
+    words.clear();
+    if (!Tokenize(line, tokens, error))
+        return false;
+    for (Token& t : tokens)
+        words.push_back(std::move(t.text));
+    return true;
+}
+
 void ObjectTemplate::SetAssetResolver(AssetResolver resolver) { R().resolver = std::move(resolver); }
 
 Asset* ObjectTemplate::ResolveAsset(const std::string& path, const Type& type)

@@ -93,6 +93,10 @@ public:
     // Builds the roots of a scene (or a template) in the active scene.
     static void BuildRoots(const std::vector<TemplateNode>& roots, const std::string& file);
 
+    // The words of one line of the text form (quotes and escapes read, a comment dropped; a
+    // brace is a word of its own), for other formats written in it; false with `error`.
+    static bool SplitLine(std::string_view line, std::vector<std::string>& words, std::string& error);
+
     static void SetAssetResolver(AssetResolver resolver);
     // An asset by path through the resolver; null (logged by the resolver, or here) if none.
     static Asset* ResolveAsset(const std::string& path, const Type& type);

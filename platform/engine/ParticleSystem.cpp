@@ -37,6 +37,45 @@ const bool s_Fields = [] {
     Field<ParticleSystem, float>("rateOverTime", &StoredFields::ParseFloat, &ParticleSystem::SetEmissionRate);
     Field<ParticleSystem, float>("startLifetime", &StoredFields::ParseFloat, &ParticleSystem::SetStartLifetime);
     Field<ParticleSystem, int>("maxParticles", &StoredFields::ParseInt, &ParticleSystem::SetMaxParticles);
+    Field<ParticleSystem, float>("startSpeed", &StoredFields::ParseFloat, &ParticleSystem::SetStartSpeed);
+    Field<ParticleSystem, float>("startSize", &StoredFields::ParseFloat, &ParticleSystem::SetStartSize);
+    Field<ParticleSystem, float>("endSize", &StoredFields::ParseFloat, &ParticleSystem::SetEndSize);
+    Field<ParticleSystem, float>("shapeRadius", &StoredFields::ParseFloat, &ParticleSystem::SetShapeRadius);
+    Field<ParticleSystem, float>("shapeAngle", &StoredFields::ParseFloat, &ParticleSystem::SetShapeAngle);
+    Field<ParticleSystem, int>("randomSeed", &StoredFields::ParseInt, &ParticleSystem::SetRandomSeed);
+    for (auto [name, set] : {std::pair{"startColor", &ParticleSystem::SetStartColor},
+                             std::pair{"endColor", &ParticleSystem::SetEndColor}})
+    {
+        auto setter = set;
+        StoredFields::Register(
+            ParticleSystem::StaticType(), name,
+            [setter](Component& c, const std::vector<std::string>& value, std::string& error)
+            {
+                Color col;
+                if (!StoredFields::ParseColor(value, col))
+                {
+                    error = "expected a colour: r g b [a], each 0 to 1";
+                    return false;
+                }
+                (static_cast<ParticleSystem&>(c).*setter)(col);
+                return true;
+            });
+    }
+    StoredFields::Register(ParticleSystem::StaticType(), "gravity",
+                           [](Component& c, const std::vector<std::string>& value, std::string& error)
+                           {
+                               float g[3] = {0, 0, 0};
+                               bool ok = value.size() == 2 || value.size() == 3;
+                               for (size_t i = 0; ok && i < value.size(); ++i)
+                                   ok = StoredFields::ParseFloat(value[i], g[i]);
+                               if (!ok)
+                               {
+                                   error = "expected x y [z]";
+                                   return false;
+                               }
+                               static_cast<ParticleSystem&>(c).SetGravity({g[0], g[1], g[2]});
+                               return true;
+                           });
     return true;
 }();
 
@@ -49,6 +88,85 @@ void ParticleSystem::SetDuration(float seconds) { m_Duration = std::max(0.05f, N
 void ParticleSystem::SetEmissionRate(float perSecond) { m_Rate = NonNegative(perSecond); }
 void ParticleSystem::SetStartLifetime(float seconds) { m_Lifetime = NonNegative(seconds); }
 void ParticleSystem::SetMaxParticles(int count) { m_MaxParticles = std::max(0, count); }
+void ParticleSystem::SetStartSpeed(float v)
+{
+    m_StartSpeed = std::isfinite(v) ? v : 0.0f;
+}
+void ParticleSystem::SetStartSize(float v)
+{
+    m_StartSize = NonNegative(v);
+}
+void ParticleSystem::SetEndSize(float v)
+{
+    m_EndSize = NonNegative(v);
+}
+void ParticleSystem::SetShapeRadius(float r)
+{
+    m_ShapeRadius = NonNegative(r);
+}
+void ParticleSystem::SetShapeAngle(float degrees)
+{
+    m_ShapeAngle = std::min(180.0f, NonNegative(degrees));
+}
+void ParticleSystem::SetRandomSeed(int seed)
+{
+    m_Seed = m_RandomState = seed ? uint32_t(seed) : 1u;
+}
+
+void ParticleSystem::SetGravity(Vector3 g)
+{
+    if (std::isfinite(g.x) && std::isfinite(g.y) && std::isfinite(g.z))
+        m_Gravity = g;
+}
+
+float ParticleSystem::NextRandom()
+{
+    // xorshift32: small, fast and the same everywhere, so a seed replays its particles.
+    m_RandomState ^= m_RandomState << 13;
+    m_RandomState ^= m_RandomState >> 17;
+    m_RandomState ^= m_RandomState << 5;
+    return float(m_RandomState >> 8) / float(1u << 24);
+}
+
+ParticleSystem::Particle ParticleSystem::Spawn(double age)
+{
+    constexpr float kDegrees = 3.14159265f / 180.0f;
+    Particle p;
+    p.born = age;
+    float around = NextRandom() * 2 * 3.14159265f;
+    float r = m_ShapeRadius * std::sqrt(NextRandom());
+    p.origin = {std::cos(around) * r, std::sin(around) * r, 0};
+    float angle = (NextRandom() * 2 - 1) * m_ShapeAngle * kDegrees;
+    p.velocity = Vector3(-std::sin(angle), std::cos(angle), 0) * m_StartSpeed;
+    return p;
+}
+
+ParticleSystem::ParticleState ParticleSystem::GetParticle(int index) const
+{
+    ParticleState s;
+    if (index < 0 || index >= int(m_Births.size()))
+        return s;
+    const Particle& p = m_Births[size_t(index)];
+    float age = float(m_Age - p.born);
+    float t = m_Lifetime > 0 ? std::clamp(age / m_Lifetime, 0.0f, 1.0f) : 0.0f;
+    s.position = p.origin + p.velocity * age + m_Gravity * (0.5f * age * age);
+    s.size = m_StartSize + (m_EndSize - m_StartSize) * t;
+    s.color = Color::Lerp(m_StartColor, m_EndColor, t);
+    return s;
+}
+
+void ParticleSystem::BuildGeometry(EffectGeometry& out) const
+{
+    out.Clear();
+    for (int i = 0; i < int(m_Births.size()); ++i)
+    {
+        ParticleState s = GetParticle(i);
+        float h = s.size * 0.5f;
+        Vector3 c = s.position;
+        out.AddQuad({c.x - h, c.y - h, c.z}, {c.x - h, c.y + h, c.z}, {c.x + h, c.y + h, c.z},
+                    {c.x + h, c.y - h, c.z}, Color32(s.color));
+    }
+}
 
 template <class F> void ParticleSystem::ForEach(bool withChildren, F&& f)
 {
@@ -110,6 +228,7 @@ void ParticleSystem::Simulate(float seconds, bool withChildren, bool restart)
         {
             p.m_Time = p.m_Age = p.m_Carry = 0;
             p.m_Births.clear();
+            p.m_RandomState = p.m_Seed;
             p.m_Emitting = true;
         }
         p.Advance(NonNegative(seconds));
@@ -121,6 +240,7 @@ void ParticleSystem::SetTime(float seconds) { m_Time = std::min<double>(NonNegat
 
 void ParticleSystem::Awake()
 {
+    EffectGeometry::Attach(*this);
     if (m_PlayOnAwake)
         Play(false);
 }
@@ -152,7 +272,7 @@ void ParticleSystem::Advance(double seconds)
         // a step are born at its end.
         double step = m_Emitting ? std::min(left, double(m_Duration) - m_Time) : left;
         m_Age += step;
-        while (!m_Births.empty() && m_Age - m_Births.front() >= m_Lifetime)
+        while (!m_Births.empty() && m_Age - m_Births.front().born >= m_Lifetime)
             m_Births.pop_front();
         if (m_Emitting)
         {
@@ -160,7 +280,7 @@ void ParticleSystem::Advance(double seconds)
             double whole = std::floor(m_Carry);
             m_Carry -= whole;
             for (double n = std::min(whole, double(m_MaxParticles - int(m_Births.size()))); n >= 1; n -= 1)
-                m_Births.push_back(m_Age);
+                m_Births.push_back(Spawn(m_Age));
             m_Time += step;
             if (m_Time >= m_Duration)
             {

@@ -1,17 +1,26 @@
 #pragma once
 // The engine's particle system as sceneries and effects drive it: playback (play, pause, stop,
 // clear, simulate), its time within the duration, looping, and emission counted from a rate and a
-// lifetime. Headless, particles are counted but not moved or drawn; the 2D emitter that draws
-// lives in the framework's effects. Calls take the systems below this one along unless told not to.
+// lifetime. Calls take the systems below this one along unless told not to.
+//
+// Each particle is born on a circle of shapeRadius around the object, moving at startSpeed in a
+// direction within shapeAngle degrees of the object's up axis (y), pulled by gravity; its size
+// goes from startSize to endSize and its colour from startColor to endColor over its life. The
+// particles live in the object's own space and are drawn as quads, one per particle, oldest
+// first, through the mesh renderer the drawing side puts beside the system (its material's
+// texture on each quad). The same seed gives the same particles.
 
+#include "platform/engine/Color.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/EffectGeometry.h"
+#include "platform/engine/Vector3.h"
 
 #include <deque>
 
 namespace Engine
 {
 
-class ParticleSystem : public Component
+class ParticleSystem : public Component, public IEffectGeometrySource
 {
     ENGINE_TYPE(ParticleSystem, Component, "ParticleSystem")
 
@@ -36,6 +45,35 @@ public:
     void SetStartLifetime(float seconds);
     int GetMaxParticles() const { return m_MaxParticles; }
     void SetMaxParticles(int count);
+
+    float GetStartSpeed() const { return m_StartSpeed; }
+    void SetStartSpeed(float unitsPerSecond);
+    float GetStartSize() const { return m_StartSize; }
+    void SetStartSize(float size);
+    float GetEndSize() const { return m_EndSize; }
+    void SetEndSize(float size);
+    Color GetStartColor() const { return m_StartColor; }
+    void SetStartColor(Color c) { m_StartColor = c; }
+    Color GetEndColor() const { return m_EndColor; }
+    void SetEndColor(Color c) { m_EndColor = c; }
+    Vector3 GetGravity() const { return m_Gravity; }
+    void SetGravity(Vector3 g);
+    float GetShapeRadius() const { return m_ShapeRadius; }
+    void SetShapeRadius(float r);
+    float GetShapeAngle() const { return m_ShapeAngle; }
+    void SetShapeAngle(float degrees);
+    int GetRandomSeed() const { return int(m_Seed); }
+    void SetRandomSeed(int seed);
+
+    // A living particle's place, size and colour now (index 0 is the oldest).
+    struct ParticleState
+    {
+        Vector3 position;
+        float size = 0;
+        Color color;
+    };
+    ParticleState GetParticle(int index) const;
+    void BuildGeometry(EffectGeometry& out) const override;
 
     void Play(bool withChildren = true);
     void Pause(bool withChildren = true);
@@ -66,6 +104,14 @@ private:
     };
     template <class F> void ForEach(bool withChildren, F&& f);
     void Advance(double seconds);
+    struct Particle
+    {
+        double born = 0;  // the system's age at birth
+        Vector3 origin;   // where it was born
+        Vector3 velocity; // at birth
+    };
+    Particle Spawn(double age);
+    float NextRandom(); // 0..1
 
     float m_Duration = 5.0f;
     bool m_Loop = true;
@@ -79,7 +125,17 @@ private:
     double m_Time = 0;      // within the cycle
     double m_Age = 0;       // since the last play from the start, for lifetimes
     double m_Carry = 0;     // emission owed from earlier steps, in particles
-    std::deque<double> m_Births; // ages at which the living particles were born, oldest first
+    std::deque<Particle> m_Births; // the living particles, oldest first
+    float m_StartSpeed = 5.0f;
+    float m_StartSize = 1.0f;
+    float m_EndSize = 1.0f;
+    Color m_StartColor = Color::White();
+    Color m_EndColor = Color::White();
+    Vector3 m_Gravity;
+    float m_ShapeRadius = 0.0f;
+    float m_ShapeAngle = 25.0f;
+    uint32_t m_Seed = 1;
+    uint32_t m_RandomState = 1;
 };
 
 } // namespace Engine

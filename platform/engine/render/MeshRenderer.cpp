@@ -1,5 +1,6 @@
 #include "platform/engine/render/MeshRenderer.h"
 
+#include "platform/engine/render/EffectMesh.h"
 #include "platform/engine/render/SortingLayers.h"
 
 #include "platform/engine/render/Material.h"
@@ -11,6 +12,12 @@ namespace Engine
 {
 
 ENGINE_REGISTER_TYPE(MeshRenderer)
+
+namespace
+{
+// Particle systems and trails draw wherever mesh renderers draw.
+[[maybe_unused]] const bool s_EffectMeshes = (EffectMesh::Install(), true);
+} // namespace
 ENGINE_REGISTER_TYPE(MeshSlot)
 
 namespace

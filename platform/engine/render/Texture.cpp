@@ -3,6 +3,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/render/ImageFile.h"
+#include "platform/engine/render/Sprite.h"
 
 #include <algorithm>
 #include <cmath>
@@ -281,6 +282,19 @@ void Texture::RegisterResourceLoader()
                                   if (t)
                                       t->SetName(name);
                                   return t;
+                              });
+    // A picture asked for as a sprite gives one over the whole picture, as bundles do.
+    Resources::RegisterLoader(Sprite::StaticType(), {".png", ".jpg", ".jpeg"},
+                              [](const std::string& path, const std::string& name) -> Asset*
+                              {
+                                  Texture* t = FromFile(path);
+                                  if (!t)
+                                      return nullptr;
+                                  t->SetName(name);
+                                  Sprite* sprite = Sprite::Create(
+                                      t, Rect(0, 0, float(t->GetWidth()), float(t->GetHeight())));
+                                  sprite->SetOwnsTexture(true);
+                                  return sprite;
                               });
 }
 

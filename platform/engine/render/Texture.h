@@ -102,7 +102,8 @@ public:
     void CopyToImageRows(std::vector<uint8_t>& rgba) const;
 
     // A texture from a PNG or JPEG file (null, logged, on failure). Also the loader of
-    // .png/.jpg/.jpeg files under Resources.
+    // .png/.jpg/.jpeg files under Resources (RegisterResourceLoader: as textures, and as sprites
+    // over the whole picture).
     static Texture* FromFile(const std::string& path);
     static void RegisterResourceLoader();
 

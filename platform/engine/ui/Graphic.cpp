@@ -1,4 +1,5 @@
 #include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/AnimatedProperties.h"
 #include "platform/engine/ui/GraphicHitTester.h"
 
 #include "platform/engine/Log.h"
@@ -18,6 +19,12 @@ namespace Engine
 {
 
 ENGINE_REGISTER_TYPE(Graphic)
+
+namespace
+{
+// Clips animate graphics wherever graphics exist.
+[[maybe_unused]] const bool s_AnimatedProperties = (RegisterAnimatedCanvasProperties(), true);
+} // namespace
 
 Graphic::Graphic() { SetReceivesFrameCalls(false); }
 

@@ -245,7 +245,7 @@ void Image::GenerateSimple(VertexHelper& vh)
     AddQuad(vh, {d.x, d.y}, {d.z, d.w}, Color32(m_Color), {uv.x, uv.y}, {uv.z, uv.w});
 }
 
-void Image::GenerateSliced(VertexHelper& vh)
+Image::SliceGrid Image::ComputeSlices() const
 {
     Sprite* s = GetActiveSprite();
     Vector4 outer = s->GetOuterUV(), inner = s->GetInnerUV();
@@ -267,50 +267,90 @@ void Image::GenerateSliced(VertexHelper& vh)
                 border.y *= k, border.w *= k;
         }
     }
+    SliceGrid g;
     float xs[4] = {r.XMin() + padding.x, r.XMin() + padding.x + border.x, r.XMax() - padding.z - border.z, r.XMax() - padding.z};
     float ys[4] = {r.YMin() + padding.y, r.YMin() + padding.y + border.y, r.YMax() - padding.w - border.w, r.YMax() - padding.w};
     float us[4] = {outer.x, inner.x, inner.z, outer.z};
     float vs[4] = {outer.y, inner.y, inner.w, outer.w};
+    std::copy(std::begin(xs), std::end(xs), g.xs);
+    std::copy(std::begin(ys), std::end(ys), g.ys);
+    std::copy(std::begin(us), std::end(us), g.us);
+    std::copy(std::begin(vs), std::end(vs), g.vs);
+    // The centre's size in the sprite, in canvas units: the tile of a tiled image's middle.
+    Vector4 b = s->GetBorder();
+    g.centre = Vector2(s->GetRect().width - b.x - b.z, s->GetRect().height - b.y - b.w) / ppu;
+    return g;
+}
+
+void Image::GenerateSliced(VertexHelper& vh)
+{
+    DrawSlices(vh, ComputeSlices(), Vector2::Zero());
+}
+
+namespace
+{
+// Fills the box from `p0` to `p1` with copies of the texture area `uv0`..`uv1`, each `tile`
+// canvas units (a size of 0 or less stretches along that axis); the last copy of a row or a
+// column is cut short, with its texture area cut to match.
+void TileBox(VertexHelper& vh, Vector2 p0, Vector2 p1, Vector2 tile, Color32 c, Vector2 uv0, Vector2 uv1)
+{
+    Vector2 step(tile.x > 0 ? tile.x : p1.x - p0.x, tile.y > 0 ? tile.y : p1.y - p0.y);
+    if (!(step.x > 0) || !(step.y > 0))
+        return;
+    for (float y = p0.y; y < p1.y; y += step.y)
+        for (float x = p0.x; x < p1.x; x += step.x)
+        {
+            float x1 = std::min(x + step.x, p1.x), y1 = std::min(y + step.y, p1.y);
+            float fu = (x1 - x) / step.x, fv = (y1 - y) / step.y;
+            AddQuad(vh, {x, y}, {x1, y1}, c, uv0,
+                    {uv0.x + (uv1.x - uv0.x) * fu, uv0.y + (uv1.y - uv0.y) * fv});
+        }
+}
+
+// A tile grown so that `area` holds no more than a bounded number of copies: a tiny sprite on a
+// huge rectangle must not make millions of quads.
+Vector2 BoundedTile(Vector2 tile, Vector2 area)
+{
+    const float maxTiles = 16384.0f;
+    float count =
+        (tile.x > 0 ? std::ceil(area.x / tile.x) : 1.0f) * (tile.y > 0 ? std::ceil(area.y / tile.y) : 1.0f);
+    return count > maxTiles ? tile * std::sqrt(count / maxTiles) : tile;
+}
+} // namespace
+
+void Image::GenerateTiled(VertexHelper& vh)
+{
+    Sprite* s = GetActiveSprite();
+    Rect r = GetPixelAdjustedRect();
+    Color32 c(m_Color);
+    if (!HasBorder())
+    {
+        Vector4 uv = s->GetOuterUV();
+        Vector2 tile = s->GetRect().Size() / GetPixelsPerUnit();
+        if (tile.x <= 0 || tile.y <= 0)
+            return;
+        TileBox(vh, r.Min(), r.Max(), BoundedTile(tile, r.Size()), c, {uv.x, uv.y}, {uv.z, uv.w});
+        return;
+    }
+    // The corners as sliced; the edges repeat along their length and the centre both ways, each
+    // at the size it has in the sprite.
+    SliceGrid g = ComputeSlices();
+    DrawSlices(vh, g, BoundedTile(g.centre, {g.xs[2] - g.xs[1], g.ys[2] - g.ys[1]}));
+}
+
+void Image::DrawSlices(VertexHelper& vh, const SliceGrid& g, Vector2 tile)
+{
     Color32 c(m_Color);
     for (int x = 0; x < 3; ++x)
         for (int y = 0; y < 3; ++y)
         {
             if (!m_FillCenter && x == 1 && y == 1)
                 continue;
-            if (xs[x + 1] <= xs[x] || ys[y + 1] <= ys[y])
+            if (g.xs[x + 1] <= g.xs[x] || g.ys[y + 1] <= g.ys[y])
                 continue;
-            AddQuad(vh, {xs[x], ys[y]}, {xs[x + 1], ys[y + 1]}, c, {us[x], vs[y]}, {us[x + 1], vs[y + 1]});
-        }
-}
-
-void Image::GenerateTiled(VertexHelper& vh)
-{
-    Sprite* s = GetActiveSprite();
-    if (HasBorder())
-    {
-        GenerateSliced(vh);
-        return;
-    }
-    Vector4 uv = s->GetOuterUV();
-    Vector2 tile = s->GetRect().Size() / GetPixelsPerUnit();
-    Rect r = GetPixelAdjustedRect();
-    if (tile.x <= 0 || tile.y <= 0)
-        return;
-    // Cap the tile count: a tiny sprite on a huge rectangle must not make millions of quads.
-    const float maxTiles = 16384.0f;
-    float count = std::ceil(r.width / tile.x) * std::ceil(r.height / tile.y);
-    if (count > maxTiles)
-    {
-        float k = std::sqrt(count / maxTiles);
-        tile = tile * k;
-    }
-    Color32 c(m_Color);
-    for (float y = r.YMin(); y < r.YMax(); y += tile.y)
-        for (float x = r.XMin(); x < r.XMax(); x += tile.x)
-        {
-            float x1 = std::min(x + tile.x, r.XMax()), y1 = std::min(y + tile.y, r.YMax());
-            float fu = (x1 - x) / tile.x, fv = (y1 - y) / tile.y;
-            AddQuad(vh, {x, y}, {x1, y1}, c, {uv.x, uv.y}, {uv.x + (uv.z - uv.x) * fu, uv.y + (uv.w - uv.y) * fv});
+            Vector2 cell(x == 1 ? tile.x : 0.0f, y == 1 ? tile.y : 0.0f);
+            TileBox(vh, {g.xs[x], g.ys[y]}, {g.xs[x + 1], g.ys[y + 1]}, cell, c, {g.us[x], g.vs[y]},
+                    {g.us[x + 1], g.vs[y + 1]});
         }
 }
 

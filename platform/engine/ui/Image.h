@@ -4,7 +4,8 @@
 // at the sprite's size) or filled (a part of it shown by fillAmount: horizontally,
 // vertically, or radially around a corner, an edge or the centre). Without a sprite it is a
 // plain quad of its colour. Trimmed atlas padding is kept as empty space. A tiled image
-// whose sprite has a border is drawn sliced.
+// whose sprite has a border keeps its corners as sliced and repeats its edges along their
+// length and its centre both ways, at the size they have in the sprite.
 
 #include "platform/engine/render/Sprite.h"
 #include "platform/engine/ui/LayoutInterfaces.h"
@@ -82,6 +83,15 @@ protected:
 private:
     Vector4 GetDrawingDimensions(bool preserveAspect) const;
     void GenerateSimple(VertexHelper& vh);
+    // The nine-slice grid of the rectangle: edges, texture coordinates and the centre's size.
+    struct SliceGrid
+    {
+        float xs[4], ys[4], us[4], vs[4];
+        Vector2 centre;
+    };
+    SliceGrid ComputeSlices() const;
+    // The nine cells; the middle row and column repeat at `tile` (0 along an axis: stretched).
+    void DrawSlices(VertexHelper& vh, const SliceGrid& g, Vector2 tile);
     void GenerateSliced(VertexHelper& vh);
     void GenerateTiled(VertexHelper& vh);
     void GenerateFilled(VertexHelper& vh);
