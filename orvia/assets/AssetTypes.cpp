@@ -3,6 +3,7 @@
 
 #include "orvia/assets/AssetsManifest.h"
 
+#include "platform/engine/AnimationClip.h"
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/AudioClip.h"
 #include "platform/engine/Log.h"
@@ -97,6 +98,8 @@ std::string AssetTypes::TypeNameFor(const std::string& fileName)
         return Engine::AudioClip::StaticType().GetName();
     if (AssetPath::EndsWith(f, ".tmpl"))
         return Engine::ObjectTemplate::StaticType().GetName();
+    if (AssetPath::EndsWith(f, ".clip"))
+        return Engine::AnimationClip::StaticType().GetName();
     return "";
 }
 
@@ -143,6 +146,9 @@ void AssetTypes::Register()
     AssetBundle::RegisterOwningLoader(Engine::ObjectTemplate::StaticType(), [](Owned b, const std::string& name, std::string& error) {
         return static_cast<Engine::Asset*>(Engine::ObjectTemplate::FromText(b, name, error));
     });
+    AssetBundle::RegisterOwningLoader(
+        Engine::AnimationClip::StaticType(), [](Owned b, const std::string& name, std::string& error)
+        { return static_cast<Engine::Asset*>(Engine::AnimationClip::FromText(b, name, error)); });
     AssetBundle::RegisterLoader(AssetsManifestAsset::StaticType(), [](const Bytes& b, const std::string&, std::string& error) {
         auto* a = Engine::Object::Create<AssetsManifestAsset>();
         if (!AssetsManifest::Decode(b, a->manifest, error))

@@ -9,6 +9,7 @@
 //   .ttf .otf              Font             .wav                      AudioClip (in memory)
 //   .ogg .mp3              AudioClip (streaming)
 //   .tmpl                  ObjectTemplate   .scene                    scene
+//   .clip                  AnimationClip
 
 #include <string>
 

@@ -386,6 +386,7 @@ TEST(AssetTypesTest, FileNamesPickTheirType)
         {"UI/Main.tmpl", "ObjectTemplate"},
         {"Story/Intro.lua.bytes", "TextAsset"},
         {"Music/Theme.ogg", "AudioClip"},
+        {"Fx/Glow.clip", "AnimationClip"},
     };
     for (auto& [file, type] : cases)
         EXPECT_EQ(Orvia::AssetTypes::TypeNameFor(file), type) << file;

@@ -63,8 +63,10 @@ void EffectMesh::LateUpdate()
 
 void EffectMesh::OnDestroy()
 {
+    // The mesh is this component's own: it goes with it, also when the engine is torn down and
+    // no later frame would run a deferred destroy.
     if (Mesh* mesh = m_Mesh.Get())
-        Object::Destroy(mesh);
+        Object::DestroyImmediate(mesh);
 }
 
 } // namespace Engine
