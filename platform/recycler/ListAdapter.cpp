@@ -356,8 +356,12 @@ void ListAdapter::UpdateVisible(bool refreshAll)
 
     {
         PassScope scope(m_InPass);
-        std::vector<ItemHolder*> candidates;
-        std::vector<ItemHolder*> kept(size_t(std::max<int64_t>(0, last - first + 1)), nullptr);
+        // The pass's lists live in members, cleared and not freed, so a scrolled frame that only
+        // moves holders allocates nothing.
+        std::vector<ItemHolder*>& candidates = m_PassCandidates;
+        std::vector<ItemHolder*>& kept = m_PassKept;
+        candidates.clear();
+        kept.assign(size_t(std::max<int64_t>(0, last - first + 1)), nullptr);
         for (ItemHolder* h : m_Visible)
         {
             bool inRange = h->m_Slot >= first && h->m_Slot <= last && h->GetRoot();
@@ -366,7 +370,8 @@ void ListAdapter::UpdateVisible(bool refreshAll)
             else
                 candidates.push_back(h);
         }
-        std::vector<ItemHolder*> visible;
+        std::vector<ItemHolder*>& visible = m_PassVisible;
+        visible.clear();
         visible.reserve(kept.size());
         for (int64_t slot = first; slot <= last; ++slot)
         {
@@ -428,7 +433,9 @@ void ListAdapter::UpdateVisible(bool refreshAll)
             h->SetItemIndex(-1);
             m_Pool.push_back(h);
         }
-        m_Visible = std::move(visible);
+        m_Visible.swap(visible);
+        visible.clear();
+        candidates.clear();
     }
     if (m_SecondPassRequested)
         RunSecondPass();

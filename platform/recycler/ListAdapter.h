@@ -237,6 +237,8 @@ private:
     std::vector<std::unique_ptr<ItemHolder>> m_Holders;
     std::vector<ItemHolder*> m_Visible; // in slot order
     std::vector<ItemHolder*> m_Pool;
+    // Working lists of UpdateVisible, which never runs inside itself.
+    std::vector<ItemHolder*> m_PassCandidates, m_PassKept, m_PassVisible;
 };
 
 } // namespace Recycler

@@ -80,17 +80,24 @@ private:
 // then each cell index not shown before gets the item at that index modulo the item count. The
 // count is asked before each cell, since a listener may empty the list meanwhile (the next
 // rebuild catches up). Nothing changes when the range lies within the one already shown.
+// `spare` is the view's buffer for the copy of the shown cells, so scrolling reuses it frame after
+// frame; a pass entered again from a listener finds it taken and makes its own.
 template <class Cell, class Recycle, class Add, class Count>
-void ShowCellRange(const std::vector<Engine::Ref<Cell>>& active, int& activeStart, int& activeEnd, int start, int end,
-                   Recycle recycle, Add add, Count count)
+void ShowCellRange(const std::vector<Engine::Ref<Cell>>& active, std::vector<Engine::Ref<Cell>>& spare,
+                   int& activeStart, int& activeEnd, int start, int end, Recycle recycle, Add add,
+                   Count count)
 {
     int oldStart = activeStart, oldEnd = activeEnd;
     if (oldStart >= 0 && start >= oldStart && end <= oldEnd)
         return;
-    std::vector<Engine::Ref<Cell>> shown = active;
+    std::vector<Engine::Ref<Cell>> shown;
+    shown.swap(spare);
+    shown.assign(active.begin(), active.end());
     for (auto it = shown.rbegin(); it != shown.rend(); ++it)
         if (Cell* cell = it->Get(); cell && (cell->cellIndex < start || cell->cellIndex > end))
             recycle(cell);
+    shown.clear();
+    spare.swap(shown);
     activeStart = start;
     activeEnd = end;
     for (int c = start; c <= end; ++c)

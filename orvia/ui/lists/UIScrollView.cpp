@@ -597,7 +597,7 @@ void UIScrollView::CalculateActiveCells()
     int r = int(std::nearbyint(m_CellScrollValue));
     int start = std::max(0, r - 1), end = std::min(m_ActiveCellMaxIndex, r + 1);
     ShowCellRange(
-        m_ActiveCells, m_ActiveCellsStartIndex, m_ActiveCellsEndIndex, start, end,
+        m_ActiveCells, m_SpareCells, m_ActiveCellsStartIndex, m_ActiveCellsEndIndex, start, end,
         [this](UIScrollViewCell* cell) { RecycleCell(cell); }, [this](int p, int data) { AddCell(p, data); },
         [this] { return int(m_Datas.size()); });
 }

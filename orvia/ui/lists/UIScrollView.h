@@ -152,6 +152,7 @@ private:
     std::vector<Data> m_Datas;
     std::vector<Data> m_LoopDatas;
     std::vector<Engine::Ref<UIScrollViewCell>> m_ActiveCells;
+    std::vector<Engine::Ref<UIScrollViewCell>> m_SpareCells; // reused by each pass over the shown cells
     int m_ActiveCellMaxIndex = 0;
     int m_ActiveCellsStartIndex = -1;
     int m_ActiveCellsEndIndex = -1;

@@ -1222,7 +1222,7 @@ void UITableView::CalculateActiveCells()
     if (!CalculateCurrentActiveCellRange(start, end))
         return;
     ShowCellRange(
-        m_ActiveCells, m_ActiveCellsStartIndex, m_ActiveCellsEndIndex, start, end,
+        m_ActiveCells, m_SpareCells, m_ActiveCellsStartIndex, m_ActiveCellsEndIndex, start, end,
         [this](UITableViewCell* cell) { RecycleCell(cell); }, [this](int c, int data) { AddCell(c, data); },
         [this] { return int(m_Datas.size()); });
 }

@@ -286,6 +286,7 @@ private:
     Engine::Vector2 m_LayoutOffset;
     std::vector<Data> m_Datas;
     std::vector<Engine::Ref<UITableViewCell>> m_ActiveCells;
+    std::vector<Engine::Ref<UITableViewCell>> m_SpareCells; // reused by each pass over the shown cells
     int m_ActiveCellsStartIndex = -1;
     int m_ActiveCellsEndIndex = -1;
     float m_ScrollPosition = 0;
