@@ -2,6 +2,7 @@
 # hidden cells, with their script registrations. Their tweens and long-press tasks come from the
 # runtime library; hidden cells change layer through the framework helper.
 set(ORVIA_RECYCLED_LIST_SOURCES
+  LineLayout.cpp
   UIRecycledContainer.cpp
   UIRecycledContainerLua.cpp
   UIScrollView.cpp

@@ -269,12 +269,17 @@ const std::string& UITableView::DefaultIdentifier() const
     return RecycledPool<UITableViewRecycledContainer>::FirstIdentifier(m_CellList);
 }
 
+LineLayout& UITableView::Lines() const
+{
+    m_Lines.vertical = IsVertical();
+    m_Lines.perLine = m_MaxPerLine;
+    m_Lines.spacing = m_Spacing;
+    return m_Lines;
+}
+
 Vector2 UITableView::GetLineRect(int line) const
 {
-    const auto& lines = LineRects();
-    if (line < 0 || line >= m_LineCount || line >= int(lines.size()))
-        return {};
-    return lines[size_t(line)];
+    return Lines().Line(line);
 }
 
 // --- data --------------------------------------------------------------------------------------
@@ -632,10 +637,10 @@ void UITableView::JumpToPosition(float position, float interval)
 
 float UITableView::CalculateScrollPosition(int lineIndex) const
 {
-    if (m_LineCount <= 0)
+    if (m_Lines.lineCount <= 0)
         return 0;
     // One past the last line (a snap from the last line onwards) means the last line.
-    Vector2 line = GetLineRect(std::clamp(lineIndex, 0, m_LineCount - 1));
+    Vector2 line = GetLineRect(std::clamp(lineIndex, 0, m_Lines.lineCount - 1));
     float position = line.x;
     if (m_Snapping && m_SnapCellCenter)
         position = line.x + m_SnapOffset[Axis()] + PaddingOnAxis() - (ViewportSize(Axis()) - line.y) * 0.5f;
@@ -801,7 +806,7 @@ void UITableView::OnScroll(Engine::PointerEventData& eventData)
 
 void UITableView::TryStartSnap()
 {
-    if (!m_Snapping || m_Dragging || m_LineCount <= 0 || IsTweening())
+    if (!m_Snapping || m_Dragging || m_Lines.lineCount <= 0 || IsTweening())
         return;
     if (!(m_ScrollPosition > 0 && m_ScrollPosition < m_StoredMaxScrollPosition))
         return;
@@ -812,7 +817,7 @@ void UITableView::TryStartSnap()
     float p = m_ScrollPosition - PaddingOnAxis();
     if (m_SnapCellCenter)
         p += ViewportSize(axis) * 0.5f - m_SnapOffset[axis];
-    int line = FindFirstLineEndingAtOrAfter(p);
+    int line = Lines().FirstLineEndingAtOrAfter(p);
     Vector2 rect = GetLineRect(line);
     float threshold = rect.x + rect.y * (m_SnapCellCenter ? 1.0f : 0.5f);
     int targetLine = p <= threshold ? line : line + 1;
@@ -959,37 +964,11 @@ Engine::Bounds UITableView::MeasureCell(const UITableViewCell& cell)
     return box;
 }
 
-void UITableView::ResizeArray(int count, bool reset)
-{
-    m_CellCount = count;
-    m_LineCount = (count + m_MaxPerLine - 1) / m_MaxPerLine;
-    size_t cols = size_t(IsVertical() ? m_MaxPerLine : m_LineCount);
-    size_t rows = size_t(IsVertical() ? m_LineCount : m_MaxPerLine);
-    if (m_ColRects.size() < cols)
-        m_ColRects.resize(cols);
-    if (m_RowRects.size() < rows)
-        m_RowRects.resize(rows);
-    if (reset)
-    {
-        std::fill(m_ColRects.begin(), m_ColRects.begin() + std::ptrdiff_t(cols), Vector2());
-        std::fill(m_RowRects.begin(), m_RowRects.begin() + std::ptrdiff_t(rows), Vector2());
-    }
-}
-
-void UITableView::ExpandLineSize(int cell, const Engine::Rect& rect)
-{
-    int q = cell / m_MaxPerLine, r = cell % m_MaxPerLine;
-    Vector2& col = m_ColRects[size_t(IsVertical() ? r : q)];
-    Vector2& row = m_RowRects[size_t(IsVertical() ? q : r)];
-    col.y = std::max(col.y, rect.width);
-    row.y = std::max(row.y, rect.height);
-}
-
 void UITableView::CalculateCellSizes()
 {
-    ResizeArray(int(m_Datas.size()), true);
+    Lines().Resize(int(m_Datas.size()), true);
     // Items a listener adds meanwhile wait for the next rebuild (the data is dirty again).
-    for (size_t i = 0; i < m_Datas.size() && int(i) < m_CellCount; ++i)
+    for (size_t i = 0; i < m_Datas.size() && int(i) < m_Lines.cellCount; ++i)
     {
         if (m_Datas[i].dirty || m_ScrollRectSizeChanged)
         {
@@ -1036,89 +1015,35 @@ void UITableView::CalculateCellSizes()
             m_Datas[i].rect = Engine::Rect(box.min.x, box.max.y, size.x, size.y);
             m_Datas[i].dirty = false;
         }
-        ExpandLineSize(int(i), m_Datas[i].rect);
+        m_Lines.Expand(int(i), m_Datas[i].rect.width, m_Datas[i].rect.height);
     }
     // A listener that changed the data: size the lines for what is there now.
     if (m_DataDirty)
     {
-        ResizeArray(int(m_Datas.size()), true);
+        Lines().Resize(int(m_Datas.size()), true);
         for (size_t i = 0; i < m_Datas.size(); ++i)
-            ExpandLineSize(int(i), m_Datas[i].rect);
+            m_Lines.Expand(int(i), m_Datas[i].rect.width, m_Datas[i].rect.height);
     }
     m_ScrollRectSizeChanged = false;
     if (m_Loop)
-        ExtendLoop();
-}
-
-void UITableView::CalculateCellOffsets(Vector2& extent)
-{
-    int cols = IsVertical() ? m_MaxPerLine : m_LineCount;
-    int rows = IsVertical() ? m_LineCount : m_MaxPerLine;
-    float sum = 0;
-    for (int i = 0; i < cols; ++i)
-    {
-        m_ColRects[size_t(i)].x = sum;
-        sum += m_ColRects[size_t(i)].y + m_Spacing.x;
-    }
-    extent.x = sum != 0 ? sum - m_Spacing.x : 0;
-    sum = 0;
-    for (int i = 0; i < rows; ++i)
-    {
-        m_RowRects[size_t(i)].x = sum;
-        sum += m_RowRects[size_t(i)].y + m_Spacing.y;
-    }
-    extent.y = sum != 0 ? sum - m_Spacing.y : 0;
-}
-
-void UITableView::ExtendLoop()
-{
-    int count = int(m_Datas.size());
-    if (count == 0)
-        return;
-    if (m_MaxPerLine > 1 && count % m_MaxPerLine != 0)
-    {
-        int k = 2;
-        while (k < m_MaxPerLine && (k * count) % m_MaxPerLine != 0)
-            ++k;
-        ResizeArray(k * count, false);
-        for (int c = count; c < k * count; ++c)
-            ExpandLineSize(c, m_Datas[size_t(c % count)].rect);
-    }
-    int lines = m_LineCount;
-    Vector2 extent;
-    CalculateCellOffsets(extent);
-    float e = extent[Axis()];
-    float view = ViewportSize(Axis());
-    int n = 3;
-    // Items that measure nothing cannot fill the view however often they repeat.
-    if (e > 0 && e < view)
-        n = 3 * int(std::ceil(view / e));
-    ResizeArray(n * m_CellCount, false);
-    auto& lineRects = LineRects();
-    for (int r = 1; r < n; ++r)
-        for (int j = 0; j < lines; ++j)
-            lineRects[size_t(r * lines + j)] = lineRects[size_t(j)];
+        m_Lines.ExtendLoop(
+            int(m_Datas.size()), ViewportSize(Axis()),
+            [this](int item)
+            { return Vector2(m_Datas[size_t(item)].rect.width, m_Datas[size_t(item)].rect.height); });
 }
 
 void UITableView::CalculateContainerSize()
 {
-    Vector2 extent;
-    CalculateCellOffsets(extent);
+    Vector2 extent = Lines().Offsets();
     Vector2 size =
         extent + Vector2(float(m_PaddingLeft + m_PaddingRight), float(m_PaddingTop + m_PaddingBottom));
     int axis = Axis();
     float view = ViewportSize(axis);
     m_SnapOffset = Vector2();
-    if (m_SnapCellCenter && !m_Loop)
-    {
-        const auto& lines = LineRects();
-        float first = m_LineCount > 0 ? lines[0].y : 0.0f;
-        float leadPadding = IsVertical() ? float(m_PaddingTop) : float(m_PaddingLeft);
-        float tailPadding = IsVertical() ? float(m_PaddingBottom) : float(m_PaddingRight);
-        m_SnapOffset[axis] = (view - first) * 0.5f - leadPadding;
-        if (m_LineCount > 0)
-            size[axis] += m_SnapOffset[axis] + (view - lines[size_t(m_LineCount - 1)].y) * 0.5f - tailPadding;
-    }
+    float leadPadding = IsVertical() ? float(m_PaddingTop) : float(m_PaddingLeft);
+    float tailPadding = IsVertical() ? float(m_PaddingBottom) : float(m_PaddingRight);
+    size[axis] = m_Lines.ContentLength(extent[axis], leadPadding, tailPadding, view,
+                                       m_SnapCellCenter && !m_Loop, m_SnapOffset[axis]);
     if (Engine::RectangleTransform* content = GetContent())
         content->SetSizeWithCurrentAnchors(IsVertical() ? Engine::RectangleTransform::Axis::Vertical
                                                         : Engine::RectangleTransform::Axis::Horizontal,
@@ -1145,9 +1070,9 @@ void UITableView::CalculateContainerSize()
 
 void UITableView::PlaceLoop()
 {
-    if (m_LineCount <= 0)
+    if (m_Lines.lineCount <= 0)
         return;
-    int t = m_LineCount / 3;
+    int t = m_Lines.lineCount / 3;
     float view = ViewportSize(Axis());
     Vector2 line = GetLineRect(t);
     m_LoopPosition = line.x;
@@ -1161,7 +1086,7 @@ void UITableView::PlaceLoop()
 
 void UITableView::LoopWrap()
 {
-    if (!m_Loop || m_LineCount <= 0)
+    if (!m_Loop || m_Lines.lineCount <= 0)
         return;
     float position = m_ScrollPosition;
     float target;
@@ -1179,43 +1104,16 @@ void UITableView::LoopWrap()
 
 // --- shown cells -------------------------------------------------------------------------------
 
-int UITableView::FindFirstLineEndingAtOrAfter(float p) const
-{
-    if (m_LineCount <= 0)
-        return -1;
-    const auto& lines = LineRects();
-    int low = 0, high = m_LineCount - 1;
-    while (low < high)
-    {
-        int mid = (low + high) / 2;
-        if (p <= lines[size_t(mid)].x + lines[size_t(mid)].y)
-            high = mid;
-        else
-            low = mid + 1;
-    }
-    return low;
-}
-
 bool UITableView::CalculateCurrentActiveCellRange(int& start, int& end) const
 {
     int axis = Axis();
     float p = m_ScrollPosition - PaddingOnAxis() - m_SnapOffset[axis];
-    int first = FindFirstLineEndingAtOrAfter(p);
-    if (first < 0)
-        return false;
-    const auto& lines = LineRects();
-    float view = ViewportSize(axis);
-    int last = first;
-    while (last + 1 < m_LineCount && !(p + view <= lines[size_t(last + 1)].x))
-        ++last;
-    start = first * m_MaxPerLine;
-    end = std::min((last + 1) * m_MaxPerLine - 1, m_CellCount - 1);
-    return true;
+    return Lines().VisibleCells(p, ViewportSize(axis), start, end);
 }
 
 void UITableView::CalculateActiveCells()
 {
-    if (m_Datas.empty() || m_CellCount <= 0)
+    if (m_Datas.empty() || m_Lines.cellCount <= 0)
         return;
     DropDeadCells();
     int start = 0, end = -1;
@@ -1272,17 +1170,17 @@ void UITableView::PlaceCell(UITableViewCell& cell, const Data& data) const
     if (IsVertical())
     {
         int line = c / m_MaxPerLine;
-        row = line < int(m_RowRects.size()) ? m_RowRects[size_t(line)] : Vector2();
+        row = line < int(m_Lines.rows.size()) ? m_Lines.rows[size_t(line)] : Vector2();
         if (m_MaxPerLine > 1)
             col = Vector2(m_AdjustSpacingSize * float(c % m_MaxPerLine), m_AdjustSpacingSize);
         else
-            col = m_ColRects.empty() ? Vector2() : m_ColRects[0];
+            col = m_Lines.cols.empty() ? Vector2() : m_Lines.cols[0];
     }
     else
     {
         int r = c % m_MaxPerLine, q = c / m_MaxPerLine;
-        row = r < int(m_RowRects.size()) ? m_RowRects[size_t(r)] : Vector2();
-        col = q < int(m_ColRects.size()) ? m_ColRects[size_t(q)] : Vector2();
+        row = r < int(m_Lines.rows.size()) ? m_Lines.rows[size_t(r)] : Vector2();
+        col = q < int(m_Lines.cols.size()) ? m_Lines.cols[size_t(q)] : Vector2();
     }
     const Engine::Rect& rect = data.rect;
     float x = col.x + m_LayoutOffset.x + m_SnapOffset.x +

@@ -17,6 +17,7 @@
 // "m_SnapVelocityThreshold F", "m_Loop B", "m_DelayFrames N", "m_Container @PATH",
 // "m_RecycledContainer @PATH", "m_LongPressDelay S", "m_LongPressInterval S".
 
+#include "orvia/ui/lists/LineLayout.h"
 #include "orvia/ui/lists/RecycledPool.h"
 #include "orvia/ui/lists/UIScroller.h"
 #include "orvia/ui/lists/UITableViewCell.h"
@@ -167,8 +168,8 @@ public:
     const std::vector<Engine::Ref<UITableViewCell>>& GetActiveCells() const { return m_ActiveCells; }
     int GetActiveCellsStartIndex() const { return m_ActiveCellsStartIndex; }
     int GetActiveCellsEndIndex() const { return m_ActiveCellsEndIndex; }
-    int GetCellCount() const { return m_CellCount; }
-    int GetLineCount() const { return m_LineCount; }
+    int GetCellCount() const { return m_Lines.cellCount; }
+    int GetLineCount() const { return m_Lines.lineCount; }
     bool IsDataDirty() const { return m_DataDirty; }
     // Start and size of a line along the scrolling axis.
     Engine::Vector2 GetLineRect(int line) const;
@@ -217,8 +218,8 @@ private:
     bool IsVertical() const { return m_Direction == Direction::Vertical; }
     float ViewportSize(int axis) const;
     float PaddingOnAxis() const;
-    std::vector<Engine::Vector2>& LineRects() { return IsVertical() ? m_RowRects : m_ColRects; }
-    const std::vector<Engine::Vector2>& LineRects() const { return IsVertical() ? m_RowRects : m_ColRects; }
+    // The line geometry in the table's current shape (direction, cells per line, spacing).
+    LineLayout& Lines() const;
     const std::string& DefaultIdentifier() const;
     bool InRange(int index) const { return index >= 0 && index < int(m_Datas.size()); }
 
@@ -227,19 +228,14 @@ private:
     void ApplyPendingJump();
     void CalculateCellSizes();
     void CalculateContainerSize();
-    void CalculateCellOffsets(Engine::Vector2& extent);
-    void ExtendLoop();
     void PlaceLoop();
     void LoopWrap();
     void CalculateActiveCells();
     bool CalculateCurrentActiveCellRange(int& start, int& end) const;
-    int FindFirstLineEndingAtOrAfter(float p) const;
     void AddCell(int cellIndex, int dataIndex);
     void PlaceCell(UITableViewCell& cell, const Data& data) const;
     UITableViewCell* DequeueOrCreateCell(const Data& data);
     void RecycleAllCells();
-    void ResizeArray(int count, bool reset);
-    void ExpandLineSize(int cell, const Engine::Rect& rect);
     void DropDeadCells();
 
     void UpdateSelection(int dataIndex, bool fireEvent, bool force);
@@ -300,10 +296,8 @@ private:
     float m_StoredScrollRectSize = 0;
     float m_StoredMaxScrollPosition = 0;
     float m_AdjustSpacingSize = 0;
-    int m_CellCount = 0;
-    int m_LineCount = 0;
-    std::vector<Engine::Vector2> m_RowRects;
-    std::vector<Engine::Vector2> m_ColRects;
+    // Mutable only so that readers see the shape the settings have now.
+    mutable LineLayout m_Lines;
     float m_LoopPosition = 0;
     float m_LoopFirstJumpTrigger = 0;
     float m_LoopLastJumpTrigger = 0;
