@@ -1,5 +1,6 @@
 #include "apps/player/Player.h"
 
+#include "apps/player/AudioOut.h"
 #include "apps/player/FrameCapture.h"
 #include "apps/player/RedrawCheck.h"
 #include "apps/player/WatchReload.h"
@@ -150,6 +151,13 @@ int RunGame(const PlayerOptions& options)
     }
     if (window)
         watch.beforeReload = [&window] { window->ClearBanner(); };
+    // The sound file is opened before anything plays, so an unwritable one stops the player.
+    AudioOut audio;
+    if (!options.audioOut.empty() && !audio.Start(options.audioOut, options.fixedStep, error))
+    {
+        std::fprintf(stderr, "orvia-player: %s\n", error.c_str());
+        return 2;
+    }
     Engine::UISystem::Install();
     if (options.checkRedraw)
         redrawCheck.Start();
@@ -187,6 +195,12 @@ int RunGame(const PlayerOptions& options)
         Engine::Log::Info("orvia-player: wrote " + std::to_string(capture.GetWrittenCount()) +
                           " frame(s) to " + options.captureDir);
     Engine::FrameLoop::Shutdown();
+    bool audioWritten = audio.Stop(error);
+    if (!audioWritten)
+        Engine::Log::Error("orvia-player: " + error);
+    else if (!options.audioOut.empty())
+        Engine::Log::Info("orvia-player: wrote " + std::to_string(audio.GetSamplesWritten()) +
+                          " frames of sound to " + options.audioOut);
     // Before the program's statics go: what the scripts still hold lets go of them on the way.
     OrviaLua::Shutdown();
     // The default font, materials and frame are made on demand and outlive the objects.
@@ -196,6 +210,8 @@ int RunGame(const PlayerOptions& options)
     // The system keeps the low byte only: a failure code such as 256 must not read as success.
     if (scriptCode < 0 || scriptCode > 255)
         scriptCode = 255;
+    if (!audioWritten)
+        return 2;
     // A frame that differs from its plain drawing fails the run, whatever the scripts said.
     if (options.checkRedraw && redrawCheck.GetDifferingCount() > 0)
         return 3;

@@ -40,7 +40,7 @@ const char* PlayerOptions::Usage()
     return "usage: orvia-player GAME [--data DIR] [--frames N] [--fixed-step] [--screen WxH]\n"
            "                   [--capture DIR [--every N] [--capture-level N]] [--input FILE]\n"
            "                   [--render-threads N] [--redraw all|changed] [--check-redraw]\n"
-           "                   [--window [--window-size WxH]] [--watch]\n"
+           "                   [--window [--window-size WxH]] [--watch] [--audio-out FILE.wav]\n"
            "  GAME          the game folder (with Resources/ and StaticAssets/)\n"
            "  --data DIR    persistent data folder (default: $XDG_DATA_HOME/orvia/<game> or\n"
            "                ~/.local/share/orvia/<game>)\n"
@@ -61,7 +61,10 @@ const char* PlayerOptions::Usage()
            "                F12 screenshot)\n"
            "  --window-size WxH  the window's size in points (default: fits the display)\n"
            "  --watch       reload the scripts when a file under GAME/Resources changes, and\n"
-           "                pack GAME/Assets again first when one of its files changed\n";
+           "                pack GAME/Assets again first when one of its files changed\n"
+           "  --audio-out FILE.wav\n"
+           "                write the mixed sound as a 48 kHz 16-bit stereo WAV file; with\n"
+           "                --fixed-step exactly 800 frames of samples per frame\n";
 }
 
 std::optional<PlayerOptions> PlayerOptions::Parse(const std::vector<std::string>& args, std::string& error)
@@ -136,7 +139,7 @@ std::optional<PlayerOptions> PlayerOptions::Parse(const std::vector<std::string>
             }
             windowSizeGiven = windowSizeGiven || !screen;
         }
-        else if (arg == "--capture" || arg == "--input")
+        else if (arg == "--capture" || arg == "--input" || arg == "--audio-out")
         {
             const std::string* v = value(arg.c_str());
             if (!v)
@@ -146,7 +149,9 @@ std::optional<PlayerOptions> PlayerOptions::Parse(const std::vector<std::string>
                 error = arg + (arg == "--capture" ? " needs a folder" : " needs a file");
                 return std::nullopt;
             }
-            (arg == "--capture" ? options.captureDir : options.inputFile) = *v;
+            (arg == "--capture" ? options.captureDir
+             : arg == "--input" ? options.inputFile
+                                : options.audioOut) = *v;
         }
         else if (arg == "--every")
         {

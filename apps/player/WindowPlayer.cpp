@@ -1,5 +1,6 @@
 #include "apps/player/WindowPlayer.h"
 
+#include "platform/audio/mix/Mixer.h"
 #include "orvia/host/NovelDebug.h"
 #include "orvia/host/OrviaHelper.h"
 #include "platform/engine/Application.h"
@@ -54,6 +55,12 @@ bool WindowPlayer::Open(const PlayerOptions& options, std::string& error)
     std::string warning;
     if (!m_Audio.Open(warning))
         Engine::Log::Warning("orvia-player: " + warning + "; the game plays silent");
+    else
+    {
+        // The device's thread pulls the mixer's blocks; without a device nothing is mixed.
+        m_Audio.SetSource([](float* out, int frames) { Audio::Mixer::Get().Mix(out, frames); });
+        Audio::Mixer::Get().SetActive(true);
+    }
     m_PauseListener = [this](bool paused) { m_Audio.SetPaused(paused); };
     Engine::Application::paused.Add(m_PauseListener);
     m_Presenter.authorKey = [this](Engine::KeyCode key) { return AuthorKey(key); };
@@ -79,6 +86,8 @@ void WindowPlayer::Close()
     if (m_LogListener >= 0)
         Engine::Log::RemoveListener(m_LogListener);
     m_LogListener = -1;
+    if (m_Audio.IsOpen())
+        Audio::Mixer::Get().SetActive(false);
     if (m_PauseListener)
         Engine::Application::paused.Remove(m_PauseListener);
     m_PauseListener = nullptr;

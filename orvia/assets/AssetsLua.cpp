@@ -86,7 +86,11 @@ LUABIND_REGISTER(RegisterAssets)
 
     r.Class<Engine::AudioClip>("Engine.AudioClip")
         .Property("loadType", [](const Engine::AudioClip& c) { return int(c.GetLoadType()); })
-        .Property("length", [](const Engine::AudioClip& c) { return int64_t(c.GetBytes().size()); });
+        .Property("length", [](const Engine::AudioClip& c) { return c.GetLength(); })
+        .Property("channels", [](const Engine::AudioClip& c) { return c.GetChannels(); })
+        .Property("frequency", [](const Engine::AudioClip& c) { return c.GetFrequency(); })
+        .Property("samples", [](const Engine::AudioClip& c) { return c.GetSamples(); })
+        .Property("bytes", [](const Engine::AudioClip& c) { return int64_t(c.GetBytes().size()); });
 }
 
 } // namespace

@@ -38,8 +38,14 @@ void AudioManager::Start()
             old->Stop();
     m_MusicSource = music;
     m_SoundSource = sound;
+    // Music keeps its voice when the mixer is crowded with effects.
+    music->SetBus(Audio::Bus::ClipMusic);
+    music->SetPriority(kMusicPriority);
+    sound->SetBus(Audio::Bus::ClipSound);
     music->SetMute(m_MusicMuted);
     sound->SetMute(m_SoundMuted);
+    Audio::Mixer::Get().SetBusMute(Audio::Bus::ClipMusic, m_MusicMuted);
+    Audio::Mixer::Get().SetBusMute(Audio::Bus::ClipSound, m_SoundMuted);
 }
 
 void AudioManager::SetMute(bool musicMuted, bool soundMuted)
@@ -48,13 +54,19 @@ void AudioManager::SetMute(bool musicMuted, bool soundMuted)
     {
         m_MusicMuted = musicMuted;
         if (m_MusicSource)
+        {
             m_MusicSource->SetMute(musicMuted);
+            Audio::Mixer::Get().SetBusMute(Audio::Bus::ClipMusic, musicMuted);
+        }
     }
     if (soundMuted != m_SoundMuted)
     {
         m_SoundMuted = soundMuted;
         if (m_SoundSource)
+        {
             m_SoundSource->SetMute(soundMuted);
+            Audio::Mixer::Get().SetBusMute(Audio::Bus::ClipSound, soundMuted);
+        }
     }
 }
 

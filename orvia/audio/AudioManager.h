@@ -3,10 +3,11 @@
 // channel of overlapping one-shot effects, both on the object of the manager, plus positional
 // effects on any object, each kind with its mute switch. The channels and switches are shared
 // by the whole process; the last manager to start owns the channels (an earlier manager's
-// channels are stopped then), and once its object is destroyed the channels read as missing. Clips are "Audio/Music/<name>.ogg" and
-// "Audio/Sound/<name>.ogg", loaded through the asset manager; a name that could lead out of its
-// folder, or a clip that is not there, is logged and plays nothing. Main thread only.
-// Script name "AudioManager" (docs/lua-api.md).
+// channels are stopped then), and once its object is destroyed the channels read as missing. Clips are
+// "Audio/Music/<name>.ogg" and "Audio/Sound/<name>.ogg", loaded through the asset manager; a name that could
+// lead out of its folder, or a clip that is not there, is logged and plays nothing. The music channel plays
+// on the mixer's clip music bus, effects on the clip sound bus; each mute switch also mutes its bus. Main
+// thread only. Script name "AudioManager" (docs/lua-api.md).
 
 #include "platform/engine/AudioClip.h"
 #include "platform/engine/AudioSource.h"
@@ -29,6 +30,8 @@ public:
     static inline const std::string SOUND_PATH = "Audio/Sound/{0}.ogg";
     // Positional effects fade out at this distance.
     static constexpr float kPositionalMaxDistance = 5.0f;
+    // The music channel's priority in the mixer, above every effect.
+    static constexpr int kMusicPriority = 10;
 
     // Stores each switch that changes and applies it to its channel when the channel exists.
     static void SetMute(bool musicMuted, bool soundMuted);

@@ -1,10 +1,12 @@
 #include "platform/audio/AudioSimulator.h"
 
+#include "platform/audio/mix/Mixer.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,7 +18,10 @@ namespace Tarvo
 namespace
 {
 
-std::string Str(const char* s) { return s ? std::string(s) : std::string(); }
+std::string Str(const char* s)
+{
+    return s ? std::string(s) : std::string();
+}
 
 std::string Num(double v)
 {
@@ -41,11 +46,51 @@ std::string Call(const char* function, std::initializer_list<std::string> args)
 
 std::string PlacementText(const AudioSimulator::Placement& p)
 {
-    return Num(p.position.x) + ", " + Num(p.position.y) + ", " + Num(p.position.z) + ", " + Num(p.direction.x) + ", " +
-           Num(p.direction.y) + ", " + Num(p.direction.z);
+    return Num(p.position.x) + ", " + Num(p.position.y) + ", " + Num(p.position.z) + ", " +
+           Num(p.direction.x) + ", " + Num(p.direction.y) + ", " + Num(p.direction.z);
 }
 
-void Error(const std::string& message) { Engine::Log::Error("tarvoaudio: " + message); }
+void Error(const std::string& message)
+{
+    Engine::Log::Error("tarvoaudio: " + message);
+}
+
+Audio::Mixer& Mix()
+{
+    return Audio::Mixer::Get();
+}
+
+Audio::Vec3 ToMix(const AudioSimulator::Vector& v)
+{
+    return {v.x, v.y, v.z};
+}
+
+// The game parameters that are bus volumes (0 to 100).
+const std::map<std::string, Audio::Bus>& BusParameters()
+{
+    static const std::map<std::string, Audio::Bus> s_Buses = {{"MasterVolume", Audio::Bus::Master},
+                                                              {"MusicVolume", Audio::Bus::Music},
+                                                              {"SoundVolume", Audio::Bus::Effects},
+                                                              {"VoxVolume", Audio::Bus::Voice}};
+    return s_Buses;
+}
+
+Audio::Bus MixBus(SoundBank::Bus bus)
+{
+    switch (bus)
+    {
+    case SoundBank::Bus::Music:
+        return Audio::Bus::Music;
+    case SoundBank::Bus::Voice:
+        return Audio::Bus::Voice;
+    default:
+        return Audio::Bus::Effects;
+    }
+}
+
+// Positional events: full within 1 unit of the listener, silent from 100 on.
+constexpr float kMinDistance = 1.0f;
+constexpr float kMaxDistance = 100.0f;
 
 } // namespace
 
@@ -69,7 +114,38 @@ AudioSimulator::~AudioSimulator()
         m_Worker.join();
 }
 
-void AudioSimulator::Record(std::string call) { m_Calls.push_back(std::move(call)); }
+void AudioSimulator::Record(std::string call)
+{
+    // One call a frame at least (onTick): the record keeps the recent ones only.
+    if (m_Calls.size() >= kMaxCalls)
+        m_Calls.pop_front();
+    m_Calls.push_back(std::move(call));
+}
+
+void AudioSimulator::StopVoicesLocked(Instance& instance, bool fade)
+{
+    for (uint32_t voice : instance.voices)
+        Mix().Stop(voice, fade ? instance.fade : 0.0f);
+    instance.voices.clear();
+}
+
+void AudioSimulator::StopInstancesLocked(const std::function<bool(const Instance&)>& which)
+{
+    std::erase_if(m_Playing,
+                  [&](Instance& i)
+                  {
+                      if (!which(i))
+                          return false;
+                      StopVoicesLocked(i, false);
+                      return true;
+                  });
+}
+
+void AudioSimulator::WaitForAnswersLocked(std::unique_lock<std::mutex>& lock)
+{
+    // Held by a test on purpose: then the answers come when it lets go.
+    m_WorkChanged.wait(lock, [&] { return m_AsyncHeld || (m_Requests.empty() && !m_WorkerBusy); });
+}
 
 void AudioSimulator::SetActivity(void* activity)
 {
@@ -78,11 +154,12 @@ void AudioSimulator::SetActivity(void* activity)
     m_Activity = activity;
 }
 
-int32_t AudioSimulator::Init(int32_t maxPlayCount, int32_t memMaxPools, int32_t defaultPoolSize, int32_t enginePoolSize)
+int32_t AudioSimulator::Init(int32_t maxPlayCount, int32_t memMaxPools, int32_t defaultPoolSize,
+                             int32_t enginePoolSize)
 {
     std::lock_guard lock(m_Mutex);
-    Record(Call("init", {std::to_string(maxPlayCount), std::to_string(memMaxPools), std::to_string(defaultPoolSize),
-                         std::to_string(enginePoolSize)}));
+    Record(Call("init", {std::to_string(maxPlayCount), std::to_string(memMaxPools),
+                         std::to_string(defaultPoolSize), std::to_string(enginePoolSize)}));
     if (m_InitFails || maxPlayCount <= 0 || memMaxPools <= 0 || defaultPoolSize <= 0 || enginePoolSize <= 0)
     {
         Error("the engine did not start");
@@ -98,7 +175,10 @@ int32_t AudioSimulator::Init(int32_t maxPlayCount, int32_t memMaxPools, int32_t 
 void AudioSimulator::TermLocked()
 {
     m_Initialised = false;
-    m_Playing.clear();
+    StopInstancesLocked([](const Instance&) { return true; });
+    Mix().StopOwner(kMixerOwner);
+    for (auto& [name, bus] : BusParameters())
+        Mix().SetBusVolume(bus, 1.0f);
     m_Banks.clear();
     m_FileMap.clear();
     m_RTPCs.clear();
@@ -113,22 +193,28 @@ void AudioSimulator::TermLocked()
 
 void AudioSimulator::Term()
 {
-    std::lock_guard lock(m_Mutex);
+    std::unique_lock lock(m_Mutex);
     Record(Call("term", {}));
     TermLocked();
+    // The requests still queued are answered (as failed) before the engine is gone, so the
+    // caller can hand the answers on.
+    WaitForAnswersLocked(lock);
 }
 
 void AudioSimulator::OnTick()
 {
-    std::lock_guard lock(m_Mutex);
+    std::unique_lock lock(m_Mutex);
     Record(Call("onTick", {}));
+    // Every request made before this tick is answered now: the frame an answer is heard does
+    // not depend on how fast the loading thread runs.
+    WaitForAnswersLocked(lock);
     if (!m_Initialised || m_AllPaused)
         return;
     for (Instance& i : m_Playing)
         if (!i.paused && !i.loop)
             i.remaining -= m_TickSeconds;
     // Within a microsecond counts as ended: tick steps do not add up exactly.
-    std::erase_if(m_Playing, [](const Instance& i) { return !i.loop && i.remaining <= 1e-6; });
+    StopInstancesLocked([](const Instance& i) { return !i.loop && i.remaining <= 1e-6; });
 }
 
 void AudioSimulator::SetFileNameMapping(const char** names, int32_t count)
@@ -171,7 +257,8 @@ std::string AudioSimulator::ResolveLocked(const std::string& fileName) const
         return {};
     std::filesystem::path path(it->second);
     if (path.is_relative())
-        path = std::filesystem::path(m_BaseFolder.empty() ? Engine::Application::GetStaticAssetsPath() : m_BaseFolder) /
+        path = std::filesystem::path(m_BaseFolder.empty() ? Engine::Application::GetStaticAssetsPath()
+                                                          : m_BaseFolder) /
                path;
     return path.string();
 }
@@ -223,8 +310,42 @@ bool AudioSimulator::LoadBankLocked(const std::string& bankName, bool permanent,
         return false;
     }
     bank.permanent = permanent;
+    LoadMediaLocked(bank, bankName);
     m_Banks.emplace(bankName, std::move(bank));
     return true;
+}
+
+void AudioSimulator::LoadMediaLocked(Bank& bank, const std::string& bankName)
+{
+    for (const SoundBank::Event& e : bank.contents.GetEvents())
+    {
+        double longest = 0.0;
+        for (const std::string& media : e.media)
+        {
+            auto known = bank.sounds.find(media);
+            if (known == bank.sounds.end())
+            {
+                std::string path = ResolveLocked(media);
+                std::error_code ec;
+                // Media that is not mapped or not there is reported when the event is posted.
+                if (path.empty() || !std::filesystem::is_regular_file(path, ec))
+                    continue;
+                std::string error;
+                auto sound = Audio::Sound::Load(Audio::MediaSource::File(path), error);
+                if (!sound)
+                {
+                    bank.broken[e.name] =
+                        "media file '" + media + "' of event '" + e.name + "' cannot be played: " + error;
+                    Error("bank '" + bankName + "': " + bank.broken[e.name]);
+                    break;
+                }
+                known = bank.sounds.emplace(media, std::move(sound)).first;
+            }
+            longest = std::max(longest, known->second->GetLength() / e.pitch);
+        }
+        if (e.autoLength)
+            bank.lengths[e.name] = std::min(longest, SoundBank::kMaxSeconds);
+    }
 }
 
 int32_t AudioSimulator::LoadBank(const char* bankName, int32_t permanent)
@@ -246,27 +367,37 @@ void AudioSimulator::UnloadBank(const char* bankName)
     Record(Call("unloadBank", {Str(bankName)}));
     std::string name = Str(bankName);
     if (m_Banks.erase(name))
-        std::erase_if(m_Playing, [&](const Instance& i) { return i.bankName == name; });
+        StopInstancesLocked([&](const Instance& i) { return i.bankName == name; });
+    // A bank unloaded while its load waits for the loading thread stays unloaded.
+    for (Request& r : m_Requests)
+        if (r.bankName == name)
+            r.cancelled = true;
 }
 
 void AudioSimulator::ClearBanks()
 {
     std::lock_guard lock(m_Mutex);
     Record(Call("clearBanks", {}));
-    std::erase_if(m_Banks, [&](const auto& entry) {
-        if (entry.second.permanent)
-            return false;
-        return std::none_of(m_Playing.begin(), m_Playing.end(),
-                            [&](const Instance& i) { return i.bankName == entry.first; });
-    });
+    std::erase_if(m_Banks,
+                  [&](const auto& entry)
+                  {
+                      if (entry.second.permanent)
+                          return false;
+                      return std::none_of(m_Playing.begin(), m_Playing.end(),
+                                          [&](const Instance& i) { return i.bankName == entry.first; });
+                  });
 }
 
 void AudioSimulator::SetRTPCValue(const char* name, float value)
 {
     std::lock_guard lock(m_Mutex);
     Record(Call("setRTPCValue", {Str(name), Num(value)}));
-    if (m_Initialised)
-        m_RTPCs[Str(name)] = value;
+    if (!m_Initialised)
+        return;
+    m_RTPCs[Str(name)] = value;
+    if (auto bus = BusParameters().find(Str(name)); bus != BusParameters().end())
+        Mix().SetBusVolume(bus->second,
+                           std::isfinite(value) ? std::clamp(value, 0.0f, 100.0f) / 100.0f : 0.0f);
 }
 
 uint32_t AudioSimulator::PostLocked(const std::string& function, const std::string& name, uint32_t objId,
@@ -275,16 +406,23 @@ uint32_t AudioSimulator::PostLocked(const std::string& function, const std::stri
     if (!m_Initialised)
         return 0;
     const SoundBank::Event* event = nullptr;
+    const Bank* owner = nullptr;
     std::string bankName;
     for (auto& [bank, contents] : m_Banks)
         if ((event = contents.contents.Find(name)))
         {
             bankName = bank;
+            owner = &contents;
             break;
         }
     if (!event)
     {
         Error(function + ": event '" + name + "' is in no loaded bank");
+        return 0;
+    }
+    if (auto broken = owner->broken.find(name); broken != owner->broken.end())
+    {
+        Error(function + ": " + broken->second);
         return 0;
     }
     if (m_FailingEvents.count(name))
@@ -311,6 +449,7 @@ uint32_t AudioSimulator::PostLocked(const std::string& function, const std::stri
                   " instances are playing");
             return 0;
         }
+        StopVoicesLocked(m_Playing.front(), false);
         m_Playing.erase(m_Playing.begin());
     }
     Instance i;
@@ -322,9 +461,39 @@ uint32_t AudioSimulator::PostLocked(const std::string& function, const std::stri
     i.objectId = objId;
     i.placement = placement;
     i.loop = event->loop;
-    i.remaining = event->seconds;
-    m_Playing.push_back(i);
-    return i.playId;
+    i.remaining = event->autoLength ? owner->lengths.at(name) : event->seconds;
+    i.fade = event->fade;
+    std::optional<Placement> at = placement;
+    if (objId)
+        at = m_Objects[objId].placement;
+    for (const std::string& media : event->media)
+    {
+        auto sound = owner->sounds.find(media);
+        if (sound == owner->sounds.end())
+            continue;
+        Audio::VoiceSettings v;
+        v.volume = event->volume;
+        v.pitch = event->pitch;
+        v.loop = event->loop;
+        v.bus = MixBus(event->bus);
+        v.priority = force ? 2 : 1;
+        v.fadeInSeconds = event->fade;
+        v.owner = kMixerOwner;
+        if (placement || objId)
+        {
+            v.spatialBlend = 1.0f;
+            v.position = at ? ToMix(at->position) : Audio::Vec3{};
+            v.minDistance = kMinDistance;
+            v.maxDistance = kMaxDistance;
+        }
+        std::string error;
+        if (uint32_t voice = Mix().Play(sound->second, v, &error))
+            i.voices.push_back(voice);
+        else if (!error.empty())
+            Error(function + ": media file '" + media + "' of event '" + name + "': " + error);
+    }
+    m_Playing.push_back(std::move(i));
+    return m_Playing.back().playId;
 }
 
 uint32_t AudioSimulator::Play2D(const char* name)
@@ -357,7 +526,15 @@ void AudioSimulator::StopPlaying(uint32_t playId)
 {
     std::lock_guard lock(m_Mutex);
     Record(Call("stopPlaying", {std::to_string(playId)}));
-    std::erase_if(m_Playing, [&](const Instance& i) { return i.playId == playId; });
+    // A stopped event fades out over its fade (music cross-fades into the next one).
+    std::erase_if(m_Playing,
+                  [&](Instance& i)
+                  {
+                      if (i.playId != playId)
+                          return false;
+                      StopVoicesLocked(i, true);
+                      return true;
+                  });
 }
 
 void AudioSimulator::PauseAllSounds()
@@ -365,7 +542,10 @@ void AudioSimulator::PauseAllSounds()
     std::lock_guard lock(m_Mutex);
     Record(Call("pauseAllSounds", {}));
     if (m_Initialised)
+    {
         m_AllPaused = true;
+        Mix().PauseOwner(kMixerOwner, true);
+    }
 }
 
 void AudioSimulator::ResumeAllSounds()
@@ -373,13 +553,19 @@ void AudioSimulator::ResumeAllSounds()
     std::lock_guard lock(m_Mutex);
     Record(Call("resumeAllSounds", {}));
     m_AllPaused = false;
+    Mix().PauseOwner(kMixerOwner, false);
+    // Instances paused one by one stay paused.
+    for (Instance& i : m_Playing)
+        if (i.paused)
+            for (uint32_t voice : i.voices)
+                Mix().SetPaused(voice, true);
 }
 
 void AudioSimulator::StopAllSounds()
 {
     std::lock_guard lock(m_Mutex);
     Record(Call("stopAllSounds", {}));
-    m_Playing.clear();
+    StopInstancesLocked([](const Instance&) { return true; });
 }
 
 void AudioSimulator::SetCurrentLanguage(const char* lang)
@@ -394,10 +580,14 @@ void AudioSimulator::UpdateDefaultListener(Placement placement)
     std::lock_guard lock(m_Mutex);
     Record(Call("updateDefaultListener", {PlacementText(placement)}));
     if (m_Initialised)
+    {
         m_Listener = placement;
+        Mix().SetListener(0, ToMix(placement.position), ToMix(placement.direction));
+    }
 }
 
-uint32_t AudioSimulator::LoadBankAsync(const char* bankName, TarvoAudio_LoadBankCallback callback, int32_t permanent)
+uint32_t AudioSimulator::LoadBankAsync(const char* bankName, TarvoAudio_LoadBankCallback callback,
+                                       int32_t permanent)
 {
     std::lock_guard lock(m_Mutex);
     Record(Call("loadBankAsync", {Str(bankName), std::to_string(permanent)}));
@@ -432,7 +622,9 @@ void AudioSimulator::WorkerLoop()
         m_WorkerBusy = true;
         bool ok = false;
         std::string error = "bank '" + r.bankName + "': the engine stopped before the bank was loaded";
-        if (r.generation == m_Generation)
+        if (r.cancelled)
+            error = "bank '" + r.bankName + "': unloaded before it was loaded";
+        else if (r.generation == m_Generation)
             ok = LoadBankLocked(r.bankName, r.permanent, error);
         lock.unlock();
         if (!ok)
@@ -471,7 +663,7 @@ void AudioSimulator::UnregisterObject(uint32_t objId)
     std::lock_guard lock(m_Mutex);
     Record(Call("unregisterObject", {std::to_string(objId)}));
     if (m_Objects.erase(objId))
-        std::erase_if(m_Playing, [&](const Instance& i) { return i.objectId == objId; });
+        StopInstancesLocked([&](const Instance& i) { return i.objectId == objId; });
 }
 
 void AudioSimulator::SetObjectPosition(uint32_t objId, Placement placement)
@@ -479,7 +671,13 @@ void AudioSimulator::SetObjectPosition(uint32_t objId, Placement placement)
     std::lock_guard lock(m_Mutex);
     Record(Call("setObjectPosition", {std::to_string(objId), PlacementText(placement)}));
     if (auto it = m_Objects.find(objId); it != m_Objects.end())
+    {
         it->second.placement = placement;
+        for (const Instance& i : m_Playing)
+            if (i.objectId == objId)
+                for (uint32_t voice : i.voices)
+                    Mix().SetPlacement(voice, 1.0f, ToMix(placement.position), kMaxDistance);
+    }
 }
 
 void AudioSimulator::SetObjectSwitch(uint32_t objId, const char* group, const char* state)
@@ -505,7 +703,11 @@ void AudioSimulator::PausePlaying(const char* name, uint32_t playId)
     // Id 0 names every instance of the event.
     for (Instance& i : m_Playing)
         if (playId ? i.playId == playId : i.eventName == Str(name))
+        {
             i.paused = true;
+            for (uint32_t voice : i.voices)
+                Mix().SetPaused(voice, true);
+        }
 }
 
 void AudioSimulator::ResumePlaying(const char* name, uint32_t playId)
@@ -514,7 +716,12 @@ void AudioSimulator::ResumePlaying(const char* name, uint32_t playId)
     Record(Call("resumePlaying", {Str(name), std::to_string(playId)}));
     for (Instance& i : m_Playing)
         if (playId ? i.playId == playId : i.eventName == Str(name))
+        {
             i.paused = false;
+            if (!m_AllPaused)
+                for (uint32_t voice : i.voices)
+                    Mix().SetPaused(voice, false);
+        }
 }
 
 // --- Test interface ---
@@ -552,14 +759,15 @@ void AudioSimulator::Reset()
 std::vector<std::string> AudioSimulator::GetCalls() const
 {
     std::lock_guard lock(m_Mutex);
-    return m_Calls;
+    return {m_Calls.begin(), m_Calls.end()};
 }
 
 int AudioSimulator::CountCalls(const std::string& function) const
 {
     std::lock_guard lock(m_Mutex);
     std::string prefix = function + "(";
-    return int(std::count_if(m_Calls.begin(), m_Calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
+    return int(std::count_if(m_Calls.begin(), m_Calls.end(),
+                             [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
 }
 
 void AudioSimulator::ClearCalls()
@@ -669,7 +877,8 @@ std::vector<AudioSimulator::Instance> AudioSimulator::GetPlaying() const
 bool AudioSimulator::IsPlaying(uint32_t playId) const
 {
     std::lock_guard lock(m_Mutex);
-    return std::any_of(m_Playing.begin(), m_Playing.end(), [&](const Instance& i) { return i.playId == playId; });
+    return std::any_of(m_Playing.begin(), m_Playing.end(),
+                       [&](const Instance& i) { return i.playId == playId; });
 }
 
 bool AudioSimulator::AreAllPaused() const

@@ -1,7 +1,9 @@
 #pragma once
-// The in-memory audio engine behind the stand-in "tarvoaudio" functions (TarvoAudio.h), and the
-// test interface that inspects what was called and scripts failures. Headless: nothing is
-// heard; playing instances only count down their length, one tick step per TarvoAudio_onTick.
+// The audio engine behind the stand-in "tarvoaudio" functions (TarvoAudio.h), and the test
+// interface that inspects what was called and scripts failures. An event's media play as voices
+// of the shared mixer (platform/audio/mix), heard when an output is attached to it; whether or
+// not one is, a playing instance lasts its length, counted down one tick step per
+// TarvoAudio_onTick, so timing is the same with and without sound.
 //
 // What it does, as the framework relies on it:
 // - Files are found only through the file map (TarvoAudio_setFileNameMapping). A bank NAME is
@@ -9,21 +11,32 @@
 //   game's StaticAssets folder unless set), as the phone's library reads the package's assets.
 // - Banks load on TarvoAudio_loadBank (again: harmless) or on the loading thread for
 //   TarvoAudio_loadBankAsync, whose callback runs on that thread. A missing, unreadable or
-//   damaged bank is logged and not loaded; the other banks are unaffected.
+//   damaged bank is logged and not loaded; the other banks are unaffected. Loading a bank
+//   decodes the media its events name (format from the content); an event whose media cannot
+//   be decoded is logged naming the file and fails to play, the bank's other events play.
+// - Every asynchronous request is answered exactly once: the next TarvoAudio_onTick waits
+//   until the loading thread has answered every request made before it, so a run with a fixed
+//   time step hears each answer at the same frame. A bank unloaded before its request was
+//   taken, and requests still waiting at TarvoAudio_term, are answered with bOk 0.
 // - An event plays when a loaded bank lists it and its media files are mapped and present;
 //   otherwise the play call logs why and returns 0. At most maxPlayCount instances play at
 //   once; a forced play (bForcePlay) stops the oldest to make room.
+// - The game parameters "MasterVolume", "MusicVolume", "SoundVolume" and "VoxVolume" (0 to 100)
+//   are the volumes of the mixer's master, music, effects and voice buses.
 // - Unloading a bank stops its instances; TarvoAudio_clearBanks drops every bank that is not
 //   permanent and has nothing playing; TarvoAudio_term stops and forgets everything, and pending
 //   asynchronous loads then complete with bOk 0.
-// Every call is recorded as "TarvoAudio_name(arg, ...)" (floats as %g, strings as given).
+// Every call is recorded as "TarvoAudio_name(arg, ...)" (floats as %g, strings as given); the
+// record keeps the last kMaxCalls calls.
 
 #include "platform/audio/SoundBank.h"
 #include "platform/audio/TarvoAudio.h"
+#include "platform/audio/mix/Sound.h"
 
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -38,6 +51,10 @@ namespace Tarvo
 class AudioSimulator
 {
 public:
+    static constexpr size_t kMaxCalls = 4096;
+    // The mixer's voices of the sound player carry this owner.
+    static constexpr uint8_t kMixerOwner = 1;
+
     struct Vector
     {
         float x = 0, y = 0, z = 0;
@@ -57,6 +74,8 @@ public:
         bool paused = false;
         bool loop = false;
         double remaining = 0.0;
+        float fade = 0.0f;
+        std::vector<uint32_t> voices; // the mixer's, one per media file (none without output)
     };
 
     static AudioSimulator& Get();
@@ -139,6 +158,11 @@ private:
     {
         SoundBank contents;
         bool permanent = false;
+        // Decoded (or ready to stream) media by file name, the lengths of "auto" events, and
+        // the events whose media could not be decoded with why.
+        std::map<std::string, std::shared_ptr<const Audio::Sound>> sounds;
+        std::map<std::string, double> lengths;
+        std::map<std::string, std::string> broken;
     };
     struct Object
     {
@@ -153,6 +177,7 @@ private:
         TarvoAudio_LoadBankCallback callback;
         bool permanent;
         uint64_t generation;
+        bool cancelled = false;
     };
 
     AudioSimulator() = default;
@@ -163,9 +188,13 @@ private:
                         std::optional<Placement> placement, bool force);
     void TermLocked();
     void WorkerLoop();
+    void LoadMediaLocked(Bank& bank, const std::string& bankName);
+    void StopVoicesLocked(Instance& instance, bool fade);
+    void StopInstancesLocked(const std::function<bool(const Instance&)>& which);
+    void WaitForAnswersLocked(std::unique_lock<std::mutex>& lock);
 
     mutable std::mutex m_Mutex;
-    std::vector<std::string> m_Calls;
+    std::deque<std::string> m_Calls;
 
     bool m_Initialised = false;
     void* m_Activity = nullptr;

@@ -1,15 +1,19 @@
 #pragma once
-// A sound channel on an object, as a headless engine keeps it: the clip it holds, how it plays
-// (volume, loop, mute, spatial blend, maximum distance) and where playback stands. No sound
-// device: a playing channel's time advances by the real frame time (audio goes on while the
-// game's time scale is 0, as on a phone); clips carry no length here, so a clip that does not
-// loop plays until it is stopped. One-shots overlap the channel's clip and each other; they
-// are counted (a device would mix them) and end with Stop.
+// A sound channel on an object: the clip it holds, how it plays (volume, loop, mute, spatial
+// blend, maximum distance, bus, priority) and where playback stands. It plays as a voice of the
+// shared mixer, heard when an output is attached; with or without one, a playing channel's
+// time advances by the real frame time (audio goes on while the game's time scale is 0, as on
+// a phone) and a clip that does not loop stops at its length. A positional channel (spatial
+// blend above 0) follows its object's position against the engine's listener, fading out
+// linearly towards the maximum distance. One-shots overlap the channel's clip and each other
+// and end with Stop.
 
+#include "platform/audio/mix/Mixer.h"
 #include "platform/engine/AudioClip.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 
+#include <array>
 #include <cstdint>
 
 namespace Engine
@@ -31,9 +35,9 @@ public:
     float GetVolume() const { return m_Volume; }
     void SetVolume(float volume);
     bool GetLoop() const { return m_Loop; }
-    void SetLoop(bool loop) { m_Loop = loop; }
+    void SetLoop(bool loop);
     bool GetMute() const { return m_Mute; }
-    void SetMute(bool mute) { m_Mute = mute; }
+    void SetMute(bool mute);
     // 0 flat (2D) to 1 fully positional; clamped, NaN taken as 0.
     float GetSpatialBlend() const { return m_SpatialBlend; }
     void SetSpatialBlend(float blend);
@@ -49,6 +53,15 @@ public:
     // Plays `clip` once over whatever plays, at volume × `volumeScale` (clamped to 0..1).
     // Nothing for a null clip.
     void PlayOneShot(AudioClip* clip, float volumeScale = 1.0f);
+
+    // The mixer's bus it plays on (effects of the clip manager unless set) and its priority
+    // against other voices when the mixer is full (higher wins).
+    Audio::Bus GetBus() const { return m_Bus; }
+    void SetBus(Audio::Bus bus) { m_Bus = bus; }
+    int GetPriority() const { return m_Priority; }
+    void SetPriority(int priority) { m_Priority = priority; }
+    // Where the engine's positional sounds are heard from.
+    static void SetListener(Audio::Vec3 position, Audio::Vec3 forward);
 
     // The channel's clip is playing (not paused, not stopped) and the clip still exists.
     bool IsPlaying() const;
@@ -67,8 +80,14 @@ public:
 
 protected:
     void Update() override;
+    void OnDestroy() override;
 
 private:
+    static constexpr uint8_t kMixerOwner = 2;
+    static constexpr size_t kOneShotVoices = 8;
+    Audio::VoiceSettings Settings(float volume, bool loop) const;
+    void StopVoices();
+
     Ref<AudioClip> m_Clip;
     float m_Volume = 1.0f;
     bool m_Loop = false;
@@ -83,6 +102,12 @@ private:
     Ref<AudioClip> m_LastOneShot;
     float m_LastOneShotVolume = 0.0f;
     int64_t m_PlayCount = 0;
+    Audio::Bus m_Bus = Audio::Bus::ClipSound;
+    int m_Priority = 0;
+    uint32_t m_Voice = 0;
+    // The latest one-shots still to be stopped with the channel; older ones play out.
+    std::array<uint32_t, kOneShotVoices> m_OneShotVoices{};
+    size_t m_NextOneShot = 0;
 };
 
 } // namespace Engine

@@ -9,6 +9,7 @@
 #include "platform/audio/AudioSimulator.h"
 #include "platform/engine/AssetBundle.h"
 #include "tests/common/GameFolderFixture.h"
+#include "tests/platform/audio/TestSounds.h"
 
 #include <filesystem>
 #include <string>
@@ -51,7 +52,10 @@ protected:
 
     std::string Static() const { return (m_Root / "game" / "StaticAssets").string(); }
 
-    void WriteIndex(const std::string& text) const { Write("game/Resources/SoundAssets/SoundBanksInfo.asset", text); }
+    void WriteIndex(const std::string& text) const
+    {
+        Write("game/Resources/SoundAssets/SoundBanksInfo.asset", text);
+    }
     void WriteBank(const std::string& name, const std::string& events) const
     {
         Write("game/StaticAssets/Audio/" + name + ".bnk", "tarvobank 1\n" + events);
@@ -66,7 +70,7 @@ protected:
                    "bank UI\nevent Play_Click\n");
         WriteBank("Music", "event Play_Title loop 123.wem\nevent Play_Battle loop\nevent Play_Rain loop\n");
         WriteBank("UI", "event Play_Click 0.1\n");
-        Write("game/StaticAssets/Audio/123.wem", "media");
+        Write("game/StaticAssets/Audio/123.wem", TestSounds::Sine(0.5));
         Orvia::SoundPlayer::Startup();
         Orvia::SoundPlayer::InitBanks(false);
         Sim().ClearCalls();

@@ -2,6 +2,7 @@
 #include "platform/audio/TarvoAudio.h"
 
 #include "platform/engine/Log.h"
+#include "tests/platform/audio/TestSounds.h"
 
 #include <gtest/gtest.h>
 
@@ -23,22 +24,25 @@ class AudioSimulatorTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_Root = fs::temp_directory_path() / ("orvia-audiolib-" + std::to_string(::getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_Root =
+            fs::temp_directory_path() / ("orvia-audiolib-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_Root);
         fs::create_directories(m_Root / "Audio");
         Sim().Reset();
         Sim().SetBaseFolder(m_Root.string());
-        Engine::Log::SetHook([this](Engine::LogLevel level, std::string_view message) {
-            std::lock_guard lock(m_LogMutex);
-            if (level == Engine::LogLevel::Error)
-                m_Errors.emplace_back(message);
-            return true;
-        });
+        Engine::Log::SetHook(
+            [this](Engine::LogLevel level, std::string_view message)
+            {
+                std::lock_guard lock(m_LogMutex);
+                if (level == Engine::LogLevel::Error)
+                    m_Errors.emplace_back(message);
+                return true;
+            });
         Write("Audio/Music.bnk", "tarvobank 1\nevent Play_Title loop 123.wem\nevent Play_Jingle 0.5\n");
         Write("Audio/UI.bnk", "tarvobank 1\nevent Play_Click 0.1\nevent Play_Voice 1 missing.wem\n");
         Write("Audio/Broken.bnk", "tarvobank 1\nevent Play_Bad\n");
-        Write("Audio/123.wem", "media");
+        Write("Audio/123.wem", TestSounds::Sine(0.5));
     }
 
     void TearDown() override
@@ -60,9 +64,9 @@ protected:
     {
         ASSERT_EQ(TarvoAudio_init(maxPlayCount, 32, 2097152, 2097152), 1);
         std::string broken = (m_Root / "Audio/Broken.bnk").string();
-        const char* names[] = {"Music.bnk",   "Audio/Music.bnk", "UI.bnk",      "Audio/UI.bnk",      "Broken.bnk",
-                               broken.c_str(), "123.wem",        "Audio/123.wem", "missing.wem", "Audio/missing.wem",
-                               nullptr};
+        const char* names[] = {"Music.bnk",   "Audio/Music.bnk",   "UI.bnk",  "Audio/UI.bnk",
+                               "Broken.bnk",  broken.c_str(),      "123.wem", "Audio/123.wem",
+                               "missing.wem", "Audio/missing.wem", nullptr};
         TarvoAudio_setFileNameMapping(names, 10);
         ASSERT_EQ(TarvoAudio_initBank(0), 1);
     }

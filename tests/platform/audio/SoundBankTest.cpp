@@ -30,6 +30,40 @@ TEST(SoundBank, ReadsEventsWithLengthsLoopsAndMedia)
     EXPECT_EQ(bank.Find("Play_Missing"), nullptr);
 }
 
+TEST(SoundBank, VersionTwoReadsSettingsAndLengthsFromMedia)
+{
+    SoundBank bank;
+    std::string error;
+    ASSERT_TRUE(SoundBank::Parse("tarvobank 2\n"
+                                 "event Play_Music loop title.ogg bus=music fade=1.5 volume=0.5\n"
+                                 "event Play_Line auto line.wav bus=voice pitch=1.25\n"
+                                 "event Play_Click 0.1 click.wav\n",
+                                 bank, error))
+        << error;
+    EXPECT_EQ(bank.GetVersion(), 2);
+    const SoundBank::Event* music = bank.Find("Play_Music");
+    ASSERT_NE(music, nullptr);
+    EXPECT_TRUE(music->loop);
+    EXPECT_EQ(music->bus, SoundBank::Bus::Music);
+    EXPECT_FLOAT_EQ(music->fade, 1.5f);
+    EXPECT_FLOAT_EQ(music->volume, 0.5f);
+    EXPECT_EQ(music->media, std::vector<std::string>{"title.ogg"});
+    const SoundBank::Event* line = bank.Find("Play_Line");
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->autoLength);
+    EXPECT_EQ(line->bus, SoundBank::Bus::Voice);
+    EXPECT_FLOAT_EQ(line->pitch, 1.25f);
+    const SoundBank::Event* click = bank.Find("Play_Click");
+    ASSERT_NE(click, nullptr);
+    EXPECT_EQ(click->bus, SoundBank::Bus::Sfx);
+    EXPECT_FLOAT_EQ(click->volume, 1.0f);
+
+    // A bank written before settings existed reads as it always did: such words are media.
+    ASSERT_TRUE(SoundBank::Parse("tarvobank 1\nevent Play_Old 1 volume=2.wem\n", bank, error)) << error;
+    EXPECT_EQ(bank.Find("Play_Old")->media, std::vector<std::string>{"volume=2.wem"});
+    EXPECT_FLOAT_EQ(bank.Find("Play_Old")->volume, 1.0f);
+}
+
 TEST(SoundBank, RefusesDamagedText)
 {
     struct Case
@@ -40,7 +74,7 @@ TEST(SoundBank, RefusesDamagedText)
     const Case cases[] = {
         {"", "0: a bank file starts with"},
         {"# only a comment\n", "1: a bank file starts with"},
-        {"tarvobank 2\n", "1: a bank file starts with"},
+        {"tarvobank 3\n", "1: a bank file starts with"},
         {"event a 1\n", "1: a bank file starts with"},
         {"tarvobank 1\nsound a 1\n", "2: unknown statement 'sound'"},
         {"tarvobank 1\nevent a\n", "2: an event has a name and a length"},
@@ -52,6 +86,12 @@ TEST(SoundBank, RefusesDamagedText)
         {"tarvobank 1\nevent a 1\nevent a 2\n", "3: event 'a' is listed twice"},
         {"tarvobank 1\nevent a\x01 1\n", "2: bad event name"},
         {"tarvobank 1\nevent a 1 m\x7f\n", "2: bad media file name"},
+        {"tarvobank 1\nevent a auto m.wav\n", "2: the length of 'a'"},
+        {"tarvobank 2\nevent a auto\n", "2: 'a' takes its length from media"},
+        {"tarvobank 2\nevent a 1 m.wav volume=5\n", "2: volume of 'a' is not a number from 0 to 4"},
+        {"tarvobank 2\nevent a 1 m.wav pitch=0\n", "2: pitch of 'a'"},
+        {"tarvobank 2\nevent a 1 m.wav fade=-1\n", "2: fade of 'a'"},
+        {"tarvobank 2\nevent a 1 m.wav bus=radio\n", "2: bus of 'a' is not music, sfx or voice"},
     };
     for (const Case& c : cases)
     {

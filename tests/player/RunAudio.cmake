@@ -1,0 +1,25 @@
+# Runs the player with --audio-out and measures the file with sox: the run must succeed and
+# its sound must not be silence (RMS above MIN_RMS).
+file(REMOVE_RECURSE ${DATA})
+file(REMOVE ${OUT})
+execute_process(COMMAND ${PLAYER} ${GAME} --data ${DATA} --frames ${FRAMES} --fixed-step --input ${INPUT}
+                        --audio-out ${OUT}
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the player failed (${status}):\n${out}\n${err}")
+endif()
+execute_process(COMMAND sox ${OUT} -n stat RESULT_VARIABLE status ERROR_VARIABLE stat)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "sox could not read ${OUT}:\n${stat}")
+endif()
+string(REGEX MATCH "RMS +amplitude: +([0-9.]+)" rms "${stat}")
+set(rms_value "${CMAKE_MATCH_1}")
+string(REGEX MATCH "Length \\(seconds\\): +([0-9.]+)" length "${stat}")
+string(REGEX MATCH "[0-9.]+$" length "${length}")
+if(NOT length STREQUAL "${SECONDS}")
+  message(FATAL_ERROR "expected ${SECONDS} s of sound, sox says:\n${stat}")
+endif()
+if(NOT rms_value OR rms_value LESS ${MIN_RMS})
+  message(FATAL_ERROR "the sound is silent or nearly (${rms}):\n${stat}")
+endif()
+message(STATUS "${rms}, ${length} s")
