@@ -36,7 +36,8 @@ void SoundPlayer::SetMasterVolume(float value)
     // NaN would pass any clamp and reach the engine as a volume.
     if (std::isnan(value))
     {
-        Engine::Log::Warning("SoundPlayer.MasterVolume: not a number; the volume stays " + std::to_string(_masterVol));
+        Engine::Log::Warning("SoundPlayer.MasterVolume: not a number; the volume stays " +
+                             std::to_string(_masterVol));
         return;
     }
     _masterVol = std::clamp(value, 0.0f, 100.0f);
@@ -73,7 +74,8 @@ void SoundPlayer::InitBanks(bool reload)
         std::string bankFile = bank._bankName + ".bnk";
         if (!AssetPath::IsPlainRelative(bankFile))
         {
-            Engine::Log::Error("SoundBanksInfo: bank name '" + bank._bankName + "' refused; its events are left out");
+            Engine::Log::Error("SoundBanksInfo: bank name '" + bank._bankName +
+                               "' refused; its events are left out");
             continue;
         }
         for (const std::string& evt : bank._eventNames)
@@ -89,7 +91,8 @@ void SoundPlayer::InitBanks(bool reload)
         {
             if (!AssetPath::IsPlainRelative(wem))
             {
-                Engine::Log::Error("SoundBanksInfo: media name '" + wem + "' of bank " + bank._bankName + " refused");
+                Engine::Log::Error("SoundBanksInfo: media name '" + wem + "' of bank " + bank._bankName +
+                                   " refused");
                 continue;
             }
             names.push_back(wem);
@@ -108,6 +111,9 @@ void SoundPlayer::Shutdown()
     AudioEngineDLL::TarvoAudio_stopAllSounds();
     AudioEngineDLL::TarvoAudio_term();
     _inited = false;
+    // The library answers the loads still waiting (as failed) when it ends: they are handed on
+    // now, since no frame tick of this engine follows.
+    AudioEngineDLL::DispatchLoadBankCallbacks();
     // Nothing plays any more: a later start must be able to play the same music again.
     _playingBgmId = _playingAmbId = PLAYING_ID_NONE;
     _playingBgmName.clear();

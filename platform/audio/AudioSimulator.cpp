@@ -144,7 +144,10 @@ void AudioSimulator::StopInstancesLocked(const std::function<bool(const Instance
 void AudioSimulator::WaitForAnswersLocked(std::unique_lock<std::mutex>& lock)
 {
     // Held by a test on purpose: then the answers come when it lets go.
+    m_Released = true;
+    m_WorkChanged.notify_all();
     m_WorkChanged.wait(lock, [&] { return m_AsyncHeld || (m_Requests.empty() && !m_WorkerBusy); });
+    m_Released = false;
 }
 
 void AudioSimulator::SetActivity(void* activity)
@@ -612,10 +615,11 @@ void AudioSimulator::WorkerLoop()
     std::unique_lock lock(m_Mutex);
     for (;;)
     {
-        m_WorkChanged.wait(lock, [&] { return m_StopWorker || (!m_AsyncHeld && !m_Requests.empty()); });
+        m_WorkChanged.wait(lock, [&]
+                           { return m_StopWorker || (m_Released && !m_AsyncHeld && !m_Requests.empty()); });
         if (m_Requests.empty() && m_StopWorker)
             return;
-        if (m_Requests.empty() || (m_AsyncHeld && !m_StopWorker))
+        if (m_Requests.empty() || (!m_StopWorker && (m_AsyncHeld || !m_Released)))
             continue;
         Request r = std::move(m_Requests.front());
         m_Requests.pop_front();
@@ -935,8 +939,12 @@ void AudioSimulator::SetAsyncHeld(bool held)
 bool AudioSimulator::WaitForAsyncLoads(double seconds)
 {
     std::unique_lock lock(m_Mutex);
-    return m_WorkChanged.wait_for(lock, std::chrono::duration<double>(seconds),
-                                  [&] { return m_Requests.empty() && !m_WorkerBusy; });
+    m_Released = true;
+    m_WorkChanged.notify_all();
+    bool done = m_WorkChanged.wait_for(lock, std::chrono::duration<double>(seconds),
+                                       [&] { return m_Requests.empty() && !m_WorkerBusy; });
+    m_Released = false;
+    return done;
 }
 
 } // namespace Tarvo

@@ -14,10 +14,11 @@
 //   damaged bank is logged and not loaded; the other banks are unaffected. Loading a bank
 //   decodes the media its events name (format from the content); an event whose media cannot
 //   be decoded is logged naming the file and fails to play, the bank's other events play.
-// - Every asynchronous request is answered exactly once: the next TarvoAudio_onTick waits
-//   until the loading thread has answered every request made before it, so a run with a fixed
-//   time step hears each answer at the same frame. A bank unloaded before its request was
-//   taken, and requests still waiting at TarvoAudio_term, are answered with bOk 0.
+// - Every asynchronous request is answered exactly once: the next TarvoAudio_onTick hands the
+//   requests made before it to the loading thread and waits until it has answered them, so a
+//   run with a fixed time step hears each answer at the same frame. A bank unloaded before its
+//   request was taken, and requests still waiting at TarvoAudio_term, are answered with bOk 0
+//   before TarvoAudio_term returns.
 // - An event plays when a loaded bank lists it and its media files are mapped and present;
 //   otherwise the play call logs why and returns 0. At most maxPlayCount instances play at
 //   once; a forced play (bForcePlay) stops the oldest to make room.
@@ -147,8 +148,8 @@ public:
     void SetBaseFolder(std::string folder);
     // While held, the loading thread takes no request.
     void SetAsyncHeld(bool held);
-    // Waits (at most `seconds`) until the loading thread has answered every request; false on
-    // time-out.
+    // Lets the loading thread take the requests and waits (at most `seconds`) until it has
+    // answered every one; false on time-out.
     bool WaitForAsyncLoads(double seconds = 5.0);
 
     ~AudioSimulator();
@@ -226,6 +227,10 @@ private:
     bool m_WorkerBusy = false;
     bool m_StopWorker = false;
     bool m_AsyncHeld = false;
+    // The loading thread takes requests only while the main thread waits for them (a tick, the
+    // end of the engine, a test's wait): what a request answers does not depend on how fast
+    // that thread happens to run.
+    bool m_Released = false;
     uint32_t m_NextReqId = 1;
     uint64_t m_Generation = 0;
 };

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -294,6 +295,61 @@ TEST_F(AudioSimulatorTest, AsyncLoadsAnswerFromTheLoadingThread)
     EXPECT_EQ(s_Answers[2].reqId, late);
     EXPECT_EQ(s_Answers[2].ok, 0);
     EXPECT_FALSE(Sim().IsBankLoaded("UI"));
+}
+
+} // namespace
+
+namespace
+{
+
+// However slow or quick the loading thread is, a request is answered in the next tick, once;
+// one unloaded before then answers that it did not load.
+TEST_F(AudioSimulatorTest, AsyncLoadsAnswerInTheNextTickExactlyOnce)
+{
+    s_Answers.clear();
+    StartWithMap();
+    uint32_t music = TarvoAudio_loadBankAsync("Music", &OnLoaded, 0);
+    uint32_t ui = TarvoAudio_loadBankAsync("UI", &OnLoaded, 0);
+    TarvoAudio_unloadBank("UI");
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    {
+        std::lock_guard lock(s_AnswersMutex);
+        EXPECT_TRUE(s_Answers.empty()) << "no answer between ticks";
+    }
+    TarvoAudio_onTick();
+    {
+        std::lock_guard lock(s_AnswersMutex);
+        ASSERT_EQ(s_Answers.size(), 2u);
+        EXPECT_EQ(s_Answers[0].reqId, music);
+        EXPECT_EQ(s_Answers[0].ok, 1);
+        EXPECT_EQ(s_Answers[1].reqId, ui);
+        EXPECT_EQ(s_Answers[1].ok, 0);
+    }
+    EXPECT_TRUE(Sim().IsBankLoaded("Music"));
+    EXPECT_FALSE(Sim().IsBankLoaded("UI"));
+    EXPECT_TRUE(LoggedError("bank 'UI': unloaded before it was loaded"));
+
+    // Pending at the end of the engine: answered before term returns.
+    uint32_t late = TarvoAudio_loadBankAsync("UI", &OnLoaded, 0);
+    TarvoAudio_term();
+    for (int i = 0; i < 3; ++i)
+        TarvoAudio_onTick();
+    std::lock_guard lock(s_AnswersMutex);
+    ASSERT_EQ(s_Answers.size(), 3u);
+    EXPECT_EQ(s_Answers[2].reqId, late);
+    EXPECT_EQ(s_Answers[2].ok, 0);
+}
+
+// The call record keeps the recent calls only: a long run's ticks do not pile up.
+TEST_F(AudioSimulatorTest, TheCallRecordStaysBounded)
+{
+    StartWithMap();
+    for (size_t i = 0; i < AudioSimulator::kMaxCalls * 3; ++i)
+        TarvoAudio_onTick();
+    TarvoAudio_stopAllSounds();
+    std::vector<std::string> calls = Sim().GetCalls();
+    EXPECT_EQ(calls.size(), AudioSimulator::kMaxCalls);
+    EXPECT_EQ(calls.back(), "TarvoAudio_stopAllSounds()");
 }
 
 } // namespace
