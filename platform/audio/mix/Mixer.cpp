@@ -257,7 +257,7 @@ uint32_t Mixer::Play(std::shared_ptr<const Sound> sound, const VoiceSettings& se
     {
         size_t floats = size_t(kStreamFrames + 1) * v.sound->GetMixChannels();
         v.buffer.resize(floats);
-        v.decoded.resize(size_t(kStreamFrames) * v.sound->GetChannels());
+        v.decoded.resize(v.sound->GetChannels() > 2 ? size_t(kStreamFrames) * v.sound->GetChannels() : 0);
     }
     return v.id;
 }
@@ -459,11 +459,14 @@ bool Mixer::RefillLocked(Voice& v)
     while (v.bufferFrames < kStreamFrames)
     {
         int64_t want = kStreamFrames - v.bufferFrames;
-        int64_t n = v.stream->Read(v.decoded.data(), want);
+        float* to = v.buffer.data() + v.bufferFrames * channels;
+        // One or two channels are read straight into place.
+        bool direct = v.sound->GetChannels() == channels;
+        int64_t n = v.stream->Read(direct ? to : v.decoded.data(), want);
         if (n > 0)
         {
-            Sound::ToMixChannels(v.decoded.data(), v.sound->GetChannels(),
-                                 v.buffer.data() + v.bufferFrames * channels, channels, n);
+            if (!direct)
+                Sound::ToMixChannels(v.decoded.data(), v.sound->GetChannels(), to, channels, n);
             v.bufferFrames += n;
             grew = true;
             rewinds = 0;

@@ -44,15 +44,18 @@ std::shared_ptr<const Sound> Sound::Load(const MediaSource& source, std::string&
     // Bounded by the limits Decoder::Open checked: at most 12 s at 384 kHz in two channels.
     sound->m_Pcm.resize(size_t(sound->m_Frames) * sound->m_MixChannels);
     constexpr int64_t kChunk = 4096;
-    std::vector<float> chunk(size_t(kChunk) * sound->m_Channels);
+    std::vector<float> chunk(sound->m_Channels > 2 ? size_t(kChunk) * sound->m_Channels : 0);
     int64_t done = 0;
+    bool direct = sound->m_Channels == sound->m_MixChannels;
     while (done < sound->m_Frames)
     {
-        int64_t n = decoder->Read(chunk.data(), std::min(kChunk, sound->m_Frames - done));
+        float* to = sound->m_Pcm.data() + done * sound->m_MixChannels;
+        // One or two channels are read straight into place.
+        int64_t n = decoder->Read(direct ? to : chunk.data(), std::min(kChunk, sound->m_Frames - done));
         if (n <= 0)
             break;
-        ToMixChannels(chunk.data(), sound->m_Channels, sound->m_Pcm.data() + done * sound->m_MixChannels,
-                      sound->m_MixChannels, n);
+        if (!direct)
+            ToMixChannels(chunk.data(), sound->m_Channels, to, sound->m_MixChannels, n);
         done += n;
     }
     if (done < sound->m_Frames)

@@ -9,6 +9,13 @@
 #include <fstream>
 #include <unistd.h>
 
+// libsndfile 1.2.0 leaves the Vorbis header state of an Ogg stream it refuses as malformed
+// unreleased (allocated by vorbis_info_init); the leak is the library's, not ours.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:vorbis_info_init\n";
+}
+
 namespace
 {
 
