@@ -1,5 +1,7 @@
 #include "apps/pack/Packer.h"
 
+#include "apps/pack/SoundCheck.h"
+
 #include "orvia/assets/AssetPath.h"
 #include "orvia/assets/AssetTypes.h"
 #include "orvia/assets/AssetsManifest.h"
@@ -373,6 +375,10 @@ bool Packer::PackInto(const std::string& source, const std::string& output, cons
         // An entry is at most 2 GiB once inflated.
         if (Engine::ReadWholeFile((src / rel).string(), f.bytes, size_t(2) << 30, error) !=
             Engine::FileReadStatus::Ok)
+            return false;
+        if (fs::path(rel).filename() == "SoundBanksInfo.asset" &&
+            !SoundCheck::Check(std::string(f.bytes.begin(), f.bytes.end()), (src / rel).string(), src, out,
+                               result.warnings, error))
             return false;
         if (rel.rfind(std::string(kScriptFolder) + "/", 0) == 0)
         {

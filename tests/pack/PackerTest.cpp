@@ -3,7 +3,11 @@
 #include "platform/engine/AssetBundleFile.h"
 #include "platform/luax/LuaX.h"
 
+#include "tests/platform/audio/TestSounds.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <fstream>
@@ -243,3 +247,48 @@ TEST_F(PackerTest, TheProgramRefusesUnknownComponentsFieldsAndValuesWithTheirLin
                              "  object B {\n    Button { }\n  }\n}\n");
     EXPECT_EQ(run(), 0) << Read("log");
 }
+
+namespace
+{
+
+// A bank index is packed only when the banks and media it names read: a damaged bank or a
+// media file that does not decode stops the pack naming that file; absent ones are warnings.
+TEST_F(PackerTest, ChecksTheBanksAndMediaTheIndexNames)
+{
+    Write("src/SoundAssets/SoundBanksInfo.asset",
+          "soundbanks 1\nbank UI\nevent Play_Click\nevent Play_Gone\nmedia click.wav\nbank Later\nevent Play_Later\n");
+    Write("out/Audio/UI.bnk", "tarvobank 2\nevent Play_Click auto click.wav volume=0.5\n");
+    Write("out/Audio/click.wav", TestSounds::Sine(0.1));
+    Packer::Result result;
+    std::string error;
+    ASSERT_TRUE(Packer::Pack((m_Root / "src").string(), (m_Root / "out").string(), {}, result, error)) << error;
+    auto warned = [&](const std::string& part) {
+        return std::any_of(result.warnings.begin(), result.warnings.end(),
+                           [&](const std::string& w) { return w.find(part) != std::string::npos; });
+    };
+    EXPECT_TRUE(warned("bank Later has no Later.bnk in Audio/"));
+    EXPECT_TRUE(warned("event Play_Gone is not in"));
+
+    struct Case
+    {
+        const char* file;
+        std::string text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"out/Audio/UI.bnk", "tarvobank 2\nevent Play_Click auto click.wav volume=9\n", "UI.bnk:2: volume of 'Play_Click'"},
+        {"out/Audio/click.wav", TestSounds::Sine(0.1).substr(0, 500), "click.wav: truncated"},
+        {"out/Audio/click.wav", "RIFF but not sound", "click.wav: not a sound file"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        std::string before = Read(c.file);
+        Write(c.file, c.text);
+        EXPECT_FALSE(Pack("out", error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        Write(c.file, before);
+    }
+}
+
+} // namespace
