@@ -1,11 +1,12 @@
 #include "orvia/audio/AudioManager.h"
-#include "orvia/audio/UISound.h"
 #include "orvia/assets/Assets.h"
+#include "orvia/audio/UISound.h"
 #include "platform/engine/ObjectTemplate.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "tests/audio/SoundFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -29,13 +30,15 @@ protected:
         // Templates resolve "&PATH" assets through the asset manager, as in a game.
         Orvia::Assets::EnsureSetUp();
         AudioManager::ResetForTests();
-        Write("game/Resources/Audio/Music/title.ogg", "OggS title");
-        Write("game/Resources/Audio/Music/battle.ogg", "OggS battle");
-        Write("game/Resources/Audio/Sound/click.ogg", "OggS click");
+        // WAV bytes under .ogg names: the format comes from the content.
+        Write("game/Resources/Audio/Music/title.ogg", TestSounds::Sine(2.0, 440));
+        Write("game/Resources/Audio/Music/battle.ogg", TestSounds::Sine(2.0, 330));
+        Write("game/Resources/Audio/Sound/click.ogg", TestSounds::Sine(0.3, 1000));
     }
     void TearDown() override
     {
         AudioManager::ResetForTests();
+        Audio::Mixer::Get().Reset();
         SoundFixture::TearDown();
     }
 
@@ -123,7 +126,10 @@ TEST_F(AudioManagerTest, MusicVolumeIsClampedToTheUnitRange)
     {
         float asked;
         float played;
-    } cases[] = {{1.7f, 1.0f}, {-0.5f, 0.0f}, {0.25f, 0.25f}, {std::numeric_limits<float>::quiet_NaN(), 0.0f},
+    } cases[] = {{1.7f, 1.0f},
+                 {-0.5f, 0.0f},
+                 {0.25f, 0.25f},
+                 {std::numeric_limits<float>::quiet_NaN(), 0.0f},
                  {std::numeric_limits<float>::infinity(), 1.0f}};
     for (const auto& c : cases)
     {
@@ -160,8 +166,12 @@ TEST_F(AudioManagerTest, NamesOutsideTheClipFoldersAndMissingClipsPlayNothing)
     {
         const char* name;
         const char* logged;
-    } cases[] = {{"../../secret", "refused"},   {"../Music/inner", "refused"}, {"/secret", "refused"},
-                 {"a\\..\\..\\secret", "refused"}, {"", "refused"},             {"nothere", "nothere.ogg"}};
+    } cases[] = {{"../../secret", "refused"},
+                 {"../Music/inner", "refused"},
+                 {"/secret", "refused"},
+                 {"a\\..\\..\\secret", "refused"},
+                 {"", "refused"},
+                 {"nothere", "nothere.ogg"}};
     for (const auto& c : cases)
     {
         m_Log.clear();
@@ -170,7 +180,8 @@ TEST_F(AudioManagerTest, NamesOutsideTheClipFoldersAndMissingClipsPlayNothing)
         AudioManager::PlayMusic(c.name, 1.0f);
         EXPECT_EQ(AudioManager::SoundSource()->GetOneShotsStarted(), 0) << c.name;
         EXPECT_FALSE(AudioManager::MusicSource()->IsPlaying()) << c.name;
-        EXPECT_EQ(target->GetComponent<AudioSource>(), nullptr) << c.name << ": no source for a clip not found";
+        EXPECT_EQ(target->GetComponent<AudioSource>(), nullptr)
+            << c.name << ": no source for a clip not found";
         EXPECT_EQ(CountProblems(c.logged), 3) << c.name;
     }
 }
@@ -318,8 +329,8 @@ TEST_F(AudioManagerTest, TemplatesAuthorInterfaceSoundsAndSources)
     for (const auto& c : bad)
     {
         m_Log.clear();
-        Engine::ObjectTemplate* b = Engine::ObjectTemplate::FromText(std::string("object X {\n") + c.body + "\n}\n",
-                                                                     "Bad.tmpl", error);
+        Engine::ObjectTemplate* b = Engine::ObjectTemplate::FromText(
+            std::string("object X {\n") + c.body + "\n}\n", "Bad.tmpl", error);
         ASSERT_NE(b, nullptr) << error;
         SceneObject* instance = b->Instantiate();
         ASSERT_NE(instance, nullptr);
@@ -337,6 +348,46 @@ TEST_F(AudioManagerTest, TemplatesAuthorInterfaceSoundsAndSources)
         Engine::Object::DestroyImmediate(instance);
         Engine::Object::DestroyImmediate(b);
     }
+}
+
+} // namespace
+} // namespace SoundTest
+
+namespace SoundTest
+{
+namespace
+{
+
+// With an output attached, the channels are voices of the mixer on the clip manager's buses;
+// a clip that does not loop ends at its length, heard or not.
+TEST_F(AudioManagerTest, ClipsPlayThroughTheMixerOnTheirBusesAndEndAtTheirLength)
+{
+    Audio::Mixer& mixer = Audio::Mixer::Get();
+    mixer.SetActive(true);
+    StartManager();
+    AudioManager::PlayMusic("title");
+    AudioManager::PlaySound("click");
+    EXPECT_EQ(mixer.GetVoiceCount(), 2);
+    EXPECT_NEAR(AudioManager::MusicSource()->GetClip()->GetLength(), 2.0, 1e-3);
+    EXPECT_EQ(AudioManager::MusicSource()->GetClip()->GetFrequency(), 48000);
+
+    AudioManager::SetMute(true, false);
+    EXPECT_TRUE(mixer.GetBusMute(Audio::Bus::ClipMusic));
+    EXPECT_FALSE(mixer.GetBusMute(Audio::Bus::ClipSound));
+    std::vector<float> block(2 * 800);
+    mixer.Mix(block.data(), 800);
+    EXPECT_GT(*std::max_element(block.begin(), block.end()), 0.1f) << "the click is heard";
+
+    SceneObject* door = SceneObject::Create("Door");
+    AudioManager::PlaySound("click", door);
+    AudioSource* positional = door->GetComponent<AudioSource>();
+    EXPECT_TRUE(positional->IsPlaying());
+    Frames(4);
+    EXPECT_FALSE(positional->IsPlaying()) << "0.3 s of clip ends within 0.4 s";
+    EXPECT_TRUE(AudioManager::MusicSource()->IsPlaying()) << "the music loops";
+    AudioManager::StopMusic();
+    EXPECT_FALSE(mixer.IsPlaying(0));
+    EXPECT_EQ(mixer.GetVoiceCount(), 1) << "the click's one-shot plays out on its own";
 }
 
 } // namespace

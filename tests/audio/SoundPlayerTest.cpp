@@ -1,3 +1,4 @@
+#include "platform/audio/mix/Mixer.h"
 #include "tests/audio/SoundFixture.h"
 
 #include <cmath>
@@ -32,7 +33,8 @@ TEST_F(SoundFixture, StartupStartsTheEngineOnceEvenWhenItFails)
     Sim().SetInitFails(true);
     SoundPlayer::Startup();
     SoundPlayer::Startup();
-    EXPECT_EQ(Sim().GetCalls(), (Calls{"TarvoAudio_setActivity(null)", "TarvoAudio_init(20, 32, 2097152, 2097152)"}));
+    EXPECT_EQ(Sim().GetCalls(),
+              (Calls{"TarvoAudio_setActivity(null)", "TarvoAudio_init(20, 32, 2097152, 2097152)"}));
     EXPECT_TRUE(SoundPlayer::IsInited()) << "an engine failure is not reported";
     SoundPlayer::DoUpdate();
     EXPECT_EQ(Sim().CountCalls("TarvoAudio_onTick"), 1) << "later calls go to the engine regardless";
@@ -88,9 +90,10 @@ TEST_F(SoundFixture, MissingOrDamagedIndexLeavesEventsUnmapped)
 
 TEST_F(SoundFixture, NamesThatLeaveTheAudioFolderAreRefused)
 {
-    WriteIndex("soundbanks 1\n"
-               "bank ../../Secrets\nevent Play_Leak\n"
-               "bank UI\nevent Play_Click\nmedia ../outside.wem\nmedia /etc/passwd\nmedia a\\b.wem\nmedia ok.wem\n");
+    WriteIndex(
+        "soundbanks 1\n"
+        "bank ../../Secrets\nevent Play_Leak\n"
+        "bank UI\nevent Play_Click\nmedia ../outside.wem\nmedia /etc/passwd\nmedia a\\b.wem\nmedia ok.wem\n");
     SoundPlayer::Startup();
     SoundPlayer::InitBanks(false);
     EXPECT_EQ(Sim().GetFileMap(), (Calls{"UI.bnk", "Audio/UI.bnk", "ok.wem", "Audio/ok.wem"}));
@@ -140,9 +143,9 @@ TEST_F(SoundFixture, MusicChannels)
     // Another music stops the first and unloads its bank before it plays.
     Sim().ClearCalls();
     SoundPlayer::PlayMusic("Play_Battle", true);
-    EXPECT_EQ(Sim().GetCalls(), (Calls{"TarvoAudio_stopPlaying(" + std::to_string(title) + ")",
-                                       "TarvoAudio_unloadBank(Music)", "TarvoAudio_loadBank(Music, 0)",
-                                       "TarvoAudio_play2D(Play_Battle)"}));
+    EXPECT_EQ(Sim().GetCalls(),
+              (Calls{"TarvoAudio_stopPlaying(" + std::to_string(title) + ")", "TarvoAudio_unloadBank(Music)",
+                     "TarvoAudio_loadBank(Music, 0)", "TarvoAudio_play2D(Play_Battle)"}));
     EXPECT_EQ(SoundPlayer::PlayingMusicName(true), "Play_Battle");
 
     // An empty name silences the channel.
@@ -194,14 +197,22 @@ TEST_F(SoundFixture, SettingsMapToGameParameters)
         {"music off again", [] { SoundPlayer::SetMusicOn(false); }, {}},
         {"music on", [] { SoundPlayer::SetMusicOn(true); }, {"TarvoAudio_setRTPCValue(MusicVolume, 100)"}},
         {"effects on (unchanged)", [] { SoundPlayer::SetSfxOn(true); }, {}},
-        {"effects off", [] { SoundPlayer::SetSfxOn(false); },
+        {"effects off",
+         [] { SoundPlayer::SetSfxOn(false); },
          {"TarvoAudio_setRTPCValue(SoundVolume, 0)", "TarvoAudio_setRTPCValue(VoxVolume, 0)"}},
-        {"effects on", [] { SoundPlayer::SetSfxOn(true); },
+        {"effects on",
+         [] { SoundPlayer::SetSfxOn(true); },
          {"TarvoAudio_setRTPCValue(SoundVolume, 70)", "TarvoAudio_setRTPCValue(VoxVolume, 70)"}},
-        {"master 150", [] { SoundPlayer::SetMasterVolume(150); }, {"TarvoAudio_setRTPCValue(MasterVolume, 100)"}},
-        {"master 100 again", [] { SoundPlayer::SetMasterVolume(100); }, {"TarvoAudio_setRTPCValue(MasterVolume, 100)"}},
+        {"master 150",
+         [] { SoundPlayer::SetMasterVolume(150); },
+         {"TarvoAudio_setRTPCValue(MasterVolume, 100)"}},
+        {"master 100 again",
+         [] { SoundPlayer::SetMasterVolume(100); },
+         {"TarvoAudio_setRTPCValue(MasterVolume, 100)"}},
         {"master -5", [] { SoundPlayer::SetMasterVolume(-5); }, {"TarvoAudio_setRTPCValue(MasterVolume, 0)"}},
-        {"master 42.5", [] { SoundPlayer::SetMasterVolume(42.5f); }, {"TarvoAudio_setRTPCValue(MasterVolume, 42.5)"}},
+        {"master 42.5",
+         [] { SoundPlayer::SetMasterVolume(42.5f); },
+         {"TarvoAudio_setRTPCValue(MasterVolume, 42.5)"}},
         {"master NaN", [] { SoundPlayer::SetMasterVolume(std::nanf("")); }, {}},
     };
     StartWithBanks();
@@ -234,7 +245,8 @@ TEST_F(SoundFixture, PauseTickUnloadAndStopAll)
         SoundPlayer::DoUpdate();
     EXPECT_FALSE(Sim().IsPlaying(click)) << "a 0.1 s click ends within 11 ticks of 1/60 s";
     SoundPlayer::UnloadUnusedAssets();
-    EXPECT_EQ(Sim().GetLoadedBanks(), Calls{"Music"}) << "the idle UI bank goes, the playing Music bank stays";
+    EXPECT_EQ(Sim().GetLoadedBanks(), Calls{"Music"})
+        << "the idle UI bank goes, the playing Music bank stays";
 
     Sim().ClearCalls();
     SoundPlayer::StopAll();
@@ -259,6 +271,49 @@ TEST_F(SoundFixture, ShutdownThenStartupPlaysTheSameMusicAgain)
     SoundPlayer::PlayMusic("Play_Title", true);
     EXPECT_NE(SoundPlayer::PlayingMusicId(true), SoundPlayer::PLAYING_ID_NONE);
     EXPECT_TRUE(Sim().IsPlaying(SoundPlayer::PlayingMusicId(true)));
+}
+
+} // namespace
+} // namespace SoundTest
+
+namespace SoundTest
+{
+namespace
+{
+
+// The player's settings are the library's bus volumes, and the music heard is its bank's
+// media; the same frames give the same mix.
+TEST_F(SoundFixture, SettingsDriveTheBusesTheMusicPlaysOn)
+{
+    Audio::Mixer& mixer = Audio::Mixer::Get();
+    mixer.SetActive(true);
+    StartWithBanks();
+    SoundPlayer::PlayMusic("Play_Title", true);
+    EXPECT_EQ(mixer.GetVoiceCount(), 1) << "Play_Title's media 123.wem";
+    std::vector<float> full(2 * 4800), half(2 * 4800);
+    mixer.Mix(full.data(), 4800);
+    SoundPlayer::SetMasterVolume(50);
+    EXPECT_FLOAT_EQ(mixer.GetBusVolume(Audio::Bus::Master), 0.5f);
+    mixer.Mix(half.data(), 800); // the change ramps in over a block
+    mixer.Mix(half.data(), 4800);
+    auto rms = [](const std::vector<float>& v)
+    {
+        double sum = 0;
+        for (float x : v)
+            sum += double(x) * x;
+        return std::sqrt(sum / double(v.size()));
+    };
+    EXPECT_NEAR(20 * std::log10(rms(half) / rms(full)), -6.02, 0.1);
+    SoundPlayer::SetSfxOn(false);
+    EXPECT_EQ(mixer.GetBusVolume(Audio::Bus::Effects), 0.0f);
+    EXPECT_EQ(mixer.GetBusVolume(Audio::Bus::Voice), 0.0f);
+    SoundPlayer::SetMusicOn(false);
+    EXPECT_EQ(mixer.GetBusVolume(Audio::Bus::Music), 0.0f);
+    SoundPlayer::Shutdown();
+    EXPECT_EQ(mixer.GetVoiceCount(), 0);
+    EXPECT_EQ(mixer.GetBusVolume(Audio::Bus::Master), 1.0f)
+        << "a stopped engine leaves the buses as they were";
+    mixer.Reset();
 }
 
 } // namespace

@@ -25,8 +25,8 @@ class PackerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_Root = fs::temp_directory_path() /
-                 ("orvia-pack-" + std::to_string(getpid()) + "-" + testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_Root = fs::temp_directory_path() / ("orvia-pack-" + std::to_string(getpid()) + "-" +
+                                              testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_Root);
         Write("src/UI/Main.tmpl", "object Main {\n  template Common/Button\n}\n");
         Write("src/UI/Icon.png", "not really a png");
@@ -80,7 +80,8 @@ TEST_F(PackerTest, BundlesPerFolderWithDependenciesFromTemplateReferences)
     std::vector<std::string> names;
     for (auto& b : m.bundles)
         names.push_back(b.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"OrviaEngineShaders.awb", "common.awb", "scenes.awb", "story.awb", "ui.awb"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"OrviaEngineShaders.awb", "common.awb", "scenes.awb",
+                                               "story.awb", "ui.awb"}));
     const auto& ui = m.bundles[4];
     EXPECT_EQ(ui.depends, std::vector<int32_t>{1});
     EXPECT_EQ(m.bundles[1].dependents, 1);
@@ -101,30 +102,36 @@ TEST_F(PackerTest, TheSameInputGivesTheSameBytes)
     std::string error;
     ASSERT_TRUE(Pack("a", error)) << error;
     ASSERT_TRUE(Pack("b", error)) << error;
-    for (const char* f : {"ui.awb", "common.awb", "OrviaAssetIndex.awb", "TarvoPkgAssets.dat", "OrviaEngineShaders.awb"})
+    for (const char* f :
+         {"ui.awb", "common.awb", "OrviaAssetIndex.awb", "TarvoPkgAssets.dat", "OrviaEngineShaders.awb"})
         EXPECT_EQ(Read(std::string("a/") + f), Read(std::string("b/") + f)) << f;
 }
 
 TEST_F(PackerTest, AManifestGroupsFolders)
 {
-    Write("src/pack.manifest", "# one bundle for the interface\nbundle interface.awb UI Common\nstore interface.awb\n");
+    Write("src/pack.manifest",
+          "# one bundle for the interface\nbundle interface.awb UI Common\nstore interface.awb\n");
     const std::string longText(4000, 'a');
     Write("src/UI/Long.txt", longText);
     Write("src/Story/Long.txt", longText);
     std::string error;
     ASSERT_TRUE(Pack("out", error)) << error;
     Orvia::AssetsManifest m = Index("out");
-    auto it = std::find_if(m.bundles.begin(), m.bundles.end(), [](auto& b) { return b.name == "interface.awb"; });
+    auto it =
+        std::find_if(m.bundles.begin(), m.bundles.end(), [](auto& b) { return b.name == "interface.awb"; });
     ASSERT_NE(it, m.bundles.end());
     EXPECT_EQ(it->assets.size(), 4u);
     EXPECT_TRUE(it->depends.empty()) << "the reference stays inside the bundle";
     // "store" keeps a bundle's entries uncompressed; others are deflated where that shrinks them.
-    for (auto [bundle, entry, mode] : {std::tuple{"interface.awb", "UI/Long.txt", Engine::AssetBundleFile::Compression::None},
-                                       std::tuple{"story.awb", "Story/Long.txt", Engine::AssetBundleFile::Compression::Zlib}})
+    for (auto [bundle, entry, mode] :
+         {std::tuple{"interface.awb", "UI/Long.txt", Engine::AssetBundleFile::Compression::None},
+          std::tuple{"story.awb", "Story/Long.txt", Engine::AssetBundleFile::Compression::Zlib}})
     {
         std::string bytes = Read(std::string("out/") + bundle);
         Engine::AssetBundleFile file;
-        ASSERT_TRUE(file.Open(std::make_shared<std::vector<uint8_t>>(bytes.begin(), bytes.end()), bundle, error)) << error;
+        ASSERT_TRUE(
+            file.Open(std::make_shared<std::vector<uint8_t>>(bytes.begin(), bytes.end()), bundle, error))
+            << error;
         ASSERT_NE(file.Find(entry), nullptr) << bundle;
         EXPECT_EQ(file.Find(entry)->compression, mode) << bundle;
         std::string text;
@@ -180,8 +187,8 @@ TEST_F(PackerTest, BadInputFailsNamingTheFile)
     SetUp();
     Write("src/Common/Button.tmpl", "object Button {\n}\n"); // the program knows no game types
     Write("src/UI/Broken.tmpl", "object Broken {\n");
-    std::string command = std::string(ORVIA_PACK_TOOL) + " " + (m_Root / "src").string() + " " + (m_Root / "out").string() +
-                          " > " + (m_Root / "log").string() + " 2>&1";
+    std::string command = std::string(ORVIA_PACK_TOOL) + " " + (m_Root / "src").string() + " " +
+                          (m_Root / "out").string() + " > " + (m_Root / "log").string() + " 2>&1";
     EXPECT_NE(std::system(command.c_str()), 0);
     EXPECT_NE(Read("log").find("Broken.tmpl"), std::string::npos) << Read("log");
     EXPECT_EQ(Read("log").find('\r'), std::string::npos);
@@ -228,7 +235,8 @@ TEST_F(PackerTest, TheProgramRefusesUnknownComponentsFieldsAndValuesWithTheirLin
         {"object A {\n  Orvia.UITableView {\n    m_LongPressDelay soon\n  }\n}\n",
          "A.tmpl:3: Orvia.UITableView.m_LongPressDelay: the value 'soon' does not fit"},
     };
-    auto run = [this] {
+    auto run = [this]
+    {
         std::string command = std::string(ORVIA_PACK_TOOL) + " " + (m_Root / "alone").string() + " " +
                               (m_Root / "out").string() + " > " + (m_Root / "log").string() + " 2>&1";
         return std::system(command.c_str());
@@ -256,13 +264,16 @@ namespace
 TEST_F(PackerTest, ChecksTheBanksAndMediaTheIndexNames)
 {
     Write("src/SoundAssets/SoundBanksInfo.asset",
-          "soundbanks 1\nbank UI\nevent Play_Click\nevent Play_Gone\nmedia click.wav\nbank Later\nevent Play_Later\n");
+          "soundbanks 1\nbank UI\nevent Play_Click\nevent Play_Gone\nmedia click.wav\nbank Later\nevent "
+          "Play_Later\n");
     Write("out/Audio/UI.bnk", "tarvobank 2\nevent Play_Click auto click.wav volume=0.5\n");
     Write("out/Audio/click.wav", TestSounds::Sine(0.1));
     Packer::Result result;
     std::string error;
-    ASSERT_TRUE(Packer::Pack((m_Root / "src").string(), (m_Root / "out").string(), {}, result, error)) << error;
-    auto warned = [&](const std::string& part) {
+    ASSERT_TRUE(Packer::Pack((m_Root / "src").string(), (m_Root / "out").string(), {}, result, error))
+        << error;
+    auto warned = [&](const std::string& part)
+    {
         return std::any_of(result.warnings.begin(), result.warnings.end(),
                            [&](const std::string& w) { return w.find(part) != std::string::npos; });
     };
@@ -276,7 +287,8 @@ TEST_F(PackerTest, ChecksTheBanksAndMediaTheIndexNames)
         const char* error;
     };
     const Case cases[] = {
-        {"out/Audio/UI.bnk", "tarvobank 2\nevent Play_Click auto click.wav volume=9\n", "UI.bnk:2: volume of 'Play_Click'"},
+        {"out/Audio/UI.bnk", "tarvobank 2\nevent Play_Click auto click.wav volume=9\n",
+         "UI.bnk:2: volume of 'Play_Click'"},
         {"out/Audio/click.wav", TestSounds::Sine(0.1).substr(0, 500), "click.wav: truncated"},
         {"out/Audio/click.wav", "RIFF but not sound", "click.wav: not a sound file"},
     };
