@@ -302,7 +302,8 @@ bool Packer::Pack(const std::string& source, const std::string& output, const Op
     temp += ".packing-" + std::to_string(::getpid());
     std::error_code ec;
     fs::remove_all(temp, ec);
-    bool ok = PackInto(source, temp.string(), options, result, error) && MoveInto(temp, target, error);
+    bool ok =
+        PackInto(source, temp.string(), options, result, error, target.string()) && MoveInto(temp, target, error);
     fs::remove_all(temp, ec);
     // Messages name the real output.
     auto rename = [&](std::string& text) {
@@ -316,7 +317,7 @@ bool Packer::Pack(const std::string& source, const std::string& output, const Op
 }
 
 bool Packer::PackInto(const std::string& source, const std::string& output, const Options& options, Result& result,
-                      std::string& error)
+                      std::string& error, const std::string& shipped)
 {
     result = Result();
     std::error_code ec;
@@ -377,7 +378,7 @@ bool Packer::PackInto(const std::string& source, const std::string& output, cons
             Engine::FileReadStatus::Ok)
             return false;
         if (fs::path(rel).filename() == "SoundBanksInfo.asset" &&
-            !SoundCheck::Check(std::string(f.bytes.begin(), f.bytes.end()), (src / rel).string(), src, out,
+            !SoundCheck::Check(std::string(f.bytes.begin(), f.bytes.end()), (src / rel).string(), src, shipped,
                                result.warnings, error))
             return false;
         if (rel.rfind(std::string(kScriptFolder) + "/", 0) == 0)

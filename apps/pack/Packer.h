@@ -56,8 +56,9 @@ public:
                      std::string& error);
 
 private:
+    // `shipped` is the real output, where the files shipped as they are (Audio/) lie.
     static bool PackInto(const std::string& source, const std::string& output, const Options& options, Result& result,
-                         std::string& error);
+                         std::string& error, const std::string& shipped);
 
 public:
     // The stored-file list as written: "logical<TAB>stored" lines.

@@ -16,11 +16,16 @@ namespace Orvia
 namespace
 {
 
-// The shipped file Audio/NAME: in the output first (what the game reads), then the source.
+// The shipped file Audio/NAME: in the output first (what the game reads), then the source,
+// then the game folder's StaticAssets beside the source (GAME/Assets packed, GAME/StaticAssets
+// shipped as they are).
 fs::path Find(const fs::path& source, const fs::path& output, const std::string& name)
 {
     std::error_code ec;
-    for (const fs::path& root : {output, source})
+    fs::path game = fs::absolute(source, ec).lexically_normal();
+    if (!game.has_filename())
+        game = game.parent_path();
+    for (const fs::path& root : {output, source, game.parent_path() / "StaticAssets"})
         if (fs::is_regular_file(root / "Audio" / name, ec))
             return root / "Audio" / name;
     return {};

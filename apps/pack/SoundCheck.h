@@ -1,10 +1,10 @@
 #pragma once
 // orvia-pack's check of a game's sounds: each bank index it packs (a SoundBanksInfo.asset) names
 // banks, events and media files; the banks and media are shipped beside the bundles in Audio/
-// (the output's, or the source's own). Every bank file found there must read as a bank, and
-// every media file its events or the index name must decode; either failing stops the pack with
-// an error naming the file. A bank or media file that is not there is only a warning: it may
-// be downloaded later. An event of the index that its bank does not hold is a warning too.
+// (the output's, the source's own, or the StaticAssets folder beside the source). Every bank file found there
+// must read as a bank, and every media file its events or the index name must decode; either failing stops
+// the pack with an error naming the file. A bank or media file that is not there is only a warning: it may be
+// downloaded later. An event of the index that its bank does not hold is a warning too.
 
 #include <filesystem>
 #include <string>
