@@ -4,8 +4,8 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/TextGenerator.h"
-#include "tests/platform/render/GoldenImage.h"
-#include "tests/platform/ui/UiFixture.h"
+#include "tests/platform/engine/render/GoldenImage.h"
+#include "tests/platform/engine/ui/UiFixture.h"
 
 #include <nlohmann/json.hpp>
 
