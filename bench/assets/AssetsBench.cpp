@@ -11,7 +11,7 @@
 #include "apps/pack/Packer.h"
 #include "orvia/assets/Assets.h"
 #include "orvia/assets/AssetsManifest.h"
-#include "orvia/host/OrviaHelper.h"
+#include "orvia/core/OrviaHelper.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/AssetBundleFile.h"

@@ -7,8 +7,8 @@
 // One iteration receives 4 MiB worth of chunks; items are messages, bytes are chunk payload.
 
 #include "bench/common/BenchRatio.h"
-#include "orvia/net/HttpPush.h"
-#include "orvia/runtime/Scheduler.h"
+#include "orvia/core/Scheduler.h"
+#include "orvia/netsock/HttpPush.h"
 #include "tests/netsock/TestServer.h"
 
 #include <arpa/inet.h>

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bench/common/AllocationCounter.h"
-#include "orvia/runtime/Scheduler.h"
+#include "orvia/core/Scheduler.h"
 #include "platform/engine/Time.h"
 
 namespace

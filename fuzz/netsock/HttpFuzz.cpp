@@ -2,10 +2,10 @@
 // receives at points taken from the input, and to the URL parser. No socket is opened: the
 // clients are driven through their receive path directly.
 
-#include "orvia/net/HttpGet.h"
-#include "orvia/net/HttpPush.h"
-#include "orvia/net/HttpUrl.h"
-#include "orvia/net/WebSocket.h"
+#include "orvia/netsock/HttpGet.h"
+#include "orvia/netsock/HttpPush.h"
+#include "orvia/netsock/HttpUrl.h"
+#include "orvia/netsock/WebSocket.h"
 #include "platform/engine/Log.h"
 
 #include <cstddef>

@@ -3,7 +3,7 @@
 #include "orvia/assets/AssetPath.h"
 #include "orvia/assets/AssetTypes.h"
 #include "orvia/assets/AssetsBehaviour.h"
-#include "orvia/host/OrviaHelper.h"
+#include "orvia/core/OrviaHelper.h"
 
 #include "platform/engine/Application.h"
 #include "platform/engine/AssetBundle.h"
@@ -216,11 +216,8 @@ void Assets::EnsureSetUp()
     }
     if (!s.module)
     {
-        // A new framework object (first use, or after a test reset) gets a new module; the
-        // reload hook goes with it.
+        // A new framework object (first use, or after a test reset) gets a new module.
         s.module = OrviaHelper::CreateModule<AssetsBehaviour>();
-        if (s.module)
-            OrviaHelper::onInternalReload().Add([] { Assets::UnloadAllAssets(); });
     }
 }
 

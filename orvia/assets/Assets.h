@@ -6,7 +6,7 @@
 // (docs/lua-api.md). Main thread only.
 
 #include "orvia/assets/AssetBundleReference.h"
-#include "orvia/assets/Async.h"
+#include "orvia/core/Async.h"
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Routine.h"

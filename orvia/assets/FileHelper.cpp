@@ -3,7 +3,7 @@
 #include "orvia/assets/AssetPath.h"
 #include "orvia/assets/WebRequest.h"
 #include "orvia/assets/WebRequestModule.h"
-#include "orvia/host/OrviaHelper.h"
+#include "orvia/core/OrviaHelper.h"
 
 #include "platform/engine/ConfinedFolder.h"
 #include "platform/engine/FileRead.h"

@@ -2,7 +2,7 @@
 
 #include "orvia/assets/WebRequest.h"
 #include "orvia/assets/WebRequestModule.h"
-#include "orvia/host/OrviaHelper.h"
+#include "orvia/core/OrviaHelper.h"
 
 #include "platform/engine/Routine.h"
 

@@ -5,7 +5,7 @@
 #include "platform/engine/Asset.h"
 #include "platform/engine/Object.h"
 
-#include "orvia/assets/ClassPool.h"
+#include "orvia/core/ClassPool.h"
 
 #include <memory>
 

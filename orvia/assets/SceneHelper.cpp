@@ -2,7 +2,7 @@
 #include "orvia/assets/SceneHelper.h"
 
 #include "orvia/assets/Assets.h"
-#include "orvia/host/OrviaHelper.h"
+#include "orvia/core/OrviaHelper.h"
 
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"

@@ -1,7 +1,7 @@
 #include "orvia/assets/WebRequestModule.h"
 
 #include "orvia/assets/WebRequest.h"
-#include "orvia/host/OrviaHelper.h"
+#include "orvia/core/OrviaHelper.h"
 
 namespace Orvia
 {

@@ -2,7 +2,7 @@
 
 #include "orvia/assets/AssetPath.h"
 #include "orvia/assets/Assets.h"
-#include "orvia/host/OrviaHelper.h"
+#include "orvia/core/OrviaHelper.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Routine.h"
 

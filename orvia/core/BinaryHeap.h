@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "orvia/runtime/InvalidOperationException.h"
+#include "orvia/core/InvalidOperationException.h"
 
 namespace Orvia
 {

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "orvia/assets/ObjectPool.h"
+#include "orvia/core/ObjectPool.h"
 
 namespace Orvia
 {

@@ -1,4 +1,4 @@
-#include "orvia/host/MaterialStorage.h"
+#include "orvia/core/MaterialStorage.h"
 
 namespace Orvia
 {

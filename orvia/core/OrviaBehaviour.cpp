@@ -1,6 +1,6 @@
-#include "orvia/host/OrviaBehaviour.h"
+#include "orvia/core/OrviaBehaviour.h"
 
-#include "orvia/host/OrviaHelper.h"
+#include "orvia/core/OrviaHelper.h"
 #include "platform/engine/Input.h"
 
 namespace Orvia

@@ -1,11 +1,9 @@
-#include "orvia/host/OrviaHelper.h"
+#include "orvia/core/OrviaHelper.h"
 
-#include "orvia/host/MaterialStorage.h"
-#include "orvia/host/OrviaBehaviour.h"
-#include "orvia/runtime/OrviaTween.h"
-#include "orvia/runtime/Scheduler.h"
-#include "orvia/runtime/SchedulerModule.h"
-#include "orvia/sdk/OrviaSDK.h"
+#include "orvia/core/MaterialStorage.h"
+#include "orvia/core/OrviaBehaviour.h"
+#include "orvia/core/Scheduler.h"
+#include "orvia/core/SchedulerModule.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/Log.h"
@@ -50,13 +48,9 @@ struct OrviaHelper::State
 namespace
 {
 
-// The scheduler's one-time set-up: its reset on the internal reload and its per-frame module on
-// the framework object. Installed when the host is linked, run at the scheduler's first use.
-void SetUpScheduler()
-{
-    OrviaHelper::onInternalReload().Add(Engine::Action([] { Scheduler::RemoveAll(); }));
-    OrviaHelper::CreateModule<SchedulerModule>();
-}
+// The scheduler's one-time set-up: its per-frame module on the framework object, made at the
+// scheduler's first use. (Its remove-all on a reload is a step of the host's module list.)
+void SetUpScheduler() { OrviaHelper::CreateModule<SchedulerModule>(); }
 
 [[maybe_unused]] const bool s_SchedulerHooked = (Scheduler::SetSetUpHook(&SetUpScheduler), true);
 
@@ -119,12 +113,6 @@ void OrviaHelper::EnsureSetUp()
     state.m_SetUp = true;
     state.m_SettingUp = false;
     state.m_OrviaBehaviour = CreateModule<OrviaBehaviour>();
-    // The scripts start over after a reload, and a fresh start has no tweens: the old scripts'
-    // go first of all, while the globals their kill actions may use are still there.
-    state.m_OnInternalReload.Add(Engine::Action([] { OrviaTween::Clear(); }));
-    // Listeners of the SDK's events and callbacks of its waiting requests belong to the old
-    // scripts too.
-    state.m_OnInternalReload.Add(Engine::Action([] { External::OrviaSDK::ReleaseScriptListeners(); }));
 }
 
 void OrviaHelper::ResetForTests()

@@ -2,7 +2,7 @@
 // reload is the framework's own and stays hidden), Reload, SetGray, SetLayer and
 // CaptureScreenshot. Routines are the host's: scripts have their own coroutines.
 
-#include "orvia/host/OrviaHelper.h"
+#include "orvia/core/OrviaHelper.h"
 #include "platform/lua/LuaRegistry.h"
 
 namespace Orvia

@@ -1,4 +1,4 @@
-#include "orvia/runtime/Scheduler.h"
+#include "orvia/core/Scheduler.h"
 
 #include <algorithm>
 #include <climits>
@@ -10,9 +10,9 @@
 #include <string>
 #include <unordered_map>
 
-#include "orvia/assets/ClassPool.h"
-#include "orvia/runtime/BinaryHeap.h"
-#include "orvia/runtime/RingQueue.h"
+#include "orvia/core/ClassPool.h"
+#include "orvia/core/BinaryHeap.h"
+#include "orvia/core/RingQueue.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 

@@ -2,7 +2,7 @@
 // the binding layer gives one function always the same callback, so it names its task.
 // Remove(id) returns the result and the cleared id (ref parameter).
 
-#include "orvia/runtime/Scheduler.h"
+#include "orvia/core/Scheduler.h"
 #include "platform/lua/LuaRegistry.h"
 
 namespace Orvia

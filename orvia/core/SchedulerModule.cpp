@@ -1,6 +1,6 @@
-#include "orvia/runtime/SchedulerModule.h"
+#include "orvia/core/SchedulerModule.h"
 
-#include "orvia/runtime/Scheduler.h"
+#include "orvia/core/Scheduler.h"
 
 namespace Orvia
 {

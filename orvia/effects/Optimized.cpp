@@ -1,6 +1,6 @@
 #include "orvia/effects/Optimized.h"
 
-#include "orvia/host/OrviaHelper.h"
+#include "orvia/core/OrviaHelper.h"
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Routine.h"

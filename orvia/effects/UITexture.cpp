@@ -1,7 +1,7 @@
 #include "orvia/effects/UITexture.h"
 
 #include "orvia/assets/FileHelper.h"
-#include "orvia/host/OrviaHelper.h"
+#include "orvia/core/OrviaHelper.h"
 
 #include "platform/engine/Log.h"
 

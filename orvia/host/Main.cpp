@@ -1,7 +1,8 @@
 #include "orvia/host/Main.h"
 
 #include "orvia/audio/SoundPlayer.h"
-#include "orvia/host/OrviaHelper.h"
+#include "orvia/core/OrviaHelper.h"
+#include "orvia/host/FrameworkModules.h"
 #include "orvia/host/OrviaLua.h"
 #include "orvia/sdk/OrviaSDKUtil.h"
 #include "platform/engine/Application.h"
@@ -69,6 +70,7 @@ void Main::Start()
 void Main::StartUp()
 {
     s_Status = StartupStatus::Launching;
+    FrameworkModules::Install();
     AdjustResolution();
     Engine::Application::SetTargetFrameRate(kTargetFrameRate);
     SoundPlayer::Startup();

@@ -2,7 +2,7 @@
 
 #include "orvia/assets/Assets.h"
 #include "orvia/host/LuaServerTicker.h"
-#include "orvia/host/OrviaHelper.h"
+#include "orvia/core/OrviaHelper.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
@@ -68,7 +68,6 @@ struct OrviaLua::State
     // Replays asked for while the classes are still being registered wait for the registration.
     std::vector<Engine::Action> m_Waiting;
     bool m_InitStarted = false;
-    bool m_SetUp = false;
 };
 
 OrviaLua::State& OrviaLua::GetState()
@@ -77,17 +76,9 @@ OrviaLua::State& OrviaLua::GetState()
     return state;
 }
 
-OrviaLua::State& OrviaLua::Use()
-{
-    State& state = GetState();
-    if (!state.m_SetUp)
-    {
-        state.m_SetUp = true;
-        // The engine log carries no stack traces of its own, so there is nothing to turn off.
-        OrviaHelper::onInternalReload().Add(Engine::Action([] { OrviaLua::InternalReload(); }));
-    }
-    return state;
-}
+// The engine log carries no stack traces of its own, so there is nothing to turn off; the
+// internal reload is a step of the host's module list.
+OrviaLua::State& OrviaLua::Use() { return GetState(); }
 
 const LuaBind::LuaState& OrviaLua::G() { return GetState().G; }
 
@@ -293,7 +284,6 @@ void OrviaLua::Shutdown()
     state.m_InitStarted = false;
     state.m_PackagePathList.clear();
     state.m_RootPath.clear();
-    state.m_SetUp = false;
 }
 
 } // namespace Orvia

@@ -80,12 +80,14 @@ public:
     // state and may let go of those services as they do.
     static void Shutdown();
     static void ShutdownForTests() { Shutdown(); }
+    // The internal reload (a step of the framework's module list): runs the reload chunk, which
+    // clears the loaded modules and the registered globals; nothing while no state is open.
+    static void InternalReload();
 
 private:
     struct State;
     static State& GetState();
     static State& Use();
-    static void InternalReload();
     static void Complete(const std::string& main, const Engine::Action& onPreRun, const Engine::Action& onPostRun);
 };
 

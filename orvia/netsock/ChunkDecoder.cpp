@@ -1,6 +1,6 @@
-#include "orvia/net/ChunkDecoder.h"
+#include "orvia/netsock/ChunkDecoder.h"
 
-#include "orvia/net/HttpText.h"
+#include "orvia/netsock/HttpText.h"
 
 #include <algorithm>
 #include <cstring>

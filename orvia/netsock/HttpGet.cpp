@@ -1,8 +1,8 @@
-#include "orvia/net/HttpGet.h"
+#include "orvia/netsock/HttpGet.h"
 
-#include "orvia/net/HttpRequestHeader.h"
-#include "orvia/net/HttpResponseHeader.h"
-#include "orvia/net/HttpText.h"
+#include "orvia/netsock/HttpRequestHeader.h"
+#include "orvia/netsock/HttpResponseHeader.h"
+#include "orvia/netsock/HttpText.h"
 
 namespace Orvia
 {

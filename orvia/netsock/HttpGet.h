@@ -7,8 +7,8 @@
 // A connection that ends before the body is complete, or a body larger than the limit, raises
 // the error event instead (and no close event).
 
-#include "orvia/net/ChunkDecoder.h"
-#include "orvia/net/HttpSock.h"
+#include "orvia/netsock/ChunkDecoder.h"
+#include "orvia/netsock/HttpSock.h"
 
 namespace Orvia
 {

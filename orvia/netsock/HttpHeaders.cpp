@@ -1,6 +1,6 @@
-#include "orvia/net/HttpHeaders.h"
+#include "orvia/netsock/HttpHeaders.h"
 
-#include "orvia/net/HttpText.h"
+#include "orvia/netsock/HttpText.h"
 
 namespace Orvia
 {

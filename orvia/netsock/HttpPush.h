@@ -10,8 +10,8 @@
 // Content-Length) larger than SetMaxMessageSize (16 MiB by default) fails the connection before
 // any of it is kept: "Push message larger than N bytes".
 
-#include "orvia/net/ChunkDecoder.h"
-#include "orvia/net/HttpSock.h"
+#include "orvia/netsock/ChunkDecoder.h"
+#include "orvia/netsock/HttpSock.h"
 
 namespace Orvia
 {

@@ -1,6 +1,6 @@
-#include "orvia/net/HttpSock.h"
+#include "orvia/netsock/HttpSock.h"
 
-#include "orvia/net/HttpText.h"
+#include "orvia/netsock/HttpText.h"
 #include "platform/engine/Log.h"
 
 namespace Orvia

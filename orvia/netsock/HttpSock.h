@@ -8,9 +8,9 @@
 // status line without a numeric code, fails the connection (error event, no close event).
 
 #include "orvia/net/ByteStream.h"
-#include "orvia/net/HttpHeaders.h"
-#include "orvia/net/HttpUrl.h"
-#include "orvia/net/TcpSock.h"
+#include "orvia/netsock/HttpHeaders.h"
+#include "orvia/netsock/HttpUrl.h"
+#include "orvia/netsock/TcpSock.h"
 
 #include <span>
 #include <string_view>

@@ -1,7 +1,7 @@
-#include "orvia/net/HttpText.h"
+#include "orvia/netsock/HttpText.h"
 
-#include "orvia/net/HttpRequestHeader.h"
-#include "orvia/net/HttpResponseHeader.h"
+#include "orvia/netsock/HttpRequestHeader.h"
+#include "orvia/netsock/HttpResponseHeader.h"
 
 #include <openssl/evp.h>
 

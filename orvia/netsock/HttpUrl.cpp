@@ -1,6 +1,6 @@
-#include "orvia/net/HttpUrl.h"
+#include "orvia/netsock/HttpUrl.h"
 
-#include "orvia/net/HttpText.h"
+#include "orvia/netsock/HttpText.h"
 
 namespace Orvia
 {

@@ -1,4 +1,4 @@
-#include "orvia/net/Message.h"
+#include "orvia/netsock/Message.h"
 
 #include "orvia/net/Utf8.h"
 

@@ -1,6 +1,6 @@
-#include "orvia/net/Sock.h"
+#include "orvia/netsock/Sock.h"
 
-#include "orvia/runtime/Scheduler.h"
+#include "orvia/core/Scheduler.h"
 #include "platform/engine/Log.h"
 
 #include <algorithm>

@@ -16,8 +16,8 @@
 // the end before the scripts are reloaded and nothing queued earlier reaches a handler later.
 // The next connect brings the tick back.
 
-#include "orvia/net/Message.h"
-#include "orvia/net/ReadyState.h"
+#include "orvia/netsock/Message.h"
+#include "orvia/netsock/ReadyState.h"
 #include "platform/engine/Delegate.h"
 
 #include <atomic>

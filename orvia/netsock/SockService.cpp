@@ -1,4 +1,4 @@
-#include "orvia/net/SockService.h"
+#include "orvia/netsock/SockService.h"
 
 #include "platform/engine/Log.h"
 

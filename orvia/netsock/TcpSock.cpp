@@ -1,6 +1,6 @@
-#include "orvia/net/TcpSock.h"
+#include "orvia/netsock/TcpSock.h"
 
-#include "orvia/net/SockService.h"
+#include "orvia/netsock/SockService.h"
 
 #include <deque>
 

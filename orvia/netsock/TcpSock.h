@@ -7,7 +7,7 @@
 // name against the host given to Connect; the open event comes only after that has succeeded.
 // There is no way to turn the verification off.
 
-#include "orvia/net/Sock.h"
+#include "orvia/netsock/Sock.h"
 
 #include <cstdint>
 #include <memory>

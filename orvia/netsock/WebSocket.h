@@ -5,7 +5,7 @@
 // a protocol that was not requested fails the connection (error event, no close event). Data
 // frames are not handled; every byte after the response headers is dropped.
 
-#include "orvia/net/HttpSock.h"
+#include "orvia/netsock/HttpSock.h"
 
 #include <string>
 #include <vector>

@@ -8,7 +8,7 @@
 // that forgets it; a script may replace it, the component still notices that the tween died.
 // Destroying the component kills the tween.
 
-#include "orvia/runtime/IResettable.h"
+#include "orvia/core/IResettable.h"
 #include "orvia/runtime/Tweener.h"
 #include "platform/engine/Component.h"
 #include "platform/tween/TweenAnimation.h"

@@ -5,7 +5,7 @@
 
 #include "apps/pack/Packer.h"
 #include "orvia/assets/Assets.h"
-#include "orvia/host/OrviaHelper.h"
+#include "orvia/core/OrviaHelper.h"
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneManager.h"

@@ -1,21 +1,20 @@
-#include "tests/host/HostFixture.h"
+#include "tests/assets/AssetsFixture.h"
 
 #include "orvia/assets/Assets.h"
 #include "platform/engine/TextAsset.h"
-#include "platform/luax/LuaX.h"
 
-namespace HostTest
+namespace AssetsTest
 {
 namespace
 {
 
 using Orvia::Assets;
 
-class AssetsTest : public HostFixture
+class AssetsReadTest : public AssetsFixture
 {
 };
 
-TEST_F(AssetsTest, ReadsOnlyInsideTheAssetsFolders)
+TEST_F(AssetsReadTest, ReadsOnlyInsideTheAssetsFolders)
 {
     const std::string assets = Data() + "/assets";
     const std::string shipped = Game() + "/StaticAssets";
@@ -35,7 +34,7 @@ TEST_F(AssetsTest, ReadsOnlyInsideTheAssetsFolders)
         EXPECT_EQ(Assets::ResolveInside(path), expected) << path;
 }
 
-TEST_F(AssetsTest, LoadBytesOfStoredAndDamagedFiles)
+TEST_F(AssetsReadTest, LoadBytesOfStoredAndDamagedFiles)
 {
     Write("data/assets/Lua/A.lua", "plain");
     Write("data/assets/Lua/Empty.lua", "");
@@ -59,7 +58,7 @@ TEST_F(AssetsTest, LoadBytesOfStoredAndDamagedFiles)
     }
 }
 
-TEST_F(AssetsTest, LoadAssetServesBuiltInTextAssets)
+TEST_F(AssetsReadTest, LoadAssetServesBuiltInTextAssets)
 {
     Write("game/Resources/Game/Launch/Preload.lua.bytes", "print('x')");
     Engine::TextAsset* asset = Assets::LoadAsset("Game/Launch/Preload.lua.bytes");
@@ -70,42 +69,4 @@ TEST_F(AssetsTest, LoadAssetServesBuiltInTextAssets)
 }
 
 } // namespace
-} // namespace HostTest
-
-
-namespace HostTest
-{
-namespace
-{
-
-// An enciphered script reads as its plain text under the right key and is an error naming the
-// file under another.
-TEST_F(AssetsTest, EncipheredScriptsNeedTheirKey)
-{
-    const std::string script = "return 'secret module'";
-    luaX_initKey(1, 24680);
-    int32_t length = 0;
-    uint8_t* sealed = luaX_encrypt(reinterpret_cast<const uint8_t*>(script.data()), int32_t(script.size()), 0, &length);
-    ASSERT_NE(sealed, nullptr);
-    Write("data/assets/Lua/Game/Secret.lua", std::string(reinterpret_cast<char*>(sealed), size_t(length)));
-    luaX_freeMemory(sealed);
-
-    Orvia::OrviaLua::AddPackagePath("Game");
-    std::vector<uint8_t> bytes = Orvia::OrviaLua::LoadFile("Secret");
-    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), script);
-
-    luaX_initKey(1, 13579);
-    try
-    {
-        Orvia::OrviaLua::LoadFile("Secret");
-        ADD_FAILURE() << "read under the wrong key";
-    }
-    catch (const Orvia::AssetReadError& e)
-    {
-        EXPECT_NE(std::string(e.what()).find("Game/Secret.lua"), std::string::npos) << e.what();
-    }
-    luaX_initKey(0, 0);
-}
-
-} // namespace
-} // namespace HostTest
+} // namespace AssetsTest

@@ -5,7 +5,7 @@
 #include "orvia/assets/Assets.h"
 #include "orvia/audio/AudioEngineDLL.h"
 #include "orvia/audio/SoundPlayer.h"
-#include "orvia/host/OrviaHelper.h"
+#include "orvia/core/OrviaHelper.h"
 #include "platform/audio/AudioSimulator.h"
 #include "platform/engine/AssetBundle.h"
 #include "tests/common/GameFolderFixture.h"

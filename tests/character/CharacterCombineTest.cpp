@@ -9,7 +9,7 @@
 #include "platform/engine/render/FrameRenderer.h"
 #include "platform/engine/render/Screenshot.h"
 #include "tests/platform/character/CharacterFixture.h"
-#include "tests/platform/render/OwnedAssets.h"
+#include "tests/platform/engine/render/OwnedAssets.h"
 
 #include <array>
 #include <cstring>

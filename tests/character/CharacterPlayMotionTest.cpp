@@ -5,7 +5,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/Transform.h"
 #include "tests/platform/character/CharacterFixture.h"
-#include "tests/platform/render/OwnedAssets.h"
+#include "tests/platform/engine/render/OwnedAssets.h"
 
 #include <cmath>
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "orvia/runtime/BinaryHeap.h"
-#include "orvia/runtime/InvalidOperationException.h"
+#include "orvia/core/BinaryHeap.h"
+#include "orvia/core/InvalidOperationException.h"
 
 namespace
 {

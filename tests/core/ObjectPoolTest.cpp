@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "orvia/assets/ClassPool.h"
-#include "orvia/assets/ObjectPool.h"
+#include "orvia/core/ClassPool.h"
+#include "orvia/core/ObjectPool.h"
 
 namespace
 {

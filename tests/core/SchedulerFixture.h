@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "orvia/runtime/Scheduler.h"
+#include "orvia/core/Scheduler.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"

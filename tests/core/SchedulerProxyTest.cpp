@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "orvia/runtime/Scheduler.h"
-#include "tests/runtime/SchedulerFixture.h"
+#include "orvia/core/Scheduler.h"
+#include "tests/core/SchedulerFixture.h"
 
 namespace
 {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "orvia/runtime/Scheduler.h"
+#include "orvia/core/Scheduler.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
-#include "tests/runtime/SchedulerFixture.h"
+#include "tests/core/SchedulerFixture.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 #include "orvia/effects/Optimized.h"
 #include "orvia/effects/OptimizedGraphic.h"
 #include "orvia/effects/UIParticleScale.h"
-#include "orvia/host/OrviaHelper.h"
+#include "orvia/core/OrviaHelper.h"
 
 #include "platform/engine/Application.h"
 #include "platform/engine/FrameLoop.h"

@@ -7,7 +7,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/LayerNames.h"
 #include "platform/engine/render/ImageFile.h"
-#include "tests/platform/ui/UiFixture.h"
+#include "tests/platform/engine/ui/UiFixture.h"
 
 #include <gtest/gtest.h>
 

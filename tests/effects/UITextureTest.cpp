@@ -1,5 +1,5 @@
 #include "orvia/effects/UITexture.h"
-#include "orvia/host/OrviaHelper.h"
+#include "orvia/core/OrviaHelper.h"
 
 #include "platform/engine/Application.h"
 #include "platform/engine/FrameLoop.h"

@@ -1,12 +1,14 @@
 #pragma once
 // A fresh engine and framework per test: a temporary game folder (Resources/, StaticAssets/)
-// and persistent data folder, the log captured, the script host, helper and scheduler reset.
+// and persistent data folder, the log captured, every framework module reset through the host's
+// module list.
 
+#include "orvia/core/OrviaHelper.h"
+#include "orvia/core/Scheduler.h"
+#include "orvia/host/FrameworkModules.h"
 #include "orvia/host/Main.h"
 #include "orvia/host/NovelDebug.h"
-#include "orvia/host/OrviaHelper.h"
 #include "orvia/host/OrviaLua.h"
-#include "orvia/runtime/Scheduler.h"
 #include "tests/common/GameFolderFixture.h"
 
 namespace HostTest
@@ -18,20 +20,13 @@ protected:
     void SetUp() override
     {
         MakeGameFolder("orvia-host-");
-        Orvia::OrviaLua::ShutdownForTests();
-        Orvia::Scheduler::RemoveAll();
         StartEngine();
-        Orvia::OrviaHelper::ResetForTests();
-        Orvia::NovelDebug::ResetForTests();
-        Orvia::Main::ResetForTests();
+        Orvia::FrameworkModules::ResetForTests();
     }
 
     void TearDown() override
     {
-        Orvia::OrviaLua::ShutdownForTests();
-        Orvia::Scheduler::RemoveAll();
-        Orvia::OrviaHelper::ResetForTests();
-        Orvia::NovelDebug::ResetForTests();
+        Orvia::FrameworkModules::ResetForTests();
         StopEngine();
     }
 };

@@ -1,6 +1,8 @@
 #include "tests/host/HostFixture.h"
 
+#include "orvia/assets/Assets.h"
 #include "platform/lua/LuaException.h"
+#include "platform/luax/LuaX.h"
 
 #include <stdexcept>
 
@@ -163,6 +165,35 @@ TEST_F(OrviaLuaTest, CreateInstanceAndCallMethodKeepTheStack)
     EXPECT_EQ(lua_tointeger(L, top), 42);
     lua_pop(L, 1);
     instance.Dispose();
+}
+
+// An enciphered script reads as its plain text under the right key and is an error naming the
+// file under another.
+TEST_F(OrviaLuaTest, EncipheredScriptsNeedTheirKey)
+{
+    const std::string script = "return 'secret module'";
+    luaX_initKey(1, 24680);
+    int32_t length = 0;
+    uint8_t* sealed = luaX_encrypt(reinterpret_cast<const uint8_t*>(script.data()), int32_t(script.size()), 0, &length);
+    ASSERT_NE(sealed, nullptr);
+    Write("data/assets/Lua/Game/Secret.lua", std::string(reinterpret_cast<char*>(sealed), size_t(length)));
+    luaX_freeMemory(sealed);
+
+    Orvia::OrviaLua::AddPackagePath("Game");
+    std::vector<uint8_t> bytes = Orvia::OrviaLua::LoadFile("Secret");
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), script);
+
+    luaX_initKey(1, 13579);
+    try
+    {
+        Orvia::OrviaLua::LoadFile("Secret");
+        ADD_FAILURE() << "read under the wrong key";
+    }
+    catch (const Orvia::AssetReadError& e)
+    {
+        EXPECT_NE(std::string(e.what()).find("Game/Secret.lua"), std::string::npos) << e.what();
+    }
+    luaX_initKey(0, 0);
 }
 
 } // namespace

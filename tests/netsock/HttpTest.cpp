@@ -2,10 +2,10 @@
 // parsing however the bytes are split, push messages per chunk, one-shot GET bodies, the
 // failures that must end a connection in order, and what reaches the log.
 
-#include "orvia/net/ChunkDecoder.h"
-#include "orvia/net/HttpGet.h"
-#include "orvia/net/HttpPush.h"
-#include "orvia/net/HttpText.h"
+#include "orvia/netsock/ChunkDecoder.h"
+#include "orvia/netsock/HttpGet.h"
+#include "orvia/netsock/HttpPush.h"
+#include "orvia/netsock/HttpText.h"
 #include "platform/engine/Log.h"
 #include "tests/netsock/TestServer.h"
 

@@ -2,7 +2,7 @@
 // closed at once with its close event, nothing it had queued turns up later, and connecting
 // again brings its tick back. Real loopback peers.
 
-#include "orvia/net/TcpSock.h"
+#include "orvia/netsock/TcpSock.h"
 #include "platform/engine/FrameLoop.h"
 #include "tests/netsock/TestServer.h"
 

@@ -1,7 +1,7 @@
 // The TCP connection layer against real loopback peers: event order and thread, receive sizes,
 // send order, the close and error paths, and old sockets that must not reach a new connection.
 
-#include "orvia/net/TcpSock.h"
+#include "orvia/netsock/TcpSock.h"
 #include "tests/netsock/TestServer.h"
 
 #include <gtest/gtest.h>

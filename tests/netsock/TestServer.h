@@ -3,8 +3,8 @@
 // handler per accepted connection on its own thread, a test certificate authority made with the
 // openssl tool, the python WebSocket server, and a frame pump. Every wait is bounded in time.
 
-#include "orvia/net/Sock.h"
-#include "orvia/runtime/Scheduler.h"
+#include "orvia/netsock/Sock.h"
+#include "orvia/core/Scheduler.h"
 
 #include <atomic>
 #include <chrono>

@@ -2,8 +2,8 @@
 // a verified handshake, a certificate for another name or from an unknown CA is refused, and the
 // HTTP clients work unchanged inside TLS.
 
-#include "orvia/net/HttpPush.h"
-#include "orvia/net/WebSocket.h"
+#include "orvia/netsock/HttpPush.h"
+#include "orvia/netsock/WebSocket.h"
 #include "tests/netsock/TestServer.h"
 
 #include <gtest/gtest.h>

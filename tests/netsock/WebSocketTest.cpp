@@ -1,8 +1,8 @@
 // The WebSocket opening handshake against a strict server (the python websockets library) and
 // against scripted servers whose answers must be refused.
 
-#include "orvia/net/WebSocket.h"
-#include "orvia/net/HttpText.h"
+#include "orvia/netsock/WebSocket.h"
+#include "orvia/netsock/HttpText.h"
 #include "tests/netsock/TestServer.h"
 
 #include <gtest/gtest.h>

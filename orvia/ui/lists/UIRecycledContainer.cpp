@@ -1,6 +1,6 @@
 #include "orvia/ui/lists/UIRecycledContainer.h"
 
-#include "orvia/host/OrviaHelper.h"
+#include "orvia/core/OrviaHelper.h"
 #include "orvia/ui/lists/RecycledListFields.h"
 #include "orvia/ui/lists/UIScrollView.h"
 #include "orvia/ui/lists/UITableView.h"

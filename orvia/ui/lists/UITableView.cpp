@@ -1,6 +1,6 @@
 #include "orvia/ui/lists/UITableView.h"
 
-#include "orvia/runtime/Scheduler.h"
+#include "orvia/core/Scheduler.h"
 #include "orvia/runtime/TweenModule.h"
 #include "orvia/ui/lists/RecycledListFields.h"
 #include "orvia/ui/lists/RecycledPool.h"

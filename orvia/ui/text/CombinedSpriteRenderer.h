@@ -13,7 +13,7 @@
 // Stored fields m_Atlas (&PATH of a template with an Orvia.UIAtlas), m_SpriteName, m_Sprite,
 // m_Color, m_FlipX, m_FlipY, m_Material. Script name "Orvia.CombinedSpriteRenderer".
 
-#include "orvia/runtime/IResettable.h"
+#include "orvia/core/IResettable.h"
 #include "orvia/ui/text/CombinedMeshTarget.h"
 #include "orvia/ui/text/UIAtlas.h"
 

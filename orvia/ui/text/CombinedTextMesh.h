@@ -17,7 +17,7 @@
 // m_FontStyle, m_LineSpacing, m_RichText, m_Color, m_Material, m_PixelsPerUnit, m_Size.
 // Script name "Orvia.CombinedTextMesh".
 
-#include "orvia/runtime/IResettable.h"
+#include "orvia/core/IResettable.h"
 #include "orvia/ui/text/CombinedMeshTarget.h"
 
 #include "platform/engine/Color.h"

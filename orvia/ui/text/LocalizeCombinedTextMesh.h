@@ -5,7 +5,7 @@
 // mesh takes its font and size. Stored field "m_Key". Script name
 // "Orvia.LocalizeCombinedTextMesh".
 
-#include "orvia/runtime/IResettable.h"
+#include "orvia/core/IResettable.h"
 #include "orvia/ui/text/CombinedTextMesh.h"
 #include "orvia/ui/text/Localize.h"
 #include "orvia/ui/text/UIFont.h"

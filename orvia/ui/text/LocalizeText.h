@@ -5,7 +5,7 @@
 // label takes that font, its size, and the size as the largest of its best-fit resizing. An
 // empty key leaves the text alone. Script name "Orvia.LocalizeText".
 
-#include "orvia/runtime/IResettable.h"
+#include "orvia/core/IResettable.h"
 #include "orvia/ui/text/Localize.h"
 #include "orvia/ui/text/UIFont.h"
 

@@ -17,7 +17,7 @@
 // `text` reads back what was set (with its tags). Stored field "m_Content TEXT" (as "text").
 // Script name "Orvia.UIText" (text, onLink, onSpriteCreate).
 
-#include "orvia/runtime/IResettable.h"
+#include "orvia/core/IResettable.h"
 
 #include "platform/engine/Delegate.h"
 #include "platform/engine/render/Sprite.h"

@@ -5,7 +5,7 @@
 // view can ever see its values through that old handle. Values are script values (LuaValue);
 // native code stores them the same way. Script name "Orvia.UIContext".
 
-#include "orvia/assets/ObjectPool.h"
+#include "orvia/core/ObjectPool.h"
 #include "platform/lua/LuaValue.h"
 
 #include <map>

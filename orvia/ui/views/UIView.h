@@ -7,7 +7,7 @@
 // A view class is named by its UIView::Class (a name and a maker); UIView::ClassOf<T>() gives
 // the one of a native class T. The root tells views apart by exactly that class.
 
-#include "orvia/runtime/Scheduler.h"
+#include "orvia/core/Scheduler.h"
 #include "orvia/ui/views/UIContext.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/SceneObject.h"

@@ -1,6 +1,6 @@
 #include "orvia/ui/views/UIViewRoot.h"
 
-#include "orvia/host/OrviaHelper.h"
+#include "orvia/core/OrviaHelper.h"
 #include "orvia/ui/views/UIRect.h"
 #include "orvia/ui/views/UISafeAreaAdaptive.h"
 #include "orvia/ui/views/UIScriptableView.h"

@@ -15,8 +15,8 @@
 // Stored fields: "m_DefaultMaskColor" (COLOR), "m_InvisibleMode" (SetActive | SetLayer),
 // "m_InvisibleLayer" (INT 0..31). Script name "Orvia.UIViewRoot".
 
-#include "orvia/assets/Async.h"
-#include "orvia/assets/ObjectPool.h"
+#include "orvia/core/Async.h"
+#include "orvia/core/ObjectPool.h"
 #include "orvia/ui/views/UIContext.h"
 #include "orvia/ui/views/UIStyle.h"
 #include "orvia/ui/views/UIView.h"

@@ -1,7 +1,7 @@
 #include "orvia/ui/views/UIViewStack.h"
 
 #include "orvia/assets/Assets.h"
-#include "orvia/host/OrviaHelper.h"
+#include "orvia/core/OrviaHelper.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ObjectTemplate.h"
 #include "platform/engine/StoredFields.h"

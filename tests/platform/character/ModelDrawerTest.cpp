@@ -5,7 +5,7 @@
 #include "platform/engine/render/Screenshot.h"
 #include "platform/engine/render/Texture.h"
 #include "tests/platform/character/CharacterFixture.h"
-#include "tests/platform/render/OwnedAssets.h"
+#include "tests/platform/engine/render/OwnedAssets.h"
 
 #include <filesystem>
 

@@ -7,7 +7,7 @@
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/recycler/GridAdapter.h"
 #include "platform/recycler/ListAdapter.h"
-#include "tests/platform/ui/UiFixture.h"
+#include "tests/platform/engine/ui/UiFixture.h"
 
 #include <functional>
 #include <string>

@@ -9,7 +9,7 @@
 #include "platform/engine/ObjectTemplate.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/ui/EventSystem.h"
-#include "tests/platform/render/OwnedAssets.h"
+#include "tests/platform/engine/render/OwnedAssets.h"
 #include "tests/platform/recycler/RecyclerFixture.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/ui/EventSystem.h"
-#include "tests/platform/ui/UiFixture.h"
+#include "tests/platform/engine/ui/UiFixture.h"
 
 #include <vector>
 

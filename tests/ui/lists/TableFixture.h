@@ -3,7 +3,7 @@
 // engine driven every frame (as the framework object does in the player), cell templates built
 // from template text, and small readers of the cells a list shows.
 
-#include "orvia/runtime/Scheduler.h"
+#include "orvia/core/Scheduler.h"
 #include "orvia/runtime/TweenModule.h"
 #include "platform/engine/ObjectTemplate.h"
 #include "platform/engine/Time.h"

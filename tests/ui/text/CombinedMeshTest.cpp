@@ -9,7 +9,7 @@
 #include "orvia/ui/text/UIAtlas.h"
 #include "orvia/ui/text/UIFont.h"
 #include "tests/platform/engine/EngineFixture.h"
-#include "tests/platform/render/OwnedAssets.h"
+#include "tests/platform/engine/render/OwnedAssets.h"
 
 #include "platform/engine/ObjectTemplate.h"
 #include "platform/engine/render/Material.h"

@@ -7,7 +7,7 @@
 #include "platform/engine/Screen.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/Font.h"
-#include "tests/platform/ui/UiFixture.h"
+#include "tests/platform/engine/ui/UiFixture.h"
 
 #include <string>
 

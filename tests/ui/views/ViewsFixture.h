@@ -4,7 +4,7 @@
 // native view whose hooks go to a journal; scripted views are made by the Lua tests.
 
 #include "orvia/assets/Assets.h"
-#include "orvia/host/OrviaHelper.h"
+#include "orvia/core/OrviaHelper.h"
 #include "orvia/ui/views/UIContext.h"
 #include "orvia/ui/views/UIScriptableView.h"
 #include "orvia/ui/views/UIViewRoot.h"

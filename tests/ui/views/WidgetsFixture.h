@@ -7,8 +7,8 @@
 #include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/EventSystem.h"
-#include "tests/platform/render/OwnedAssets.h"
-#include "tests/platform/ui/UiFixture.h"
+#include "tests/platform/engine/render/OwnedAssets.h"
+#include "tests/platform/engine/ui/UiFixture.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 #pragma once
-// Golden-image checks: a rendered frame against tests/platform/render/data/<name>.png, with a
+// Golden-image checks: a rendered frame against tests/platform/engine/render/data/<name>.png, with a
 // per-channel tolerance. ORVIA_UPDATE_GOLDEN=1 rewrites the file instead (look at it before
 // committing it).
 
@@ -17,7 +17,7 @@ namespace RenderTest
 
 inline std::string GoldenPath(const std::string& name)
 {
-    return std::string(ORVIA_SOURCE_DIR) + "/tests/platform/render/data/" + name + ".png";
+    return std::string(ORVIA_SOURCE_DIR) + "/tests/platform/engine/render/data/" + name + ".png";
 }
 
 inline ::testing::AssertionResult MatchesGolden(const Engine::Texture& frame, const std::string& name,

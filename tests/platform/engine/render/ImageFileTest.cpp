@@ -1,7 +1,7 @@
 #include "platform/engine/render/ImageFile.h"
 #include "platform/engine/render/Texture.h"
 #include "tests/platform/engine/EngineFixture.h"
-#include "tests/platform/render/OwnedAssets.h"
+#include "tests/platform/engine/render/OwnedAssets.h"
 
 #include <png.h>
 

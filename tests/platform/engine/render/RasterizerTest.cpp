@@ -2,7 +2,7 @@
 #include "platform/engine/render/FrameRenderer.h"
 #include "platform/engine/render/Texture.h"
 #include "tests/platform/engine/EngineFixture.h"
-#include "tests/platform/render/OwnedAssets.h"
+#include "tests/platform/engine/render/OwnedAssets.h"
 
 #include <algorithm>
 #include <cmath>

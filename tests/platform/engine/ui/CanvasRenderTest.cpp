@@ -11,9 +11,9 @@
 #include "platform/engine/ui/Mask.h"
 #include "platform/engine/ui/RawImage.h"
 #include "platform/engine/ui/RectangleMask.h"
-#include "tests/platform/render/GoldenImage.h"
-#include "tests/platform/ui/EffectGraphic.h"
-#include "tests/platform/ui/UiFixture.h"
+#include "tests/platform/engine/render/GoldenImage.h"
+#include "tests/platform/engine/ui/EffectGraphic.h"
+#include "tests/platform/engine/ui/UiFixture.h"
 
 #include <cmath>
 

@@ -6,7 +6,7 @@
 #include "platform/engine/ui/EventDispatch.h"
 #include "platform/engine/ui/Mask.h"
 #include "platform/engine/ui/RectangleMask.h"
-#include "tests/platform/ui/UiFixture.h"
+#include "tests/platform/engine/ui/UiFixture.h"
 
 using namespace Engine;
 

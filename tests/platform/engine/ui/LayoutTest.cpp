@@ -3,7 +3,7 @@
 #include "platform/engine/ui/LayoutElement.h"
 #include "platform/engine/ui/LayoutRebuilder.h"
 #include "platform/engine/ui/RectangleUtility.h"
-#include "tests/platform/ui/UiFixture.h"
+#include "tests/platform/engine/ui/UiFixture.h"
 
 using namespace Engine;
 

@@ -6,7 +6,7 @@
 #include "platform/engine/StoredFields.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/Text.h"
-#include "tests/platform/ui/UiFixture.h"
+#include "tests/platform/engine/ui/UiFixture.h"
 
 using namespace Engine;
 

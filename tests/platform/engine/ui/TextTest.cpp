@@ -1,8 +1,8 @@
 #include "platform/engine/ui/ContentSizeFitter.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/TextGenerator.h"
-#include "tests/platform/render/GoldenImage.h"
-#include "tests/platform/ui/UiFixture.h"
+#include "tests/platform/engine/render/GoldenImage.h"
+#include "tests/platform/engine/ui/UiFixture.h"
 
 using namespace Engine;
 

@@ -10,7 +10,7 @@
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/UISystem.h"
 #include "tests/platform/engine/EngineFixture.h"
-#include "tests/platform/render/OwnedAssets.h"
+#include "tests/platform/engine/render/OwnedAssets.h"
 
 namespace UiTest
 {
