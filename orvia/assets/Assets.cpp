@@ -426,13 +426,15 @@ std::string Assets::ResolveInside(const std::string& path)
     return {};
 }
 
-std::vector<uint8_t> Assets::LoadBytes(const std::string& path)
+LoadedBytes Assets::LoadBytes(const std::string& path)
 {
+    LoadedBytes result;
     std::string resolved = ResolveInside(path);
     if (resolved.empty())
     {
-        Engine::Log::Error("Assets.LoadBytes: refused " + path + ": outside the assets folders");
-        return {};
+        result.status = LoadedBytes::Status::Refused;
+        result.error = "Assets.LoadBytes: refused " + path + ": outside the assets folders";
+        return result;
     }
     // A file below the assets folder is first looked up by its logical name: the stored file
     // may have another name (a downloaded version).
@@ -446,12 +448,15 @@ std::vector<uint8_t> Assets::LoadBytes(const std::string& path)
     }
     std::error_code ec;
     if (!fs::is_regular_file(resolved, ec))
-        return {};
-    std::vector<uint8_t> out;
-    std::string error;
-    if (!ReadThroughRuntime(resolved, out, error))
-        throw AssetReadError("Assets.LoadBytes: " + error);
-    return out;
+        return result;
+    if (ReadThroughRuntime(resolved, result.bytes, result.error))
+    {
+        result.status = LoadedBytes::Status::Found;
+        return result;
+    }
+    result.status = LoadedBytes::Status::Failed;
+    result.error = "Assets.LoadBytes: " + result.error;
+    return result;
 }
 
 void Assets::UnloadUnusedAssets()

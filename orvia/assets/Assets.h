@@ -30,6 +30,24 @@ namespace Orvia
 
 class AssetsBehaviour;
 
+// What reading one file found. Missing and empty are apart: an empty file is Found with no bytes.
+struct LoadedBytes
+{
+    enum class Status
+    {
+        Found,
+        Missing,
+        Refused,
+        Failed,
+    };
+    Status status = Status::Missing;
+    std::vector<uint8_t> bytes;
+    // Refused and Failed: why, naming the path.
+    std::string error;
+
+    bool IsFound() const { return status == Status::Found; }
+};
+
 class Assets
 {
 public:
@@ -84,9 +102,10 @@ public:
     static Engine::Routine LoadSceneAsync(std::string path);
 
     static std::string GetAssetFullPath(const std::string& path);
-    // The bytes of a stored file (see the .cpp); empty for nothing. Throws AssetReadError for a
-    // file that exists but cannot be read or deciphered.
-    static std::vector<uint8_t> LoadBytes(const std::string& path);
+    // The bytes of a stored file (see the .cpp). A file that is not stored or not present is
+    // Missing; a path outside the assets folders is Refused; a file that exists but cannot be
+    // read or deciphered is Failed. Neither logs: the error text is the caller's to report.
+    static LoadedBytes LoadBytes(const std::string& path);
 
     static void UnloadUnusedAssets();
     static void UnloadAllAssets();

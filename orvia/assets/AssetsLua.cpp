@@ -62,10 +62,22 @@ LUABIND_REGISTER(RegisterAssets)
         .Static("GetAssetFullPath", [](const std::string& path) { return Assets::GetAssetFullPath(path); })
         .Static("LoadBytes",
                 [](const std::string& path) -> std::optional<std::string> {
-                    std::vector<uint8_t> bytes = Assets::LoadBytes(path);
-                    if (bytes.empty())
+                    // Nothing for a missing file, "" for an empty one; a refused path is logged
+                    // and reads as nothing, a file that cannot be read is the script's error.
+                    LoadedBytes loaded = Assets::LoadBytes(path);
+                    switch (loaded.status)
+                    {
+                    case LoadedBytes::Status::Found:
+                        return std::string(loaded.bytes.begin(), loaded.bytes.end());
+                    case LoadedBytes::Status::Missing:
                         return std::nullopt;
-                    return std::string(bytes.begin(), bytes.end());
+                    case LoadedBytes::Status::Refused:
+                        Engine::Log::Error(loaded.error);
+                        return std::nullopt;
+                    case LoadedBytes::Status::Failed:
+                        break;
+                    }
+                    throw AssetReadError(loaded.error);
                 })
         .Static("UnloadUnusedAssets", [] { Assets::UnloadUnusedAssets(); })
         .Static("UnloadAllAssets", [] { Assets::UnloadAllAssets(); });

@@ -7,9 +7,11 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/TextAsset.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -207,42 +209,52 @@ std::vector<uint8_t> OrviaLua::LoadFile(const std::string& moduleName, std::stri
     std::string name = moduleName;
     std::replace(name.begin(), name.end(), '.', '/');
     name += ".lua";
+    auto found = [](LoadedBytes loaded) {
+        if (loaded.status == LoadedBytes::Status::Failed)
+            throw AssetReadError(loaded.error);
+        return loaded.IsFound() ? std::optional<std::vector<uint8_t>>(std::move(loaded.bytes)) : std::nullopt;
+    };
     for (const std::string& package : state.m_PackagePathList)
     {
-        std::vector<uint8_t> bytes = LoadBytes(package + "/" + name, fileName);
-        if (!bytes.empty())
-            return bytes;
+        if (auto bytes = found(LoadBytes(package + "/" + name, fileName)))
+            return *std::move(bytes);
     }
-    std::vector<uint8_t> bytes = LoadBytes(name, fileName);
-    if (!bytes.empty())
-        return bytes;
+    if (auto bytes = found(LoadBytes(name, fileName)))
+        return *std::move(bytes);
     throw std::runtime_error("Can't find " + name);
 }
 
-std::vector<uint8_t> OrviaLua::LoadBytes(const std::string& path)
+LoadedBytes OrviaLua::LoadBytes(const std::string& path)
 {
     std::string fileName;
     return LoadBytes(path, fileName);
 }
 
-std::vector<uint8_t> OrviaLua::LoadBytes(const std::string& path, std::string& fileName)
+LoadedBytes OrviaLua::LoadBytes(const std::string& path, std::string& fileName)
 {
     std::string stored = rootPath() + "/" + path;
-    std::vector<uint8_t> bytes = Assets::LoadBytes(stored);
-    if (!bytes.empty())
+    LoadedBytes loaded = Assets::LoadBytes(stored);
+    if (loaded.status == LoadedBytes::Status::Refused)
+        Engine::Log::Error(loaded.error);
+    if (loaded.IsFound() || loaded.status == LoadedBytes::Status::Failed)
     {
         std::string data = OrviaHelper::persistentDataPath();
         bool inData = !data.empty() && stored.starts_with(data + "/");
         fileName = inData ? stored.substr(data.size() + 1) : stored;
-        return bytes;
+        return loaded;
     }
     std::string asset = path + ".bytes";
-    bytes = Assets::LoadTextAssetBytes(asset);
+    LoadedBytes builtIn;
+    if (Engine::TextAsset* text = Assets::LoadAsset(asset))
+    {
+        builtIn.status = LoadedBytes::Status::Found;
+        builtIn.bytes.assign(text->GetBytes().begin(), text->GetBytes().end());
+    }
     std::error_code ec;
     // A built-in file is named from the game folder; a bundle's entry by its own name.
-    bool builtIn = std::filesystem::is_regular_file(Engine::Resources::GetRoot() + "/" + asset, ec);
-    fileName = builtIn ? "Resources/" + asset : asset;
-    return bytes;
+    bool builtInFile = std::filesystem::is_regular_file(Engine::Resources::GetRoot() + "/" + asset, ec);
+    fileName = builtInFile ? "Resources/" + asset : asset;
+    return builtIn;
 }
 
 LuaBind::LuaTable OrviaLua::CreateInstance(const LuaBind::LuaTable& classTable)

@@ -10,6 +10,7 @@
 // __USE_LUA_SCHEDULER, __ENGINE_VERSION; onPreload; the class registration over the next
 // frames with onProgress; then the completion step: onPreRun, the main module, onPostRun.
 
+#include "orvia/assets/Assets.h"
 #include "platform/engine/Delegate.h"
 #include "platform/engine/Ref.h"
 #include "platform/lua/LuaServer.h"
@@ -52,17 +53,19 @@ public:
                     Engine::Action onPostRun = {});
 
     // The module loader: "Launch.Launcher" is Launch/Launcher.lua, looked up under each package
-    // folder in order and then at the root. A missing module throws "Can't find Launch/Launcher.lua".
+    // folder in order and then at the root; the first file found is the module, an empty file
+    // an empty chunk. A missing module throws "Can't find Launch/Launcher.lua"; a file that exists
+    // but cannot be read or deciphered throws AssetReadError naming it.
     static std::vector<uint8_t> LoadFile(const std::string& moduleName);
     // The same, naming the file as an author finds it: "Resources/Game/Launch/Launcher.lua.bytes"
     // for a built-in script, "assets/Lua/Game/..." (in the data folder) for a stored one, the
     // entry's name for one in a bundle. Error lines and tracebacks show this name.
     static std::vector<uint8_t> LoadFile(const std::string& moduleName, std::string& fileName);
     // One script file by its path relative to the root: the stored file, else the built-in text
-    // asset of the path + ".bytes". Empty when there is neither. A file that exists but cannot
-    // be read or deciphered throws, naming it.
-    static std::vector<uint8_t> LoadBytes(const std::string& path);
-    static std::vector<uint8_t> LoadBytes(const std::string& path, std::string& fileName);
+    // asset of the path + ".bytes". Missing when there is neither; a refused path is logged and
+    // counts as missing. The second form names the file as LoadFile does.
+    static LoadedBytes LoadBytes(const std::string& path);
+    static LoadedBytes LoadBytes(const std::string& path, std::string& fileName);
 
     // Calls the class table and returns a new handle to the instance (the caller disposes it).
     // A constructor error throws "unprotected error in call to Lua API (message)".

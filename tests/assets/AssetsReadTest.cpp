@@ -40,22 +40,33 @@ TEST_F(AssetsReadTest, LoadBytesOfStoredAndDamagedFiles)
     Write("data/assets/Lua/Empty.lua", "");
     Write("data/assets/Lua/Damaged.lua", std::string("OVXE\x01\x01\0\0", 8) + std::string(40, 'x'));
     Write("data/outside.txt", "secret");
-    auto text = [](const std::vector<uint8_t>& b) { return std::string(b.begin(), b.end()); };
-
-    EXPECT_EQ(text(Assets::LoadBytes(Data() + "/assets/Lua/A.lua")), "plain");
-    EXPECT_TRUE(Assets::LoadBytes(Data() + "/assets/Lua/Empty.lua").empty());
-    EXPECT_TRUE(Assets::LoadBytes(Data() + "/assets/Lua/Missing.lua").empty());
-    EXPECT_TRUE(Assets::LoadBytes(Data() + "/assets/../outside.txt").empty());
-    EXPECT_EQ(CountLog(Engine::LogLevel::Error, "outside the assets folders"), 1);
-    try
+    using Status = Orvia::LoadedBytes::Status;
+    struct Case
     {
-        Assets::LoadBytes(Data() + "/assets/Lua/Damaged.lua");
-        FAIL() << "a damaged file read as content";
-    }
-    catch (const Orvia::AssetReadError& e)
+        std::string path;
+        Status status;
+        std::string bytes;
+        const char* errorNames;
+    };
+    const Case cases[] = {
+        {Data() + "/assets/Lua/A.lua", Status::Found, "plain", nullptr},
+        {Data() + "/assets/Lua/Empty.lua", Status::Found, "", nullptr},
+        {Data() + "/assets/Lua/Missing.lua", Status::Missing, "", nullptr},
+        {Data() + "/assets/../outside.txt", Status::Refused, "", "outside the assets folders"},
+        {Data() + "/assets/Lua/Damaged.lua", Status::Failed, "", "Damaged.lua"},
+    };
+    for (const Case& c : cases)
     {
-        EXPECT_NE(std::string(e.what()).find("Damaged.lua"), std::string::npos) << e.what();
+        Orvia::LoadedBytes loaded = Assets::LoadBytes(c.path);
+        EXPECT_EQ(loaded.status, c.status) << c.path;
+        EXPECT_EQ(std::string(loaded.bytes.begin(), loaded.bytes.end()), c.bytes) << c.path;
+        if (c.errorNames)
+            EXPECT_NE(loaded.error.find(c.errorNames), std::string::npos) << loaded.error;
+        else
+            EXPECT_EQ(loaded.error, "") << c.path;
     }
+    // The reader reports; it is the caller's to log.
+    EXPECT_EQ(CountLog(Engine::LogLevel::Error, "outside the assets folders"), 0);
 }
 
 TEST_F(AssetsReadTest, LoadAssetServesBuiltInTextAssets)

@@ -335,7 +335,7 @@ TEST_F(AssetsCountingTest, LoadBytesMapsLogicalNamesToStoredFiles)
     std::vector<std::string> list = m_List;
     list.insert(list.end(), {"Lua/Intro.lua", "v2/Intro.lua"});
     Assets::Initialize(list);
-    auto bytes = Assets::LoadBytes(Data() + "/assets/Lua/Intro.lua");
+    auto bytes = Assets::LoadBytes(Data() + "/assets/Lua/Intro.lua").bytes;
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "new");
 }
 

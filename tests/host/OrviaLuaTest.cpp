@@ -40,7 +40,8 @@ TEST_F(OrviaLuaTest, PackagePathsAndRoot)
     EXPECT_EQ(OrviaLua::rootPath(), Data() + "/assets/Other");
 }
 
-// Each package folder in order (stored file, then built-in text asset), then the root.
+// Each package folder in order (stored file, then built-in text asset), then the root; the first
+// file found is the module, an empty one too (an empty chunk).
 TEST_F(OrviaLuaTest, LoadFileResolutionOrder)
 {
     OrviaLua::AddPackagePath("Game");
@@ -57,7 +58,7 @@ TEST_F(OrviaLuaTest, LoadFileResolutionOrder)
 
     const std::pair<const char*, const char*> cases[] = {
         {"A.B", "game-stored"}, {"C", "game-builtin"}, {"D", "extra-stored"},
-        {"E", "root-builtin"},  {"Empty", "root-stored"},
+        {"E", "root-builtin"},  {"Empty", ""},
     };
     for (const auto& [module, expected] : cases)
         EXPECT_EQ(Text(OrviaLua::LoadFile(module)), expected) << module;
