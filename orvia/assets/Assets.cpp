@@ -502,7 +502,10 @@ bool Assets::Initialize()
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
         return Initialize(std::vector<std::string>());
-    std::vector<uint8_t> bytes = LoadBytes(path);
+    LoadedBytes loaded = LoadBytes(path);
+    if (loaded.status == LoadedBytes::Status::Failed)
+        throw AssetReadError(loaded.error);
+    const std::vector<uint8_t>& bytes = loaded.bytes;
     return Initialize(ParseStoredList(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
 }
 
