@@ -1,7 +1,7 @@
 #include "apps/player/WatchReload.h"
 
 #include "apps/pack/Packer.h"
-#include "orvia/host/OrviaHelper.h"
+#include "orvia/core/OrviaHelper.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Log.h"

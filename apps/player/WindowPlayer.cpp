@@ -2,7 +2,7 @@
 
 #include "platform/audio/mix/Mixer.h"
 #include "orvia/host/NovelDebug.h"
-#include "orvia/host/OrviaHelper.h"
+#include "orvia/core/OrviaHelper.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 
