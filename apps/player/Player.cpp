@@ -8,7 +8,7 @@
 
 #include "orvia/host/Main.h"
 #include "orvia/host/NovelDebug.h"
-#include "orvia/host/OrviaHelper.h"
+#include "orvia/core/OrviaHelper.h"
 #include "orvia/host/OrviaLua.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/FrameLoop.h"

@@ -13,8 +13,8 @@
 #include "platform/engine/ui/RawImage.h"
 #include "platform/engine/ui/RectangleMask.h"
 #include "platform/engine/ui/Text.h"
-#include "tests/platform/ui/EffectGraphic.h"
-#include "tests/platform/ui/UiFixture.h"
+#include "tests/platform/engine/ui/EffectGraphic.h"
+#include "tests/platform/engine/ui/UiFixture.h"
 
 #include <functional>
 
