@@ -10,8 +10,8 @@
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/render/MeshSlot.h"
 #include "tests/platform/engine/EngineFixture.h"
-#include "tests/platform/render/GoldenImage.h"
-#include "tests/platform/render/OwnedAssets.h"
+#include "tests/platform/engine/render/GoldenImage.h"
+#include "tests/platform/engine/render/OwnedAssets.h"
 
 #include <cmath>
 

@@ -9,8 +9,8 @@
 #include "platform/engine/ui/CanvasGroup.h"
 
 #include "platform/engine/render/ImageFile.h"
-#include "tests/platform/render/GoldenImage.h"
-#include "tests/platform/ui/UiFixture.h"
+#include "tests/platform/engine/render/GoldenImage.h"
+#include "tests/platform/engine/ui/UiFixture.h"
 #include <filesystem>
 #include <fstream>
 
