@@ -409,9 +409,11 @@ void InputField::EnsureCaret()
     if (m_Caret || !text || !text->GetTransform()->GetParent())
         return;
     Transform* parent = text->GetTransform()->GetParent();
-    // A copied field finds the caret its original made.
+    // A copied field finds the caret its original made (copies come without an owner); a caret
+    // of another field beside the same text stays that field's.
     for (Transform* child : parent->GetChildren())
-        if (auto* caret = child->GetSceneObject()->GetComponent<InputFieldCaret>())
+        if (auto* caret = child->GetSceneObject()->GetComponent<InputFieldCaret>();
+            caret && (!caret->GetOwner() || caret->GetOwner() == this))
         {
             m_Caret = caret;
             caret->SetOwner(this);

@@ -459,6 +459,13 @@ TEST_F(ControlsTest, InputFieldsTakeTypedTextAndSubmit)
                       ->GetComponent<InputFieldCaret>();
     ASSERT_NE(caret, nullptr);
     EXPECT_EQ(caret->GetOwner(), field);
+    // A second field whose text sits beside the first one's draws with a caret of its own.
+    auto* other = field->GetSceneObject()->AddComponent<InputField>();
+    Text* otherText = MakeText("other text", field->GetTransform(), Rect(0, 0, 10, 10));
+    other->SetTextComponent(otherText);
+    EXPECT_EQ(caret->GetOwner(), field);
+    EXPECT_EQ(field->GetTransform()->GetChildCount(), 5);
+    Object::DestroyImmediate(other);
 
     Key(KeyCode::Return);
     EXPECT_FALSE(field->IsFocused());
