@@ -18,7 +18,8 @@ execute_process(
   RESULT_VARIABLE status
   OUTPUT_VARIABLE out
   ERROR_VARIABLE err
-  TIMEOUT 120)
+  # Room for the slowest game (every frame redrawn and compared) in a sanitizer build on 2 cores.
+  TIMEOUT 280)
 message("${out}")
 message("${err}")
 if(NOT DEFINED EXPECT_STATUS)
