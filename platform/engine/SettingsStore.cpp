@@ -392,7 +392,10 @@ bool SettingsStore::Save()
     fs::create_directories(folder, ec);
     std::string data = Serialise(s_Store.values);
 
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // Made new: whatever lies under the temporary name (a leftover, a planted link) is removed,
+    // never written through.
+    ::unlink(temp.c_str());
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
     {
         Log::Error("Cannot save settings to " + temp + ": " + std::strerror(errno));

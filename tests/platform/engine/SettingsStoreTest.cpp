@@ -179,6 +179,18 @@ TEST_F(SettingsStoreTest, TheDocumentedExampleReads)
     EXPECT_TRUE(m_Warnings.empty());
 }
 
+TEST_F(SettingsStoreTest, ALinkUnderTheTemporaryNameIsNotWrittenThrough)
+{
+    fs::create_directories(File().parent_path());
+    WriteFile(m_Dir / "outside", "keep");
+    fs::create_symlink(m_Dir / "outside", File().string() + ".tmp");
+    SettingsStore::SetInt("coins", 3);
+    ASSERT_TRUE(SettingsStore::Save());
+    EXPECT_EQ(ReadFile(m_Dir / "outside"), "keep");
+    SettingsStore::Reload();
+    EXPECT_EQ(SettingsStore::GetInt("coins"), 3);
+}
+
 TEST_F(SettingsStoreTest, AStoreThatIsNoFileOrTooLargeIsSetAsideUnread)
 {
     // A link to an endless device, a folder, and a (sparse) file far larger than any store:
