@@ -3,9 +3,10 @@
 // engine with sound banks, events, game parameters (RTPCs), states and switches. Strings are
 // NUL-terminated UTF-8; bool-like arguments are int32 0/1.
 //
-// This build links an in-memory stand-in (AudioSimulator.h): headless, no sound device, banks
-// read from the text bank files described in SoundBank.h. Every function may be called from the
-// main thread; the callback of TarvoAudio_loadBankAsync runs on the library's loading thread.
+// This build links a stand-in (AudioSimulator.h): banks read from the text bank files described
+// in SoundBank.h, their media decoded and played through the shared mixer (heard when an output
+// is attached to it). Every function may be called from the main thread; the callback of
+// TarvoAudio_loadBankAsync runs on the library's loading thread, during the next onTick.
 
 #include <cstdint>
 
