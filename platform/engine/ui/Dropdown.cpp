@@ -8,8 +8,11 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/EventData.h"
 #include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectangleUtility.h"
 #include "platform/engine/ui/Text.h"
 
+#include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace Engine
@@ -274,6 +277,32 @@ SceneObject* Dropdown::BuildDefault()
     return list;
 }
 
+void Dropdown::KeepOnScreen(SceneObject& list, Canvas* root)
+{
+    RectangleTransform* rect = list.GetRectangleTransform();
+    RectangleTransform* area = root ? root->GetSceneObject()->GetRectangleTransform() : nullptr;
+    if (!rect || !area || rect->GetParent() != GetTransform())
+        return;
+    Matrix4x4 toRoot = area->GetWorldToLocalMatrix();
+    float bottom = std::numeric_limits<float>::infinity(), top = -bottom;
+    for (Vector3 corner : rect->GetWorldCorners())
+    {
+        float y = toRoot.MultiplyPoint3x4(corner).y;
+        bottom = std::min(bottom, y);
+        top = std::max(top, y);
+    }
+    Rect screen = area->GetRect();
+    if (bottom >= screen.YMin() || top > screen.YMax())
+        return;
+    // Out at the bottom: the list opens upwards instead, mirrored about the dropdown's middle.
+    Vector2 min = rect->GetAnchorMin(), max = rect->GetAnchorMax(), pivot = rect->GetPivot();
+    Vector2 at = rect->GetAnchoredPosition();
+    rect->SetAnchorMin({min.x, 1 - max.y});
+    rect->SetAnchorMax({max.x, 1 - min.y});
+    rect->SetPivot({pivot.x, 1 - pivot.y});
+    rect->SetAnchoredPosition({at.x, -at.y});
+}
+
 void Dropdown::Show()
 {
     if (!CanShow())
@@ -284,11 +313,12 @@ void Dropdown::Show()
         list = BuildDefault();
     SortOnTop(*list, kListSortingOrder);
     m_List = list;
-    // Under the list, over everything else: a tap outside the list closes it.
     Canvas* canvas = nullptr;
     for (Transform* t = GetTransform(); t && !canvas; t = t->GetParent())
         canvas = t->GetSceneObject()->GetComponent<Canvas>();
     Canvas* root = canvas ? canvas->GetRootCanvas() : nullptr;
+    KeepOnScreen(*list, root);
+    // Under the list, over everything else: a tap outside the list closes it.
     SceneObject* blocker = SceneObject::CreateWithRectangle("Blocker", root ? root->GetTransform() : nullptr);
     Stretch(*blocker->GetRectangleTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     SortOnTop(*blocker, kListSortingOrder - 1);

@@ -8,8 +8,9 @@
 // The list is a copy of `template` (an inactive object inside the dropdown, holding one item:
 // the object of its first toggle, with itemText and itemImage inside it), one copy of the item
 // per option stacked downwards from the item's place. Without a template the dropdown builds a
-// plain list below itself, one row of its own height per option. The list and the blocker get
-// canvases of their own sorted above everything else, so they draw and take hits on top.
+// plain list below itself, one row of its own height per option. A list that would leave the
+// bottom of the screen opens upwards instead, mirrored about the dropdown's middle. The list and the blocker
+// get canvases of their own sorted above everything else, so they draw and take hits on top.
 
 #include "platform/engine/Delegate.h"
 #include "platform/engine/RectangleTransform.h"
@@ -24,6 +25,8 @@
 
 namespace Engine
 {
+
+class Canvas;
 
 class Toggle;
 
@@ -94,6 +97,8 @@ private:
     SceneObject* BuildDefault();
     void Fill(SceneObject& item, const OptionData& option, Text* text, Image* image);
     void BindItem(Toggle& item, int index);
+    // A list that would leave the bottom of the screen opens upwards instead.
+    void KeepOnScreen(SceneObject& list, Canvas* root);
     void Pick(int index);
     static void SortOnTop(SceneObject& so, int order);
 

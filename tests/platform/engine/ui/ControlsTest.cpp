@@ -383,6 +383,20 @@ TEST_F(ControlsTest, DropdownsOpenTheirListPickAnOptionAndCloseOnATapOutside)
     EXPECT_EQ(caption->GetText(), "");
 }
 
+TEST_F(ControlsTest, DropdownListsNearTheBottomOpenUpwards)
+{
+    Screen::SetNative(200, 200);
+    Image* face = MakeImage("dropdown", m_Canvas->GetTransform(), Rect(50, 10, 100, 20), Color::White());
+    Dropdown* dropdown = face->GetSceneObject()->AddComponent<Dropdown>();
+    dropdown->AddOptions({"A", "B", "C"});
+    Frames();
+    Tap({100, 20});
+    ASSERT_TRUE(dropdown->IsExpanded());
+    // Rows of 20 above the dropdown, the first one nearest: B spans 50..70.
+    Tap({100, 60});
+    EXPECT_EQ(dropdown->GetValue(), 1);
+}
+
 TEST_F(ControlsTest, DropdownListsAreCopiesOfTheirTemplate)
 {
     Screen::SetNative(200, 200);
