@@ -4,6 +4,7 @@
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/RectangleTransform.h"
+#include "platform/engine/ScratchVector.h"
 #include "platform/engine/Transform.h"
 
 namespace Engine
@@ -105,8 +106,9 @@ void SceneObject::UpdateActiveInHierarchy()
 
     // Callbacks may add, remove or destroy anything: walk handles, and stop as soon as the
     // state this pass is applying no longer holds.
-    std::vector<Ref<Component>> components(m_Components.begin(), m_Components.end());
-    for (auto& ref : components)
+    ScratchVector<Ref<Component>> components;
+    components->assign(m_Components.begin(), m_Components.end());
+    for (auto& ref : *components)
     {
         Component* c = ref.Get();
         if (!c || !self || m_ActiveInHierarchy != now || c->IsBeingDestroyed())
@@ -129,10 +131,10 @@ void SceneObject::UpdateActiveInHierarchy()
     }
     if (!self)
         return;
-    std::vector<Ref<SceneObject>> children;
+    ScratchVector<Ref<SceneObject>> children;
     for (Transform* t : m_Transform->GetChildren())
-        children.emplace_back(t->GetSceneObject());
-    for (auto& child : children)
+        children->emplace_back(t->GetSceneObject());
+    for (auto& child : *children)
         if (child && self && m_ActiveInHierarchy == now)
             child->UpdateActiveInHierarchy();
 }

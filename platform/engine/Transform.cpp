@@ -3,6 +3,7 @@
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/ScratchVector.h"
 
 #include <algorithm>
 #include <exception>
@@ -213,13 +214,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     if (!alive)
         return;
     // The whole moved hierarchy hears of its new ancestry.
-    std::vector<Ref<Transform>> subtree;
-    subtree.emplace_back(this);
-    for (size_t i = 0; i < subtree.size(); ++i)
-        if (Transform* t = subtree[i].Get())
+    ScratchVector<Ref<Transform>> subtree;
+    subtree->emplace_back(this);
+    for (size_t i = 0; i < subtree->size(); ++i)
+        if (Transform* t = (*subtree)[i].Get())
             for (Transform* c : t->m_Children)
-                subtree.emplace_back(c);
-    for (auto& t : subtree)
+                subtree->emplace_back(c);
+    for (auto& t : *subtree)
         if (t)
             t->NotifyComponents(&Component::OnTransformParentChanged);
     if (alive)

@@ -2,6 +2,7 @@
 
 #include "platform/engine/RectangleTransform.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/ScratchVector.h"
 #include "platform/engine/ui/LayoutInterfaces.h"
 
 #include <algorithm>
@@ -35,8 +36,9 @@ void CalculateInputs(RectangleTransform* rect, bool horizontal)
         return;
     for (Transform* child : rect->GetChildren())
         CalculateInputs(child->GetSceneObject()->GetRectangleTransform(), horizontal);
-    std::vector<Component*> comps = so->GetComponents();
-    for (Component* c : comps)
+    ScratchVector<Component*> comps;
+    comps->assign(so->GetComponents().begin(), so->GetComponents().end());
+    for (Component* c : *comps)
         if (auto* e = dynamic_cast<ILayoutElement*>(c); e && c->IsActiveAndEnabled())
         {
             if (horizontal)
@@ -53,10 +55,11 @@ void Control(RectangleTransform* rect, bool horizontal)
     SceneObject* so = rect->GetSceneObject();
     if (!HasEnabled<ILayoutController>(so))
         return;
-    std::vector<Component*> comps = so->GetComponents();
+    ScratchVector<Component*> comps;
+    comps->assign(so->GetComponents().begin(), so->GetComponents().end());
     // Self controllers size the rectangle before its groups place the children in it.
     for (int pass = 0; pass < 2; ++pass)
-        for (Component* c : comps)
+        for (Component* c : *comps)
         {
             auto* ctl = dynamic_cast<ILayoutController*>(c);
             if (!ctl || !c->IsActiveAndEnabled())
