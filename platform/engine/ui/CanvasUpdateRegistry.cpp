@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <tuple>
 
 namespace Engine
 {
@@ -16,6 +17,9 @@ namespace
 std::vector<ICanvasElement*> s_Layout;
 std::vector<ICanvasElement*> s_Graphic;
 std::vector<ICanvasElement*> s_Working;
+// (depth, place in the queue, element): sorted as a whole, equal depths keep their queue order
+// without the buffer a stable sort would allocate every frame.
+std::vector<std::tuple<int, size_t, ICanvasElement*>> s_ByDepth;
 bool s_RebuildingLayout = false;
 bool s_RebuildingGraphics = false;
 int s_LayoutHook = -1;
@@ -105,8 +109,12 @@ void CanvasUpdateRegistry::PerformLayoutUpdate()
         if (Alive(e))
             s_Working.push_back(e);
     s_Layout.clear();
-    std::stable_sort(s_Working.begin(), s_Working.end(),
-                     [](ICanvasElement* a, ICanvasElement* b) { return Depth(a) < Depth(b); });
+    s_ByDepth.clear();
+    for (size_t i = 0; i < s_Working.size(); ++i)
+        s_ByDepth.emplace_back(Depth(s_Working[i]), i, s_Working[i]);
+    std::sort(s_ByDepth.begin(), s_ByDepth.end());
+    for (size_t i = 0; i < s_ByDepth.size(); ++i)
+        s_Working[i] = std::get<2>(s_ByDepth[i]);
     for (int stage = int(CanvasUpdate::PreLayout); stage <= int(CanvasUpdate::PostLayout); ++stage)
         for (size_t i = 0; i < s_Working.size(); ++i)
             if (ICanvasElement* e = s_Working[i]; e && Alive(e))
