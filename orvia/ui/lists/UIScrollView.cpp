@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <utility>
@@ -170,7 +171,7 @@ void UIScrollView::AddData(Value data)
 
 void UIScrollView::AddData(Value data, const std::string& identifier)
 {
-    m_Datas.push_back({identifier, std::move(data), false});
+    m_Data.items.push_back({identifier, std::move(data), false});
     m_DataDirty = true;
 }
 
@@ -181,14 +182,9 @@ void UIScrollView::AddDataAt(int index, Value data)
 
 void UIScrollView::AddDataAt(int index, Value data, const std::string& identifier)
 {
-    if (index < 0 || index > int(m_Datas.size()))
+    if (index < 0 || index > int(m_Data.items.size()))
         return;
-    bool atEnd = index == int(m_Datas.size());
-    m_Datas.insert(m_Datas.begin() + index, Data{identifier, std::move(data), false});
-    if (!atEnd)
-        for (const auto& ref : m_ActiveCells)
-            if (ref && ref->dataIndex >= index)
-                ++ref->dataIndex;
+    m_Data.Insert(index, Data{identifier, std::move(data), false}, m_ActiveCells);
     m_DataDirty = true;
 }
 
@@ -199,12 +195,8 @@ void UIScrollView::SetData(const Value& oldData, Value newData)
 
 void UIScrollView::SetData(const Value& oldData, Value newData, const std::string& identifier)
 {
-    for (size_t i = 0; i < m_Datas.size(); ++i)
-        if (m_Datas[i].userData == oldData)
-        {
-            SetDataAt(int(i), std::move(newData), identifier);
-            return;
-        }
+    if (int i = m_Data.Find(oldData, std::equal_to<Value>()); i >= 0)
+        SetDataAt(i, std::move(newData), identifier);
 }
 
 void UIScrollView::SetDataAt(int index, Value newData)
@@ -216,36 +208,22 @@ void UIScrollView::SetDataAt(int index, Value newData, const std::string& identi
 {
     if (!InRange(index))
         return;
-    m_Datas[size_t(index)].ident = identifier;
-    m_Datas[size_t(index)].userData = std::move(newData);
+    m_Data.items[size_t(index)].ident = identifier;
+    m_Data.items[size_t(index)].userData = std::move(newData);
     m_DataDirty = true;
 }
 
 void UIScrollView::RemoveData(const Value& data)
 {
-    for (size_t i = 0; i < m_Datas.size(); ++i)
-        if (m_Datas[i].userData == data)
-        {
-            RemoveDataAt(int(i));
-            return;
-        }
+    if (int i = m_Data.Find(data, std::equal_to<Value>()); i >= 0)
+        RemoveDataAt(i);
 }
 
 void UIScrollView::RemoveDataAt(int dataIndex)
 {
     if (!InRange(dataIndex))
         return;
-    m_Datas.erase(m_Datas.begin() + dataIndex);
-    for (size_t i = m_ActiveCells.size(); i-- > 0;)
-    {
-        UIScrollViewCell* cell = m_ActiveCells[i].Get();
-        if (!cell)
-            continue;
-        if (cell->dataIndex == dataIndex)
-            RecycleCell(cell);
-        else if (cell->dataIndex > dataIndex)
-            --cell->dataIndex;
-    }
+    m_Data.Remove(dataIndex, m_ActiveCells, [this](UIScrollViewCell* cell) { RecycleCell(cell); });
     m_DataDirty = true;
 }
 
@@ -256,13 +234,13 @@ UIScrollView::Value UIScrollView::GetData(const UIScrollViewCell* cell) const
 
 UIScrollView::Value UIScrollView::GetDataAt(int dataIndex) const
 {
-    return InRange(dataIndex) ? m_Datas[size_t(dataIndex)].userData : Value();
+    return InRange(dataIndex) ? m_Data.items[size_t(dataIndex)].userData : Value();
 }
 
 void UIScrollView::Clear(bool keepPosition)
 {
     KillTweens(false);
-    m_Datas.clear();
+    m_Data.items.clear();
     RecycleAllCells();
     m_DataDirty = true;
     if (!keepPosition)
@@ -391,7 +369,7 @@ void UIScrollView::RaiseSnap()
 
 void UIScrollView::TryStartSnap(bool force)
 {
-    if (m_Datas.empty() || !(Page() > 0) || IsTweening() || (m_Dragging && !force))
+    if (m_Data.items.empty() || !(Page() > 0) || IsTweening() || (m_Dragging && !force))
         return;
     float whole = std::floor(m_CellScrollValue);
     int target = int(whole) + (m_CellScrollValue - whole >= 0.5f ? 1 : 0);
@@ -489,7 +467,7 @@ void UIScrollView::Rebuild()
     m_ActiveCellsStartIndex = -1;
     m_ActiveCellsEndIndex = -1;
     CalculateCellSizes();
-    m_HasPages = !m_Datas.empty();
+    m_HasPages = !m_Data.items.empty();
     if (m_JumpToIndex < 0)
     {
         // A first build keeps the start it measured (the first real item of a looping view).
@@ -504,7 +482,7 @@ void UIScrollView::Rebuild()
 
 void UIScrollView::CalculateCellSizes()
 {
-    int n = int(m_Datas.size());
+    int n = int(m_Data.items.size());
     m_LoopDatas.clear();
     if (n == 0)
         return;
@@ -513,10 +491,10 @@ void UIScrollView::CalculateCellSizes()
     if (m_Loop)
     {
         m_LoopDatas.reserve(size_t(n) + 2);
-        m_LoopDatas.push_back(m_Datas.back());
+        m_LoopDatas.push_back(m_Data.items.back());
         m_LoopDatas.back().loop = true;
-        m_LoopDatas.insert(m_LoopDatas.end(), m_Datas.begin(), m_Datas.end());
-        m_LoopDatas.push_back(m_Datas.front());
+        m_LoopDatas.insert(m_LoopDatas.end(), m_Data.items.begin(), m_Data.items.end());
+        m_LoopDatas.push_back(m_Data.items.front());
         m_LoopDatas.back().loop = true;
         length = float(n + 2) * page;
     }
@@ -530,7 +508,7 @@ void UIScrollView::CalculateCellSizes()
 
 void UIScrollView::CalculateContainerSize()
 {
-    int n = int(m_Datas.size());
+    int n = int(m_Data.items.size());
     m_ActiveCellMaxIndex = std::max(0, m_Loop ? n + 1 : n - 1);
     if (m_Loop)
     {
@@ -545,7 +523,7 @@ void UIScrollView::ApplyPendingJump()
         return;
     int index = m_JumpToIndex;
     m_JumpToIndex = -1;
-    int n = int(m_Datas.size());
+    int n = int(m_Data.items.size());
     if (n == 0)
         return;
     int target;
@@ -584,7 +562,7 @@ void UIScrollView::ApplyPendingJump()
 
 void UIScrollView::CalculateActiveCells()
 {
-    int n = int(m_Datas.size());
+    int n = int(m_Data.items.size());
     float page = Page();
     Engine::RectangleTransform* content = GetContent();
     if (n == 0 || !(page > 0) || !content)
@@ -599,7 +577,7 @@ void UIScrollView::CalculateActiveCells()
     ShowCellRange(
         m_ActiveCells, m_SpareCells, m_ActiveCellsStartIndex, m_ActiveCellsEndIndex, start, end,
         [this](UIScrollViewCell* cell) { RecycleCell(cell); }, [this](int p, int data) { AddCell(p, data); },
-        [this] { return int(m_Datas.size()); });
+        [this] { return int(m_Data.items.size()); });
 }
 
 UIScrollViewCell* UIScrollView::DequeueOrCreateCell(const std::string& ident)
@@ -616,8 +594,8 @@ UIScrollViewCell* UIScrollView::DequeueOrCreateCell(const std::string& ident)
 
 void UIScrollView::AddCell(int page, int dataIndex)
 {
-    int n = int(m_Datas.size());
-    const std::vector<Data>& records = m_Loop ? m_LoopDatas : m_Datas;
+    int n = int(m_Data.items.size());
+    const std::vector<Data>& records = m_Loop ? m_LoopDatas : m_Data.items;
     int record = m_Loop ? page : dataIndex;
     if (record < 0 || record >= int(records.size()))
         return;

@@ -11,6 +11,7 @@
 // Stored fields (besides the scroller's): "m_CellList @PATH|&PATH ...", "m_Padding L R T B",
 // "m_DelayFrames N", "m_Loop B", "m_RecycledContainer @PATH", "exportable B".
 
+#include "orvia/ui/lists/ItemStore.h"
 #include "orvia/ui/lists/RecycledPool.h"
 #include "orvia/ui/lists/UIScrollViewCell.h"
 #include "orvia/ui/lists/UIScrollViewRecycledContainer.h"
@@ -71,7 +72,7 @@ public:
     Value GetDataAt(int dataIndex) const;
     void Clear(bool keepPosition);
     void Refresh();
-    int GetDataCount() const { return int(m_Datas.size()); }
+    int GetDataCount() const { return int(m_Data.items.size()); }
 
     // Goes to an item in the next frame step, at once or over `interval` seconds; a negative
     // index asks nothing, one past the end goes to the last item (or round, when looping).
@@ -121,7 +122,7 @@ private:
     bool IsVertical() const { return m_Direction == Direction::Vertical; }
     float Page() const { return m_Rect[m_DirectionAxis]; }
     const std::string& DefaultIdentifier() const;
-    bool InRange(int index) const { return index >= 0 && index < int(m_Datas.size()); }
+    bool InRange(int index) const { return index >= 0 && index < int(m_Data.items.size()); }
     int LoopCount() const { return int(m_LoopDatas.size()); }
 
     void Rebuild();
@@ -149,7 +150,7 @@ private:
     std::map<std::string, Engine::Ref<UIScrollViewCell>> m_CellTemplates;
     Engine::Ref<Engine::RectangleTransform> m_Container;
     Direction m_ContainerDirection = Direction::Vertical;
-    std::vector<Data> m_Datas;
+    ItemStore<Data> m_Data;
     std::vector<Data> m_LoopDatas;
     std::vector<Engine::Ref<UIScrollViewCell>> m_ActiveCells;
     std::vector<Engine::Ref<UIScrollViewCell>> m_SpareCells; // reused by each pass over the shown cells

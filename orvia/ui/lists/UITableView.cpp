@@ -294,7 +294,7 @@ void UITableView::AddData(Value data, const std::string& identifier)
     Data item;
     item.ident = identifier;
     item.userData = std::move(data);
-    m_Datas.push_back(std::move(item));
+    m_Data.items.push_back(std::move(item));
     m_DataDirty = true;
 }
 
@@ -305,22 +305,17 @@ void UITableView::AddDataAt(int index, Value data)
 
 void UITableView::AddDataAt(int index, Value data, const std::string& identifier)
 {
-    if (index < 0 || index > int(m_Datas.size()))
+    if (index < 0 || index > int(m_Data.items.size()))
         return;
-    bool atEnd = index == int(m_Datas.size());
+    bool atEnd = index == int(m_Data.items.size());
     Data item;
     item.ident = identifier;
     item.userData = std::move(data);
-    m_Datas.insert(m_Datas.begin() + index, std::move(item));
+    m_Data.Insert(index, std::move(item), m_ActiveCells);
     if (!atEnd)
-    {
         for (int& selected : m_SelectedIndices)
             if (selected >= index)
                 ++selected;
-        for (const auto& ref : m_ActiveCells)
-            if (ref && ref->dataIndex >= index)
-                ++ref->dataIndex;
-    }
     m_DataDirty = true;
 }
 
@@ -331,12 +326,8 @@ void UITableView::SetData(const Value& oldData, Value newData)
 
 void UITableView::SetData(const Value& oldData, Value newData, const std::string& identifier)
 {
-    for (size_t i = 0; i < m_Datas.size(); ++i)
-        if (SameValue(m_Datas[i].userData, oldData))
-        {
-            SetDataAt(int(i), std::move(newData), identifier);
-            return;
-        }
+    if (int i = m_Data.Find(oldData, SameValue); i >= 0)
+        SetDataAt(i, std::move(newData), identifier);
 }
 
 void UITableView::SetDataAt(int index, Value newData)
@@ -348,7 +339,7 @@ void UITableView::SetDataAt(int index, Value newData, const std::string& identif
 {
     if (!InRange(index))
         return;
-    Data& item = m_Datas[size_t(index)];
+    Data& item = m_Data.items[size_t(index)];
     item.dirty = true;
     item.ident = identifier;
     item.userData = std::move(newData);
@@ -357,19 +348,15 @@ void UITableView::SetDataAt(int index, Value newData, const std::string& identif
 
 void UITableView::RemoveData(const Value& data)
 {
-    for (size_t i = 0; i < m_Datas.size(); ++i)
-        if (SameValue(m_Datas[i].userData, data))
-        {
-            RemoveDataAt(int(i));
-            return;
-        }
+    if (int i = m_Data.Find(data, SameValue); i >= 0)
+        RemoveDataAt(i);
 }
 
 void UITableView::RemoveDataAt(int dataIndex)
 {
     if (!InRange(dataIndex))
         return;
-    m_Datas.erase(m_Datas.begin() + dataIndex);
+    // The selection moves before the cells: recycling a cell may raise listeners.
     for (size_t i = m_SelectedIndices.size(); i-- > 0;)
     {
         if (m_SelectedIndices[i] == dataIndex)
@@ -377,16 +364,7 @@ void UITableView::RemoveDataAt(int dataIndex)
         else if (m_SelectedIndices[i] > dataIndex)
             --m_SelectedIndices[i];
     }
-    for (size_t i = m_ActiveCells.size(); i-- > 0;)
-    {
-        UITableViewCell* cell = m_ActiveCells[i].Get();
-        if (!cell)
-            continue;
-        if (cell->dataIndex == dataIndex)
-            RecycleCell(cell);
-        else if (cell->dataIndex > dataIndex)
-            --cell->dataIndex;
-    }
+    m_Data.Remove(dataIndex, m_ActiveCells, [this](UITableViewCell* cell) { RecycleCell(cell); });
     m_DataDirty = true;
 }
 
@@ -394,7 +372,7 @@ void UITableView::Clear(bool keepPosition)
 {
     KillTweens(false);
     CancelLongPress();
-    m_Datas.clear();
+    m_Data.items.clear();
     m_SelectedIndices.clear();
     RecycleAllCells();
     m_DataDirty = true;
@@ -411,7 +389,7 @@ void UITableView::Refresh()
     {
         UITableViewCell* cell = ref.Get();
         if (cell && cell->active && cell->GetTableView() == this && InRange(cell->dataIndex))
-            onCellInit(this, cell, m_Datas[size_t(cell->dataIndex)].userData);
+            onCellInit(this, cell, m_Data.items[size_t(cell->dataIndex)].userData);
     }
 }
 
@@ -424,16 +402,16 @@ UITableView::Value UITableView::GetData(const UITableViewCell* cell) const
 
 UITableView::Value UITableView::GetDataAt(int dataIndex) const
 {
-    return InRange(dataIndex) ? m_Datas[size_t(dataIndex)].userData : Value();
+    return InRange(dataIndex) ? m_Data.items[size_t(dataIndex)].userData : Value();
 }
 
 int UITableView::GetDataIndex(const Value& data) const
 {
     for (const auto& ref : m_ActiveCells)
-        if (ref && InRange(ref->dataIndex) && SameValue(m_Datas[size_t(ref->dataIndex)].userData, data))
+        if (ref && InRange(ref->dataIndex) && SameValue(m_Data.items[size_t(ref->dataIndex)].userData, data))
             return ref->dataIndex;
-    for (size_t i = 0; i < m_Datas.size(); ++i)
-        if (SameValue(m_Datas[i].userData, data))
+    for (size_t i = 0; i < m_Data.items.size(); ++i)
+        if (SameValue(m_Data.items[i].userData, data))
             return int(i);
     return -1;
 }
@@ -446,7 +424,7 @@ int UITableView::GetDataIndex(const UITableViewCell* cell) const
 UITableViewCell* UITableView::GetCell(const Value& data) const
 {
     for (const auto& ref : m_ActiveCells)
-        if (ref && InRange(ref->dataIndex) && SameValue(m_Datas[size_t(ref->dataIndex)].userData, data))
+        if (ref && InRange(ref->dataIndex) && SameValue(m_Data.items[size_t(ref->dataIndex)].userData, data))
             return ref.Get();
     return nullptr;
 }
@@ -463,17 +441,17 @@ UITableViewCell* UITableView::GetCellAt(int dataIndex) const
 
 bool UITableView::IsSelected(int dataIndex) const
 {
-    return InRange(dataIndex) && m_Datas[size_t(dataIndex)].state == State::Selected;
+    return InRange(dataIndex) && m_Data.items[size_t(dataIndex)].state == State::Selected;
 }
 
 bool UITableView::IsDisabled(int dataIndex) const
 {
-    return InRange(dataIndex) && m_Datas[size_t(dataIndex)].state == State::Disabled;
+    return InRange(dataIndex) && m_Data.items[size_t(dataIndex)].state == State::Disabled;
 }
 
 bool UITableView::IsDimmed(int dataIndex) const
 {
-    return InRange(dataIndex) && m_Datas[size_t(dataIndex)].state == State::Normal && IsAtSelectionLimit();
+    return InRange(dataIndex) && m_Data.items[size_t(dataIndex)].state == State::Normal && IsAtSelectionLimit();
 }
 
 UITableView::Value UITableView::GetSelectedItem() const
@@ -499,7 +477,7 @@ void UITableView::SetDisableAt(int dataIndex, bool disabled, bool fireEvent)
 {
     if (!InRange(dataIndex))
         return;
-    State state = m_Datas[size_t(dataIndex)].state;
+    State state = m_Data.items[size_t(dataIndex)].state;
     if (state == State::Selected || (state == State::Disabled) == disabled)
         return;
     SetState(dataIndex, disabled ? State::Disabled : State::Normal, fireEvent);
@@ -522,7 +500,7 @@ void UITableView::UpdateSelection(int dataIndex, bool fireEvent, bool force)
     if (!InRange(dataIndex))
         return;
     int before = int(m_SelectedIndices.size());
-    Data& item = m_Datas[size_t(dataIndex)];
+    Data& item = m_Data.items[size_t(dataIndex)];
     if (item.state != State::Selected)
     {
         if (item.state == State::Disabled)
@@ -535,9 +513,9 @@ void UITableView::UpdateSelection(int dataIndex, bool fireEvent, bool force)
                 SetState(previous, State::Normal, true);
             SetState(dataIndex, State::Selected, true);
             if (fireEvent && InRange(previous) && onDeselected)
-                onDeselected(this, m_Datas[size_t(previous)].userData);
+                onDeselected(this, m_Data.items[size_t(previous)].userData);
             if (fireEvent && onSelected && InRange(dataIndex))
-                onSelected(this, m_Datas[size_t(dataIndex)].userData);
+                onSelected(this, m_Data.items[size_t(dataIndex)].userData);
         }
         else
         {
@@ -546,7 +524,7 @@ void UITableView::UpdateSelection(int dataIndex, bool fireEvent, bool force)
             m_SelectedIndices.push_back(dataIndex);
             SetState(dataIndex, State::Selected, true);
             if (fireEvent && onSelected && InRange(dataIndex))
-                onSelected(this, m_Datas[size_t(dataIndex)].userData);
+                onSelected(this, m_Data.items[size_t(dataIndex)].userData);
         }
     }
     else
@@ -556,7 +534,7 @@ void UITableView::UpdateSelection(int dataIndex, bool fireEvent, bool force)
         EraseValue(m_SelectedIndices, dataIndex);
         SetState(dataIndex, State::Normal, true);
         if (fireEvent && onDeselected && InRange(dataIndex))
-            onDeselected(this, m_Datas[size_t(dataIndex)].userData);
+            onDeselected(this, m_Data.items[size_t(dataIndex)].userData);
     }
     if (m_MaxSelection > 1)
     {
@@ -572,7 +550,7 @@ void UITableView::SetState(int dataIndex, State state, bool fireEvent)
 {
     if (!InRange(dataIndex))
         return;
-    m_Datas[size_t(dataIndex)].state = state;
+    m_Data.items[size_t(dataIndex)].state = state;
     if (UITableViewCell* cell = GetCellAt(dataIndex))
         ApplyState(*cell, state, fireEvent);
 }
@@ -589,7 +567,7 @@ void UITableView::RefreshAllStates()
     std::vector<Engine::Ref<UITableViewCell>> shown = m_ActiveCells;
     for (const auto& ref : shown)
         if (UITableViewCell* cell = ref.Get(); cell && InRange(cell->dataIndex))
-            ApplyState(*cell, m_Datas[size_t(cell->dataIndex)].state, true);
+            ApplyState(*cell, m_Data.items[size_t(cell->dataIndex)].state, true);
 }
 
 // --- scroll position ---------------------------------------------------------------------------
@@ -755,7 +733,7 @@ void UITableView::OnCellTriggerClick(UITableViewCell* cell, Engine::SceneObject*
     // table selects it.
     if (!cellRef || !cellRef->active || cellRef->GetTableView() != this || !InRange(cellRef->dataIndex))
         return;
-    if (m_Datas[size_t(cellRef->dataIndex)].state == State::Disabled)
+    if (m_Data.items[size_t(cellRef->dataIndex)].state == State::Disabled)
         return;
     UpdateSelection(cellRef->dataIndex, true, false);
 }
@@ -873,7 +851,7 @@ void UITableView::ApplyPendingJump()
     float target = 0;
     if (m_JumpToIndex >= 0)
     {
-        int index = m_Datas.empty() ? 0 : std::min(m_JumpToIndex, int(m_Datas.size()) - 1);
+        int index = m_Data.items.empty() ? 0 : std::min(m_JumpToIndex, int(m_Data.items.size()) - 1);
         target = CalculateScrollPosition(index / m_MaxPerLine);
         m_JumpToIndex = -1;
     }
@@ -966,13 +944,13 @@ Engine::Bounds UITableView::MeasureCell(const UITableViewCell& cell)
 
 void UITableView::CalculateCellSizes()
 {
-    Lines().Resize(int(m_Datas.size()), true);
+    Lines().Resize(int(m_Data.items.size()), true);
     // Items a listener adds meanwhile wait for the next rebuild (the data is dirty again).
-    for (size_t i = 0; i < m_Datas.size() && int(i) < m_Lines.cellCount; ++i)
+    for (size_t i = 0; i < m_Data.items.size() && int(i) < m_Lines.cellCount; ++i)
     {
-        if (m_Datas[i].dirty || m_ScrollRectSizeChanged)
+        if (m_Data.items[i].dirty || m_ScrollRectSizeChanged)
         {
-            std::string ident = m_Datas[i].ident;
+            std::string ident = m_Data.items[i].ident;
             Engine::Bounds box;
             auto cached = m_CellTemplateBounds.find(ident);
             if (cached != m_CellTemplateBounds.end())
@@ -989,7 +967,7 @@ void UITableView::CalculateCellSizes()
                 }
                 else if (cellTemplate && onCellInit)
                 {
-                    Data copy = m_Datas[i];
+                    Data copy = m_Data.items[i];
                     if (UITableViewCell* cell = DequeueOrCreateCell(copy))
                     {
                         Engine::Ref<UITableViewCell> cellRef(cell);
@@ -1012,24 +990,23 @@ void UITableView::CalculateCellSizes()
             if (m_DataDirty)
                 break;
             Vector3 size = box.Size();
-            m_Datas[i].rect = Engine::Rect(box.min.x, box.max.y, size.x, size.y);
-            m_Datas[i].dirty = false;
+            m_Data.items[i].rect = Engine::Rect(box.min.x, box.max.y, size.x, size.y);
+            m_Data.items[i].dirty = false;
         }
-        m_Lines.Expand(int(i), m_Datas[i].rect.width, m_Datas[i].rect.height);
+        m_Lines.Expand(int(i), m_Data.items[i].rect.width, m_Data.items[i].rect.height);
     }
     // A listener that changed the data: size the lines for what is there now.
     if (m_DataDirty)
     {
-        Lines().Resize(int(m_Datas.size()), true);
-        for (size_t i = 0; i < m_Datas.size(); ++i)
-            m_Lines.Expand(int(i), m_Datas[i].rect.width, m_Datas[i].rect.height);
+        Lines().Resize(int(m_Data.items.size()), true);
+        for (size_t i = 0; i < m_Data.items.size(); ++i)
+            m_Lines.Expand(int(i), m_Data.items[i].rect.width, m_Data.items[i].rect.height);
     }
     m_ScrollRectSizeChanged = false;
     if (m_Loop)
-        m_Lines.ExtendLoop(
-            int(m_Datas.size()), ViewportSize(Axis()),
-            [this](int item)
-            { return Vector2(m_Datas[size_t(item)].rect.width, m_Datas[size_t(item)].rect.height); });
+        m_Lines.ExtendLoop(int(m_Data.items.size()), ViewportSize(Axis()), [this](int item) {
+            return Vector2(m_Data.items[size_t(item)].rect.width, m_Data.items[size_t(item)].rect.height);
+        });
 }
 
 void UITableView::CalculateContainerSize()
@@ -1113,7 +1090,7 @@ bool UITableView::CalculateCurrentActiveCellRange(int& start, int& end) const
 
 void UITableView::CalculateActiveCells()
 {
-    if (m_Datas.empty() || m_Lines.cellCount <= 0)
+    if (m_Data.items.empty() || m_Lines.cellCount <= 0)
         return;
     DropDeadCells();
     int start = 0, end = -1;
@@ -1122,7 +1099,7 @@ void UITableView::CalculateActiveCells()
     ShowCellRange(
         m_ActiveCells, m_SpareCells, m_ActiveCellsStartIndex, m_ActiveCellsEndIndex, start, end,
         [this](UITableViewCell* cell) { RecycleCell(cell); }, [this](int c, int data) { AddCell(c, data); },
-        [this] { return int(m_Datas.size()); });
+        [this] { return int(m_Data.items.size()); });
 }
 
 UITableViewCell* UITableView::DequeueOrCreateCell(const Data& data)
@@ -1145,22 +1122,22 @@ void UITableView::AddCell(int cellIndex, int dataIndex)
 {
     if (!InRange(dataIndex))
         return;
-    UITableViewCell* cell = DequeueOrCreateCell(m_Datas[size_t(dataIndex)]);
+    UITableViewCell* cell = DequeueOrCreateCell(m_Data.items[size_t(dataIndex)]);
     if (!cell)
         return;
     m_ActiveCells.emplace_back(cell);
     cell->dataIndex = dataIndex;
     cell->cellIndex = cellIndex;
     cell->active = true;
-    ApplyState(*cell, m_Datas[size_t(dataIndex)].state, true);
+    ApplyState(*cell, m_Data.items[size_t(dataIndex)].state, true);
     cell->GetTransform()->SetParent(GetContent(), false);
     cell->GetTransform()->SetLocalScale({1, 1, 1});
     cell->GetSceneObject()->SetActive(true);
     if (!InRange(cell->dataIndex))
         return;
-    PlaceCell(*cell, m_Datas[size_t(cell->dataIndex)]);
+    PlaceCell(*cell, m_Data.items[size_t(cell->dataIndex)]);
     if (onCellInit)
-        onCellInit(this, cell, m_Datas[size_t(cell->dataIndex)].userData);
+        onCellInit(this, cell, m_Data.items[size_t(cell->dataIndex)].userData);
 }
 
 void UITableView::PlaceCell(UITableViewCell& cell, const Data& data) const

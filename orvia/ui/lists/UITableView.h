@@ -17,6 +17,7 @@
 // "m_SnapVelocityThreshold F", "m_Loop B", "m_DelayFrames N", "m_Container @PATH",
 // "m_RecycledContainer @PATH", "m_LongPressDelay S", "m_LongPressInterval S".
 
+#include "orvia/ui/lists/ItemStore.h"
 #include "orvia/ui/lists/LineLayout.h"
 #include "orvia/ui/lists/RecycledPool.h"
 #include "orvia/ui/lists/UIScroller.h"
@@ -103,7 +104,7 @@ public:
     int GetDataIndex(const UITableViewCell* cell) const;
     UITableViewCell* GetCell(const Value& data) const;
     UITableViewCell* GetCellAt(int dataIndex) const;
-    const std::vector<Data>& GetDatas() const { return m_Datas; }
+    const std::vector<Data>& GetDatas() const { return m_Data.items; }
 
     // --- states and selection ---
     void SetDisable(const Value& data, bool disabled, bool fireEvent = true);
@@ -128,7 +129,7 @@ public:
     void SetScrollPosition(float value);
     float GetScrollRectSize() const;
     float GetMaxScrollPosition() const { return m_StoredMaxScrollPosition; }
-    int GetDataCount() const { return int(m_Datas.size()); }
+    int GetDataCount() const { return int(m_Data.items.size()); }
 
     // --- pool ---
     // Made on first use when none is set; setting none goes back to the table's own pool.
@@ -221,7 +222,7 @@ private:
     // The line geometry in the table's current shape (direction, cells per line, spacing).
     LineLayout& Lines() const;
     const std::string& DefaultIdentifier() const;
-    bool InRange(int index) const { return index >= 0 && index < int(m_Datas.size()); }
+    bool InRange(int index) const { return index >= 0 && index < int(m_Data.items.size()); }
 
     void RegisterTemplates();
     void Rebuild();
@@ -280,7 +281,7 @@ private:
     std::map<std::string, Engine::Bounds> m_CellTemplateBounds;
     Engine::Vector2 m_SnapOffset;
     Engine::Vector2 m_LayoutOffset;
-    std::vector<Data> m_Datas;
+    ItemStore<Data> m_Data;
     std::vector<Engine::Ref<UITableViewCell>> m_ActiveCells;
     std::vector<Engine::Ref<UITableViewCell>> m_SpareCells; // reused by each pass over the shown cells
     int m_ActiveCellsStartIndex = -1;
