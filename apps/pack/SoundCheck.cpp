@@ -43,8 +43,7 @@ bool SoundCheck::Check(const std::string& index, const std::string& indexPath, c
         return false;
     }
     std::set<std::string> checkedMedia;
-    auto checkMedia = [&](const std::string& media, const std::string& from)
-    {
+    auto checkMedia = [&](const std::string& media, const std::string& from) {
         if (!AssetPath::IsPlainRelative(media) || !checkedMedia.insert(media).second)
             return true;
         fs::path path = Find(source, output, media);

@@ -17,9 +17,8 @@ class SoundCheck
 {
 public:
     // `index` is the text of a bank index found at `indexPath` in the source.
-    static bool Check(const std::string& index, const std::string& indexPath,
-                      const std::filesystem::path& source, const std::filesystem::path& output,
-                      std::vector<std::string>& warnings, std::string& error);
+    static bool Check(const std::string& index, const std::string& indexPath, const std::filesystem::path& source,
+                      const std::filesystem::path& output, std::vector<std::string>& warnings, std::string& error);
 };
 
 } // namespace Orvia

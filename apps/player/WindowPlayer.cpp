@@ -1,8 +1,8 @@
 #include "apps/player/WindowPlayer.h"
 
-#include "platform/audio/mix/Mixer.h"
-#include "orvia/host/NovelDebug.h"
 #include "orvia/core/OrviaHelper.h"
+#include "orvia/host/NovelDebug.h"
+#include "platform/audio/mix/Mixer.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 

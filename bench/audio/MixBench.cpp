@@ -39,8 +39,7 @@ struct Source
 
 fs::path Folder()
 {
-    static fs::path s_Folder = []
-    {
+    static fs::path s_Folder = [] {
         fs::path p = fs::temp_directory_path() / ("orvia-audio-bench-" + std::to_string(getpid()));
         fs::create_directories(p);
         return p;
@@ -67,9 +66,8 @@ std::string Write(const std::string& name, int format, int channels, double seco
     std::vector<float> samples(size_t(frames * channels));
     for (int64_t i = 0; i < frames; ++i)
         for (int c = 0; c < channels; ++c)
-            samples[size_t(i * channels + c)] =
-                0.3f * float(std::sin(2 * M_PI * (220 + 3 * c) * double(i) / kRate) +
-                             std::sin(2 * M_PI * 331 * double(i) / kRate));
+            samples[size_t(i * channels + c)] = 0.3f * float(std::sin(2 * M_PI * (220 + 3 * c) * double(i) / kRate) +
+                                                             std::sin(2 * M_PI * 331 * double(i) / kRate));
     sf_writef_float(f, samples.data(), frames);
     sf_close(f);
     return path;
@@ -77,35 +75,27 @@ std::string Write(const std::string& name, int format, int channels, double seco
 
 const std::vector<Source>& Sources()
 {
-    static std::vector<Source> s_Sources = []
-    {
+    static std::vector<Source> s_Sources = [] {
         std::vector<Source> sources;
         for (int i = 0; i < 8; ++i)
         {
             int channels = 1 + i % 2;
             std::string error;
             auto sound = Audio::Sound::Load(
-                Audio::MediaSource::File(Write("voice" + std::to_string(i) + ".wav",
-                                               SF_FORMAT_WAV | SF_FORMAT_PCM_16, channels, 2.0 + 0.1 * i)),
+                Audio::MediaSource::File(Write("voice" + std::to_string(i) + ".wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16,
+                                               channels, 2.0 + 0.1 * i)),
                 error);
-            sources.push_back(
-                {channels,
-                 std::vector<float>(sound->GetPcm(), sound->GetPcm() + sound->GetFrames() * channels),
-                 sound});
+            sources.push_back({channels,
+                               std::vector<float>(sound->GetPcm(), sound->GetPcm() + sound->GetFrames() * channels),
+                               sound});
         }
         return sources;
     }();
     return s_Sources;
 }
 
-float Pitch(int v)
-{
-    return 0.8f + 0.4f * float(v) / (kVoices - 1);
-}
-float Pan(int v)
-{
-    return -1.0f + 2.0f * float(v) / (kVoices - 1);
-}
+float Pitch(int v) { return 0.8f + 0.4f * float(v) / (kVoices - 1); }
+float Pan(int v) { return -1.0f + 2.0f * float(v) / (kVoices - 1); }
 
 void Mix64(benchmark::State& state)
 {
@@ -128,8 +118,8 @@ void Mix64(benchmark::State& state)
         mixer.Mix(out.data(), kBlock);
         benchmark::DoNotOptimize(out.data());
     }
-    state.counters["allocs_per_block"] = benchmark::Counter(double(OrviaBench::AllocationCount() - before),
-                                                            benchmark::Counter::kAvgIterations);
+    state.counters["allocs_per_block"] =
+        benchmark::Counter(double(OrviaBench::AllocationCount() - before), benchmark::Counter::kAvgIterations);
     state.SetItemsProcessed(int64_t(state.iterations()) * kBlock * kVoices);
 }
 BENCHMARK(Mix64);

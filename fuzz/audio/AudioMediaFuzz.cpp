@@ -11,10 +11,7 @@
 
 // libsndfile 1.2.0 leaves the Vorbis header state of an Ogg stream it refuses as malformed
 // unreleased (allocated by vorbis_info_init); the leak is the library's, not ours.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:vorbis_info_init\n";
-}
+extern "C" const char* __lsan_default_suppressions() { return "leak:vorbis_info_init\n"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -36,8 +36,7 @@ void SoundPlayer::SetMasterVolume(float value)
     // NaN would pass any clamp and reach the engine as a volume.
     if (std::isnan(value))
     {
-        Engine::Log::Warning("SoundPlayer.MasterVolume: not a number; the volume stays " +
-                             std::to_string(_masterVol));
+        Engine::Log::Warning("SoundPlayer.MasterVolume: not a number; the volume stays " + std::to_string(_masterVol));
         return;
     }
     _masterVol = std::clamp(value, 0.0f, 100.0f);
@@ -74,8 +73,7 @@ void SoundPlayer::InitBanks(bool reload)
         std::string bankFile = bank._bankName + ".bnk";
         if (!AssetPath::IsPlainRelative(bankFile))
         {
-            Engine::Log::Error("SoundBanksInfo: bank name '" + bank._bankName +
-                               "' refused; its events are left out");
+            Engine::Log::Error("SoundBanksInfo: bank name '" + bank._bankName + "' refused; its events are left out");
             continue;
         }
         for (const std::string& evt : bank._eventNames)
@@ -91,8 +89,7 @@ void SoundPlayer::InitBanks(bool reload)
         {
             if (!AssetPath::IsPlainRelative(wem))
             {
-                Engine::Log::Error("SoundBanksInfo: media name '" + wem + "' of bank " + bank._bankName +
-                                   " refused");
+                Engine::Log::Error("SoundBanksInfo: media name '" + wem + "' of bank " + bank._bankName + " refused");
                 continue;
             }
             names.push_back(wem);

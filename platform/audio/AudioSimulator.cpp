@@ -18,10 +18,7 @@ namespace Tarvo
 namespace
 {
 
-std::string Str(const char* s)
-{
-    return s ? std::string(s) : std::string();
-}
+std::string Str(const char* s) { return s ? std::string(s) : std::string(); }
 
 std::string Num(double v)
 {
@@ -46,24 +43,15 @@ std::string Call(const char* function, std::initializer_list<std::string> args)
 
 std::string PlacementText(const AudioSimulator::Placement& p)
 {
-    return Num(p.position.x) + ", " + Num(p.position.y) + ", " + Num(p.position.z) + ", " +
-           Num(p.direction.x) + ", " + Num(p.direction.y) + ", " + Num(p.direction.z);
+    return Num(p.position.x) + ", " + Num(p.position.y) + ", " + Num(p.position.z) + ", " + Num(p.direction.x) + ", " +
+           Num(p.direction.y) + ", " + Num(p.direction.z);
 }
 
-void Error(const std::string& message)
-{
-    Engine::Log::Error("tarvoaudio: " + message);
-}
+void Error(const std::string& message) { Engine::Log::Error("tarvoaudio: " + message); }
 
-Audio::Mixer& Mix()
-{
-    return Audio::Mixer::Get();
-}
+Audio::Mixer& Mix() { return Audio::Mixer::Get(); }
 
-Audio::Vec3 ToMix(const AudioSimulator::Vector& v)
-{
-    return {v.x, v.y, v.z};
-}
+Audio::Vec3 ToMix(const AudioSimulator::Vector& v) { return {v.x, v.y, v.z}; }
 
 // The game parameters that are bus volumes (0 to 100).
 const std::map<std::string, Audio::Bus>& BusParameters()
@@ -131,14 +119,12 @@ void AudioSimulator::StopVoicesLocked(Instance& instance, bool fade)
 
 void AudioSimulator::StopInstancesLocked(const std::function<bool(const Instance&)>& which)
 {
-    std::erase_if(m_Playing,
-                  [&](Instance& i)
-                  {
-                      if (!which(i))
-                          return false;
-                      StopVoicesLocked(i, false);
-                      return true;
-                  });
+    std::erase_if(m_Playing, [&](Instance& i) {
+        if (!which(i))
+            return false;
+        StopVoicesLocked(i, false);
+        return true;
+    });
 }
 
 void AudioSimulator::WaitForAnswersLocked(std::unique_lock<std::mutex>& lock)
@@ -157,12 +143,11 @@ void AudioSimulator::SetActivity(void* activity)
     m_Activity = activity;
 }
 
-int32_t AudioSimulator::Init(int32_t maxPlayCount, int32_t memMaxPools, int32_t defaultPoolSize,
-                             int32_t enginePoolSize)
+int32_t AudioSimulator::Init(int32_t maxPlayCount, int32_t memMaxPools, int32_t defaultPoolSize, int32_t enginePoolSize)
 {
     std::lock_guard lock(m_Mutex);
-    Record(Call("init", {std::to_string(maxPlayCount), std::to_string(memMaxPools),
-                         std::to_string(defaultPoolSize), std::to_string(enginePoolSize)}));
+    Record(Call("init", {std::to_string(maxPlayCount), std::to_string(memMaxPools), std::to_string(defaultPoolSize),
+                         std::to_string(enginePoolSize)}));
     if (m_InitFails || maxPlayCount <= 0 || memMaxPools <= 0 || defaultPoolSize <= 0 || enginePoolSize <= 0)
     {
         Error("the engine did not start");
@@ -260,8 +245,7 @@ std::string AudioSimulator::ResolveLocked(const std::string& fileName) const
         return {};
     std::filesystem::path path(it->second);
     if (path.is_relative())
-        path = std::filesystem::path(m_BaseFolder.empty() ? Engine::Application::GetStaticAssetsPath()
-                                                          : m_BaseFolder) /
+        path = std::filesystem::path(m_BaseFolder.empty() ? Engine::Application::GetStaticAssetsPath() : m_BaseFolder) /
                path;
     return path.string();
 }
@@ -381,14 +365,12 @@ void AudioSimulator::ClearBanks()
 {
     std::lock_guard lock(m_Mutex);
     Record(Call("clearBanks", {}));
-    std::erase_if(m_Banks,
-                  [&](const auto& entry)
-                  {
-                      if (entry.second.permanent)
-                          return false;
-                      return std::none_of(m_Playing.begin(), m_Playing.end(),
-                                          [&](const Instance& i) { return i.bankName == entry.first; });
-                  });
+    std::erase_if(m_Banks, [&](const auto& entry) {
+        if (entry.second.permanent)
+            return false;
+        return std::none_of(m_Playing.begin(), m_Playing.end(),
+                            [&](const Instance& i) { return i.bankName == entry.first; });
+    });
 }
 
 void AudioSimulator::SetRTPCValue(const char* name, float value)
@@ -399,8 +381,7 @@ void AudioSimulator::SetRTPCValue(const char* name, float value)
         return;
     m_RTPCs[Str(name)] = value;
     if (auto bus = BusParameters().find(Str(name)); bus != BusParameters().end())
-        Mix().SetBusVolume(bus->second,
-                           std::isfinite(value) ? std::clamp(value, 0.0f, 100.0f) / 100.0f : 0.0f);
+        Mix().SetBusVolume(bus->second, std::isfinite(value) ? std::clamp(value, 0.0f, 100.0f) / 100.0f : 0.0f);
 }
 
 uint32_t AudioSimulator::PostLocked(const std::string& function, const std::string& name, uint32_t objId,
@@ -530,14 +511,12 @@ void AudioSimulator::StopPlaying(uint32_t playId)
     std::lock_guard lock(m_Mutex);
     Record(Call("stopPlaying", {std::to_string(playId)}));
     // A stopped event fades out over its fade (music cross-fades into the next one).
-    std::erase_if(m_Playing,
-                  [&](Instance& i)
-                  {
-                      if (i.playId != playId)
-                          return false;
-                      StopVoicesLocked(i, true);
-                      return true;
-                  });
+    std::erase_if(m_Playing, [&](Instance& i) {
+        if (i.playId != playId)
+            return false;
+        StopVoicesLocked(i, true);
+        return true;
+    });
 }
 
 void AudioSimulator::PauseAllSounds()
@@ -589,8 +568,7 @@ void AudioSimulator::UpdateDefaultListener(Placement placement)
     }
 }
 
-uint32_t AudioSimulator::LoadBankAsync(const char* bankName, TarvoAudio_LoadBankCallback callback,
-                                       int32_t permanent)
+uint32_t AudioSimulator::LoadBankAsync(const char* bankName, TarvoAudio_LoadBankCallback callback, int32_t permanent)
 {
     std::lock_guard lock(m_Mutex);
     Record(Call("loadBankAsync", {Str(bankName), std::to_string(permanent)}));
@@ -615,8 +593,7 @@ void AudioSimulator::WorkerLoop()
     std::unique_lock lock(m_Mutex);
     for (;;)
     {
-        m_WorkChanged.wait(lock, [&]
-                           { return m_StopWorker || (m_Released && !m_AsyncHeld && !m_Requests.empty()); });
+        m_WorkChanged.wait(lock, [&] { return m_StopWorker || (m_Released && !m_AsyncHeld && !m_Requests.empty()); });
         if (m_Requests.empty() && m_StopWorker)
             return;
         if (m_Requests.empty() || (!m_StopWorker && (m_AsyncHeld || !m_Released)))
@@ -770,8 +747,8 @@ int AudioSimulator::CountCalls(const std::string& function) const
 {
     std::lock_guard lock(m_Mutex);
     std::string prefix = function + "(";
-    return int(std::count_if(m_Calls.begin(), m_Calls.end(),
-                             [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
+    return int(
+        std::count_if(m_Calls.begin(), m_Calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
 }
 
 void AudioSimulator::ClearCalls()
@@ -881,8 +858,7 @@ std::vector<AudioSimulator::Instance> AudioSimulator::GetPlaying() const
 bool AudioSimulator::IsPlaying(uint32_t playId) const
 {
     std::lock_guard lock(m_Mutex);
-    return std::any_of(m_Playing.begin(), m_Playing.end(),
-                       [&](const Instance& i) { return i.playId == playId; });
+    return std::any_of(m_Playing.begin(), m_Playing.end(), [&](const Instance& i) { return i.playId == playId; });
 }
 
 bool AudioSimulator::AreAllPaused() const

@@ -86,12 +86,11 @@ bool ApplySetting(std::string_view word, SoundBank::Event& e, std::string& error
     size_t eq = word.find('=');
     std::string_view key = word.substr(0, eq), value = word.substr(eq + 1);
     double number = 0;
-    auto ranged = [&](double lo, double hi, float& field)
-    {
+    auto ranged = [&](double lo, double hi, float& field) {
         if (!ParseDecimal(value, number) || number < lo || number > hi)
         {
-            error = std::string(key) + " of '" + e.name + "' is not a number from " + ParseRange(lo) +
-                    " to " + ParseRange(hi);
+            error = std::string(key) + " of '" + e.name + "' is not a number from " + ParseRange(lo) + " to " +
+                    ParseRange(hi);
             return false;
         }
         field = float(number);
@@ -123,8 +122,7 @@ bool SoundBank::Parse(std::string_view text, SoundBank& out, std::string& error)
 {
     out.m_Events.clear();
     out.m_Version = 1;
-    auto fail = [&](size_t line, const std::string& message)
-    {
+    auto fail = [&](size_t line, const std::string& message) {
         error = std::to_string(line) + ": " + message;
         out.m_Events.clear();
         return false;

@@ -16,27 +16,19 @@ ENGINE_REGISTER_TYPE(AudioSource)
 
 namespace
 {
-Audio::Mixer& Mix()
-{
-    return Audio::Mixer::Get();
-}
+Audio::Mixer& Mix() { return Audio::Mixer::Get(); }
 
-float Clamp01(float value)
-{
-    return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
-}
+float Clamp01(float value) { return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f); }
 
 template <class F> void Field(const char* name, const char* expected, F set)
 {
-    StoredFields::Register(
-        AudioSource::StaticType(), name,
-        [set, expected](Component& c, const std::vector<std::string>& value, std::string& error)
-        {
-            if (set(static_cast<AudioSource&>(c), value))
-                return true;
-            error = expected;
-            return false;
-        });
+    StoredFields::Register(AudioSource::StaticType(), name,
+                           [set, expected](Component& c, const std::vector<std::string>& value, std::string& error) {
+                               if (set(static_cast<AudioSource&>(c), value))
+                                   return true;
+                               error = expected;
+                               return false;
+                           });
 }
 
 template <class Setter> bool SetFloat(const std::vector<std::string>& value, Setter set)
@@ -57,51 +49,39 @@ template <class Setter> bool SetBool(const std::vector<std::string>& value, Sett
     return true;
 }
 
-const bool s_Fields = []
-{
+const bool s_Fields = [] {
     StoredFields::Register(AudioSource::StaticType(), "clip",
-                           [](Component& c, const std::vector<std::string>& value, std::string& error)
-                           {
+                           [](Component& c, const std::vector<std::string>& value, std::string& error) {
                                Asset* asset = nullptr;
                                if (!StoredFields::ParseAsset(value, AudioClip::StaticType(), asset, error))
                                    return false;
                                static_cast<AudioSource&>(c).SetClip(static_cast<AudioClip*>(asset));
                                return true;
                            });
-    Field("volume", "expected one number",
-          [](AudioSource& s, const std::vector<std::string>& v)
-          { return SetFloat(v, [&](float f) { s.SetVolume(f); }); });
-    Field("spatialBlend", "expected one number",
-          [](AudioSource& s, const std::vector<std::string>& v)
-          { return SetFloat(v, [&](float f) { s.SetSpatialBlend(f); }); });
-    Field("maxDistance", "expected one number, 0 or more",
-          [](AudioSource& s, const std::vector<std::string>& v)
-          {
-              float f = 0.0f;
-              if (v.size() != 1 || !StoredFields::ParseFloat(v[0], f) || !(f >= 0.0f))
-                  return false;
-              s.SetMaxDistance(f);
-              return true;
-          });
+    Field("volume", "expected one number", [](AudioSource& s, const std::vector<std::string>& v) {
+        return SetFloat(v, [&](float f) { s.SetVolume(f); });
+    });
+    Field("spatialBlend", "expected one number", [](AudioSource& s, const std::vector<std::string>& v) {
+        return SetFloat(v, [&](float f) { s.SetSpatialBlend(f); });
+    });
+    Field("maxDistance", "expected one number, 0 or more", [](AudioSource& s, const std::vector<std::string>& v) {
+        float f = 0.0f;
+        if (v.size() != 1 || !StoredFields::ParseFloat(v[0], f) || !(f >= 0.0f))
+            return false;
+        s.SetMaxDistance(f);
+        return true;
+    });
     Field("loop", "expected true or false",
-          [](AudioSource& s, const std::vector<std::string>& v)
-          { return SetBool(v, [&](bool b) { s.SetLoop(b); }); });
+          [](AudioSource& s, const std::vector<std::string>& v) { return SetBool(v, [&](bool b) { s.SetLoop(b); }); });
     Field("mute", "expected true or false",
-          [](AudioSource& s, const std::vector<std::string>& v)
-          { return SetBool(v, [&](bool b) { s.SetMute(b); }); });
+          [](AudioSource& s, const std::vector<std::string>& v) { return SetBool(v, [&](bool b) { s.SetMute(b); }); });
     return true;
 }();
 } // namespace
 
-AudioSource::AudioSource()
-{
-    (void)s_Fields;
-}
+AudioSource::AudioSource() { (void)s_Fields; }
 
-void AudioSource::SetListener(Audio::Vec3 position, Audio::Vec3 forward)
-{
-    Mix().SetListener(1, position, forward);
-}
+void AudioSource::SetListener(Audio::Vec3 position, Audio::Vec3 forward) { Mix().SetListener(1, position, forward); }
 
 Audio::VoiceSettings AudioSource::Settings(float volume, bool loop) const
 {
@@ -137,10 +117,7 @@ void AudioSource::StopVoices()
     }
 }
 
-void AudioSource::OnDestroy()
-{
-    StopVoices();
-}
+void AudioSource::OnDestroy() { StopVoices(); }
 
 void AudioSource::SetClip(AudioClip* clip)
 {
@@ -248,15 +225,9 @@ void AudioSource::PlayOneShot(AudioClip* clip, float volumeScale)
     }
 }
 
-bool AudioSource::IsPlaying() const
-{
-    return m_Playing && !m_Paused && m_Clip;
-}
+bool AudioSource::IsPlaying() const { return m_Playing && !m_Paused && m_Clip; }
 
-void AudioSource::SetTime(float seconds)
-{
-    m_Time = std::isnan(seconds) || seconds < 0.0f ? 0.0 : seconds;
-}
+void AudioSource::SetTime(float seconds) { m_Time = std::isnan(seconds) || seconds < 0.0f ? 0.0 : seconds; }
 
 void AudioSource::Update()
 {

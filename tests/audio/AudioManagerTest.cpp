@@ -180,8 +180,7 @@ TEST_F(AudioManagerTest, NamesOutsideTheClipFoldersAndMissingClipsPlayNothing)
         AudioManager::PlayMusic(c.name, 1.0f);
         EXPECT_EQ(AudioManager::SoundSource()->GetOneShotsStarted(), 0) << c.name;
         EXPECT_FALSE(AudioManager::MusicSource()->IsPlaying()) << c.name;
-        EXPECT_EQ(target->GetComponent<AudioSource>(), nullptr)
-            << c.name << ": no source for a clip not found";
+        EXPECT_EQ(target->GetComponent<AudioSource>(), nullptr) << c.name << ": no source for a clip not found";
         EXPECT_EQ(CountProblems(c.logged), 3) << c.name;
     }
 }
@@ -329,8 +328,8 @@ TEST_F(AudioManagerTest, TemplatesAuthorInterfaceSoundsAndSources)
     for (const auto& c : bad)
     {
         m_Log.clear();
-        Engine::ObjectTemplate* b = Engine::ObjectTemplate::FromText(
-            std::string("object X {\n") + c.body + "\n}\n", "Bad.tmpl", error);
+        Engine::ObjectTemplate* b =
+            Engine::ObjectTemplate::FromText(std::string("object X {\n") + c.body + "\n}\n", "Bad.tmpl", error);
         ASSERT_NE(b, nullptr) << error;
         SceneObject* instance = b->Instantiate();
         ASSERT_NE(instance, nullptr);

@@ -52,10 +52,7 @@ protected:
 
     std::string Static() const { return (m_Root / "game" / "StaticAssets").string(); }
 
-    void WriteIndex(const std::string& text) const
-    {
-        Write("game/Resources/SoundAssets/SoundBanksInfo.asset", text);
-    }
+    void WriteIndex(const std::string& text) const { Write("game/Resources/SoundAssets/SoundBanksInfo.asset", text); }
     void WriteBank(const std::string& name, const std::string& events) const
     {
         Write("game/StaticAssets/Audio/" + name + ".bnk", "tarvobank 1\n" + events);

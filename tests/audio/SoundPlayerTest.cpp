@@ -33,8 +33,7 @@ TEST_F(SoundFixture, StartupStartsTheEngineOnceEvenWhenItFails)
     Sim().SetInitFails(true);
     SoundPlayer::Startup();
     SoundPlayer::Startup();
-    EXPECT_EQ(Sim().GetCalls(),
-              (Calls{"TarvoAudio_setActivity(null)", "TarvoAudio_init(20, 32, 2097152, 2097152)"}));
+    EXPECT_EQ(Sim().GetCalls(), (Calls{"TarvoAudio_setActivity(null)", "TarvoAudio_init(20, 32, 2097152, 2097152)"}));
     EXPECT_TRUE(SoundPlayer::IsInited()) << "an engine failure is not reported";
     SoundPlayer::DoUpdate();
     EXPECT_EQ(Sim().CountCalls("TarvoAudio_onTick"), 1) << "later calls go to the engine regardless";
@@ -90,10 +89,9 @@ TEST_F(SoundFixture, MissingOrDamagedIndexLeavesEventsUnmapped)
 
 TEST_F(SoundFixture, NamesThatLeaveTheAudioFolderAreRefused)
 {
-    WriteIndex(
-        "soundbanks 1\n"
-        "bank ../../Secrets\nevent Play_Leak\n"
-        "bank UI\nevent Play_Click\nmedia ../outside.wem\nmedia /etc/passwd\nmedia a\\b.wem\nmedia ok.wem\n");
+    WriteIndex("soundbanks 1\n"
+               "bank ../../Secrets\nevent Play_Leak\n"
+               "bank UI\nevent Play_Click\nmedia ../outside.wem\nmedia /etc/passwd\nmedia a\\b.wem\nmedia ok.wem\n");
     SoundPlayer::Startup();
     SoundPlayer::InitBanks(false);
     EXPECT_EQ(Sim().GetFileMap(), (Calls{"UI.bnk", "Audio/UI.bnk", "ok.wem", "Audio/ok.wem"}));
@@ -152,8 +150,8 @@ TEST_F(SoundFixture, MusicChannels)
     uint32_t battle = SoundPlayer::PlayingMusicId(true);
     Sim().ClearCalls();
     SoundPlayer::PlayMusic("", true);
-    EXPECT_EQ(Sim().GetCalls(), (Calls{"TarvoAudio_stopPlaying(" + std::to_string(battle) + ")",
-                                       "TarvoAudio_unloadBank(Music)"}));
+    EXPECT_EQ(Sim().GetCalls(),
+              (Calls{"TarvoAudio_stopPlaying(" + std::to_string(battle) + ")", "TarvoAudio_unloadBank(Music)"}));
     EXPECT_EQ(SoundPlayer::PlayingMusicId(true), SoundPlayer::PLAYING_ID_NONE);
     EXPECT_EQ(SoundPlayer::PlayingMusicName(true), "");
     EXPECT_FALSE(Sim().IsPlaying(battle));
@@ -203,16 +201,10 @@ TEST_F(SoundFixture, SettingsMapToGameParameters)
         {"effects on",
          [] { SoundPlayer::SetSfxOn(true); },
          {"TarvoAudio_setRTPCValue(SoundVolume, 70)", "TarvoAudio_setRTPCValue(VoxVolume, 70)"}},
-        {"master 150",
-         [] { SoundPlayer::SetMasterVolume(150); },
-         {"TarvoAudio_setRTPCValue(MasterVolume, 100)"}},
-        {"master 100 again",
-         [] { SoundPlayer::SetMasterVolume(100); },
-         {"TarvoAudio_setRTPCValue(MasterVolume, 100)"}},
+        {"master 150", [] { SoundPlayer::SetMasterVolume(150); }, {"TarvoAudio_setRTPCValue(MasterVolume, 100)"}},
+        {"master 100 again", [] { SoundPlayer::SetMasterVolume(100); }, {"TarvoAudio_setRTPCValue(MasterVolume, 100)"}},
         {"master -5", [] { SoundPlayer::SetMasterVolume(-5); }, {"TarvoAudio_setRTPCValue(MasterVolume, 0)"}},
-        {"master 42.5",
-         [] { SoundPlayer::SetMasterVolume(42.5f); },
-         {"TarvoAudio_setRTPCValue(MasterVolume, 42.5)"}},
+        {"master 42.5", [] { SoundPlayer::SetMasterVolume(42.5f); }, {"TarvoAudio_setRTPCValue(MasterVolume, 42.5)"}},
         {"master NaN", [] { SoundPlayer::SetMasterVolume(std::nanf("")); }, {}},
     };
     StartWithBanks();
@@ -245,8 +237,7 @@ TEST_F(SoundFixture, PauseTickUnloadAndStopAll)
         SoundPlayer::DoUpdate();
     EXPECT_FALSE(Sim().IsPlaying(click)) << "a 0.1 s click ends within 11 ticks of 1/60 s";
     SoundPlayer::UnloadUnusedAssets();
-    EXPECT_EQ(Sim().GetLoadedBanks(), Calls{"Music"})
-        << "the idle UI bank goes, the playing Music bank stays";
+    EXPECT_EQ(Sim().GetLoadedBanks(), Calls{"Music"}) << "the idle UI bank goes, the playing Music bank stays";
 
     Sim().ClearCalls();
     SoundPlayer::StopAll();
@@ -296,8 +287,7 @@ TEST_F(SoundFixture, SettingsDriveTheBusesTheMusicPlaysOn)
     EXPECT_FLOAT_EQ(mixer.GetBusVolume(Audio::Bus::Master), 0.5f);
     mixer.Mix(half.data(), 800); // the change ramps in over a block
     mixer.Mix(half.data(), 4800);
-    auto rms = [](const std::vector<float>& v)
-    {
+    auto rms = [](const std::vector<float>& v) {
         double sum = 0;
         for (float x : v)
             sum += double(x) * x;
@@ -311,8 +301,7 @@ TEST_F(SoundFixture, SettingsDriveTheBusesTheMusicPlaysOn)
     EXPECT_EQ(mixer.GetBusVolume(Audio::Bus::Music), 0.0f);
     SoundPlayer::Shutdown();
     EXPECT_EQ(mixer.GetVoiceCount(), 0);
-    EXPECT_EQ(mixer.GetBusVolume(Audio::Bus::Master), 1.0f)
-        << "a stopped engine leaves the buses as they were";
+    EXPECT_EQ(mixer.GetBusVolume(Audio::Bus::Master), 1.0f) << "a stopped engine leaves the buses as they were";
     mixer.Reset();
 }
 

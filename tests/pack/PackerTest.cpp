@@ -80,8 +80,8 @@ TEST_F(PackerTest, BundlesPerFolderWithDependenciesFromTemplateReferences)
     std::vector<std::string> names;
     for (auto& b : m.bundles)
         names.push_back(b.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"OrviaEngineShaders.awb", "common.awb", "scenes.awb",
-                                               "story.awb", "ui.awb"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"OrviaEngineShaders.awb", "common.awb", "scenes.awb", "story.awb", "ui.awb"}));
     const auto& ui = m.bundles[4];
     EXPECT_EQ(ui.depends, std::vector<int32_t>{1});
     EXPECT_EQ(m.bundles[1].dependents, 1);
@@ -109,16 +109,14 @@ TEST_F(PackerTest, TheSameInputGivesTheSameBytes)
 
 TEST_F(PackerTest, AManifestGroupsFolders)
 {
-    Write("src/pack.manifest",
-          "# one bundle for the interface\nbundle interface.awb UI Common\nstore interface.awb\n");
+    Write("src/pack.manifest", "# one bundle for the interface\nbundle interface.awb UI Common\nstore interface.awb\n");
     const std::string longText(4000, 'a');
     Write("src/UI/Long.txt", longText);
     Write("src/Story/Long.txt", longText);
     std::string error;
     ASSERT_TRUE(Pack("out", error)) << error;
     Orvia::AssetsManifest m = Index("out");
-    auto it =
-        std::find_if(m.bundles.begin(), m.bundles.end(), [](auto& b) { return b.name == "interface.awb"; });
+    auto it = std::find_if(m.bundles.begin(), m.bundles.end(), [](auto& b) { return b.name == "interface.awb"; });
     ASSERT_NE(it, m.bundles.end());
     EXPECT_EQ(it->assets.size(), 4u);
     EXPECT_TRUE(it->depends.empty()) << "the reference stays inside the bundle";
@@ -129,8 +127,7 @@ TEST_F(PackerTest, AManifestGroupsFolders)
     {
         std::string bytes = Read(std::string("out/") + bundle);
         Engine::AssetBundleFile file;
-        ASSERT_TRUE(
-            file.Open(std::make_shared<std::vector<uint8_t>>(bytes.begin(), bytes.end()), bundle, error))
+        ASSERT_TRUE(file.Open(std::make_shared<std::vector<uint8_t>>(bytes.begin(), bytes.end()), bundle, error))
             << error;
         ASSERT_NE(file.Find(entry), nullptr) << bundle;
         EXPECT_EQ(file.Find(entry)->compression, mode) << bundle;
@@ -235,8 +232,7 @@ TEST_F(PackerTest, TheProgramRefusesUnknownComponentsFieldsAndValuesWithTheirLin
         {"object A {\n  Orvia.UITableView {\n    m_LongPressDelay soon\n  }\n}\n",
          "A.tmpl:3: Orvia.UITableView.m_LongPressDelay: the value 'soon' does not fit"},
     };
-    auto run = [this]
-    {
+    auto run = [this] {
         std::string command = std::string(ORVIA_PACK_TOOL) + " " + (m_Root / "alone").string() + " " +
                               (m_Root / "out").string() + " > " + (m_Root / "log").string() + " 2>&1";
         return std::system(command.c_str());
@@ -270,10 +266,8 @@ TEST_F(PackerTest, ChecksTheBanksAndMediaTheIndexNames)
     Write("out/Audio/click.wav", TestSounds::Sine(0.1));
     Packer::Result result;
     std::string error;
-    ASSERT_TRUE(Packer::Pack((m_Root / "src").string(), (m_Root / "out").string(), {}, result, error))
-        << error;
-    auto warned = [&](const std::string& part)
-    {
+    ASSERT_TRUE(Packer::Pack((m_Root / "src").string(), (m_Root / "out").string(), {}, result, error)) << error;
+    auto warned = [&](const std::string& part) {
         return std::any_of(result.warnings.begin(), result.warnings.end(),
                            [&](const std::string& w) { return w.find(part) != std::string::npos; });
     };

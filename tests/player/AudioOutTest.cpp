@@ -29,8 +29,8 @@ protected:
         fs::create_directories(m_Dir);
         std::string error;
         m_Click = Audio::Sound::Load(
-            Audio::MediaSource::Memory("click", std::make_shared<const std::string>(TestSounds::Wav(
-                                                    48000, 1, 48, [](int64_t, int) { return 0.9f; }))),
+            Audio::MediaSource::Memory("click", std::make_shared<const std::string>(
+                                                    TestSounds::Wav(48000, 1, 48, [](int64_t, int) { return 0.9f; }))),
             error);
         ASSERT_NE(m_Click, nullptr) << error;
     }
@@ -51,14 +51,11 @@ protected:
         std::string error;
         ASSERT_TRUE(out.Start((m_Dir / file).string(), true, error)) << error;
         int frame = 0;
-        int hook =
-            Engine::FrameLoop::AddHook(Engine::FrameStage::Update, "clicks",
-                                       [&]
-                                       {
-                                           if (std::find(clicks.begin(), clicks.end(), frame) != clicks.end())
-                                               Audio::Mixer::Get().Play(m_Click, {});
-                                           ++frame;
-                                       });
+        int hook = Engine::FrameLoop::AddHook(Engine::FrameStage::Update, "clicks", [&] {
+            if (std::find(clicks.begin(), clicks.end(), frame) != clicks.end())
+                Audio::Mixer::Get().Play(m_Click, {});
+            ++frame;
+        });
         for (int i = 0; i < frames; ++i)
             Engine::FrameLoop::RunFrame();
         Engine::FrameLoop::RemoveHook(hook);
@@ -92,8 +89,7 @@ TEST_F(AudioOutTest, FixedStepRunsWriteTheSameBytes)
 {
     Run("a.wav", 30, {2, 9});
     Run("b.wav", 30, {2, 9});
-    auto read = [&](const char* name)
-    {
+    auto read = [&](const char* name) {
         std::ifstream in(m_Dir / name, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     };

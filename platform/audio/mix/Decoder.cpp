@@ -30,10 +30,7 @@ namespace
 {
 
 // libsndfile's virtual file over bytes in memory; `user` is the decoder's Memory.
-template <class M> sf_count_t Length(void* user)
-{
-    return sf_count_t(static_cast<M*>(user)->bytes->size());
-}
+template <class M> sf_count_t Length(void* user) { return sf_count_t(static_cast<M*>(user)->bytes->size()); }
 
 template <class M> sf_count_t SeekTo(sf_count_t offset, int whence, void* user)
 {
@@ -58,10 +55,7 @@ template <class M> sf_count_t ReadSome(void* out, sf_count_t count, void* user)
     return n;
 }
 
-sf_count_t NoWrite(const void*, sf_count_t, void*)
-{
-    return 0;
-}
+sf_count_t NoWrite(const void*, sf_count_t, void*) { return 0; }
 
 // libsndfile reads what is there of a cut file and says so only in its log: a data chunk
 // shorter than its header ("data : 96000 (should be 19956)"), or an Ogg stream without end.
@@ -81,10 +75,7 @@ bool LogSaysTruncated(SNDFILE* file)
     return false;
 }
 
-template <class M> sf_count_t Tell(void* user)
-{
-    return static_cast<M*>(user)->offset;
-}
+template <class M> sf_count_t Tell(void* user) { return static_cast<M*>(user)->offset; }
 
 bool Supported(int format)
 {
@@ -122,8 +113,7 @@ std::unique_ptr<Decoder> Decoder::Open(const MediaSource& source, std::string& e
     if (source.bytes)
     {
         d->m_Memory.bytes = source.bytes;
-        static SF_VIRTUAL_IO s_Io = {&Length<Memory>, &SeekTo<Memory>, &ReadSome<Memory>, &NoWrite,
-                                     &Tell<Memory>};
+        static SF_VIRTUAL_IO s_Io = {&Length<Memory>, &SeekTo<Memory>, &ReadSome<Memory>, &NoWrite, &Tell<Memory>};
         file = sf_open_virtual(&s_Io, SFM_READ, &info, &d->m_Memory);
     }
     else
@@ -146,8 +136,7 @@ std::unique_ptr<Decoder> Decoder::Open(const MediaSource& source, std::string& e
     }
     if (info.samplerate < kMinRate || info.samplerate > kMaxRate)
     {
-        error =
-            source.name + ": a rate of " + std::to_string(info.samplerate) + " Hz (1000 to 384000 expected)";
+        error = source.name + ": a rate of " + std::to_string(info.samplerate) + " Hz (1000 to 384000 expected)";
         return nullptr;
     }
     if (info.frames < 0 || double(info.frames) / info.samplerate > kMaxSeconds)
@@ -179,9 +168,6 @@ int64_t Decoder::Read(float* out, int64_t frames)
     return n > 0 ? n : 0;
 }
 
-bool Decoder::Seek(int64_t frame)
-{
-    return sf_seek(static_cast<SNDFILE*>(m_File), frame, SEEK_SET) == frame;
-}
+bool Decoder::Seek(int64_t frame) { return sf_seek(static_cast<SNDFILE*>(m_File), frame, SEEK_SET) == frame; }
 
 } // namespace Audio

@@ -13,22 +13,10 @@ namespace
 constexpr double kOne = 4294967296.0; // positions are 32.32 fixed point frames
 constexpr float kFraction = 1.0f / 4294967296.0f;
 
-float Finite(float v, float fallback)
-{
-    return std::isfinite(v) ? v : fallback;
-}
-float ClampPitch(float p)
-{
-    return std::clamp(Finite(p, 1.0f), 0.05f, 8.0f);
-}
-float ClampPan(float p)
-{
-    return std::clamp(Finite(p, 0.0f), -1.0f, 1.0f);
-}
-float ClampVolume(float v)
-{
-    return std::max(Finite(v, 0.0f), 0.0f);
-}
+float Finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+float ClampPitch(float p) { return std::clamp(Finite(p, 1.0f), 0.05f, 8.0f); }
+float ClampPan(float p) { return std::clamp(Finite(p, 0.0f), -1.0f, 1.0f); }
+float ClampVolume(float v) { return std::max(Finite(v, 0.0f), 0.0f); }
 
 // Frames of the sound per output frame, in 32.32 fixed point.
 uint64_t StepOf(const Sound& sound, float pitch)
@@ -55,8 +43,8 @@ Bus Parent(Bus bus)
 // Mixes as many frames as `pcm` holds data for, with the interpolation's next frame inside
 // it: positions up to the last frame but one. Returns the frames mixed.
 template <int Channels>
-int Kernel(const float* pcm, int64_t available, uint64_t& pos, uint64_t step, float* out, int frames,
-           float& left, float& right, float dLeft, float dRight)
+int Kernel(const float* pcm, int64_t available, uint64_t& pos, uint64_t step, float* out, int frames, float& left,
+           float& right, float dLeft, float dRight)
 {
     if (available < 2)
         return 0;
@@ -95,8 +83,8 @@ int Kernel(const float* pcm, int64_t available, uint64_t& pos, uint64_t step, fl
     return n;
 }
 
-int MixFrames(int channels, const float* pcm, int64_t available, uint64_t& pos, uint64_t step, float* out,
-              int frames, float& left, float& right, float dLeft, float dRight)
+int MixFrames(int channels, const float* pcm, int64_t available, uint64_t& pos, uint64_t step, float* out, int frames,
+              float& left, float& right, float dLeft, float dRight)
 {
     return channels == 1 ? Kernel<1>(pcm, available, pos, step, out, frames, left, right, dLeft, dRight)
                          : Kernel<2>(pcm, available, pos, step, out, frames, left, right, dLeft, dRight);
@@ -176,10 +164,7 @@ Mixer::Voice* Mixer::FindLocked(uint32_t id)
     return nullptr;
 }
 
-const Mixer::Voice* Mixer::FindLocked(uint32_t id) const
-{
-    return const_cast<Mixer*>(this)->FindLocked(id);
-}
+const Mixer::Voice* Mixer::FindLocked(uint32_t id) const { return const_cast<Mixer*>(this)->FindLocked(id); }
 
 template <class F> void Mixer::Change(uint32_t voice, F&& change)
 {
@@ -310,12 +295,10 @@ void Mixer::SetVolume(uint32_t voice, float volume)
 
 void Mixer::SetPitch(uint32_t voice, float pitch)
 {
-    Change(voice,
-           [&](Voice& v)
-           {
-               v.settings.pitch = ClampPitch(pitch);
-               v.step = StepOf(*v.sound, v.settings.pitch);
-           });
+    Change(voice, [&](Voice& v) {
+        v.settings.pitch = ClampPitch(pitch);
+        v.step = StepOf(*v.sound, v.settings.pitch);
+    });
 }
 
 void Mixer::SetPan(uint32_t voice, float pan)
@@ -335,13 +318,11 @@ void Mixer::SetMuted(uint32_t voice, bool muted)
 
 void Mixer::SetPlacement(uint32_t voice, float spatialBlend, Vec3 position, float maxDistance)
 {
-    Change(voice,
-           [&](Voice& v)
-           {
-               v.settings.spatialBlend = std::clamp(Finite(spatialBlend, 0.0f), 0.0f, 1.0f);
-               v.settings.position = position;
-               v.settings.maxDistance = std::max(Finite(maxDistance, 0.0f), 0.0f);
-           });
+    Change(voice, [&](Voice& v) {
+        v.settings.spatialBlend = std::clamp(Finite(spatialBlend, 0.0f), 0.0f, 1.0f);
+        v.settings.position = position;
+        v.settings.maxDistance = std::max(Finite(maxDistance, 0.0f), 0.0f);
+    });
 }
 
 bool Mixer::IsPlaying(uint32_t voice) const
@@ -353,8 +334,7 @@ bool Mixer::IsPlaying(uint32_t voice) const
 int Mixer::GetVoiceCount() const
 {
     std::lock_guard lock(m_Mutex);
-    return int(
-        std::count_if(m_Voices.begin(), m_Voices.end(), [](const auto& v) { return v->id && !v->stopping; }));
+    return int(std::count_if(m_Voices.begin(), m_Voices.end(), [](const auto& v) { return v->id && !v->stopping; }));
 }
 
 void Mixer::SetBusVolume(Bus bus, float volume)
@@ -421,13 +401,12 @@ void Mixer::TargetGainsLocked(const Voice& v, float& left, float& right) const
     if (s.spatialBlend > 0.0f)
     {
         const Listener& l = m_Listeners[size_t(s.listener)];
-        float dx = s.position.x - l.position.x, dy = s.position.y - l.position.y,
-              dz = s.position.z - l.position.z;
+        float dx = s.position.x - l.position.x, dy = s.position.y - l.position.y, dz = s.position.z - l.position.z;
         float d = std::sqrt(dx * dx + dy * dy + dz * dz);
         float attenuation;
         if (s.rolloff == Rolloff::Linear)
-            attenuation = s.maxDistance > 0.0f ? std::clamp(1.0f - d / s.maxDistance, 0.0f, 1.0f)
-                                               : (d > 0 ? 0.0f : 1.0f);
+            attenuation =
+                s.maxDistance > 0.0f ? std::clamp(1.0f - d / s.maxDistance, 0.0f, 1.0f) : (d > 0 ? 0.0f : 1.0f);
         else
             attenuation = d >= s.maxDistance ? 0.0f : d <= s.minDistance ? 1.0f : s.minDistance / d;
         float side = d > 1e-6f ? (dx * l.right.x + dz * l.right.z) / d : 0.0f;
@@ -515,8 +494,8 @@ void Mixer::MixVoiceLocked(Voice& v, float* out, int frames)
         int64_t length = sound.GetFrames();
         while (done < frames)
         {
-            done += MixFrames(channels, pcm, length, v.pos, v.step, out + 2 * done, frames - done, left,
-                              right, dLeft, dRight);
+            done += MixFrames(channels, pcm, length, v.pos, v.step, out + 2 * done, frames - done, left, right, dLeft,
+                              dRight);
             if (done == frames)
                 break;
             int64_t idx = int64_t(v.pos >> 32);
@@ -548,8 +527,8 @@ void Mixer::MixVoiceLocked(Voice& v, float* out, int frames)
     {
         while (done < frames)
         {
-            done += MixFrames(channels, v.buffer.data(), v.bufferFrames, v.pos, v.step, out + 2 * done,
-                              frames - done, left, right, dLeft, dRight);
+            done += MixFrames(channels, v.buffer.data(), v.bufferFrames, v.pos, v.step, out + 2 * done, frames - done,
+                              left, right, dLeft, dRight);
             if (done == frames)
                 break;
             if (!RefillLocked(v) && int64_t(v.pos >> 32) + 1 >= v.bufferFrames)

@@ -96,8 +96,7 @@ public:
 
     // A voice id, 0 when inactive, refused by the limit, or the sound cannot be streamed
     // (`error` then says why).
-    uint32_t Play(std::shared_ptr<const Sound> sound, const VoiceSettings& settings,
-                  std::string* error = nullptr);
+    uint32_t Play(std::shared_ptr<const Sound> sound, const VoiceSettings& settings, std::string* error = nullptr);
     // Ends the voice after fading out over `fadeSeconds`; it counts as stopped at once.
     void Stop(uint32_t voice, float fadeSeconds = 0.0f);
     void StopOwner(uint8_t owner);

@@ -67,9 +67,6 @@ std::shared_ptr<const Sound> Sound::Load(const MediaSource& source, std::string&
     return sound;
 }
 
-std::unique_ptr<Decoder> Sound::OpenStream(std::string& error) const
-{
-    return Decoder::Open(m_Source, error);
-}
+std::unique_ptr<Decoder> Sound::OpenStream(std::string& error) const { return Decoder::Open(m_Source, error); }
 
 } // namespace Audio

@@ -46,10 +46,7 @@ void Header(uint8_t* h, int rate, int channels, int64_t frames)
 
 } // namespace
 
-WavWriter::~WavWriter()
-{
-    Abandon();
-}
+WavWriter::~WavWriter() { Abandon(); }
 
 bool WavWriter::Open(const std::string& path, int rate, int channels, std::string& error)
 {

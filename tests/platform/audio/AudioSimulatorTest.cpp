@@ -25,21 +25,18 @@ class AudioSimulatorTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_Root =
-            fs::temp_directory_path() / ("orvia-audiolib-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_Root = fs::temp_directory_path() / ("orvia-audiolib-" + std::to_string(::getpid()) + "-" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_Root);
         fs::create_directories(m_Root / "Audio");
         Sim().Reset();
         Sim().SetBaseFolder(m_Root.string());
-        Engine::Log::SetHook(
-            [this](Engine::LogLevel level, std::string_view message)
-            {
-                std::lock_guard lock(m_LogMutex);
-                if (level == Engine::LogLevel::Error)
-                    m_Errors.emplace_back(message);
-                return true;
-            });
+        Engine::Log::SetHook([this](Engine::LogLevel level, std::string_view message) {
+            std::lock_guard lock(m_LogMutex);
+            if (level == Engine::LogLevel::Error)
+                m_Errors.emplace_back(message);
+            return true;
+        });
         Write("Audio/Music.bnk", "tarvobank 1\nevent Play_Title loop 123.wem\nevent Play_Jingle 0.5\n");
         Write("Audio/UI.bnk", "tarvobank 1\nevent Play_Click 0.1\nevent Play_Voice 1 missing.wem\n");
         Write("Audio/Broken.bnk", "tarvobank 1\nevent Play_Bad\n");

@@ -15,16 +15,13 @@ namespace TestSounds
 {
 
 // A WAV file of `frames` frames; `sample(frame, channel)` gives each sample in -1..1.
-inline std::string Wav(int rate, int channels, int64_t frames,
-                       const std::function<float(int64_t, int)>& sample)
+inline std::string Wav(int rate, int channels, int64_t frames, const std::function<float(int64_t, int)>& sample)
 {
-    auto u32 = [](std::string& s, uint32_t v)
-    {
+    auto u32 = [](std::string& s, uint32_t v) {
         for (int i = 0; i < 4; ++i)
             s += char(v >> (8 * i));
     };
-    auto u16 = [](std::string& s, uint16_t v)
-    {
+    auto u16 = [](std::string& s, uint16_t v) {
         s += char(v);
         s += char(v >> 8);
     };
@@ -48,12 +45,10 @@ inline std::string Wav(int rate, int channels, int64_t frames,
 }
 
 // A sine of `hz` at `amplitude`, the same in every channel.
-inline std::string Sine(double seconds, double hz = 440.0, float amplitude = 0.5f, int rate = 48000,
-                        int channels = 1)
+inline std::string Sine(double seconds, double hz = 440.0, float amplitude = 0.5f, int rate = 48000, int channels = 1)
 {
     return Wav(rate, channels, int64_t(std::llround(seconds * rate)),
-               [=](int64_t f, int)
-               { return float(amplitude * std::sin(2.0 * M_PI * hz * double(f) / rate)); });
+               [=](int64_t f, int) { return float(amplitude * std::sin(2.0 * M_PI * hz * double(f) / rate)); });
 }
 
 struct Pcm
@@ -72,10 +67,9 @@ inline bool ReadWav(const std::string& path, Pcm& out)
     std::stringstream ss;
     ss << in.rdbuf();
     std::string b = ss.str();
-    auto u32 = [&](size_t at)
-    {
-        return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 |
-               uint32_t(uint8_t(b[at + 2])) << 16 | uint32_t(uint8_t(b[at + 3])) << 24;
+    auto u32 = [&](size_t at) {
+        return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 | uint32_t(uint8_t(b[at + 2])) << 16 |
+               uint32_t(uint8_t(b[at + 3])) << 24;
     };
     auto u16 = [&](size_t at) { return uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8); };
     if (b.size() < 44 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0)

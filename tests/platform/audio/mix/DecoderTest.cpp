@@ -11,10 +11,7 @@
 
 // libsndfile 1.2.0 leaves the Vorbis header state of an Ogg stream it refuses as malformed
 // unreleased (allocated by vorbis_info_init); the leak is the library's, not ours.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:vorbis_info_init\n";
-}
+extern "C" const char* __lsan_default_suppressions() { return "leak:vorbis_info_init\n"; }
 
 namespace
 {
@@ -108,16 +105,15 @@ TEST_F(DecoderTest, ReadsFromMemoryAsFromAFile)
 {
     std::string path = Encode("m.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 48000, 1, 0.2);
     std::ifstream in(path, std::ios::binary);
-    auto bytes = std::make_shared<const std::string>(std::istreambuf_iterator<char>(in),
-                                                     std::istreambuf_iterator<char>());
+    auto bytes =
+        std::make_shared<const std::string>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     std::string error;
     auto fromFile = Load(path, error);
     auto fromMemory = Sound::Load(MediaSource::Memory("clip", bytes), error);
     ASSERT_NE(fromFile, nullptr);
     ASSERT_NE(fromMemory, nullptr) << error;
     ASSERT_EQ(fromFile->GetFrames(), fromMemory->GetFrames());
-    EXPECT_TRUE(
-        std::equal(fromFile->GetPcm(), fromFile->GetPcm() + fromFile->GetFrames(), fromMemory->GetPcm()));
+    EXPECT_TRUE(std::equal(fromFile->GetPcm(), fromFile->GetPcm() + fromFile->GetFrames(), fromMemory->GetPcm()));
 }
 
 // Bad files fail with an error naming them; an absurd header is refused before anything is

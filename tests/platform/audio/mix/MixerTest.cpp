@@ -19,8 +19,7 @@ using Audio::VoiceSettings;
 std::shared_ptr<const Sound> FromBytes(const std::string& bytes)
 {
     std::string error;
-    auto sound =
-        Sound::Load(Audio::MediaSource::Memory("test", std::make_shared<const std::string>(bytes)), error);
+    auto sound = Sound::Load(Audio::MediaSource::Memory("test", std::make_shared<const std::string>(bytes)), error);
     EXPECT_NE(sound, nullptr) << error;
     return sound;
 }
@@ -89,9 +88,8 @@ TEST_F(MixerTest, BusVolumesAndMutesScaleTheirVoices)
         double db; // expected change, -inf for silence
     };
     const Case cases[] = {
-        {Bus::Music, 0.5f, false, -6.02},     {Bus::Master, 0.5f, false, -6.02},
-        {Bus::Music, 0.25f, false, -12.04},   {Bus::Effects, 0.5f, false, 0.0},
-        {Bus::Clips, 0.0f, false, 0.0},       {Bus::Music, 1.0f, true, -INFINITY},
+        {Bus::Music, 0.5f, false, -6.02},     {Bus::Master, 0.5f, false, -6.02}, {Bus::Music, 0.25f, false, -12.04},
+        {Bus::Effects, 0.5f, false, 0.0},     {Bus::Clips, 0.0f, false, 0.0},    {Bus::Music, 1.0f, true, -INFINITY},
         {Bus::Master, 1.0f, true, -INFINITY},
     };
     for (const Case& c : cases)
