@@ -88,21 +88,6 @@ LUABIND_REGISTER(RegisterAssets)
         .Method("Reset", [](AsyncObject& a) { a.Reset(); });
 
     r.Class<TemplateObject>("Orvia.TemplateObject").Field("path", &TemplateObject::path);
-
-    r.Class<Engine::ObjectTemplate>("Engine.ObjectTemplate")
-        .Method("Instantiate", [](Engine::ObjectTemplate& t) { return t.Instantiate(); })
-        .Method("Instantiate", [](Engine::ObjectTemplate& t, Engine::Transform* parent) { return t.Instantiate(parent); })
-        .Static("InstantiateObject", [](Engine::Object* o) { return Engine::ObjectTemplate::InstantiateObject(o); })
-        .Static("InstantiateObject",
-                [](Engine::Object* o, Engine::Transform* parent) { return Engine::ObjectTemplate::InstantiateObject(o, parent); });
-
-    r.Class<Engine::AudioClip>("Engine.AudioClip")
-        .Property("loadType", [](const Engine::AudioClip& c) { return int(c.GetLoadType()); })
-        .Property("length", [](const Engine::AudioClip& c) { return c.GetLength(); })
-        .Property("channels", [](const Engine::AudioClip& c) { return c.GetChannels(); })
-        .Property("frequency", [](const Engine::AudioClip& c) { return c.GetFrequency(); })
-        .Property("samples", [](const Engine::AudioClip& c) { return c.GetSamples(); })
-        .Property("bytes", [](const Engine::AudioClip& c) { return int64_t(c.GetBytes().size()); });
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// Script names "Orvia.SceneHelper" (every operation but the synchronous UnloadScene) and
-// "Engine.Scene" (a copied handle: name, path, isLoaded, rootCount, GetRootObjects()).
+// Script name "Orvia.SceneHelper": every operation but the synchronous UnloadScene. The scenes it
+// hands over are the engine's "Engine.Scene" (platform/engine/lua/SceneLua.cpp).
 
 #include "orvia/assets/SceneHelper.h"
 
@@ -17,13 +17,6 @@ using Engine::Scene;
 
 LUABIND_REGISTER(RegisterSceneHelper)
 {
-    r.ValueType<Scene>("Engine.Scene")
-        .Property("name", [](const Scene& s) { return s.GetName(); })
-        .Property("path", [](const Scene& s) { return Engine::SceneManager::GetScenePath(s); })
-        .Property("isLoaded", [](const Scene& s) { return s.IsValid(); })
-        .Property("rootCount", [](const Scene& s) { return s.GetRootCount(); })
-        .Method("GetRootObjects", [](const Scene& s) { return s.GetRootObjects(); });
-
     r.Class<SceneHelper>("Orvia.SceneHelper")
         .Static("GetActiveScene", [] { return SceneHelper::GetActiveScene(); })
         .Static("CreateScene", [](const std::string& name) { return SceneHelper::CreateScene(name); })

@@ -1,6 +1,5 @@
-// Script name "AudioManager": the clip channels' static operations. The engine's audio source
-// is offered as "Engine.AudioSource" beside it, so that scripts can look at and drive the
-// channels and positional sources the manager makes.
+// Script name "AudioManager": the clip channels' static operations. The channels and positional
+// sources it makes are the engine's "Engine.AudioSource" (platform/engine/lua/AudioSourceLua.cpp).
 
 #include "orvia/audio/AudioManager.h"
 #include "platform/lua/LuaRegistry.h"
@@ -32,24 +31,6 @@ LUABIND_REGISTER(RegisterAudioManager)
         .StaticProperty("soundMuted", [] { return AudioManager::SoundMuted(); })
         .StaticProperty("musicSource", [] { return AudioManager::MusicSource(); })
         .StaticProperty("soundSource", [] { return AudioManager::SoundSource(); });
-
-    using Engine::AudioSource;
-    r.Class<AudioSource>("Engine.AudioSource")
-        .Base<Engine::Component>()
-        .Property("clip", &AudioSource::GetClip, [](AudioSource& s, Engine::AudioClip* c) { s.SetClip(c); })
-        .Property("volume", &AudioSource::GetVolume, [](AudioSource& s, float v) { s.SetVolume(v); })
-        .Property("loop", &AudioSource::GetLoop, [](AudioSource& s, bool v) { s.SetLoop(v); })
-        .Property("mute", &AudioSource::GetMute, [](AudioSource& s, bool v) { s.SetMute(v); })
-        .Property("spatialBlend", &AudioSource::GetSpatialBlend, [](AudioSource& s, float v) { s.SetSpatialBlend(v); })
-        .Property("maxDistance", &AudioSource::GetMaxDistance, [](AudioSource& s, float v) { s.SetMaxDistance(v); })
-        .Property("time", &AudioSource::GetTime, [](AudioSource& s, float v) { s.SetTime(v); })
-        .Property("isPlaying", &AudioSource::IsPlaying)
-        .Method("Play", [](AudioSource& s) { s.Play(); })
-        .Method("Stop", [](AudioSource& s) { s.Stop(); })
-        .Method("Pause", [](AudioSource& s) { s.Pause(); })
-        .Method("UnPause", [](AudioSource& s) { s.UnPause(); })
-        .Method("PlayOneShot", [](AudioSource& s, Engine::AudioClip* c) { s.PlayOneShot(c); })
-        .Method("PlayOneShot", [](AudioSource& s, Engine::AudioClip* c, float scale) { s.PlayOneShot(c, scale); });
 }
 
 } // namespace

@@ -1,6 +1,5 @@
-// Script names "Orvia.EventTriggerListener" (its seventeen callback fields and Get),
-// "Engine.BaseEventData" and "Engine.AxisEventData" (the data of selection and navigation
-// events, as copies).
+// Script name "Orvia.EventTriggerListener": its seventeen callback fields and Get. The event data
+// it hands over are the engine's (platform/engine/ui/lua/EventDataLua.cpp).
 
 #include "orvia/ui/views/EventTriggerListener.h"
 #include "platform/lua/LuaRegistry.h"
@@ -12,19 +11,6 @@ namespace
 
 LUABIND_REGISTER(RegisterEventTriggerListener)
 {
-    using Engine::AxisEventData;
-    using Engine::BaseEventData;
-    r.ValueType<BaseEventData>("Engine.BaseEventData").Property("used", [](const BaseEventData& e) { return e.IsUsed(); });
-    r.Enum<int>("Engine.MoveDirection", {{"Left", int(Engine::MoveDirection::Left)},
-                                         {"Up", int(Engine::MoveDirection::Up)},
-                                         {"Right", int(Engine::MoveDirection::Right)},
-                                         {"Down", int(Engine::MoveDirection::Down)},
-                                         {"None", int(Engine::MoveDirection::None)}});
-    r.ValueType<AxisEventData>("Engine.AxisEventData")
-        .Field("moveVector", &AxisEventData::moveVector)
-        .Field("moveDir", &AxisEventData::moveDir)
-        .Property("used", [](const AxisEventData& e) { return e.IsUsed(); });
-
     using L = EventTriggerListener;
     r.Class<L>("Orvia.EventTriggerListener")
         .Base<Engine::EventTrigger>()
