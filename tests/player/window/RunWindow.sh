@@ -114,12 +114,15 @@ input)
   wait_log "window game: list scrolled to 60"
   wheel=60
   # ... and so does a drag upwards, further.
+  # The button stays down until the list has followed the finger: on a loaded machine the
+  # moves may all arrive within one frame, and a release in that frame would end the drag before
+  # the list saw it move.
   xdotool mousemove --window "$wid" 180 580 mousedown 1
   for y in 560 540 520 500 480 460 440 420 400 380; do
     xdotool mousemove --window "$wid" 180 "$y"
   done
-  xdotool mouseup 1
   until_ok "the drag to scroll the list past $wheel" scrolled_past "$wheel"
+  xdotool mouseup 1
   # Typed text reaches the engine's text input.
   xdotool type "hi"
   wait_log "window game: typed (h|hi)"
