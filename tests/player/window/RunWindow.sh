@@ -50,6 +50,19 @@ press_until() {
 }
 window_is() { xdotool getwindowgeometry "$wid" | grep -q "Geometry: $1x$2"; }
 wait_log() { until_ok "the log line /$1/" logged "$1"; }
+# drag_until_scrolled_past N: one upward drag over the list, then up to two seconds for the list
+# to be past N.
+drag_until_scrolled_past() {
+  xdotool mousemove --window "$wid" 180 580 mousedown 1
+  for y in 560 540 520 500 480 460 440 420 400 380; do
+    xdotool mousemove --window "$wid" 180 "$y"
+    sleep 0.02
+  done
+  local ok=1
+  for _ in $(seq 40); do scrolled_past "$1" && ok=0 && break; sleep 0.05; done
+  xdotool mouseup 1
+  return $ok
+}
 
 start_display() {
   # Xvfb picks a free display and writes its number once it accepts clients.
@@ -114,15 +127,10 @@ input)
   wait_log "window game: list scrolled to 60"
   wheel=60
   # ... and so does a drag upwards, further.
-  # The button stays down until the list has followed the finger: on a loaded machine the
-  # moves may all arrive within one frame, and a release in that frame would end the drag before
-  # the list saw it move.
-  xdotool mousemove --window "$wid" 180 580 mousedown 1
-  for y in 560 540 520 500 480 460 440 420 400 380; do
-    xdotool mousemove --window "$wid" 180 "$y"
-  done
-  until_ok "the drag to scroll the list past $wheel" scrolled_past "$wheel"
-  xdotool mouseup 1
+  # Without a window manager a gesture sent while the server is busy can reach the window in
+  # part, so the drag is made again until the list has followed one; the button stays down
+  # for a while each time, as a finger's would.
+  until_ok "the drag to scroll the list past $wheel" drag_until_scrolled_past "$wheel"
   # Typed text reaches the engine's text input.
   xdotool type "hi"
   wait_log "window game: typed (h|hi)"
