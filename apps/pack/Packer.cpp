@@ -302,8 +302,7 @@ bool Packer::Pack(const std::string& source, const std::string& output, const Op
     temp += ".packing-" + std::to_string(::getpid());
     std::error_code ec;
     fs::remove_all(temp, ec);
-    bool ok =
-        PackInto(source, temp.string(), options, result, error, target.string()) && MoveInto(temp, target, error);
+    bool ok = PackInto(source, temp.string(), options, result, error, target.string()) && MoveInto(temp, target, error);
     fs::remove_all(temp, ec);
     // Messages name the real output.
     auto rename = [&](std::string& text) {
@@ -374,8 +373,7 @@ bool Packer::PackInto(const std::string& source, const std::string& output, cons
         SourceFile f;
         f.path = rel;
         // An entry is at most 2 GiB once inflated.
-        if (Engine::ReadWholeFile((src / rel).string(), f.bytes, size_t(2) << 30, error) !=
-            Engine::FileReadStatus::Ok)
+        if (Engine::ReadWholeFile((src / rel).string(), f.bytes, size_t(2) << 30, error) != Engine::FileReadStatus::Ok)
             return false;
         if (fs::path(rel).filename() == "SoundBanksInfo.asset" &&
             !SoundCheck::Check(std::string(f.bytes.begin(), f.bytes.end()), (src / rel).string(), src, shipped,

@@ -15,8 +15,8 @@ namespace Orvia::Player
 
 namespace
 {
-constexpr uint32_t kEvents = IN_CLOSE_WRITE | IN_MODIFY | IN_CREATE | IN_DELETE | IN_MOVED_FROM |
-                             IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF;
+constexpr uint32_t kEvents =
+    IN_CLOSE_WRITE | IN_MODIFY | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF;
 } // namespace
 
 bool FileWatcher::Start(const std::vector<std::string>& roots, std::string& error)
@@ -93,8 +93,8 @@ std::vector<std::string> FileWatcher::Poll()
                 changed.insert(changed.end(), m_Roots.begin(), m_Roots.end());
                 continue;
             }
-            auto folder = std::find_if(m_Folders.begin(), m_Folders.end(),
-                                       [&](const auto& f) { return f.first == e->wd; });
+            auto folder =
+                std::find_if(m_Folders.begin(), m_Folders.end(), [&](const auto& f) { return f.first == e->wd; });
             if (folder == m_Folders.end())
                 continue;
             if (e->mask & IN_IGNORED)

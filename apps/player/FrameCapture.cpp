@@ -141,15 +141,13 @@ struct FrameCapture::Encoders
             Slot& s = slots[size_t(slot)];
             const std::ptrdiff_t stride = std::ptrdiff_t(s.width) * 4;
             const uint8_t* top = s.pixels.data() + size_t(s.height - 1) * size_t(stride);
-            std::snprintf(path, sizeof path, "%s/frame-%06lld.png", folder.c_str(),
-                          static_cast<long long>(s.number));
+            std::snprintf(path, sizeof path, "%s/frame-%06lld.png", folder.c_str(), static_cast<long long>(s.number));
             std::snprintf(temp, sizeof temp, "%s.tmp%d-%d", path, int(::getpid()), worker);
             std::string error;
             if (!writer.Encode(s.width, s.height, top, -stride, bytes, error))
                 Engine::Log::Error(std::string("Capture ") + path + ": " + error);
             else if (!WriteAtomic(path, temp, bytes))
-                Engine::Log::Error(std::string("Capture ") + path +
-                                   ": cannot write: " + std::strerror(errno));
+                Engine::Log::Error(std::string("Capture ") + path + ": cannot write: " + std::strerror(errno));
             else
                 written.fetch_add(1);
             {
@@ -169,15 +167,9 @@ std::string FrameCapture::FileName(int64_t frame)
 }
 
 FrameCapture::FrameCapture() = default;
-FrameCapture::~FrameCapture()
-{
-    Stop();
-}
+FrameCapture::~FrameCapture() { Stop(); }
 
-int64_t FrameCapture::GetWrittenCount() const
-{
-    return m_Encoders ? m_Encoders->written.load() : m_Written;
-}
+int64_t FrameCapture::GetWrittenCount() const { return m_Encoders ? m_Encoders->written.load() : m_Written; }
 
 bool FrameCapture::Start(const std::string& folder, int64_t every, std::string& error, int level)
 {
@@ -210,23 +202,20 @@ bool FrameCapture::Start(const std::string& folder, int64_t every, std::string& 
     Engine::Texture* last = Engine::FrameRenderer::GetLastFrame();
     m_SeenVersion = last ? last->GetVersion() : 0;
     m_SeenFrame = last ? last->GetInstanceId() : -1;
-    m_Hook = Engine::FrameLoop::AddHook(
-        Engine::FrameStage::Destroy, "FrameCapture",
-        [this]
+    m_Hook = Engine::FrameLoop::AddHook(Engine::FrameStage::Destroy, "FrameCapture", [this] {
+        int64_t current = m_Frame + 1;
+        Engine::Texture* frame = Engine::FrameRenderer::GetLastFrame();
+        if (frame && (frame->GetVersion() != m_SeenVersion || frame->GetInstanceId() != m_SeenFrame))
         {
-            int64_t current = m_Frame + 1;
-            Engine::Texture* frame = Engine::FrameRenderer::GetLastFrame();
-            if (frame && (frame->GetVersion() != m_SeenVersion || frame->GetInstanceId() != m_SeenFrame))
-            {
-                m_SeenVersion = frame->GetVersion();
-                m_SeenFrame = frame->GetInstanceId();
-                if (current % m_Every == 0)
-                    Submit(*frame, current);
-            }
-            ++m_Frame;
-            if ((m_Frame + 1) % m_Every == 0)
-                Engine::FrameLoop::RequestRender();
-        });
+            m_SeenVersion = frame->GetVersion();
+            m_SeenFrame = frame->GetInstanceId();
+            if (current % m_Every == 0)
+                Submit(*frame, current);
+        }
+        ++m_Frame;
+        if ((m_Frame + 1) % m_Every == 0)
+            Engine::FrameLoop::RequestRender();
+    });
     Engine::FrameRenderer::EnsureInstalled();
     return true;
 }

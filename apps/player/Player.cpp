@@ -6,9 +6,9 @@
 #include "apps/player/WatchReload.h"
 #include "apps/player/WindowPlayer.h"
 
+#include "orvia/core/OrviaHelper.h"
 #include "orvia/host/Main.h"
 #include "orvia/host/NovelDebug.h"
-#include "orvia/core/OrviaHelper.h"
 #include "orvia/host/OrviaLua.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/FrameLoop.h"
@@ -165,8 +165,7 @@ int RunGame(const PlayerOptions& options)
     // The boot scene: the start-up component and the debug overlay scripts write to.
     Engine::SceneObject* boot = Engine::SceneObject::Create("Boot");
     boot->AddComponent<Main>();
-    Engine::SceneObject* overlay =
-        Engine::SceneObject::CreateWithRectangle("DebugOverlay", boot->GetTransform());
+    Engine::SceneObject* overlay = Engine::SceneObject::CreateWithRectangle("DebugOverlay", boot->GetTransform());
     overlay->AddComponent<Engine::Text>();
     overlay->AddComponent<NovelDebug>();
     // Touches and keys reach canvases through the pointer event system.
@@ -188,19 +187,18 @@ int RunGame(const PlayerOptions& options)
     {
         redrawCheck.Stop();
         Engine::Log::Info("orvia-player: redraw check: " + std::to_string(redrawCheck.GetCheckedCount()) +
-                          " frame(s) checked, " + std::to_string(redrawCheck.GetDifferingCount()) +
-                          " differing");
+                          " frame(s) checked, " + std::to_string(redrawCheck.GetDifferingCount()) + " differing");
     }
     if (!options.captureDir.empty())
-        Engine::Log::Info("orvia-player: wrote " + std::to_string(capture.GetWrittenCount()) +
-                          " frame(s) to " + options.captureDir);
+        Engine::Log::Info("orvia-player: wrote " + std::to_string(capture.GetWrittenCount()) + " frame(s) to " +
+                          options.captureDir);
     Engine::FrameLoop::Shutdown();
     bool audioWritten = audio.Stop(error);
     if (!audioWritten)
         Engine::Log::Error("orvia-player: " + error);
     else if (!options.audioOut.empty())
-        Engine::Log::Info("orvia-player: wrote " + std::to_string(audio.GetSamplesWritten()) +
-                          " frames of sound to " + options.audioOut);
+        Engine::Log::Info("orvia-player: wrote " + std::to_string(audio.GetSamplesWritten()) + " frames of sound to " +
+                          options.audioOut);
     // Before the program's statics go: what the scripts still hold lets go of them on the way.
     OrviaLua::Shutdown();
     // The default font, materials and frame are made on demand and outlive the objects.
@@ -220,9 +218,8 @@ int RunGame(const PlayerOptions& options)
     if (status == Main::StartupStatus::Failed)
         Engine::Log::Error("orvia-player: start-up failed");
     else
-        Engine::Log::Error("orvia-player: start-up did not complete (stopped after " +
-                           std::to_string(frames) + " frames, with the script classes " +
-                           std::to_string(Main::GetRegistrationPercent()) +
+        Engine::Log::Error("orvia-player: start-up did not complete (stopped after " + std::to_string(frames) +
+                           " frames, with the script classes " + std::to_string(Main::GetRegistrationPercent()) +
                            "% registered; see \"How many frames start-up needs\" in docs/player.md)");
     return scriptCode != 0 ? scriptCode : 1;
 }

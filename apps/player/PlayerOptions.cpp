@@ -76,8 +76,7 @@ std::optional<PlayerOptions> PlayerOptions::Parse(const std::vector<std::string>
     for (size_t i = 0; i < args.size(); ++i)
     {
         const std::string& arg = args[i];
-        auto value = [&](const char* name) -> const std::string*
-        {
+        auto value = [&](const char* name) -> const std::string* {
             if (i + 1 >= args.size())
             {
                 error = std::string(name) + " needs a value";
@@ -149,9 +148,7 @@ std::optional<PlayerOptions> PlayerOptions::Parse(const std::vector<std::string>
                 error = arg + (arg == "--capture" ? " needs a folder" : " needs a file");
                 return std::nullopt;
             }
-            (arg == "--capture" ? options.captureDir
-             : arg == "--input" ? options.inputFile
-                                : options.audioOut) = *v;
+            (arg == "--capture" ? options.captureDir : arg == "--input" ? options.inputFile : options.audioOut) = *v;
         }
         else if (arg == "--every")
         {
@@ -174,10 +171,8 @@ std::optional<PlayerOptions> PlayerOptions::Parse(const std::vector<std::string>
             bool level = arg == "--capture-level";
             if (!ParseInt(*v, n) || n < 0 || n > (level ? 9 : 256))
             {
-                error =
-                    arg +
-                    (level ? " needs a whole number from 0 to 9" : " needs a whole number from 0 to 256") +
-                    ", not '" + *v + "'";
+                error = arg + (level ? " needs a whole number from 0 to 9" : " needs a whole number from 0 to 256") +
+                        ", not '" + *v + "'";
                 return std::nullopt;
             }
             (level ? options.captureLevel : options.renderThreads) = int(n);

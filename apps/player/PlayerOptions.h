@@ -29,8 +29,8 @@ struct PlayerOptions
     bool window = false;      // play in a desktop window
     int windowWidth = 0;      // 0: sized from the render size
     int windowHeight = 0;
-    bool watch = false; // reload when the game's files change
-    std::string audioOut;     // empty: no sound file written
+    bool watch = false;   // reload when the game's files change
+    std::string audioOut; // empty: no sound file written
     bool help = false;
 
     // Parses argv[1..]; on a bad command line returns nothing and sets `error`.
@@ -39,8 +39,7 @@ struct PlayerOptions
 
     // The persistent data folder: dataDir if given, else $XDG_DATA_HOME/orvia/<game name> or
     // $HOME/.local/share/orvia/<game name>. Empty with `error` set if none can be made out.
-    std::string ResolveDataDir(const std::string& xdgDataHome, const std::string& home,
-                               std::string& error) const;
+    std::string ResolveDataDir(const std::string& xdgDataHome, const std::string& home, std::string& error) const;
     // The game's name: the last component of the game folder.
     std::string GameName() const;
 };

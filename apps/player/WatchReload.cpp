@@ -25,8 +25,7 @@ constexpr auto kSettle = std::chrono::milliseconds(250);
 
 bool Under(const std::string& path, const std::string& folder)
 {
-    return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
-           path[folder.size()] == '/';
+    return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/';
 }
 
 bool EndsWith(const std::string& text, const std::string& end)
@@ -133,9 +132,9 @@ void WatchReload::Act()
 {
     std::vector<std::string> pending;
     pending.swap(m_Pending);
-    bool repack = m_PackBroken ||
-                  std::any_of(pending.begin(), pending.end(),
-                              [&](const std::string& p) { return p == m_Assets || Under(p, m_Assets); });
+    bool repack = m_PackBroken || std::any_of(pending.begin(), pending.end(), [&](const std::string& p) {
+                      return p == m_Assets || Under(p, m_Assets);
+                  });
     if (repack)
     {
         Packer::Options options;
@@ -151,8 +150,7 @@ void WatchReload::Act()
         }
         for (const std::string& warning : result.warnings)
             Engine::Log::Warning("orvia-player: packing: " + warning);
-        Engine::Log::Info("orvia-player: packed " + std::to_string(result.files) + " files into " +
-                          m_StaticAssets);
+        Engine::Log::Info("orvia-player: packed " + std::to_string(result.files) + " files into " + m_StaticAssets);
     }
     // Every script saved since the last reload, and those still broken, must compile.
     std::vector<std::string> scripts = m_Broken;
@@ -167,8 +165,7 @@ void WatchReload::Act()
         if (!fs::is_regular_file(script, ec))
             continue; // removed: nothing to compile
         std::string error;
-        if (!Compiles(script, ChunkName(fs::path(script).lexically_relative(m_Resources).generic_string()),
-                      error))
+        if (!Compiles(script, ChunkName(fs::path(script).lexically_relative(m_Resources).generic_string()), error))
             m_Broken.push_back(script);
         if (!m_Broken.empty() && m_Broken.back() == script)
             Engine::Log::Error("orvia-player: " + error + " (not reloaded: the running scripts go on)");

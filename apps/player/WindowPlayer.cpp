@@ -65,19 +65,17 @@ bool WindowPlayer::Open(const PlayerOptions& options, std::string& error)
     Engine::Application::paused.Add(m_PauseListener);
     m_Presenter.authorKey = [this](Engine::KeyCode key) { return AuthorKey(key); };
     m_Presenter.beforeFrame = [this] { BeforeFrame(); };
-    m_LogListener = Engine::Log::AddListener(
-        [this](Engine::LogLevel level, std::string_view message)
-        {
-            if (level != Engine::LogLevel::Error)
-                return;
-            std::vector<std::string> lines = BannerLines(message);
-            if (lines.empty())
-                return;
-            lines.push_back("F5 reloads; the log has the whole message");
-            std::lock_guard lock(m_Mutex);
-            m_Banner = std::move(lines);
-            ++m_BannerVersion;
-        });
+    m_LogListener = Engine::Log::AddListener([this](Engine::LogLevel level, std::string_view message) {
+        if (level != Engine::LogLevel::Error)
+            return;
+        std::vector<std::string> lines = BannerLines(message);
+        if (lines.empty())
+            return;
+        lines.push_back("F5 reloads; the log has the whole message");
+        std::lock_guard lock(m_Mutex);
+        m_Banner = std::move(lines);
+        ++m_BannerVersion;
+    });
     return true;
 }
 
@@ -95,10 +93,7 @@ void WindowPlayer::Close()
     m_Presenter.Close();
 }
 
-int64_t WindowPlayer::Run(int64_t maxFrames)
-{
-    return m_Presenter.Run(maxFrames);
-}
+int64_t WindowPlayer::Run(int64_t maxFrames) { return m_Presenter.Run(maxFrames); }
 
 void WindowPlayer::ClearBanner()
 {

@@ -65,15 +65,17 @@ std::vector<uint8_t> Payload(size_t size)
 void WriteFile(const fs::path& p, const std::vector<uint8_t>& bytes)
 {
     fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 // Text shaped like the assets games ship (dialogue, templates, language files): words from a
 // vocabulary with numbers between, which deflate to about a third, as such files do.
 std::vector<uint8_t> AssetText(size_t size)
 {
-    static const char* words[] = {"the", "door", "opened", "slowly", "and", "Mira", "said", "nothing", "for", "a",
-                                  "long", "time", "label", "text", "anchor", "color", "sprite", "button", "=", "\n"};
+    static const char* words[] = {"the",     "door",  "opened", "slowly", "and",  "Mira",  "said",
+                                  "nothing", "for",   "a",      "long",   "time", "label", "text",
+                                  "anchor",  "color", "sprite", "button", "=",    "\n"};
     std::vector<uint8_t> text;
     text.reserve(size + 16);
     uint32_t x = 977;
@@ -96,8 +98,9 @@ std::string BundlePath(Engine::AssetBundleFile::Compression mode, size_t size)
     if (!fs::exists(p))
     {
         std::vector<uint8_t> text = AssetText(size);
-        WriteFile(p, Engine::AssetBundleFile::Write({{"Texts/Big.txt", "TextAsset", Engine::AssetBundleFile::Kind::Asset, mode, text},
-                                                      {"Texts/Small.txt", "TextAsset", Engine::AssetBundleFile::Kind::Asset, mode, {'x'}}}));
+        WriteFile(p, Engine::AssetBundleFile::Write(
+                         {{"Texts/Big.txt", "TextAsset", Engine::AssetBundleFile::Kind::Asset, mode, text},
+                          {"Texts/Small.txt", "TextAsset", Engine::AssetBundleFile::Kind::Asset, mode, {'x'}}}));
         WriteFile(Folder() / ("plain" + std::to_string(size) + ".txt"), text);
         // The same deflated bytes the bundle stores, for the read-and-inflate baseline.
         uLongf length = compressBound(uLong(text.size()));
@@ -141,8 +144,14 @@ void BundleLoadOpen(benchmark::State& state, Engine::AssetBundleFile::Compressio
 
 void BM_BundleLoad_Stored(benchmark::State& state) { BundleLoad(state, Engine::AssetBundleFile::Compression::None); }
 void BM_BundleLoad_Deflated(benchmark::State& state) { BundleLoad(state, Engine::AssetBundleFile::Compression::Zlib); }
-void BM_BundleLoadOpen_Stored(benchmark::State& state) { BundleLoadOpen(state, Engine::AssetBundleFile::Compression::None); }
-void BM_BundleLoadOpen_Deflated(benchmark::State& state) { BundleLoadOpen(state, Engine::AssetBundleFile::Compression::Zlib); }
+void BM_BundleLoadOpen_Stored(benchmark::State& state)
+{
+    BundleLoadOpen(state, Engine::AssetBundleFile::Compression::None);
+}
+void BM_BundleLoadOpen_Deflated(benchmark::State& state)
+{
+    BundleLoadOpen(state, Engine::AssetBundleFile::Compression::Zlib);
+}
 
 std::string ReadWhole(const std::string& path)
 {
@@ -176,8 +185,8 @@ void BM_PlainReadInflate(benchmark::State& state)
         std::string deflated = ReadWhole(path);
         std::string bytes(size, '\0');
         uLongf length = uLongf(size);
-        if (uncompress(reinterpret_cast<Bytef*>(bytes.data()), &length,
-                       reinterpret_cast<const Bytef*>(deflated.data()), uLong(deflated.size())) != Z_OK)
+        if (uncompress(reinterpret_cast<Bytef*>(bytes.data()), &length, reinterpret_cast<const Bytef*>(deflated.data()),
+                       uLong(deflated.size())) != Z_OK)
             state.SkipWithError("inflate failed");
         auto* text = Engine::Object::Create<Engine::TextAsset>("Texts/Big.txt", std::move(bytes));
         benchmark::DoNotOptimize(text->GetBytes().data());
@@ -199,9 +208,9 @@ void BM_IndexLookup(benchmark::State& state)
             out.push_back("UI/Folder" + std::to_string(i % 97) + "/View" + std::to_string(i) + ".tmpl");
             m.bundles[0].assets.push_back({out.back(), 0});
         }
-        auto index = Engine::AssetBundleFile::Write({{"OrviaAssetIndex.awb", Orvia::AssetsManifest::kTypeName,
-                                                       Engine::AssetBundleFile::Kind::Asset,
-                                                       Engine::AssetBundleFile::Compression::Zlib, m.Encode()}});
+        auto index = Engine::AssetBundleFile::Write(
+            {{"OrviaAssetIndex.awb", Orvia::AssetsManifest::kTypeName, Engine::AssetBundleFile::Kind::Asset,
+              Engine::AssetBundleFile::Compression::Zlib, m.Encode()}});
         WriteFile(game / "StaticAssets" / "OrviaAssetIndex.awb", index);
         WriteFile(game / "StaticAssets" / "all.awb", Engine::AssetBundleFile::Write({}));
         Orvia::Assets::Initialize({"OrviaAssetIndex.awb", "/OrviaAssetIndex.awb", "all.awb", "/all.awb"});

@@ -56,7 +56,10 @@ void* operator new[](std::size_t size, std::align_val_t a)
 {
     return OrviaBench::Detail::CountedAllocateOrThrow(size, static_cast<std::size_t>(a));
 }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return OrviaBench::Detail::CountedAllocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return OrviaBench::Detail::CountedAllocate(size);
+}
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
 {
     return OrviaBench::Detail::CountedAllocate(size);

@@ -76,8 +76,5 @@ inline int RunAll(int argc, char** argv)
 
 } // namespace OrviaBench
 
-#define ORVIA_BENCH_RATIO_MAIN()                                                                                   \
-    int main(int argc, char** argv)                                                                                \
-    {                                                                                                              \
-        return OrviaBench::RunAll(argc, argv);                                                                     \
-    }
+#define ORVIA_BENCH_RATIO_MAIN()                                                                                       \
+    int main(int argc, char** argv) { return OrviaBench::RunAll(argc, argv); }

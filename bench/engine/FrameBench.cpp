@@ -112,7 +112,8 @@ void BM_EngineFrame(benchmark::State& state)
     }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     double perFrame = seconds / static_cast<double>(frames);
-    state.counters["allocs/frame"] = static_cast<double>(OrviaBench::AllocationCount() - allocations) / static_cast<double>(frames);
+    state.counters["allocs/frame"] =
+        static_cast<double>(OrviaBench::AllocationCount() - allocations) / static_cast<double>(frames);
     state.counters["ns/component"] = perFrame * 1e9 / s_Count;
     state.counters["x_baseline"] = perFrame / BaselineFrameSeconds();
     Engine::FrameLoop::Reset();
@@ -131,7 +132,8 @@ void BM_PlainVirtualCalls(benchmark::State& state)
         ++frames;
     }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.counters["allocs/frame"] = static_cast<double>(OrviaBench::AllocationCount() - allocations) / static_cast<double>(frames);
+    state.counters["allocs/frame"] =
+        static_cast<double>(OrviaBench::AllocationCount() - allocations) / static_cast<double>(frames);
     state.counters["ns/component"] = seconds / static_cast<double>(frames) * 1e9 / s_Count;
 }
 BENCHMARK(BM_PlainVirtualCalls)->Unit(benchmark::kMicrosecond);

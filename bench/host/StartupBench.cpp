@@ -72,10 +72,7 @@ bool RunPlayer(const std::vector<std::string>& args, const char* until)
     return found;
 }
 
-std::string DataFolder()
-{
-    return std::string("/tmp/orvia-startup-bench-") + std::to_string(getpid());
-}
+std::string DataFolder() { return std::string("/tmp/orvia-startup-bench-") + std::to_string(getpid()); }
 
 void BM_SampleToLuaCompleted(benchmark::State& state)
 {
@@ -129,8 +126,8 @@ int main(int argc, char** argv)
     } reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     if (reporter.baseline > 0 && reporter.sample > 0)
-        std::printf("start-up to \"lua completed.\": %.2f ms, %.2fx a bare player process (%.2f ms)\n",
-                    reporter.sample, reporter.sample / reporter.baseline, reporter.baseline);
+        std::printf("start-up to \"lua completed.\": %.2f ms, %.2fx a bare player process (%.2f ms)\n", reporter.sample,
+                    reporter.sample / reporter.baseline, reporter.baseline);
     std::error_code ec;
     std::filesystem::remove_all(DataFolder(), ec);
     benchmark::Shutdown();

@@ -44,13 +44,12 @@ std::string RecyclableCell(const std::string& name, const std::string& fields)
            "      Orvia.UILongClickButton { }\n    }\n  }\n";
 }
 
-const std::string kTableText =
-    kViewHead + "  Orvia.UITableView {\n    m_CellList @Templates/Row\n  }\n"
-                "  object Templates {\n    active false\n    RectangleTransform { }\n"
-                "    object Row {\n      RectangleTransform {\n sizeDelta 200 50\n }\n"
-                "      Image { }\n      Orvia.UITableViewCell {\n identifier Row\n }\n    }\n  }\n}\n";
-const std::string kListText = kViewHead +
-                              "  Orvia.UIListView {\n cellTemplates @Cell\n defaultItemSize 50\n  }\n" +
+const std::string kTableText = kViewHead +
+                               "  Orvia.UITableView {\n    m_CellList @Templates/Row\n  }\n"
+                               "  object Templates {\n    active false\n    RectangleTransform { }\n"
+                               "    object Row {\n      RectangleTransform {\n sizeDelta 200 50\n }\n"
+                               "      Image { }\n      Orvia.UITableViewCell {\n identifier Row\n }\n    }\n  }\n}\n";
+const std::string kListText = kViewHead + "  Orvia.UIListView {\n cellTemplates @Cell\n defaultItemSize 50\n  }\n" +
                               RecyclableCell("Cell", "") + "}\n";
 const std::string kGridText = kViewHead +
                               "  Orvia.UIGridView {\n defaultItemSize 50\n cellsPerRow 4\n cellSize 50\n"

@@ -19,11 +19,16 @@ namespace
 // Game-like data: text with repeats and some noise, compressible about four to one.
 const std::vector<uint8_t>& Input()
 {
-    static const std::vector<uint8_t> data = []
-    {
+    static const std::vector<uint8_t> data = [] {
         std::mt19937 random(5);
-        const char* words[] = {"The lantern flickers. ", "\"Where were you?\" ", "Mira", " steps closer",
-                               "\n", "{\"scene\":12,\"line\":", "choice_a ", "\xE5\xB0\x8F\xE6\x98\x8E "};
+        const char* words[] = {"The lantern flickers. ",
+                               "\"Where were you?\" ",
+                               "Mira",
+                               " steps closer",
+                               "\n",
+                               "{\"scene\":12,\"line\":",
+                               "choice_a ",
+                               "\xE5\xB0\x8F\xE6\x98\x8E "};
         std::vector<uint8_t> out;
         out.reserve(16 << 20);
         while (out.size() < (16u << 20))
@@ -116,10 +121,7 @@ std::vector<uint8_t> LzmaUncompressDirect(const std::vector<uint8_t>& in, size_t
     return out;
 }
 
-int WindowBits(Algorithm a)
-{
-    return a == Algorithm::GZIP ? 15 + 16 : 15;
-}
+int WindowBits(Algorithm a) { return a == Algorithm::GZIP ? 15 + 16 : 15; }
 
 void CompressOrvia(benchmark::State& state, Algorithm a)
 {
@@ -131,7 +133,8 @@ void CompressOrvia(benchmark::State& state, Algorithm a)
 void CompressDirect(benchmark::State& state, Algorithm a)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(a == Algorithm::LZMA ? LzmaCompressDirect(Input()) : ZlibCompressDirect(Input(), WindowBits(a)));
+        benchmark::DoNotOptimize(a == Algorithm::LZMA ? LzmaCompressDirect(Input())
+                                                      : ZlibCompressDirect(Input(), WindowBits(a)));
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(Input().size()));
 }
 
@@ -152,11 +155,19 @@ void UncompressDirect(benchmark::State& state, Algorithm a)
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(Input().size()));
 }
 
-#define ORVIA_CODEC_CASES(label, algorithm)                                                                        \
-    BENCHMARK_CAPTURE(CompressOrvia, label, algorithm)->Name("Compress16MB" #label "/Orvia")->Unit(benchmark::kMillisecond); \
-    BENCHMARK_CAPTURE(CompressDirect, label, algorithm)->Name("Compress16MB" #label "/direct")->Unit(benchmark::kMillisecond); \
-    BENCHMARK_CAPTURE(UncompressOrvia, label, algorithm)->Name("Uncompress16MB" #label "/Orvia")->Unit(benchmark::kMillisecond); \
-    BENCHMARK_CAPTURE(UncompressDirect, label, algorithm)->Name("Uncompress16MB" #label "/direct")->Unit(benchmark::kMillisecond)
+#define ORVIA_CODEC_CASES(label, algorithm)                                                                            \
+    BENCHMARK_CAPTURE(CompressOrvia, label, algorithm)                                                                 \
+        ->Name("Compress16MB" #label "/Orvia")                                                                         \
+        ->Unit(benchmark::kMillisecond);                                                                               \
+    BENCHMARK_CAPTURE(CompressDirect, label, algorithm)                                                                \
+        ->Name("Compress16MB" #label "/direct")                                                                        \
+        ->Unit(benchmark::kMillisecond);                                                                               \
+    BENCHMARK_CAPTURE(UncompressOrvia, label, algorithm)                                                               \
+        ->Name("Uncompress16MB" #label "/Orvia")                                                                       \
+        ->Unit(benchmark::kMillisecond);                                                                               \
+    BENCHMARK_CAPTURE(UncompressDirect, label, algorithm)                                                              \
+        ->Name("Uncompress16MB" #label "/direct")                                                                      \
+        ->Unit(benchmark::kMillisecond)
 
 ORVIA_CODEC_CASES(Gzip, Algorithm::GZIP);
 ORVIA_CODEC_CASES(Zlib, Algorithm::ZLIB);

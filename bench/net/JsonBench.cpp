@@ -21,19 +21,19 @@ namespace
 // integers and fractions.
 const std::string& Document()
 {
-    static const std::string text = []
-    {
+    static const std::string text = [] {
         std::mt19937 random(11);
-        const char* names[] = {"Mira", "Jun \\\"the bold\\\"", "\xC3\x89lodie", "\xE5\xB0\x8F\xE6\x98\x8E",
-                               "Line\\nbreak", "Tab\\there", "Zo\xC3\xAB \xF0\x9F\x8C\x9F"};
+        const char* names[] = {
+            "Mira",       "Jun \\\"the bold\\\"",       "\xC3\x89lodie", "\xE5\xB0\x8F\xE6\x98\x8E", "Line\\nbreak",
+            "Tab\\there", "Zo\xC3\xAB \xF0\x9F\x8C\x9F"};
         std::string s = "{\"version\":3,\"servers\":[";
         for (int i = 0; s.size() < (1u << 20); ++i)
         {
             if (i)
                 s += ',';
             s += "{\"id\":" + std::to_string(100000 + i) + ",\"name\":\"" + names[random() % 7] +
-                 "\",\"zone\":\"Zone " + std::to_string(random() % 40) + "\",\"load\":" +
-                 std::to_string(random() % 1000) + "." + std::to_string(random() % 100) +
+                 "\",\"zone\":\"Zone " + std::to_string(random() % 40) +
+                 "\",\"load\":" + std::to_string(random() % 1000) + "." + std::to_string(random() % 100) +
                  ",\"open\":" + (random() % 2 ? "true" : "false") + ",\"tags\":[\"new\",\"hot\",\"r" +
                  std::to_string(random() % 9) + "\"],\"stats\":{\"players\":" + std::to_string(random() % 100000) +
                  ",\"ratio\":0." + std::to_string(random() % 100000) + ",\"notice\":null}}";
@@ -47,28 +47,27 @@ const std::string& Document()
 // A shop catalogue: objects nested five deep with many short keys, the shape of most game data.
 const std::string& Catalogue()
 {
-    static const std::string text = []
-    {
+    static const std::string text = [] {
         std::mt19937 random(23);
         std::string s = "{\"v\":1,\"shop\":{\"id\":\"main\",\"cats\":[";
         for (int c = 0; s.size() < (1u << 20); ++c)
         {
             if (c)
                 s += ',';
-            s += "{\"id\":" + std::to_string(c) + ",\"nm\":\"Cat" + std::to_string(c) + "\",\"ord\":" +
-                 std::to_string(random() % 50) + ",\"items\":[";
+            s += "{\"id\":" + std::to_string(c) + ",\"nm\":\"Cat" + std::to_string(c) +
+                 "\",\"ord\":" + std::to_string(random() % 50) + ",\"items\":[";
             for (int i = 0; i < 12; ++i)
             {
                 if (i)
                     s += ',';
                 s += "{\"id\":" + std::to_string(c * 100 + i) + ",\"sku\":\"S" + std::to_string(random() % 99999) +
                      "\",\"q\":" + std::to_string(random() % 99) + ",\"on\":" + (random() % 2 ? "true" : "false") +
-                     ",\"px\":{\"c\":\"gem\",\"a\":" + std::to_string(random() % 5000) + ",\"d\":" +
-                     std::to_string(random() % 30) + "},\"lim\":{\"d\":" + std::to_string(random() % 9) +
+                     ",\"px\":{\"c\":\"gem\",\"a\":" + std::to_string(random() % 5000) +
+                     ",\"d\":" + std::to_string(random() % 30) + "},\"lim\":{\"d\":" + std::to_string(random() % 9) +
                      ",\"w\":" + std::to_string(random() % 30) + ",\"t\":" + std::to_string(random() % 99) +
-                     "},\"ui\":{\"ic\":\"i" + std::to_string(random() % 300) + "\",\"bg\":" +
-                     std::to_string(random() % 8) + ",\"fx\":{\"k\":\"glow\",\"s\":" +
-                     std::to_string(random() % 3) + "}}}";
+                     "},\"ui\":{\"ic\":\"i" + std::to_string(random() % 300) +
+                     "\",\"bg\":" + std::to_string(random() % 8) +
+                     ",\"fx\":{\"k\":\"glow\",\"s\":" + std::to_string(random() % 3) + "}}}";
             }
             s += "]}";
         }
@@ -81,8 +80,7 @@ const std::string& Catalogue()
 // Replays and curves: arrays of full-precision fractions and integers.
 const std::string& Numbers()
 {
-    static const std::string text = []
-    {
+    static const std::string text = [] {
         std::mt19937_64 random(5);
         std::uniform_real_distribution<double> real(-1000.0, 1000.0);
         std::string s = "{\"frames\":[";
@@ -113,12 +111,18 @@ const std::string& Numbers()
 // Story text in several scripts: long strings that are mostly not ASCII.
 const std::string& Texts()
 {
-    static const std::string text = []
-    {
+    static const std::string text = [] {
         std::mt19937 random(7);
-        const char* words[] = {"\xE5\xA4\x9C\xE3\x81\xAE", "\xE9\x9B\xA8\xE3\x81\x8C", "\xD0\xBD\xD0\xBE\xD1\x87\xD1\x8C",
-                               "\xD0\xB4\xD0\xBE\xD0\xB6\xD0\xB4\xD1\x8C", "caf\xC3\xA9", "na\xC3\xAFve",
-                               "\xD9\x84\xD9\x8A\xD9\x84", "\xF0\x9F\x8C\x99", "the", "rain"};
+        const char* words[] = {"\xE5\xA4\x9C\xE3\x81\xAE",
+                               "\xE9\x9B\xA8\xE3\x81\x8C",
+                               "\xD0\xBD\xD0\xBE\xD1\x87\xD1\x8C",
+                               "\xD0\xB4\xD0\xBE\xD0\xB6\xD0\xB4\xD1\x8C",
+                               "caf\xC3\xA9",
+                               "na\xC3\xAFve",
+                               "\xD9\x84\xD9\x8A\xD9\x84",
+                               "\xF0\x9F\x8C\x99",
+                               "the",
+                               "rain"};
         std::string s = "{\"lines\":[";
         for (int i = 0; s.size() < (1u << 20); ++i)
         {
@@ -141,10 +145,7 @@ const std::string& Texts()
 
 using DocumentFn = const std::string& (*)();
 const DocumentFn kDocuments[] = {Document, Catalogue, Numbers, Texts};
-const std::string& DocumentOf(benchmark::State& state)
-{
-    return kDocuments[state.range(0)]();
-}
+const std::string& DocumentOf(benchmark::State& state) { return kDocuments[state.range(0)](); }
 
 void ParseOrvia(benchmark::State& state)
 {
@@ -209,8 +210,7 @@ void StringifyRapid(benchmark::State& state)
 }
 
 // Arguments: 0 server list, 1 catalogue, 2 numbers, 3 texts (1 MB each).
-#define ORVIA_JSON_BENCH(fn, name)                                                                                 \
-    BENCHMARK(fn)->Name(name)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)
+#define ORVIA_JSON_BENCH(fn, name) BENCHMARK(fn)->Name(name)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)
 ORVIA_JSON_BENCH(ParseOrvia, "JsonParse1MB/Orvia");
 ORVIA_JSON_BENCH(ParseNlohmann, "JsonParse1MB/nlohmann");
 ORVIA_JSON_BENCH(ParseRapid, "JsonParse1MB/RapidJSON");

@@ -199,8 +199,7 @@ void FixedEncodeProtobuf(benchmark::State& state)
 // The rows every decoder reads, written once by protozero.
 const std::string& FixedRows()
 {
-    static const std::string rows = []
-    {
+    static const std::string rows = [] {
         std::string buffer;
         protozero::pbf_writer w(buffer);
         for (uint64_t x : Values(10))
@@ -277,9 +276,9 @@ void FixedDecodeProtobuf(benchmark::State& state)
     }
 }
 
-#define ORVIA_VARINT_CASES(group, fn)                                                                              \
-    BENCHMARK(fn##Orvia)->Name(group "/Orvia")->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);          \
-    BENCHMARK(fn##Protozero)->Name(group "/protozero")->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);  \
+#define ORVIA_VARINT_CASES(group, fn)                                                                                  \
+    BENCHMARK(fn##Orvia)->Name(group "/Orvia")->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);                \
+    BENCHMARK(fn##Protozero)->Name(group "/protozero")->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);        \
     BENCHMARK(fn##Protobuf)->Name(group "/libprotobuf")->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond)
 
 ORVIA_VARINT_CASES("VarintEncode", VarintEncode);

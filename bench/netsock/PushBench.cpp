@@ -70,8 +70,7 @@ void PushOrvia(benchmark::State& state)
     int64_t messages = 0;
     int64_t bytes = 0;
     std::string error;
-    push.onMessage = [&](const Orvia::Message& msg)
-    {
+    push.onMessage = [&](const Orvia::Message& msg) {
         ++messages;
         bytes += static_cast<int64_t>(msg.data.size());
     };
@@ -220,15 +219,9 @@ void PushRaw(benchmark::State& state, size_t bufferSize)
     state.SetBytesProcessed(state.iterations() * perIteration * static_cast<int64_t>(chunkSize));
 }
 
-void PushRaw8K(benchmark::State& state)
-{
-    PushRaw(state, 8192);
-}
+void PushRaw8K(benchmark::State& state) { PushRaw(state, 8192); }
 
-void PushRaw64K(benchmark::State& state)
-{
-    PushRaw(state, 65536);
-}
+void PushRaw64K(benchmark::State& state) { PushRaw(state, 65536); }
 
 } // namespace
 

@@ -65,10 +65,8 @@ Scene BuildScene(FilterMode filter)
     std::uniform_real_distribution<float> px(0, 900), py(0, 1700), size(100, 300);
     Scene scene;
     scene.texture = tex;
-    auto place = [&](const std::string& name, Rect r)
-    {
-        RectangleTransform* rt =
-            SceneObject::CreateWithRectangle(name, so->GetTransform())->GetRectangleTransform();
+    auto place = [&](const std::string& name, Rect r) {
+        RectangleTransform* rt = SceneObject::CreateWithRectangle(name, so->GetTransform())->GetRectangleTransform();
         rt->SetAnchorMin({0, 0});
         rt->SetAnchorMax({0, 0});
         rt->SetPivot({0, 0});
@@ -168,10 +166,8 @@ struct Pixman
             textureBits[i] = a << 24 | (r * a / 255) << 16 | (g * a / 255) << 8 | (b * a / 255);
         }
         frame = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, frameBits.data(), kWidth * 4);
-        texture =
-            pixman_image_create_bits(PIXMAN_a8r8g8b8, kTexture, kTexture, textureBits.data(), kTexture * 4);
-        pixman_image_set_filter(texture, bilinear ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr,
-                                0);
+        texture = pixman_image_create_bits(PIXMAN_a8r8g8b8, kTexture, kTexture, textureBits.data(), kTexture * 4);
+        pixman_image_set_filter(texture, bilinear ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
         pixman_image_set_repeat(texture, PIXMAN_REPEAT_PAD);
         pixman_color_t alpha{0, 0, 0, uint16_t(0.9 * 65535)};
         mask = pixman_image_create_solid_fill(&alpha);
@@ -190,8 +186,8 @@ struct Pixman
             pixman_transform_init_scale(&t, pixman_double_to_fixed(kTexture / double(r.width)),
                                         pixman_double_to_fixed(kTexture / double(r.height)));
             pixman_image_set_transform(texture, &t);
-            pixman_image_composite32(PIXMAN_OP_OVER, texture, mask, frame, 0, 0, 0, 0, int(r.x), int(r.y),
-                                     int(r.width), int(r.height));
+            pixman_image_composite32(PIXMAN_OP_OVER, texture, mask, frame, 0, 0, 0, 0, int(r.x), int(r.y), int(r.width),
+                                     int(r.height));
         }
     }
 };
@@ -278,8 +274,7 @@ void RenderChanged(benchmark::State& state, bool typing)
     size_t typed = 0;
     double whole = 0, changed = 0;
     uint64_t allocations = 0;
-    auto step = [&]
-    {
+    auto step = [&] {
         if (!typing)
             return;
         typed = typed % line.size() + 1;
@@ -305,8 +300,7 @@ void RenderChanged(benchmark::State& state, bool typing)
         whole += t1 - t0, changed += t3 - t2;
     }
     state.counters["ratio_vs_whole_frame"] = changed / whole;
-    state.counters["redrawn_pixel_share"] =
-        double(FrameRenderer::GetLastRedrawnPixels()) / (kWidth * kHeight);
+    state.counters["redrawn_pixel_share"] = double(FrameRenderer::GetLastRedrawnPixels()) / (kWidth * kHeight);
     state.counters["allocations_per_frame"] = double(allocations) / double(state.iterations());
     FrameRenderer::SetThreadCount(0);
     FrameLoop::Reset();
@@ -373,34 +367,15 @@ void EncodeFrame(benchmark::State& state)
     FrameLoop::Reset();
 }
 
-void BM_Frame200Images50Labels_Point(benchmark::State& state)
-{
-    RenderFrame(state, FilterMode::Point);
-}
-void BM_Frame200Images50Labels_Bilinear(benchmark::State& state)
-{
-    RenderFrame(state, FilterMode::Bilinear);
-}
-void BM_FrameThreads(benchmark::State& state)
-{
-    RenderThreads(state);
-}
-void BM_UnchangedFrame(benchmark::State& state)
-{
-    RenderChanged(state, false);
-}
-void BM_DialogueFrame(benchmark::State& state)
-{
-    RenderChanged(state, true);
-}
+void BM_Frame200Images50Labels_Point(benchmark::State& state) { RenderFrame(state, FilterMode::Point); }
+void BM_Frame200Images50Labels_Bilinear(benchmark::State& state) { RenderFrame(state, FilterMode::Bilinear); }
+void BM_FrameThreads(benchmark::State& state) { RenderThreads(state); }
+void BM_UnchangedFrame(benchmark::State& state) { RenderChanged(state, false); }
+void BM_DialogueFrame(benchmark::State& state) { RenderChanged(state, true); }
 BENCHMARK(BM_Frame200Images50Labels_Point)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Frame200Images50Labels_Bilinear)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FrameThreads)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(RenderCaptured)
-    ->Name("BM_CapturedFrame")
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(3);
+BENCHMARK(RenderCaptured)->Name("BM_CapturedFrame")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(EncodeFrame)->Name("BM_EncodePng")->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UnchangedFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DialogueFrame)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -84,7 +84,8 @@ void BM_SchedulerTimedTasks(benchmark::State& state)
                             static_cast<float>((i % 64) * kFrame / 64));
     long long before = sink.calls;
     MeasureFrames(state, state.range(0), SchedulerFrame);
-    state.counters["runs_per_frame"] = benchmark::Counter(static_cast<double>(sink.calls - before) / (state.iterations() + 2));
+    state.counters["runs_per_frame"] =
+        benchmark::Counter(static_cast<double>(sink.calls - before) / (state.iterations() + 2));
     Scheduler::RemoveAll();
 }
 

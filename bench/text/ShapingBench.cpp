@@ -135,8 +135,7 @@ void Frame_Orvia(benchmark::State& state)
     FreshEngine();
     SceneObject* so = SceneObject::CreateWithRectangle("Canvas");
     so->AddComponent<Canvas>();
-    RectangleTransform* rt =
-        SceneObject::CreateWithRectangle("label", so->GetTransform())->GetRectangleTransform();
+    RectangleTransform* rt = SceneObject::CreateWithRectangle("label", so->GetTransform())->GetRectangleTransform();
     rt->SetSizeDelta({1000, 1900});
     Text* label = rt->GetSceneObject()->AddComponent<Text>();
     label->SetText(Text10000(int(state.range(0))));

@@ -97,8 +97,9 @@ void SequencesEngine(benchmark::State& state)
         for (int k = 0; k < kPerSequence; ++k)
         {
             int i = s * kPerSequence + k;
-            seq.Append(manager.To<float>([v] { return *v; }, [v](float x) { *v = x; }, float(k + 1), DurationOf(i) * 0.2f)
-                           .SetEase(EaseOf(i)));
+            seq.Append(
+                manager.To<float>([v] { return *v; }, [v](float x) { *v = x; }, float(k + 1), DurationOf(i) * 0.2f)
+                    .SetEase(EaseOf(i)));
         }
         seq.SetLoops(-1, LoopType::Restart);
     }

@@ -103,8 +103,10 @@ BENCHMARK(BM_Raycast2000Baseline);
 
 std::string MixedText(size_t characters)
 {
-    const char* pieces[] = {"The story begins ", "<color=#ffcc00>here</color>, ", "你好世界。", "😀 ", "<b>bold</b> ",
-                            "and then\n", "漢字かなカナ", "ok! "};
+    const char* pieces[] = {"The story begins ", "<color=#ffcc00>here</color>, ",
+                            "你好世界。",        "😀 ",
+                            "<b>bold</b> ",      "and then\n",
+                            "漢字かなカナ",      "ok! "};
     std::string text;
     std::vector<uint32_t> cps;
     size_t count = 0, k = 0;
@@ -141,8 +143,8 @@ void BM_TextLayout10000Characters(benchmark::State& state)
         g.Populate(text, s);
         benchmark::DoNotOptimize(g.GetVertices().data());
     }
-    state.counters["chars_per_s"] = benchmark::Counter(double(g.GetCharacterCount() - 1) * double(state.iterations()),
-                                                       benchmark::Counter::kIsRate);
+    state.counters["chars_per_s"] =
+        benchmark::Counter(double(g.GetCharacterCount() - 1) * double(state.iterations()), benchmark::Counter::kIsRate);
     FrameLoop::Reset();
 }
 BENCHMARK(BM_TextLayout10000Characters)->Unit(benchmark::kMicrosecond);
@@ -167,7 +169,8 @@ void BM_TextLayoutBaseline(benchmark::State& state)
             x += c < advance.size() ? advance[c] : 0;
         benchmark::DoNotOptimize(x);
     }
-    state.counters["chars_per_s"] = benchmark::Counter(double(cps.size()) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["chars_per_s"] =
+        benchmark::Counter(double(cps.size()) * double(state.iterations()), benchmark::Counter::kIsRate);
     FrameLoop::Reset();
 }
 BENCHMARK(BM_TextLayoutBaseline)->Unit(benchmark::kMicrosecond);
@@ -180,7 +183,8 @@ void BM_EmptyFrame(benchmark::State& state)
     size_t before = OrviaBench::AllocationCount();
     for (auto _ : state)
         FrameLoop::RunFrame();
-    state.counters["allocations_per_frame"] = double(OrviaBench::AllocationCount() - before) / double(state.iterations());
+    state.counters["allocations_per_frame"] =
+        double(OrviaBench::AllocationCount() - before) / double(state.iterations());
     FrameLoop::Reset();
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);

@@ -14,8 +14,7 @@ namespace
 
 template <class S> void Step(S& s, uint8_t op, const uint8_t*& p, const uint8_t* end)
 {
-    auto take = [&](size_t n)
-    {
+    auto take = [&](size_t n) {
         n = std::min<size_t>(n, static_cast<size_t>(end - p));
         std::span<const uint8_t> chunk(p, n);
         p += n;
@@ -25,28 +24,60 @@ template <class S> void Step(S& s, uint8_t op, const uint8_t*& p, const uint8_t*
     std::vector<uint8_t> scratch(64);
     switch (op % 20)
     {
-    case 0: s.WriteBytes(take(static_cast<size_t>(std::abs(n)))); break;
-    case 1: s.ReadBytes(scratch, n % 70, n); break;
-    case 2: s.ReadBytes(scratch, n); break;
-    case 3: s.ReadInt(); break;
-    case 4: s.ReadLong(); break;
-    case 5: s.ReadDouble(); break;
-    case 6: s.ReadUTF(); break;
-    case 7: s.ReadUTFBytes(n); break;
+    case 0:
+        s.WriteBytes(take(static_cast<size_t>(std::abs(n))));
+        break;
+    case 1:
+        s.ReadBytes(scratch, n % 70, n);
+        break;
+    case 2:
+        s.ReadBytes(scratch, n);
+        break;
+    case 3:
+        s.ReadInt();
+        break;
+    case 4:
+        s.ReadLong();
+        break;
+    case 5:
+        s.ReadDouble();
+        break;
+    case 6:
+        s.ReadUTF();
+        break;
+    case 7:
+        s.ReadUTFBytes(n);
+        break;
     case 8:
     {
         auto text = take(static_cast<size_t>(std::abs(n)));
         s.WriteUTF(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
         break;
     }
-    case 9: s.WriteInt(n); break;
-    case 10: s.SetEndian(n & 1 ? Endian::BIG_ENDIAN : Endian::LITTLE_ENDIAN); break;
-    case 11: s.Skip(n); break;
-    case 12: s.ReadShort(); break;
-    case 13: s.WriteBytes(take(16), n % 20, n % 5); break;
-    case 14: s.ReadMultiByte(n, n & 1 ? "utf-8" : "latin1"); break;
-    case 15: s.WriteDouble(n * 0.5); break;
-    default: s.ReadUnsignedByte(); break;
+    case 9:
+        s.WriteInt(n);
+        break;
+    case 10:
+        s.SetEndian(n & 1 ? Endian::BIG_ENDIAN : Endian::LITTLE_ENDIAN);
+        break;
+    case 11:
+        s.Skip(n);
+        break;
+    case 12:
+        s.ReadShort();
+        break;
+    case 13:
+        s.WriteBytes(take(16), n % 20, n % 5);
+        break;
+    case 14:
+        s.ReadMultiByte(n, n & 1 ? "utf-8" : "latin1");
+        break;
+    case 15:
+        s.WriteDouble(n * 0.5);
+        break;
+    default:
+        s.ReadUnsignedByte();
+        break;
     }
 }
 

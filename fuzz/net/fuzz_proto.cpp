@@ -27,15 +27,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 else
                     typed.ReadUInt64();
                 break;
-            case WireType::Fixed64: typed.ReadDouble(); break;
-            case WireType::Fixed32: typed.ReadFixed32(); break;
+            case WireType::Fixed64:
+                typed.ReadDouble();
+                break;
+            case WireType::Fixed32:
+                typed.ReadFixed32();
+                break;
             case WireType::String:
                 if ((a >> 3) % 2)
                     typed.ReadString();
                 else
                     typed.ReadBytes();
                 break;
-            default: typed.Skip(type); break;
+            default:
+                typed.Skip(type);
+                break;
             }
             skipped.Skip(type);
             if (typed.GetPosition() != skipped.GetPosition() || typed.GetPosition() > static_cast<int32_t>(size))

@@ -40,8 +40,7 @@ template <class Client> void Feed(const uint8_t* data, size_t size, uint8_t spli
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static bool s_Quiet = []
-    {
+    static bool s_Quiet = [] {
         Engine::Log::SetHook([](Engine::LogLevel, std::string_view) { return true; });
         return true;
     }();

@@ -4,9 +4,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    return CheckDecode(
-        [](std::span<const uint8_t> bytes, Engine::DecodedImage& image, std::string& error) {
-            return Engine::ImageFile::DecodeJpeg(bytes, image, error);
-        },
-        data, size);
+    return CheckDecode([](std::span<const uint8_t> bytes, Engine::DecodedImage& image,
+                          std::string& error) { return Engine::ImageFile::DecodeJpeg(bytes, image, error); },
+                       data, size);
 }

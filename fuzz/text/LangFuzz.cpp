@@ -34,9 +34,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     const std::vector<Orvia::FormatArgument> args = {
-        Orvia::FormatArgument::Of(int64_t(-1234567)), Orvia::FormatArgument::Of(0.125),
-        Orvia::FormatArgument::Of("text"),            Orvia::FormatArgument::Of(true),
-        Orvia::FormatArgument::Nil(),                 Orvia::FormatArgument::Of(-1e300),
+        Orvia::FormatArgument::Of(int64_t(-1234567)),
+        Orvia::FormatArgument::Of(0.125),
+        Orvia::FormatArgument::Of("text"),
+        Orvia::FormatArgument::Of(true),
+        Orvia::FormatArgument::Nil(),
+        Orvia::FormatArgument::Of(-1e300),
     };
     // Wide alignments are legal; keep each run's output small by trying a prefix of the text.
     std::string_view format = text.substr(0, 256);

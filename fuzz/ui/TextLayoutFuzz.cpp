@@ -16,8 +16,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static Engine::Font* s_Font = []
-    {
+    static Engine::Font* s_Font = [] {
         Engine::FrameLoop::Reset();
         Engine::UISystem::Install(true);
         return Engine::Font::GetDefault();

@@ -1,5 +1,5 @@
-#include "orvia/assets/AssetPath.h"
 #include "orvia/assets/AssetBundleReference.h"
+#include "orvia/assets/AssetPath.h"
 
 #include "orvia/assets/Assets.h"
 #include "orvia/assets/TemplateObject.h"
@@ -38,7 +38,8 @@ void AssetBundleReference::Ref(bool used, bool async)
         {
             AssetBundleReference* dep = Assets::GetBundleByIndex(d);
             if (!dep)
-                throw AssetBundleNotFound("Can't Find AssetBundle By Bundle. [" + Assets::GetIndexedBundleName(d) + "]");
+                throw AssetBundleNotFound("Can't Find AssetBundle By Bundle. [" + Assets::GetIndexedBundleName(d) +
+                                          "]");
             dep->Ref(false, async);
         }
         ++referenceCount;
@@ -136,7 +137,8 @@ Engine::Object* AssetBundleReference::LoadAsset(const std::string& path, const s
     Ref(true, false);
     if (!m_AssetBundle)
         return nullptr;
-    const Engine::Type& ask = AssetPath::EndsWith(assetName, Assets::kTemplateExtension) ? Engine::ObjectTemplate::StaticType() : type;
+    const Engine::Type& ask =
+        AssetPath::EndsWith(assetName, Assets::kTemplateExtension) ? Engine::ObjectTemplate::StaticType() : type;
     Engine::Asset* asset = m_AssetBundle->LoadAsset(assetName, ask);
     return LoadObjectFromAsset(path, type, asset);
 }

@@ -1,5 +1,5 @@
-#include "orvia/assets/AssetPath.h"
 #include "orvia/assets/AssetTypes.h"
+#include "orvia/assets/AssetPath.h"
 
 #include "orvia/assets/AssetsManifest.h"
 
@@ -82,7 +82,8 @@ std::string AssetTypes::TypeNameFor(const std::string& fileName)
     for (const char* e : {".sprite.png", ".sprite.jpg", ".sprite.jpeg"})
         if (AssetPath::EndsWith(f, e))
             return Engine::Sprite::StaticType().GetName();
-    for (const char* e : {".bytes", ".txt", ".json", ".xml", ".csv", ".lua", ".html", ".htm", ".yaml", ".md", ".fnt", ".lang"})
+    for (const char* e :
+         {".bytes", ".txt", ".json", ".xml", ".csv", ".lua", ".html", ".htm", ".yaml", ".md", ".fnt", ".lang"})
         if (AssetPath::EndsWith(f, e))
             return Engine::TextAsset::StaticType().GetName();
     for (const char* e : {".png", ".jpg", ".jpeg"})
@@ -111,53 +112,66 @@ void AssetTypes::Register()
     using Bytes = std::vector<uint8_t>;
     using Owned = std::string&&;
     // Text-like assets keep the entry's bytes as read: no copy on the way.
-    AssetBundle::RegisterOwningLoader(Engine::TextAsset::StaticType(), [](Owned b, const std::string& name, std::string&) {
-        return Engine::Object::Create<Engine::TextAsset>(name, std::move(b));
-    });
-    AssetBundle::RegisterLoader(Engine::Texture::StaticType(), [](const Bytes& b, const std::string&, std::string& error) {
-        return static_cast<Engine::Asset*>(MakeTexture(b, error));
-    });
-    AssetBundle::RegisterLoader(Engine::Sprite::StaticType(), [](const Bytes& b, const std::string&, std::string& error) {
-        Engine::Texture* t = MakeTexture(b, error);
-        if (!t)
-            return static_cast<Engine::Asset*>(nullptr);
-        Engine::Sprite* sprite = Engine::Sprite::Create(t, Engine::Rect(0, 0, float(t->GetWidth()), float(t->GetHeight())));
-        sprite->SetOwnsTexture(true);
-        return static_cast<Engine::Asset*>(sprite);
-    });
-    AssetBundle::RegisterOwningLoader(Engine::Material::StaticType(), [](Owned b, const std::string&, std::string& error) {
-        return static_cast<Engine::Asset*>(Engine::Material::Parse(b, error));
-    });
+    AssetBundle::RegisterOwningLoader(Engine::TextAsset::StaticType(),
+                                      [](Owned b, const std::string& name, std::string&) {
+                                          return Engine::Object::Create<Engine::TextAsset>(name, std::move(b));
+                                      });
+    AssetBundle::RegisterLoader(Engine::Texture::StaticType(),
+                                [](const Bytes& b, const std::string&, std::string& error) {
+                                    return static_cast<Engine::Asset*>(MakeTexture(b, error));
+                                });
+    AssetBundle::RegisterLoader(
+        Engine::Sprite::StaticType(), [](const Bytes& b, const std::string&, std::string& error) {
+            Engine::Texture* t = MakeTexture(b, error);
+            if (!t)
+                return static_cast<Engine::Asset*>(nullptr);
+            Engine::Sprite* sprite =
+                Engine::Sprite::Create(t, Engine::Rect(0, 0, float(t->GetWidth()), float(t->GetHeight())));
+            sprite->SetOwnsTexture(true);
+            return static_cast<Engine::Asset*>(sprite);
+        });
+    AssetBundle::RegisterOwningLoader(Engine::Material::StaticType(),
+                                      [](Owned b, const std::string&, std::string& error) {
+                                          return static_cast<Engine::Asset*>(Engine::Material::Parse(b, error));
+                                      });
     AssetBundle::RegisterOwningLoader(
         Engine::Shader::StaticType(),
-        [](Owned b, const std::string&, std::string& error) { return static_cast<Engine::Asset*>(MakeShader(b, error)); },
+        [](Owned b, const std::string&, std::string& error) {
+            return static_cast<Engine::Asset*>(MakeShader(b, error));
+        },
         true);
-    AssetBundle::RegisterLoader(Engine::Font::StaticType(), [](const Bytes& b, const std::string& name, std::string& error) {
-        Engine::Font* f = Engine::Font::FromMemory(b, name);
-        if (!f)
-            error = "not a font";
-        return static_cast<Engine::Asset*>(f);
-    });
-    AssetBundle::RegisterOwningLoader(Engine::AudioClip::StaticType(), [](Owned b, const std::string& name, std::string&) {
-        std::string lower = Lower(name);
-        auto type = AssetPath::EndsWith(lower, ".wav") ? Engine::AudioClipLoadType::DecompressOnLoad : Engine::AudioClipLoadType::Streaming;
-        return static_cast<Engine::Asset*>(Engine::Object::Create<Engine::AudioClip>(name, std::move(b), type));
-    });
-    AssetBundle::RegisterOwningLoader(Engine::ObjectTemplate::StaticType(), [](Owned b, const std::string& name, std::string& error) {
-        return static_cast<Engine::Asset*>(Engine::ObjectTemplate::FromText(b, name, error));
-    });
+    AssetBundle::RegisterLoader(Engine::Font::StaticType(),
+                                [](const Bytes& b, const std::string& name, std::string& error) {
+                                    Engine::Font* f = Engine::Font::FromMemory(b, name);
+                                    if (!f)
+                                        error = "not a font";
+                                    return static_cast<Engine::Asset*>(f);
+                                });
     AssetBundle::RegisterOwningLoader(
-        Engine::AnimationClip::StaticType(), [](Owned b, const std::string& name, std::string& error)
-        { return static_cast<Engine::Asset*>(Engine::AnimationClip::FromText(b, name, error)); });
-    AssetBundle::RegisterLoader(AssetsManifestAsset::StaticType(), [](const Bytes& b, const std::string&, std::string& error) {
-        auto* a = Engine::Object::Create<AssetsManifestAsset>();
-        if (!AssetsManifest::Decode(b, a->manifest, error))
-        {
-            Engine::Object::DestroyImmediate(a);
-            return static_cast<Engine::Asset*>(nullptr);
-        }
-        return static_cast<Engine::Asset*>(a);
-    });
+        Engine::AudioClip::StaticType(), [](Owned b, const std::string& name, std::string&) {
+            std::string lower = Lower(name);
+            auto type = AssetPath::EndsWith(lower, ".wav") ? Engine::AudioClipLoadType::DecompressOnLoad
+                                                           : Engine::AudioClipLoadType::Streaming;
+            return static_cast<Engine::Asset*>(Engine::Object::Create<Engine::AudioClip>(name, std::move(b), type));
+        });
+    AssetBundle::RegisterOwningLoader(
+        Engine::ObjectTemplate::StaticType(), [](Owned b, const std::string& name, std::string& error) {
+            return static_cast<Engine::Asset*>(Engine::ObjectTemplate::FromText(b, name, error));
+        });
+    AssetBundle::RegisterOwningLoader(
+        Engine::AnimationClip::StaticType(), [](Owned b, const std::string& name, std::string& error) {
+            return static_cast<Engine::Asset*>(Engine::AnimationClip::FromText(b, name, error));
+        });
+    AssetBundle::RegisterLoader(AssetsManifestAsset::StaticType(),
+                                [](const Bytes& b, const std::string&, std::string& error) {
+                                    auto* a = Engine::Object::Create<AssetsManifestAsset>();
+                                    if (!AssetsManifest::Decode(b, a->manifest, error))
+                                    {
+                                        Engine::Object::DestroyImmediate(a);
+                                        return static_cast<Engine::Asset*>(nullptr);
+                                    }
+                                    return static_cast<Engine::Asset*>(a);
+                                });
 
     // Built-in resources of the types the engine does not read itself.
     static bool s_Resources = false;
@@ -167,15 +181,17 @@ void AssetTypes::Register()
     Engine::Resources::RegisterLoader(Engine::ObjectTemplate::StaticType(), {".tmpl"},
                                       [](const std::string& path, const std::string& name) -> Engine::Asset* {
                                           std::string error;
-                                          auto* t = Engine::ObjectTemplate::FromText(ReadFile(path), name + ".tmpl", error);
+                                          auto* t =
+                                              Engine::ObjectTemplate::FromText(ReadFile(path), name + ".tmpl", error);
                                           if (!t)
                                               Engine::Log::Error(error);
                                           return t;
                                       });
     Engine::Resources::RegisterLoader(Engine::AudioClip::StaticType(), {".wav", ".ogg", ".mp3"},
                                       [](const std::string& path, const std::string& name) -> Engine::Asset* {
-                                          auto type = AssetPath::EndsWith(Lower(path), ".wav") ? Engine::AudioClipLoadType::DecompressOnLoad
-                                                                                    : Engine::AudioClipLoadType::Streaming;
+                                          auto type = AssetPath::EndsWith(Lower(path), ".wav")
+                                                          ? Engine::AudioClipLoadType::DecompressOnLoad
+                                                          : Engine::AudioClipLoadType::Streaming;
                                           return Engine::Object::Create<Engine::AudioClip>(name, ReadFile(path), type);
                                       });
 }

@@ -103,7 +103,8 @@ bool ReadThroughRuntime(const std::string& path, std::vector<uint8_t>& out, std:
 
 // Bundles are read on demand from their files; one stored enciphered is deciphered into memory
 // by the script runtime, which holds the key.
-std::shared_ptr<const Engine::AssetBundleFile::DataSource> OpenThroughRuntime(const std::string& path, std::string& error)
+std::shared_ptr<const Engine::AssetBundleFile::DataSource> OpenThroughRuntime(const std::string& path,
+                                                                              std::string& error)
 {
     auto file = Engine::AssetBundleFile::FromFile(path, error);
     if (!file)
@@ -134,7 +135,8 @@ Engine::Object* FromResources(const std::string& path, const Engine::Type& type)
 }
 
 // Sends a loaded object to a typed callback; an object of another type is an error.
-void Deliver(const Assets::Callback& callback, Engine::Object* object, const Engine::Type& type, const std::string& path)
+void Deliver(const Assets::Callback& callback, Engine::Object* object, const Engine::Type& type,
+             const std::string& path)
 {
     if (object && !object->GetType().IsA(type))
     {
@@ -207,10 +209,11 @@ void Assets::EnsureSetUp()
         s.setUp = true;
         AssetTypes::Register();
         Engine::AssetBundle::SetFileOpener(&OpenThroughRuntime);
-        Engine::ObjectTemplate::SetAssetResolver([](const std::string& path, const Engine::Type& type) -> Engine::Asset* {
-            Engine::Object* o = Assets::LoadAsset(path, type);
-            return o && o->GetType().IsA(Engine::Asset::StaticType()) ? static_cast<Engine::Asset*>(o) : nullptr;
-        });
+        Engine::ObjectTemplate::SetAssetResolver(
+            [](const std::string& path, const Engine::Type& type) -> Engine::Asset* {
+                Engine::Object* o = Assets::LoadAsset(path, type);
+                return o && o->GetType().IsA(Engine::Asset::StaticType()) ? static_cast<Engine::Asset*>(o) : nullptr;
+            });
         s.onSceneUnloaded = [](Engine::Scene) { Assets::UnloadUnusedAssets(); };
         Engine::SceneManager::sceneUnloaded.Add(s.onSceneUnloaded);
     }

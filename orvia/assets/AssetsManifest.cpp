@@ -61,10 +61,7 @@ public:
         return true;
     }
     // A count of items that take at least `minBytes` each must fit in what is left.
-    bool Count(uint32_t& n, size_t minBytes)
-    {
-        return U32(n) && n <= (m_Data.size() - m_Pos) / minBytes;
-    }
+    bool Count(uint32_t& n, size_t minBytes) { return U32(n) && n <= (m_Data.size() - m_Pos) / minBytes; }
     bool AtEnd() const { return m_Pos == m_Data.size(); }
     bool Magic()
     {

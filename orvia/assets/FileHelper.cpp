@@ -54,9 +54,8 @@ Place Locate(const std::string& path, bool write)
 {
     std::string full = FileHelper::Resolve(path, write);
     std::string data = AssetPath::Normalise(OrviaHelper::persistentDataPath());
-    std::string root = !data.empty() && AssetPath::IsInside(full, data)
-                           ? data
-                           : AssetPath::Normalise(OrviaHelper::staticAssetsPath());
+    std::string root =
+        !data.empty() && AssetPath::IsInside(full, data) ? data : AssetPath::Normalise(OrviaHelper::staticAssetsPath());
     std::string relative = full.size() > root.size() ? full.substr(root.size() + (root == "/" ? 0 : 1)) : "";
     return {Engine::ConfinedFolder(root), relative, full};
 }
@@ -185,9 +184,9 @@ std::optional<std::vector<uint8_t>> FileHelper::ReadBytes(const std::string& pat
     {
         if (errno == ENOENT || errno == ENOTDIR)
             return std::nullopt;
-        throw std::runtime_error("FileHelper.ReadBytes: " + place.path + ": " +
-                                 (errno == EXDEV || errno == ELOOP ? "leads out of its folder through a link"
-                                                                   : std::strerror(errno)));
+        throw std::runtime_error(
+            "FileHelper.ReadBytes: " + place.path + ": " +
+            (errno == EXDEV || errno == ELOOP ? "leads out of its folder through a link" : std::strerror(errno)));
     }
     std::vector<uint8_t> bytes;
     std::string error;
@@ -272,16 +271,16 @@ void FileHelper::Download(const std::string& url, const std::string& path, Compl
     std::string leaf;
     int folder = place.folder.OpenParent(place.relative, true, leaf);
     if (folder < 0)
-        throw std::runtime_error("FileHelper.Download: " + place.path + ": " +
-                                 (errno == EXDEV || errno == ELOOP ? "leads out of its folder through a link"
-                                                                   : std::strerror(errno)));
+        throw std::runtime_error(
+            "FileHelper.Download: " + place.path + ": " +
+            (errno == EXDEV || errno == ELOOP ? "leads out of its folder through a link" : std::strerror(errno)));
     WebRequestModule::Ensure();
     auto request = WebRequest::Get(url, place.path);
     request->SetTargetFolder(folder, leaf);
     request->SetExpectedMD5(expectedMD5);
     request->SetMaxBytes(maxBytes);
-    OrviaHelper::StartRoutine(DownloadRoutine(std::move(request), std::move(onComplete), std::move(onError),
-                                              std::move(onDownloadedBytes)));
+    OrviaHelper::StartRoutine(
+        DownloadRoutine(std::move(request), std::move(onComplete), std::move(onError), std::move(onDownloadedBytes)));
 }
 
 } // namespace Orvia

@@ -30,7 +30,8 @@ LUABIND_REGISTER(RegisterFileHelper)
                     return std::string(b->begin(), b->end());
                 })
         .Static("ReadString", [](const std::string& path) { return F::ReadString(path); })
-        .Static("WriteBytes", [](const std::string& path, const std::string& data) { F::WriteBytes(path, Bytes(data)); })
+        .Static("WriteBytes",
+                [](const std::string& path, const std::string& data) { F::WriteBytes(path, Bytes(data)); })
         .Static("WriteString", [](const std::string& path, const std::string& text) { F::WriteString(path, text); })
         .Static("AppendText", [](const std::string& path, const std::string& text) { F::AppendText(path, text); })
         .Static("ExistsFile", [](const std::string& path) { return F::ExistsFile(path); })
@@ -38,15 +39,16 @@ LUABIND_REGISTER(RegisterFileHelper)
         .Static("DeleteFile", [](const std::string& path) { F::DeleteFile(path); })
         .Static("DeleteDirectory", [](const std::string& path, bool recursive) { F::DeleteDirectory(path, recursive); })
         .Static("Length", [](const std::string& path) { return F::Length(path); })
+        .Static("Download", [](const std::string& url, const std::string& path, const F::CompleteAction& done,
+                               const F::ErrorAction& error,
+                               const F::BytesAction& progress) { F::Download(url, path, done, error, progress); })
+        .Static("Download", [](const std::string& url, const std::string& path, const F::CompleteAction& done,
+                               const F::ErrorAction& error, const F::BytesAction& progress,
+                               const std::string& md5) { F::Download(url, path, done, error, progress, md5); })
         .Static("Download",
-                [](const std::string& url, const std::string& path, const F::CompleteAction& done, const F::ErrorAction& error,
-                   const F::BytesAction& progress) { F::Download(url, path, done, error, progress); })
-        .Static("Download",
-                [](const std::string& url, const std::string& path, const F::CompleteAction& done, const F::ErrorAction& error,
-                   const F::BytesAction& progress, const std::string& md5) { F::Download(url, path, done, error, progress, md5); })
-        .Static("Download",
-                [](const std::string& url, const std::string& path, const F::CompleteAction& done, const F::ErrorAction& error,
-                   const F::BytesAction& progress, const std::string& md5, double maxBytes) {
+                [](const std::string& url, const std::string& path, const F::CompleteAction& done,
+                   const F::ErrorAction& error, const F::BytesAction& progress, const std::string& md5,
+                   double maxBytes) {
                     if (!(maxBytes >= 0) || maxBytes > 9007199254740992.0)
                         throw std::invalid_argument("FileHelper.Download: maxBytes must be 0 or a positive number");
                     F::Download(url, path, done, error, progress, md5, uint64_t(maxBytes));
@@ -54,9 +56,10 @@ LUABIND_REGISTER(RegisterFileHelper)
         .StaticProperty("temporaryPath", [] { return F::temporaryPath(); });
 
     r.Class<HttpRequest>("HttpRequest")
-        .Static("Post", [](const std::string& url, const std::string& body, const HttpRequest::ResponseAction& onResponse) {
-            HttpRequest::Post(url, Bytes(body), onResponse);
-        })
+        .Static("Post",
+                [](const std::string& url, const std::string& body, const HttpRequest::ResponseAction& onResponse) {
+                    HttpRequest::Post(url, Bytes(body), onResponse);
+                })
         .StaticProperty(
             "maxAnswerBytes", [] { return double(WebRequest::GetMaxAnswerBytes()); },
             [](double bytes) {

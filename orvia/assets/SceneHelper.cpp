@@ -1,5 +1,5 @@
-#include "orvia/assets/AssetPath.h"
 #include "orvia/assets/SceneHelper.h"
+#include "orvia/assets/AssetPath.h"
 
 #include "orvia/assets/Assets.h"
 #include "orvia/core/OrviaHelper.h"
@@ -52,7 +52,10 @@ Engine::Routine UnloadAsync(std::string name, bool wasActive, Engine::Action onC
 
 Engine::Scene SceneHelper::GetActiveScene() { return Engine::SceneManager::GetActiveScene(); }
 
-Engine::Scene SceneHelper::CreateScene(const std::string& sceneName) { return Engine::SceneManager::CreateScene(sceneName); }
+Engine::Scene SceneHelper::CreateScene(const std::string& sceneName)
+{
+    return Engine::SceneManager::CreateScene(sceneName);
+}
 
 std::string SceneHelper::GetSceneName(const std::string& scenePath)
 {
@@ -80,7 +83,8 @@ void SceneHelper::LoadScene(const std::string& scenePath, bool additive, Engine:
     if (!IsSceneLoaded(name))
     {
         CheckSceneOrLoadAsset(scenePath);
-        Engine::SceneManager::LoadScene(name, additive ? Engine::LoadSceneMode::Additive : Engine::LoadSceneMode::Single);
+        Engine::SceneManager::LoadScene(name,
+                                        additive ? Engine::LoadSceneMode::Additive : Engine::LoadSceneMode::Single);
     }
     OrviaHelper::StartRoutine(Activate(name, std::move(onComplete)));
 }
@@ -94,8 +98,8 @@ void SceneHelper::LoadSceneAsync(const std::string& scenePath, bool additive, En
         return;
     }
     CheckSceneOrLoadAsset(scenePath);
-    OrviaHelper::StartRoutine(
-        LoadAsync(name, additive ? Engine::LoadSceneMode::Additive : Engine::LoadSceneMode::Single, std::move(onComplete)));
+    OrviaHelper::StartRoutine(LoadAsync(
+        name, additive ? Engine::LoadSceneMode::Additive : Engine::LoadSceneMode::Single, std::move(onComplete)));
 }
 
 bool SceneHelper::UnloadScene(const std::string& sceneName)

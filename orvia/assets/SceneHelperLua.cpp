@@ -20,15 +20,14 @@ LUABIND_REGISTER(RegisterSceneHelper)
     r.Class<SceneHelper>("Orvia.SceneHelper")
         .Static("GetActiveScene", [] { return SceneHelper::GetActiveScene(); })
         .Static("CreateScene", [](const std::string& name) { return SceneHelper::CreateScene(name); })
-        .Static("LoadScene", [](const std::string& path, const Action& done) { SceneHelper::LoadScene(path, false, done); })
         .Static("LoadScene",
-                [](const std::string& path, bool additive, const Action& done) { SceneHelper::LoadScene(path, additive, done); })
+                [](const std::string& path, const Action& done) { SceneHelper::LoadScene(path, false, done); })
+        .Static("LoadScene", [](const std::string& path, bool additive,
+                                const Action& done) { SceneHelper::LoadScene(path, additive, done); })
         .Static("LoadSceneAsync",
                 [](const std::string& path, const Action& done) { SceneHelper::LoadSceneAsync(path, false, done); })
-        .Static("LoadSceneAsync",
-                [](const std::string& path, bool additive, const Action& done) {
-                    SceneHelper::LoadSceneAsync(path, additive, done);
-                })
+        .Static("LoadSceneAsync", [](const std::string& path, bool additive,
+                                     const Action& done) { SceneHelper::LoadSceneAsync(path, additive, done); })
         .Static("IsSceneLoaded", [](const std::string& name) { return SceneHelper::IsSceneLoaded(name); })
         .Static("UnloadSceneAsync",
                 [](const std::string& name, const Action& done) { SceneHelper::UnloadSceneAsync(name, done); });

@@ -92,7 +92,8 @@ void SceneObjectPool::BorrowObjectAsync(const std::string& assetPath, ObjectActi
                 return;
             if (!tmpl)
             {
-                Engine::Log::Error("SceneObjectPool.BorrowObjectAsync: the object to instantiate is null (" + assetPath + ")");
+                Engine::Log::Error("SceneObjectPool.BorrowObjectAsync: the object to instantiate is null (" +
+                                   assetPath + ")");
                 return;
             }
             Engine::SceneObject* instance = tmpl->Instantiate(m_ObjectContainer->GetTransform());

@@ -31,7 +31,8 @@ LUABIND_REGISTER(RegisterSceneObjectPool)
     r.Class<Pool>("Orvia.SceneObjectPool")
         .Base<Disposable>()
         .Constructor([](const std::string& name) { return std::make_shared<Pool>(name); })
-        .Constructor([](const std::string& name, Engine::Transform* parent) { return std::make_shared<Pool>(name, parent); })
+        .Constructor(
+            [](const std::string& name, Engine::Transform* parent) { return std::make_shared<Pool>(name, parent); })
         .Constructor([](const std::string& name, Engine::Transform* parent, bool dontDestroyOnLoad) {
             return std::make_shared<Pool>(name, parent, dontDestroyOnLoad);
         })
@@ -39,8 +40,8 @@ LUABIND_REGISTER(RegisterSceneObjectPool)
             return std::make_shared<Pool>(name, nullptr, dontDestroyOnLoad);
         })
         .Method("BorrowObject", [](Pool& p, const std::string& path) { return p.BorrowObject(path); })
-        .Method("BorrowObject",
-                [](Pool& p, const std::string& path, const ObjectCallback& onReset) { return p.BorrowObject(path, Wrap(onReset)); })
+        .Method("BorrowObject", [](Pool& p, const std::string& path,
+                                   const ObjectCallback& onReset) { return p.BorrowObject(path, Wrap(onReset)); })
         .Method("BorrowObjectAsync",
                 [](Pool& p, const std::string& path, const ObjectCallback& onComplete) {
                     p.BorrowObjectAsync(path, {}, Wrap(onComplete));

@@ -12,15 +12,16 @@ ENGINE_REGISTER_TYPE(TemplateObject)
 namespace
 {
 const bool s_Fields = [] {
-    Engine::StoredFields::Register(TemplateObject::StaticType(), "path",
-                                   [](Engine::Component& c, const std::vector<std::string>& value, std::string& error) {
-                                       if (!Engine::StoredFields::ParseString(value, static_cast<TemplateObject&>(c).path))
-                                       {
-                                           error = "expected one path";
-                                           return false;
-                                       }
-                                       return true;
-                                   });
+    Engine::StoredFields::Register(
+        TemplateObject::StaticType(), "path",
+        [](Engine::Component& c, const std::vector<std::string>& value, std::string& error) {
+            if (!Engine::StoredFields::ParseString(value, static_cast<TemplateObject&>(c).path))
+            {
+                error = "expected one path";
+                return false;
+            }
+            return true;
+        });
     return true;
 }();
 } // namespace

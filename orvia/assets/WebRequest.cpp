@@ -175,8 +175,9 @@ void WebRequest::Send()
         }
         // Made new, never through a link of that name.
         std::string temp = TempName(m_Leaf);
-        int fd = m_Folder < 0 ? -1
-                              : ::openat(m_Folder, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        int fd = m_Folder < 0
+                     ? -1
+                     : ::openat(m_Folder, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         m_File = fd < 0 ? nullptr : ::fdopen(fd, "wb");
         if (!m_File)
         {
@@ -269,7 +270,8 @@ void WebRequest::Finish(int code)
         m_File = nullptr;
         if (!flushed || !closed)
         {
-            Fail(Result::ConnectionError, "cannot write " + m_FilePath + ": " + std::strerror(flushed ? errno : flushErrno));
+            Fail(Result::ConnectionError,
+                 "cannot write " + m_FilePath + ": " + std::strerror(flushed ? errno : flushErrno));
             return;
         }
         if (!m_ExpectedMD5.empty() && FileHelper::GetMD5HashAt(m_Folder, m_TempLeaf) != m_ExpectedMD5)

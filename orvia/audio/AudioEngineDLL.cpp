@@ -61,10 +61,10 @@ void* Resolve(Binding& b)
 } // namespace
 
 // The library function `fn`, looked up once per resolver.
-#define TARVO(fn)                                                                                                    \
-    ([]() -> decltype(&::fn) {                                                                                       \
-        static Binding s_Binding{#fn, reinterpret_cast<void*>(&::fn)};                                               \
-        return reinterpret_cast<decltype(&::fn)>(Resolve(s_Binding));                                                \
+#define TARVO(fn)                                                                                                      \
+    ([]() -> decltype(&::fn) {                                                                                         \
+        static Binding s_Binding{#fn, reinterpret_cast<void*>(&::fn)};                                                 \
+        return reinterpret_cast<decltype(&::fn)>(Resolve(s_Binding));                                                  \
     }())
 
 void AudioEngineDLL::SetResolver(Resolver resolver)
@@ -107,7 +107,10 @@ int32_t AudioEngineDLL::TarvoAudio_loadBank(const std::string& bankName, bool bP
     return TARVO(TarvoAudio_loadBank)(bankName.c_str(), bPermanent ? 1 : 0);
 }
 
-void AudioEngineDLL::TarvoAudio_unloadBank(const std::string& bankName) { TARVO(TarvoAudio_unloadBank)(bankName.c_str()); }
+void AudioEngineDLL::TarvoAudio_unloadBank(const std::string& bankName)
+{
+    TARVO(TarvoAudio_unloadBank)(bankName.c_str());
+}
 void AudioEngineDLL::TarvoAudio_clearBanks() { TARVO(TarvoAudio_clearBanks)(); }
 
 void AudioEngineDLL::TarvoAudio_setRTPCValue(const std::string& rtpcName, float value)
@@ -233,7 +236,10 @@ void AudioEngineDLL::DispatchLoadBankCallbacks()
     }
 }
 
-const std::map<uint32_t, AudioEngineDLL::LoadBankCallback>& AudioEngineDLL::LoadBankCallbacks() { return S().callbacks; }
+const std::map<uint32_t, AudioEngineDLL::LoadBankCallback>& AudioEngineDLL::LoadBankCallbacks()
+{
+    return S().callbacks;
+}
 
 void AudioEngineDLL::ResetForTests()
 {

@@ -57,7 +57,8 @@ public:
 
     // The group offered to scripts.
     static void TarvoAudio_setCurrentLanguage(const std::string& lang);
-    static void TarvoAudio_updateDefaultListener(float posX, float posY, float posZ, float dirX, float dirY, float dirZ);
+    static void TarvoAudio_updateDefaultListener(float posX, float posY, float posZ, float dirX, float dirY,
+                                                 float dirZ);
     static uint32_t TarvoAudio_loadBankAsync(const std::string& bankName, TarvoAudio_LoadBankCallback callback,
                                              bool bPermanent);
     static void TarvoAudio_setState(const std::string& stateGroup, const std::string& state);
@@ -65,10 +66,11 @@ public:
     static void TarvoAudio_unregisterObject(uint32_t objId);
     static void TarvoAudio_setObjectPosition(uint32_t objId, float posX, float posY, float posZ, float dirX, float dirY,
                                              float dirZ);
-    static void TarvoAudio_setObjectSwitch(uint32_t objId, const std::string& switchGroup, const std::string& switchState);
+    static void TarvoAudio_setObjectSwitch(uint32_t objId, const std::string& switchGroup,
+                                           const std::string& switchState);
     static void TarvoAudio_setObjectRTPCValue(uint32_t objId, const std::string& rtpcName, float value);
-    static uint32_t TarvoAudio_play3D(const std::string& name, float posX, float posY, float posZ, float dirX, float dirY,
-                                      float dirZ, bool bForcePlay);
+    static uint32_t TarvoAudio_play3D(const std::string& name, float posX, float posY, float posZ, float dirX,
+                                      float dirY, float dirZ, bool bForcePlay);
     static uint32_t TarvoAudio_playObject(uint32_t objId, const std::string& name, bool bForcePlay);
     static void TarvoAudio_pausePlaying(const std::string& name, uint32_t playId);
     static void TarvoAudio_resumePlaying(const std::string& name, uint32_t playId);

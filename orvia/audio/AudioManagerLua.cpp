@@ -24,9 +24,10 @@ LUABIND_REGISTER(RegisterAudioManager)
         .Static("StopSound", [] { AudioManager::StopSound(); })
         .Static("StopMusic", [] { AudioManager::StopMusic(); })
         .Static("PlayMovie", [](const std::string& path, bool canSkip) { AudioManager::PlayMovie(path, canSkip, {}); })
-        .Static("PlayMovie", [](const std::string& path, bool canSkip, const Engine::Action& onComplete) {
-            AudioManager::PlayMovie(path, canSkip, onComplete);
-        })
+        .Static("PlayMovie",
+                [](const std::string& path, bool canSkip, const Engine::Action& onComplete) {
+                    AudioManager::PlayMovie(path, canSkip, onComplete);
+                })
         .StaticProperty("musicMuted", [] { return AudioManager::MusicMuted(); })
         .StaticProperty("soundMuted", [] { return AudioManager::SoundMuted(); })
         .StaticProperty("musicSource", [] { return AudioManager::MusicSource(); })

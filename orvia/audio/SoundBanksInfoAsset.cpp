@@ -137,27 +137,29 @@ void SoundBanksInfoAsset::RegisterLoaders()
     if (s_Registered)
         return;
     s_Registered = true;
-    Engine::AssetBundle::RegisterLoader(StaticType(), [](const std::vector<uint8_t>& bytes, const std::string&, std::string& error) {
-        return static_cast<Engine::Asset*>(
-            FromText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error));
-    });
-    Engine::Resources::RegisterLoader(StaticType(), {".asset"}, [](const std::string& path, const std::string&) -> Engine::Asset* {
-        std::error_code ec;
-        auto size = std::filesystem::file_size(path, ec);
-        if (ec || size > kMaxFileSize)
-        {
-            Engine::Log::Error(path + (ec ? ": cannot read the file" : ": a bank index holds at most 4 MiB"));
-            return nullptr;
-        }
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        std::string error;
-        SoundBanksInfoAsset* asset = FromText(text.str(), error);
-        if (!asset)
-            Engine::Log::Error(path + ":" + error);
-        return asset;
-    });
+    Engine::AssetBundle::RegisterLoader(
+        StaticType(), [](const std::vector<uint8_t>& bytes, const std::string&, std::string& error) {
+            return static_cast<Engine::Asset*>(
+                FromText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error));
+        });
+    Engine::Resources::RegisterLoader(
+        StaticType(), {".asset"}, [](const std::string& path, const std::string&) -> Engine::Asset* {
+            std::error_code ec;
+            auto size = std::filesystem::file_size(path, ec);
+            if (ec || size > kMaxFileSize)
+            {
+                Engine::Log::Error(path + (ec ? ": cannot read the file" : ": a bank index holds at most 4 MiB"));
+                return nullptr;
+            }
+            std::ifstream in(path, std::ios::binary);
+            std::ostringstream text;
+            text << in.rdbuf();
+            std::string error;
+            SoundBanksInfoAsset* asset = FromText(text.str(), error);
+            if (!asset)
+                Engine::Log::Error(path + ":" + error);
+            return asset;
+        });
 }
 
 } // namespace Orvia

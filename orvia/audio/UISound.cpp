@@ -13,16 +13,17 @@ namespace
 // An event name is one word; no word (or "") leaves the control silent for that gesture.
 void NameField(const char* field, std::string UISound::*member)
 {
-    Engine::StoredFields::Register(UISound::StaticType(), field,
-                                   [member](Engine::Component& c, const std::vector<std::string>& value, std::string& error) {
-                                       if (value.size() > 1)
-                                       {
-                                           error = "expected one event name";
-                                           return false;
-                                       }
-                                       static_cast<UISound&>(c).*member = value.empty() ? std::string() : value[0];
-                                       return true;
-                                   });
+    Engine::StoredFields::Register(
+        UISound::StaticType(), field,
+        [member](Engine::Component& c, const std::vector<std::string>& value, std::string& error) {
+            if (value.size() > 1)
+            {
+                error = "expected one event name";
+                return false;
+            }
+            static_cast<UISound&>(c).*member = value.empty() ? std::string() : value[0];
+            return true;
+        });
 }
 
 const bool s_Fields = [] {
@@ -45,19 +46,10 @@ void UISound::Play(const std::string& evtName)
         SoundPlayer::Play(evtName);
 }
 
-void UISound::OnPointerClick(Engine::PointerEventData&)
-{
-    PlayClick();
-}
+void UISound::OnPointerClick(Engine::PointerEventData&) { PlayClick(); }
 
-void UISound::OnPointerDown(Engine::PointerEventData&)
-{
-    PlayDown();
-}
+void UISound::OnPointerDown(Engine::PointerEventData&) { PlayDown(); }
 
-void UISound::OnPointerUp(Engine::PointerEventData&)
-{
-    PlayUp();
-}
+void UISound::OnPointerUp(Engine::PointerEventData&) { PlayUp(); }
 
 } // namespace Orvia

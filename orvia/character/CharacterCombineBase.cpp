@@ -9,30 +9,27 @@ ENGINE_REGISTER_TYPE(CharacterCombineBase)
 
 namespace
 {
-const bool s_Fields = []
-{
-    Engine::StoredFields::Register(
-        CharacterCombineBase::StaticType(), "combineType",
-        [](Engine::Component& c, const std::vector<std::string>& value, std::string& error)
-        {
-            std::string word;
-            int n = 0;
-            if (Engine::StoredFields::ParseString(value, word))
-            {
-                if (word == "Textures")
-                    n = int(CombineType::Textures);
-                else if (word == "DressUp")
-                    n = int(CombineType::DressUp);
-                else
-                    Engine::StoredFields::ParseInt(word, n);
-            }
-            if (!static_cast<CharacterCombineBase&>(c).SetCombineType(n))
-            {
-                error = "expected Textures, DressUp, 1 or 2";
-                return false;
-            }
-            return true;
-        });
+const bool s_Fields = [] {
+    Engine::StoredFields::Register(CharacterCombineBase::StaticType(), "combineType",
+                                   [](Engine::Component& c, const std::vector<std::string>& value, std::string& error) {
+                                       std::string word;
+                                       int n = 0;
+                                       if (Engine::StoredFields::ParseString(value, word))
+                                       {
+                                           if (word == "Textures")
+                                               n = int(CombineType::Textures);
+                                           else if (word == "DressUp")
+                                               n = int(CombineType::DressUp);
+                                           else
+                                               Engine::StoredFields::ParseInt(word, n);
+                                       }
+                                       if (!static_cast<CharacterCombineBase&>(c).SetCombineType(n))
+                                       {
+                                           error = "expected Textures, DressUp, 1 or 2";
+                                           return false;
+                                       }
+                                       return true;
+                                   });
     return true;
 }();
 } // namespace
@@ -45,10 +42,7 @@ bool CharacterCombineBase::SetCombineType(int value)
     return true;
 }
 
-void CharacterCombineBase::Awake()
-{
-    m_CharacterPlayMotion = GetComponent<CharacterPlayMotion>();
-}
+void CharacterCombineBase::Awake() { m_CharacterPlayMotion = GetComponent<CharacterPlayMotion>(); }
 
 void CharacterCombineBase::OnDestroy()
 {

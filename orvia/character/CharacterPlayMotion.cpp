@@ -24,8 +24,7 @@ std::vector<CharacterPlayMotion*> s_Enabled;
 int s_RenderHookId = -1;
 
 // Stored asset fields: each word is "&PATH" (an asset by path) or "null" (an empty entry).
-template <class T>
-bool ResolveWords(const std::vector<std::string>& words, std::vector<T*>& out, std::string& error)
+template <class T> bool ResolveWords(const std::vector<std::string>& words, std::vector<T*>& out, std::string& error)
 {
     for (const std::string& w : words)
     {
@@ -50,34 +49,33 @@ bool ResolveWords(const std::vector<std::string>& words, std::vector<T*>& out, s
     return true;
 }
 
-template <class T, class Set>
-void RegisterArrayField(const char* name, Set set)
+template <class T, class Set> void RegisterArrayField(const char* name, Set set)
 {
-    Engine::StoredFields::Register(CharacterPlayMotion::StaticType(), name,
-                                   [set](Engine::Component& c, const std::vector<std::string>& value, std::string& error) {
-                                       std::vector<T*> items;
-                                       if (!ResolveWords(value, items, error))
-                                           return false;
-                                       (static_cast<CharacterPlayMotion&>(c).*set)(items);
-                                       return true;
-                                   });
+    Engine::StoredFields::Register(
+        CharacterPlayMotion::StaticType(), name,
+        [set](Engine::Component& c, const std::vector<std::string>& value, std::string& error) {
+            std::vector<T*> items;
+            if (!ResolveWords(value, items, error))
+                return false;
+            (static_cast<CharacterPlayMotion&>(c).*set)(items);
+            return true;
+        });
 }
 
 const bool s_Fields = [] {
-    Engine::StoredFields::Register(
-        CharacterPlayMotion::StaticType(), "mocFile",
-        [](Engine::Component& c, const std::vector<std::string>& value, std::string& error) {
-            std::vector<Engine::TextAsset*> items;
-            if (value.size() != 1)
-            {
-                error = "expected one &PATH";
-                return false;
-            }
-            if (!ResolveWords(value, items, error))
-                return false;
-            static_cast<CharacterPlayMotion&>(c).SetMocFile(items[0]);
-            return true;
-        });
+    Engine::StoredFields::Register(CharacterPlayMotion::StaticType(), "mocFile",
+                                   [](Engine::Component& c, const std::vector<std::string>& value, std::string& error) {
+                                       std::vector<Engine::TextAsset*> items;
+                                       if (value.size() != 1)
+                                       {
+                                           error = "expected one &PATH";
+                                           return false;
+                                       }
+                                       if (!ResolveWords(value, items, error))
+                                           return false;
+                                       static_cast<CharacterPlayMotion&>(c).SetMocFile(items[0]);
+                                       return true;
+                                   });
     RegisterArrayField<Engine::Texture>("textureFiles", &CharacterPlayMotion::SetTextureFiles);
     RegisterArrayField<Engine::TextAsset>("motionFiles", &CharacterPlayMotion::SetMotionFiles);
     RegisterArrayField<Engine::TextAsset>("expressionFiles", &CharacterPlayMotion::SetExpressionFiles);
@@ -91,7 +89,8 @@ template <class T> std::vector<Engine::Ref<T>> Refs(const std::vector<T*>& items
 }
 
 // Reads one of the character's files; a file that does not read is an error naming it.
-template <class Loader> auto ReadFile(const std::string& who, const char* kind, const Engine::TextAsset& file, Loader load)
+template <class Loader>
+auto ReadFile(const std::string& who, const char* kind, const Engine::TextAsset& file, Loader load)
 {
     std::string error;
     auto result = load(file.GetBytes(), error);
@@ -118,10 +117,7 @@ std::string CharacterPlayMotion::FileName(const std::string& assetName)
     return dot == std::string::npos ? file : file.substr(0, dot);
 }
 
-std::string CharacterPlayMotion::Describe() const
-{
-    return "CharacterPlayMotion on '" + GetName() + "'";
-}
+std::string CharacterPlayMotion::Describe() const { return "CharacterPlayMotion on '" + GetName() + "'"; }
 
 std::vector<Engine::Texture*> CharacterPlayMotion::GetTextureFiles() const { return Raw(m_TextureFiles); }
 
@@ -255,7 +251,10 @@ void CharacterPlayMotion::OnEnable()
     EnsureRenderHook();
 }
 
-void CharacterPlayMotion::OnDisable() { s_Enabled.erase(std::remove(s_Enabled.begin(), s_Enabled.end(), this), s_Enabled.end()); }
+void CharacterPlayMotion::OnDisable()
+{
+    s_Enabled.erase(std::remove(s_Enabled.begin(), s_Enabled.end(), this), s_Enabled.end());
+}
 
 void CharacterPlayMotion::OnDestroy()
 {
@@ -442,7 +441,8 @@ void CharacterPlayMotion::EnsureRenderHook()
     if (s_RenderHookId >= 0 && Engine::FrameLoop::HasHook(s_RenderHookId))
         return;
     // Before the frame renderer (order 1000), so that what is drawn here is in the frame.
-    s_RenderHookId = Engine::FrameLoop::AddHook(Engine::FrameStage::Render, "CharacterPlayMotion", &RenderImmediate, 500);
+    s_RenderHookId =
+        Engine::FrameLoop::AddHook(Engine::FrameStage::Render, "CharacterPlayMotion", &RenderImmediate, 500);
 }
 
 void CharacterPlayMotion::RenderImmediate()
@@ -511,7 +511,8 @@ void CharacterPlayMotion::MouthStep()
             newTarget();
         }
     }
-    m_CharacterModel->SetParamFloat(CharSdk::StandardParams::MouthOpenY, m_MouseShape == 1 ? -m_Increment : m_Increment);
+    m_CharacterModel->SetParamFloat(CharSdk::StandardParams::MouthOpenY,
+                                    m_MouseShape == 1 ? -m_Increment : m_Increment);
 }
 
 } // namespace Orvia

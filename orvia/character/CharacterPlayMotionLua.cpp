@@ -15,7 +15,8 @@ LUABIND_REGISTER(RegisterCharacterPlayMotion)
 {
     r.Class<C>("CharacterPlayMotion")
         .Base<Engine::Component>()
-        .StaticProperty("optimizeFPS", [] { return C::GetOptimizeFPS(); }, [](bool on) { C::SetOptimizeFPS(on); })
+        .StaticProperty(
+            "optimizeFPS", [] { return C::GetOptimizeFPS(); }, [](bool on) { C::SetOptimizeFPS(on); })
         .Constant("IDLE", std::string(C::IDLE))
         .Property("mocFile", &C::GetMocFile, [](C& c, Engine::TextAsset* file) { c.SetMocFile(file); })
         .Property("textureFiles", &C::GetTextureFiles,

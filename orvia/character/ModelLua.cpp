@@ -50,20 +50,22 @@ LUABIND_REGISTER(RegisterCharacterModel)
         .Method("GetParamMin", [](Model& m, std::string id) { return m.GetParamMin(ParamIndex(m, id)); })
         .Method("GetParamMax", [](Model& m, std::string id) { return m.GetParamMax(ParamIndex(m, id)); })
         .Method("GetParamDefault", [](Model& m, std::string id) { return m.GetParamDefault(ParamIndex(m, id)); })
-        .Method("SetParamFloat", [](Model& m, std::string id, float v, std::optional<float> w) {
-            m.SetParamFloat(ParamIndex(m, id), v, w.value_or(1.0f));
-        })
-        .Method("AddParamFloat", [](Model& m, std::string id, float v, std::optional<float> w) {
-            m.AddParamFloat(ParamIndex(m, id), v, w.value_or(1.0f));
-        })
-        .Method("MultParamFloat", [](Model& m, std::string id, float v, std::optional<float> w) {
-            m.MultParamFloat(ParamIndex(m, id), v, w.value_or(1.0f));
-        })
+        .Method("SetParamFloat",
+                [](Model& m, std::string id, float v, std::optional<float> w) {
+                    m.SetParamFloat(ParamIndex(m, id), v, w.value_or(1.0f));
+                })
+        .Method("AddParamFloat",
+                [](Model& m, std::string id, float v, std::optional<float> w) {
+                    m.AddParamFloat(ParamIndex(m, id), v, w.value_or(1.0f));
+                })
+        .Method("MultParamFloat",
+                [](Model& m, std::string id, float v, std::optional<float> w) {
+                    m.MultParamFloat(ParamIndex(m, id), v, w.value_or(1.0f));
+                })
         .Method("GetPartOpacity", [](Model& m, std::string id) { return m.GetPartOpacity(PartIndex(m, id)); })
         .Method("SetPartOpacity", [](Model& m, std::string id, float v) { m.SetPartOpacity(PartIndex(m, id), v); })
-        .Method("SetBaseColor", [](Model& m, float a, float red, float g, float b) {
-            m.GetDrawParam().SetBaseColor(a, red, g, b);
-        })
+        .Method("SetBaseColor",
+                [](Model& m, float a, float red, float g, float b) { m.GetDrawParam().SetBaseColor(a, red, g, b); })
         .Method("GetBaseColor", [](const Model& m) { return m.GetDrawParam().GetBaseColor(); })
         .Method("SaveParam", &Model::SaveParam)
         .Method("LoadParam", &Model::LoadParam)

@@ -22,8 +22,8 @@ constexpr std::array<TextureCombiner::Slot, TextureCombiner::kDressUpParts> kDre
 
 std::string Describe(const Texture& t, int index)
 {
-    return "texture " + std::to_string(index + 1) + " ('" + t.GetName() + "', " +
-           std::to_string(t.GetWidth()) + " x " + std::to_string(t.GetHeight()) + ")";
+    return "texture " + std::to_string(index + 1) + " ('" + t.GetName() + "', " + std::to_string(t.GetWidth()) + " x " +
+           std::to_string(t.GetHeight()) + ")";
 }
 
 // Checks that a source has exactly the expected size and format and carries its first mip
@@ -50,8 +50,8 @@ bool CheckSource(const Texture& t, int index, int width, int height, TextureForm
 
 // Copies `rows` block rows of `rowBlocks` blocks, starting at source block column `srcCol` of
 // a source `srcRowBlocks` wide, to atlas block (destCol, destRow).
-void CopyRows(std::span<const uint8_t> src, int srcRowBlocks, int srcCol, int rowBlocks, int rows,
-              uint8_t* atlas, int destCol, int destRow, int blockBytes)
+void CopyRows(std::span<const uint8_t> src, int srcRowBlocks, int srcCol, int rowBlocks, int rows, uint8_t* atlas,
+              int destCol, int destRow, int blockBytes)
 {
     const size_t srcStride = size_t(srcRowBlocks) * size_t(blockBytes);
     const size_t destStride = size_t(TextureCombiner::kAtlasBlocks) * size_t(blockBytes);
@@ -63,10 +63,7 @@ void CopyRows(std::span<const uint8_t> src, int srcRowBlocks, int srcCol, int ro
 
 } // namespace
 
-const TextureCombiner::Slot& TextureCombiner::DressUpSlot(int index)
-{
-    return kDressUpSlots.at(size_t(index));
-}
+const TextureCombiner::Slot& TextureCombiner::DressUpSlot(int index) { return kDressUpSlots.at(size_t(index)); }
 
 int TextureCombiner::BlockBytes(TextureFormat format)
 {
@@ -145,8 +142,7 @@ bool TextureCombiner::CombineBlocks(CombineType type, std::span<Texture* const> 
         if (!t)
             continue;
         const Slot& s = kDressUpSlots[size_t(i)];
-        CopyRows(t->GetRawData(), s.width / 4, 0, s.width / 4, s.height / 4, atlas.data(), s.x / 4, s.y / 4,
-                 b);
+        CopyRows(t->GetRawData(), s.width / 4, 0, s.width / 4, s.height / 4, atlas.data(), s.x / 4, s.y / 4, b);
     }
     return true;
 }

@@ -57,8 +57,7 @@ public:
 
     // A new uploaded atlas texture without mip levels (the caller owns it), or null with the
     // reason logged ("Not supported." for an unsupported format).
-    static Engine::Texture* Combine(CombineType type, std::span<Engine::Texture* const> textures,
-                                    bool allowMissing);
+    static Engine::Texture* Combine(CombineType type, std::span<Engine::Texture* const> textures, bool allowMissing);
 };
 
 } // namespace Orvia

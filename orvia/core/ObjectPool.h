@@ -22,8 +22,7 @@ public:
     using ElementAction = std::function<void(const T&)>;
 
     explicit ObjectPool(CreateFunction create, ElementAction onGet = {}, ElementAction onRelease = {})
-        : m_ActionOnCreate(std::move(create)), m_ActionOnGet(std::move(onGet)),
-          m_ActionOnRelease(std::move(onRelease))
+        : m_ActionOnCreate(std::move(create)), m_ActionOnGet(std::move(onGet)), m_ActionOnRelease(std::move(onRelease))
     {
     }
     ObjectPool(const ObjectPool&) = delete;

@@ -10,8 +10,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "orvia/core/ClassPool.h"
 #include "orvia/core/BinaryHeap.h"
+#include "orvia/core/ClassPool.h"
 #include "orvia/core/RingQueue.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
@@ -216,10 +216,7 @@ void Scheduler::RemoveAll()
 
 Engine::Event<>& Scheduler::onRemoveAll() { return GetState().m_OnRemoveAll; }
 
-size_t Scheduler::GetTaskCount()
-{
-    return GetState().m_TaskIdMap.size();
-}
+size_t Scheduler::GetTaskCount() { return GetState().m_TaskIdMap.size(); }
 
 void Scheduler::Task::Run()
 {
@@ -311,15 +308,9 @@ void Scheduler::OnFrame()
     RunHeap(state, state.m_TaskUnscaledHeap, Engine::Time::GetUnscaledTime());
 }
 
-void SchedulerTestAccess::SetUniqueId(int id)
-{
-    Scheduler::GetState().m_UniqueId = id;
-}
+void SchedulerTestAccess::SetUniqueId(int id) { Scheduler::GetState().m_UniqueId = id; }
 
-size_t SchedulerTestAccess::GetPooledTaskCount()
-{
-    return Scheduler::GetState().m_TaskPool.Count();
-}
+size_t SchedulerTestAccess::GetPooledTaskCount() { return Scheduler::GetState().m_TaskPool.Count(); }
 
 // Proxy ------------------------------------------------------------------------------------
 
@@ -328,21 +319,16 @@ namespace
 
 ClassPool<Scheduler::Proxy>& ProxyPool()
 {
-    static ClassPool<Scheduler::Proxy> pool({}, [](const std::shared_ptr<Scheduler::Proxy>& proxy) { proxy->RemoveAll(); });
+    static ClassPool<Scheduler::Proxy> pool({},
+                                            [](const std::shared_ptr<Scheduler::Proxy>& proxy) { proxy->RemoveAll(); });
     return pool;
 }
 
 } // namespace
 
-std::shared_ptr<Scheduler::Proxy> Scheduler::Proxy::Get()
-{
-    return ProxyPool().Get();
-}
+std::shared_ptr<Scheduler::Proxy> Scheduler::Proxy::Get() { return ProxyPool().Get(); }
 
-void Scheduler::Proxy::Release(const std::shared_ptr<Proxy>& proxy)
-{
-    ProxyPool().Release(proxy);
-}
+void Scheduler::Proxy::Release(const std::shared_ptr<Proxy>& proxy) { ProxyPool().Release(proxy); }
 
 int Scheduler::Proxy::Track(int taskId)
 {

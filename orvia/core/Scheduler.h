@@ -101,7 +101,7 @@ public:
     }
     // Only a real bool selects this form, so that Interval(f, 0, 3, 2) means a delay of 2.
     template <class B>
-        requires std::same_as<B, bool>
+    requires std::same_as<B, bool>
     static int Interval(const Engine::Action& action, float interval, int repeat, B ignoreTimeScale)
     {
         return Schedule(action, interval, repeat, 0.0f, ignoreTimeScale);
@@ -169,23 +169,14 @@ public:
     // The same overloads as the scheduler's; each id returned is remembered by this proxy,
     // also when the action was already scheduled by someone else.
     template <class... Args>
-        requires requires(const Engine::Action& a, Args... args) { Scheduler::Update(a, args...); }
-    int Update(const Engine::Action& action, Args... args)
-    {
-        return Track(Scheduler::Update(action, args...));
-    }
+    requires requires(const Engine::Action& a, Args... args) { Scheduler::Update(a, args...); }
+    int Update(const Engine::Action& action, Args... args) { return Track(Scheduler::Update(action, args...)); }
     template <class... Args>
-        requires requires(const Engine::Action& a, Args... args) { Scheduler::Timeout(a, args...); }
-    int Timeout(const Engine::Action& action, Args... args)
-    {
-        return Track(Scheduler::Timeout(action, args...));
-    }
+    requires requires(const Engine::Action& a, Args... args) { Scheduler::Timeout(a, args...); }
+    int Timeout(const Engine::Action& action, Args... args) { return Track(Scheduler::Timeout(action, args...)); }
     template <class... Args>
-        requires requires(const Engine::Action& a, Args... args) { Scheduler::Interval(a, args...); }
-    int Interval(const Engine::Action& action, Args... args)
-    {
-        return Track(Scheduler::Interval(action, args...));
-    }
+    requires requires(const Engine::Action& a, Args... args) { Scheduler::Interval(a, args...); }
+    int Interval(const Engine::Action& action, Args... args) { return Track(Scheduler::Interval(action, args...)); }
 
     // Only for an id this proxy scheduled; the scheduler's Remove decides the result.
     bool Remove(int& taskId);

@@ -15,15 +15,16 @@ namespace
 {
 template <class F> void Flag(const char* name, F set)
 {
-    Engine::StoredFields::Register(EffectController::StaticType(), name,
-                                   [set](Engine::Component& c, const std::vector<std::string>& value, std::string& error) {
-                                       if (!set(static_cast<EffectController&>(c), value))
-                                       {
-                                           error = "expected one value";
-                                           return false;
-                                       }
-                                       return true;
-                                   });
+    Engine::StoredFields::Register(
+        EffectController::StaticType(), name,
+        [set](Engine::Component& c, const std::vector<std::string>& value, std::string& error) {
+            if (!set(static_cast<EffectController&>(c), value))
+            {
+                error = "expected one value";
+                return false;
+            }
+            return true;
+        });
 }
 
 // A list of components on objects of the same template: "@A @B/C ...", in order.
@@ -72,7 +73,8 @@ const bool s_Fields = [] {
         for (const std::string& word : v)
         {
             int n;
-            e.m_AnimatorStateNameHashList.push_back(Engine::StoredFields::ParseInt(word, n) ? n : Engine::Animator::StringToHash(word));
+            e.m_AnimatorStateNameHashList.push_back(
+                Engine::StoredFields::ParseInt(word, n) ? n : Engine::Animator::StringToHash(word));
         }
         return true;
     });

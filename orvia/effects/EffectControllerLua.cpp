@@ -27,13 +27,15 @@ LUABIND_REGISTER(RegisterEffects)
 
     r.Class<OptimizedGraphic>("Orvia.OptimizedGraphic")
         .Base<Engine::Graphic>()
-        .Property("value", [](const OptimizedGraphic& g) { return g.value(); },
-                  [](OptimizedGraphic& g, float v) { g.SetValue(v); });
+        .Property(
+            "value", [](const OptimizedGraphic& g) { return g.value(); },
+            [](OptimizedGraphic& g, float v) { g.SetValue(v); });
     r.Class<SepiaOptimized>("Orvia.SepiaOptimized").Base<OptimizedGraphic>();
     r.Class<BlurOptimized>("Orvia.BlurOptimized").Base<OptimizedGraphic>();
 
     r.Class<Optimized>("Orvia.Optimized")
-        .StaticProperty("supportBloom", [] { return Optimized::supportBloom(); }, [](bool v) { Optimized::supportBloom() = v; })
+        .StaticProperty(
+            "supportBloom", [] { return Optimized::supportBloom(); }, [](bool v) { Optimized::supportBloom() = v; })
         .StaticProperty("rawResolutionWidth", [] { return Optimized::rawResolutionWidth(); })
         .StaticProperty("rawResolutionHeight", [] { return Optimized::rawResolutionHeight(); })
         .StaticProperty("nativeRatio", [] { return Optimized::nativeRatio(); })

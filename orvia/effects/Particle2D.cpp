@@ -154,10 +154,7 @@ bool Particle2D::UsesWorldOffset() const
            m_particleConfigVO->emitterType != EmitterType::RADIAL;
 }
 
-PDParticle Particle2D::CreateParticle()
-{
-    return PDParticle{};
-}
+PDParticle Particle2D::CreateParticle() { return PDParticle{}; }
 
 void Particle2D::InitParticle(PDParticle& p)
 {
@@ -585,10 +582,7 @@ float Particle2D::GetTextureHeight() const
     return 2.0f;
 }
 
-void Particle2D::SetRandomSeed(uint64_t seed)
-{
-    m_RandomState = seed;
-}
+void Particle2D::SetRandomSeed(uint64_t seed) { m_RandomState = seed; }
 
 float Particle2D::NextRandom()
 {

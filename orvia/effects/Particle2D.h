@@ -137,7 +137,10 @@ public:
     std::span<const Engine::Color32> GetColors() const;
     std::span<const Engine::Vector2, 4> GetCellUv() const { return std::span<const Engine::Vector2, 4>(m_CellUv, 4); }
     // The live particles (slots 0 .. numParticles - 1).
-    std::span<const PDParticle> GetParticles() const { return {m_Particles.data(), static_cast<size_t>(m_NumParticles)}; }
+    std::span<const PDParticle> GetParticles() const
+    {
+        return {m_Particles.data(), static_cast<size_t>(m_NumParticles)};
+    }
     int32_t GetNumParticles() const { return m_NumParticles; }
     float GetFrameTime() const { return m_FrameTime; }
     bool IsEmitting() const { return emissionTime > 0.0f && emissionRate > 0.0f; }

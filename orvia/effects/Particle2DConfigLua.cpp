@@ -21,8 +21,9 @@ using Config = Particle2DConfig;
 
 void RegisterFields(LuaBind::LuaClassBuilder<Config>& c)
 {
-    c.Property("emitterType", [](const Config& x) { return static_cast<int>(x.emitterType); },
-               [](Config& x, int v) { x.emitterType = static_cast<EmitterType>(v); })
+    c.Property(
+         "emitterType", [](const Config& x) { return static_cast<int>(x.emitterType); },
+         [](Config& x, int v) { x.emitterType = static_cast<EmitterType>(v); })
         .Field("maxParticles", &Config::maxParticles)
         .Field("emitterXVariance", &Config::emitterXVariance)
         .Field("emitterYVariance", &Config::emitterYVariance)
@@ -70,7 +71,8 @@ LUABIND_REGISTER(RegisterParticle2DConfig)
     auto config = r.Class<Config>("Orvia.Particle2DConfig").Constructor<>();
     RegisterFields(config);
     config.Method("SetSprite", [](Config& x, Engine::Sprite* sprite) { x.sprite = Particle2DHost::SpriteOf(sprite); })
-        .Method("SetTexture", [](Config& x, Engine::Texture* texture) { x.texture = Particle2DHost::TextureOf(texture); })
+        .Method("SetTexture",
+                [](Config& x, Engine::Texture* texture) { x.texture = Particle2DHost::TextureOf(texture); })
         .Method("Clone", [](const Config& x) { return std::make_shared<Config>(x); });
 
     r.Class<PexConfig>("Orvia.PexConfig").Static("ParsePexConfig", [](std::string_view text) {

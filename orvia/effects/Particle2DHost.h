@@ -4,11 +4,11 @@
 // emitter and the engine (transform snapshot, texture references, mesh upload). A host derives
 // from its engine base and from this.
 
-#include "platform/engine/render/BlendMode.h"
 #include "orvia/effects/Particle2D.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/TextAsset.h"
+#include "platform/engine/render/BlendMode.h"
 
 #include <memory>
 
@@ -34,8 +34,8 @@ public:
 
     float speedScale = 1.0f; // multiplies the frame time
     bool playOnStart = true;
-    float delayPlay = 0.0f; // seconds before the start's Play
-    bool prewarm = false;   // a looping emitter starts with about one life of particles
+    float delayPlay = 0.0f;  // seconds before the start's Play
+    bool prewarm = false;    // a looping emitter starts with about one life of particles
     bool autoRemove = false; // destroy the object when a non-looping emitter is over
     Particle2D::SimulationSpace simulationSpace = Particle2D::SimulationSpace::World;
     Engine::Ref<Engine::TextAsset> effectConfig; // the source description, not read at run time

@@ -6,8 +6,8 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/Mesh.h"
-#include "platform/engine/render/MeshSlot.h"
 #include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/render/MeshSlot.h"
 
 #include <string>
 

@@ -18,8 +18,9 @@ LUABIND_REGISTER(RegisterParticle2DSystem)
                  .Base<Engine::Component>()
                  .Property("material", &Particle2DSystem::GetMaterial, &Particle2DSystem::SetMaterial)
                  .Property("sortingOrder", &Particle2DSystem::GetSortingOrder, &Particle2DSystem::SetSortingOrder)
-                 .Property("sortingLayerName", [](const Particle2DSystem& s) { return s.GetSortingLayerName(); },
-                           [](Particle2DSystem& s, std::string name) { s.SetSortingLayerName(std::move(name)); });
+                 .Property(
+                     "sortingLayerName", [](const Particle2DSystem& s) { return s.GetSortingLayerName(); },
+                     [](Particle2DSystem& s, std::string name) { s.SetSortingLayerName(std::move(name)); });
     RegisterParticle2DHost(c);
 }
 

@@ -10,10 +10,7 @@ namespace Orvia
 ENGINE_REGISTER_TYPE(Particle2DWidget)
 
 // Unlike other graphics it is stepped every frame.
-Particle2DWidget::Particle2DWidget()
-{
-    SetReceivesFrameCalls(true);
-}
+Particle2DWidget::Particle2DWidget() { SetReceivesFrameCalls(true); }
 
 void Particle2DWidget::Start()
 {

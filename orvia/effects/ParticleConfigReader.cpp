@@ -12,10 +12,7 @@ namespace Orvia
 namespace
 {
 
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
 std::string_view Trim(std::string_view s)
 {
@@ -84,10 +81,7 @@ int32_t ParticleConfigReader::ParseInt(std::string_view text, std::string_view w
     return v;
 }
 
-int32_t ParticleConfigReader::FloorToInt(float value)
-{
-    return SaturateToInt(std::floor(static_cast<double>(value)));
-}
+int32_t ParticleConfigReader::FloorToInt(float value) { return SaturateToInt(std::floor(static_cast<double>(value))); }
 
 int32_t ParticleConfigReader::TruncateToInt(float value)
 {
@@ -147,8 +141,8 @@ void ParticleConfigReader::Load(pugi::xml_document& document, std::string_view t
         document.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!result)
         throw ParticleConfigError(ParticleConfigError::Kind::Xml,
-                                  std::string("particle description is not well-formed XML: ") +
-                                      result.description() + " at offset " + std::to_string(result.offset));
+                                  std::string("particle description is not well-formed XML: ") + result.description() +
+                                      " at offset " + std::to_string(result.offset));
 }
 
 std::string ParticleConfigReader::InnerText(pugi::xml_node node)

@@ -8,8 +8,8 @@
 #include "platform/engine/Transform.h"
 
 #include <algorithm>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace Orvia
@@ -25,10 +25,11 @@ using Setter = std::function<bool(SceneryController&, const std::vector<std::str
 
 void Field(const char* name, Setter set)
 {
-    Engine::StoredFields::Register(SceneryController::StaticType(), name,
-                                   [set](Engine::Component& c, const std::vector<std::string>& value, std::string& error) {
-                                       return set(static_cast<SceneryController&>(c), value, error);
-                                   });
+    Engine::StoredFields::Register(
+        SceneryController::StaticType(), name,
+        [set](Engine::Component& c, const std::vector<std::string>& value, std::string& error) {
+            return set(static_cast<SceneryController&>(c), value, error);
+        });
 }
 
 bool Number(const std::vector<std::string>& value, float& out, std::string& error)
@@ -40,8 +41,9 @@ bool Number(const std::vector<std::string>& value, float& out, std::string& erro
 }
 
 // "@PATH" to an object of the template that has a component of type T.
-template <class T> bool ComponentReference(Engine::Component& c, const std::vector<std::string>& value,
-                                           std::function<void(SceneryController&, T*)> store, std::string& error)
+template <class T>
+bool ComponentReference(Engine::Component& c, const std::vector<std::string>& value,
+                        std::function<void(SceneryController&, T*)> store, std::string& error)
 {
     return Engine::StoredFields::SetReference(
         c, value,
@@ -141,7 +143,8 @@ void SceneryController::KillLayerTweens()
 {
     for (int i = 0; i < 3; ++i)
         if (Engine::RectangleTransform* root = Layers(i)->m_Root.Get())
-            OrviaTween::Kill(OrviaTween::TweenId(static_cast<const void*>(static_cast<const Engine::Object*>(root))), false);
+            OrviaTween::Kill(OrviaTween::TweenId(static_cast<const void*>(static_cast<const Engine::Object*>(root))),
+                             false);
 }
 
 void SceneryController::MoveTo(float x, float y, float time, Engine::Action callback)

@@ -13,11 +13,11 @@ LUABIND_REGISTER(RegisterSceneryController)
     r.Class<SceneryController>("Orvia.SceneryController")
         .Base<Engine::Component>()
         .Method("MoveTo", [](SceneryController& s, float x, float y, float time) { s.MoveTo(x, y, time); })
-        .Method("MoveTo", [](SceneryController& s, float x, float y, float time, const Engine::Action& callback) {
-            s.MoveTo(x, y, time, callback);
-        })
+        .Method("MoveTo", [](SceneryController& s, float x, float y, float time,
+                             const Engine::Action& callback) { s.MoveTo(x, y, time, callback); })
         .Method("ResetPos", [](SceneryController& s) { s.ResetPos(); })
-        .Method("SetParticleSystemsActive", [](SceneryController& s, bool active) { s.SetParticleSystemsActive(active); })
+        .Method("SetParticleSystemsActive",
+                [](SceneryController& s, bool active) { s.SetParticleSystemsActive(active); })
         .Property("isMoving", [](const SceneryController& s) { return s.isMoving(); })
         .Property("selfRect", [](SceneryController& s) { return s.selfRect(); })
         .Property("sceneryCamera", [](const SceneryController& s) { return s.sceneryCamera(); })

@@ -30,22 +30,22 @@ const bool s_Fields = [] {
             static_cast<UIShare&>(c).SetShareTemplate(static_cast<Engine::ObjectTemplate*>(asset));
             return true;
         });
-    Engine::StoredFields::Register(
-        UIShare::StaticType(), "m_cam", [](Engine::Component& c, const std::vector<std::string>& value, std::string& error) {
-            return Engine::StoredFields::SetReference(
-                c, value,
-                [](Engine::Component& self, Engine::SceneObject& target, std::string& err) {
-                    auto* camera = target.GetComponent<Engine::Camera>();
-                    if (!camera)
-                    {
-                        err = "'" + target.GetName() + "' has no Camera";
-                        return false;
-                    }
-                    static_cast<UIShare&>(self).SetCamera(camera);
-                    return true;
-                },
-                error);
-        });
+    Engine::StoredFields::Register(UIShare::StaticType(), "m_cam",
+                                   [](Engine::Component& c, const std::vector<std::string>& value, std::string& error) {
+                                       return Engine::StoredFields::SetReference(
+                                           c, value,
+                                           [](Engine::Component& self, Engine::SceneObject& target, std::string& err) {
+                                               auto* camera = target.GetComponent<Engine::Camera>();
+                                               if (!camera)
+                                               {
+                                                   err = "'" + target.GetName() + "' has no Camera";
+                                                   return false;
+                                               }
+                                               static_cast<UIShare&>(self).SetCamera(camera);
+                                               return true;
+                                           },
+                                           error);
+                                   });
     return true;
 }();
 

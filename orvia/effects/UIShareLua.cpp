@@ -14,10 +14,12 @@ LUABIND_REGISTER(RegisterUIShare)
         .Base<Engine::Component>()
         .Method("CaptureScreenshot", [](UIShare& s) { return s.CaptureScreenshot(); })
         .Method("CaptureScreenshotByCam", [](UIShare& s) { return s.CaptureScreenshotByCam(); })
-        .Property("shareTemplate", [](const UIShare& s) { return s.GetShareTemplate(); },
-                  [](UIShare& s, Engine::ObjectTemplate* t) { s.SetShareTemplate(t); })
-        .Property("m_cam", [](const UIShare& s) { return s.GetCamera(); },
-                  [](UIShare& s, Engine::Camera* c) { s.SetCamera(c); });
+        .Property(
+            "shareTemplate", [](const UIShare& s) { return s.GetShareTemplate(); },
+            [](UIShare& s, Engine::ObjectTemplate* t) { s.SetShareTemplate(t); })
+        .Property(
+            "m_cam", [](const UIShare& s) { return s.GetCamera(); },
+            [](UIShare& s, Engine::Camera* c) { s.SetCamera(c); });
 }
 
 } // namespace

@@ -54,14 +54,13 @@ void UITexture::Load(const std::string& url, const std::string& path, Engine::Ac
     }
     std::weak_ptr<UITexture> self = weak_from_this();
     unsigned generation = m_Generation;
-    FileHelper::Download(
-        url, path,
-        [self, generation, path, onComplete] {
-            auto me = self.lock();
-            if (me && me->m_Generation == generation)
-                me->StartRead(path, onComplete);
-        },
-        {}, {});
+    FileHelper::Download(url, path,
+                         [self, generation, path, onComplete] {
+                             auto me = self.lock();
+                             if (me && me->m_Generation == generation)
+                                 me->StartRead(path, onComplete);
+                         },
+                         {}, {});
 }
 
 void UITexture::StartRead(const std::string& path, Engine::Action onComplete)
@@ -120,7 +119,8 @@ Engine::Sprite* UITexture::sprite()
     if (!_sprite && _tex)
     {
         Engine::Texture* t = _tex.Get();
-        _sprite = Engine::Sprite::Create(t, Engine::Rect(0, 0, float(t->GetWidth()), float(t->GetHeight())), {0.5f, 0.5f}, 100.0f);
+        _sprite = Engine::Sprite::Create(t, Engine::Rect(0, 0, float(t->GetWidth()), float(t->GetHeight())),
+                                         {0.5f, 0.5f}, 100.0f);
     }
     return _sprite.Get();
 }

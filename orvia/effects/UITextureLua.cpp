@@ -13,9 +13,8 @@ LUABIND_REGISTER(RegisterUITexture)
     r.Class<UITexture>("Orvia.UITexture")
         .Constructor([] { return std::make_shared<UITexture>(); })
         .Method("Load", [](UITexture& t, const std::string& file) { return t.Load(file); })
-        .Method("Load", [](UITexture& t, const std::string& url, const std::string& path, const Engine::Action& onComplete) {
-            t.Load(url, path, onComplete);
-        })
+        .Method("Load", [](UITexture& t, const std::string& url, const std::string& path,
+                           const Engine::Action& onComplete) { t.Load(url, path, onComplete); })
         .Method("Unload", [](UITexture& t) { t.Unload(); })
         .Method("OnLuaGC", [](UITexture& t) { t.OnLuaGC(); })
         .Property("texture", [](const UITexture& t) { return t.texture(); })

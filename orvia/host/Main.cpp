@@ -84,19 +84,16 @@ void Main::StartUp()
 void Main::Launch()
 {
     Engine::Ref<Main> self(this);
-    OrviaLua::Run(
-        "Launch.Launcher",
-        Engine::Action([self] {
-            if (Main* main = self.Get())
-                main->OnPreload();
-        }),
-        Engine::Delegate<void(int)>([](int percent) { s_RegistrationPercent = percent; }),
-        Engine::Action([] { Engine::Log::Info("lua precomplete."); }),
-        Engine::Action([] {
-            Engine::Log::Info("lua completed.");
-            if (s_Status == StartupStatus::Launching)
-                s_Status = StartupStatus::Completed;
-        }));
+    OrviaLua::Run("Launch.Launcher", Engine::Action([self] {
+                      if (Main* main = self.Get())
+                          main->OnPreload();
+                  }),
+                  Engine::Delegate<void(int)>([](int percent) { s_RegistrationPercent = percent; }),
+                  Engine::Action([] { Engine::Log::Info("lua precomplete."); }), Engine::Action([] {
+                      Engine::Log::Info("lua completed.");
+                      if (s_Status == StartupStatus::Launching)
+                          s_Status = StartupStatus::Completed;
+                  }));
 }
 
 void Main::InitAppCodeVersion() { OrviaLua::G().Set("__VERCODE", kAppCodeVersion); }

@@ -1,8 +1,8 @@
 #include "orvia/host/OrviaLua.h"
 
 #include "orvia/assets/Assets.h"
-#include "orvia/host/LuaServerTicker.h"
 #include "orvia/core/OrviaHelper.h"
+#include "orvia/host/LuaServerTicker.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
@@ -167,34 +167,34 @@ void OrviaLua::Run(const std::string& main, Engine::Action onPreload, Engine::De
 
     state.m_InitStarted = true;
     state.m_LuaSvr->Init(onProgress, Engine::Action([complete] {
-        // Replays queued during the registration run after the first completion, in order,
-        // also when it raised; each one's failure is its own.
-        auto runWaiting = [] {
-            auto waiting = std::move(GetState().m_Waiting);
-            GetState().m_Waiting.clear();
-            for (auto& replay : waiting)
-            {
-                try
-                {
-                    replay();
-                }
-                catch (const std::exception& e)
-                {
-                    Engine::Log::Error(std::string("OrviaLua.Run: ") + e.what());
-                }
-            }
-        };
-        try
-        {
-            complete();
-        }
-        catch (...)
-        {
-            runWaiting();
-            throw;
-        }
-        runWaiting();
-    }));
+                             // Replays queued during the registration run after the first completion, in order,
+                             // also when it raised; each one's failure is its own.
+                             auto runWaiting = [] {
+                                 auto waiting = std::move(GetState().m_Waiting);
+                                 GetState().m_Waiting.clear();
+                                 for (auto& replay : waiting)
+                                 {
+                                     try
+                                     {
+                                         replay();
+                                     }
+                                     catch (const std::exception& e)
+                                     {
+                                         Engine::Log::Error(std::string("OrviaLua.Run: ") + e.what());
+                                     }
+                                 }
+                             };
+                             try
+                             {
+                                 complete();
+                             }
+                             catch (...)
+                             {
+                                 runWaiting();
+                                 throw;
+                             }
+                             runWaiting();
+                         }));
 }
 
 std::vector<uint8_t> OrviaLua::LoadFile(const std::string& moduleName)

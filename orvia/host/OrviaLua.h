@@ -48,9 +48,8 @@ public:
     // onPreload, onProgress(100) and the completion step on the same state; while the classes
     // are still being registered, its progress and completion wait for the registration. A Run
     // after a first one whose preload raised runs the preload and the registration again.
-    static void Run(const std::string& main, Engine::Action onPreload = {},
-                    Engine::Delegate<void(int)> onProgress = {}, Engine::Action onPreRun = {},
-                    Engine::Action onPostRun = {});
+    static void Run(const std::string& main, Engine::Action onPreload = {}, Engine::Delegate<void(int)> onProgress = {},
+                    Engine::Action onPreRun = {}, Engine::Action onPostRun = {});
 
     // The module loader: "Launch.Launcher" is Launch/Launcher.lua, looked up under each package
     // folder in order and then at the root; the first file found is the module, an empty file

@@ -54,8 +54,8 @@ public:
             throw ArgumentOutOfRangeException("offset");
         if (static_cast<size_t>(offset) > bytes.size())
             throw ArgumentException("Argument_InvalidOffLen");
-        auto count = static_cast<int32_t>(
-            std::min<int64_t>(static_cast<int64_t>(bytes.size()) - offset, GetBytesAvailable()));
+        auto count =
+            static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(bytes.size()) - offset, GetBytesAvailable()));
         CopyOut(bytes.data() + offset, count);
     }
     void ReadBytes(std::span<uint8_t> bytes, int32_t offset, int32_t length) final
@@ -191,16 +191,13 @@ protected:
 
     template <class T> void WriteValue(T value) { Encode(Self().Reserve(static_cast<int32_t>(sizeof(T))), value); }
 
-    bool Swapped() const
-    {
-        return (std::endian::native == std::endian::little) != (m_Endian == Endian::LITTLE_ENDIAN);
-    }
+    bool Swapped() const { return (std::endian::native == std::endian::little) != (m_Endian == Endian::LITTLE_ENDIAN); }
 
     template <class T> T Decode(const uint8_t* p) const
     {
-        using U = std::conditional_t<sizeof(T) == 1, uint8_t,
-                                     std::conditional_t<sizeof(T) == 2, uint16_t,
-                                                        std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>>;
+        using U = std::conditional_t<
+            sizeof(T) == 1, uint8_t,
+            std::conditional_t<sizeof(T) == 2, uint16_t, std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>>;
         U bits;
         std::memcpy(&bits, p, sizeof(U));
         if (Swapped())
@@ -210,9 +207,9 @@ protected:
 
     template <class T> void Encode(uint8_t* p, T value) const
     {
-        using U = std::conditional_t<sizeof(T) == 1, uint8_t,
-                                     std::conditional_t<sizeof(T) == 2, uint16_t,
-                                                        std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>>;
+        using U = std::conditional_t<
+            sizeof(T) == 1, uint8_t,
+            std::conditional_t<sizeof(T) == 2, uint16_t, std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>>;
         U bits = std::bit_cast<U>(value);
         if (Swapped())
             bits = Swap(bits);
@@ -228,8 +225,7 @@ protected:
     {
         // The framework's callers speak UTF-8 only; any other name is refused rather than
         // silently decoded as something else.
-        auto lower = [](std::string_view s)
-        {
+        auto lower = [](std::string_view s) {
             std::string out(s);
             for (char& c : out)
                 c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);

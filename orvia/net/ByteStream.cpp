@@ -10,10 +10,7 @@ ByteStream::ByteStream(int32_t capacity)
     m_Buffer = Allocate(m_Capacity);
 }
 
-std::vector<uint8_t> ByteStream::ToArray() const
-{
-    return std::vector<uint8_t>(Data(), Data() + m_Length);
-}
+std::vector<uint8_t> ByteStream::ToArray() const { return std::vector<uint8_t>(Data(), Data() + m_Length); }
 
 void ByteStream::Clear(bool cleanup)
 {

@@ -34,10 +34,7 @@ public:
     int32_t Find(uint8_t b) const;
 
     // The unread bytes, for callers that parse in place (valid until the next write or Clear).
-    std::span<const uint8_t> Peek() const
-    {
-        return {Data() + m_Position, static_cast<size_t>(m_Length - m_Position)};
-    }
+    std::span<const uint8_t> Peek() const { return {Data() + m_Position, static_cast<size_t>(m_Length - m_Position)}; }
 
 private:
     friend class ByteStorage<ByteStream>;

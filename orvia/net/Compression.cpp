@@ -276,8 +276,8 @@ std::vector<uint8_t> LzmaUncompress(std::span<const uint8_t> input)
     // The decoder allocates its whole dictionary up front. One larger than everything the output
     // may hold is never used, so the stored value is bounded by the size and the output limit.
     uint64_t bound = known ? size : limit;
-    options.dict_size = static_cast<uint32_t>(std::clamp<uint64_t>(std::min<uint64_t>(dictionary, bound),
-                                                                    LZMA_DICT_SIZE_MIN, UINT32_MAX));
+    options.dict_size = static_cast<uint32_t>(
+        std::clamp<uint64_t>(std::min<uint64_t>(dictionary, bound), LZMA_DICT_SIZE_MIN, UINT32_MAX));
     options.ext_flags = LZMA_LZMA1EXT_ALLOW_EOPM;
     options.ext_size_low = static_cast<uint32_t>(size);
     options.ext_size_high = static_cast<uint32_t>(size >> 32);
@@ -301,15 +301,9 @@ std::vector<uint8_t> LzmaUncompress(std::span<const uint8_t> input)
 
 } // namespace
 
-size_t Compression::GetMaxOutputSize()
-{
-    return s_MaxOutputSize.load();
-}
+size_t Compression::GetMaxOutputSize() { return s_MaxOutputSize.load(); }
 
-void Compression::SetMaxOutputSize(size_t bytes)
-{
-    s_MaxOutputSize.store(bytes);
-}
+void Compression::SetMaxOutputSize(size_t bytes) { s_MaxOutputSize.store(bytes); }
 
 std::vector<uint8_t> Compression::Compress(std::span<const uint8_t> buffer, Algorithm algorithm)
 {

@@ -19,10 +19,7 @@ const JsonValue JSON::undefined = JsonValue::MakeUndefined();
 namespace
 {
 
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // White space beyond ASCII that the reader skips between tokens.
 bool IsWideSpace(char32_t cp)
@@ -46,8 +43,7 @@ class Parser
 {
 public:
     Parser(std::string_view text, const JSON::Reviver* reviver, bool strict = false)
-        : m_Begin(text.data()), m_P(text.data()), m_End(text.data() + text.size()), m_Reviver(reviver),
-          m_Strict(strict)
+        : m_Begin(text.data()), m_P(text.data()), m_End(text.data() + text.size()), m_Reviver(reviver), m_Strict(strict)
     {
     }
 
@@ -692,8 +688,7 @@ private:
 };
 
 // Bytes a string can copy as they are: printable ASCII other than the quote and the backslash.
-constexpr auto kPlainBytes = []
-{
+constexpr auto kPlainBytes = [] {
     std::array<bool, 256> plain{};
     for (int c = 0x20; c < 0x80; ++c)
         plain[static_cast<size_t>(c)] = c != '"' && c != '\\';
@@ -827,14 +822,29 @@ private:
             char short_ = 0;
             switch (c)
             {
-            case '"': short_ = '"'; break;
-            case '\\': short_ = '\\'; break;
-            case 8: short_ = 'b'; break;
-            case 12: short_ = 'f'; break;
-            case 10: short_ = 'n'; break;
-            case 13: short_ = 'r'; break;
-            case 9: short_ = 't'; break;
-            default: break; // other control characters: raw ones are not valid JSON
+            case '"':
+                short_ = '"';
+                break;
+            case '\\':
+                short_ = '\\';
+                break;
+            case 8:
+                short_ = 'b';
+                break;
+            case 12:
+                short_ = 'f';
+                break;
+            case 10:
+                short_ = 'n';
+                break;
+            case 13:
+                short_ = 'r';
+                break;
+            case 9:
+                short_ = 't';
+                break;
+            default:
+                break; // other control characters: raw ones are not valid JSON
             }
             if (short_)
             {
@@ -966,8 +976,8 @@ JsonValue JSON::Parse(std::string_view text, const Reviver& reviver)
 }
 
 JSON::SyntaxError::SyntaxError(int line, int column, const std::string& what)
-    : ParseError("line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + what),
-      m_Line(line), m_Column(column)
+    : ParseError("line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + what), m_Line(line),
+      m_Column(column)
 {
 }
 

@@ -7,15 +7,9 @@
 namespace Orvia
 {
 
-JsonValue::JsonValue(Array value) : m_Kind(Kind::Array)
-{
-    m_Array = new Array(std::move(value));
-}
+JsonValue::JsonValue(Array value) : m_Kind(Kind::Array) { m_Array = new Array(std::move(value)); }
 
-JsonValue::JsonValue(JsonObject value) : m_Kind(Kind::Object)
-{
-    m_Object = new JsonObject(std::move(value));
-}
+JsonValue::JsonValue(JsonObject value) : m_Kind(Kind::Object) { m_Object = new JsonObject(std::move(value)); }
 
 void JsonValue::InitString(std::string value)
 {
@@ -23,10 +17,7 @@ void JsonValue::InitString(std::string value)
     m_Kind = Kind::String;
 }
 
-JsonValue::JsonValue(const JsonValue& other)
-{
-    CopyFrom(other);
-}
+JsonValue::JsonValue(const JsonValue& other) { CopyFrom(other); }
 
 void JsonValue::CopyFrom(const JsonValue& other)
 {
@@ -122,8 +113,7 @@ double JsonValue::ToDouble() const
 
 int64_t JsonValue::ToInt64() const
 {
-    auto fromFloating = [](double d) -> int64_t
-    {
+    auto fromFloating = [](double d) -> int64_t {
         if (!(d == d))
             return 0;
         if (d >= 9.2233720368547758e18)

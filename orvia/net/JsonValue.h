@@ -40,8 +40,7 @@ public:
     // A char is a one-character string; other integers take the narrowest class that holds
     // them among int32, int64 and (for unsigned 64-bit) uint64.
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    JsonValue(T value)
+    requires(!std::same_as<T, bool>) JsonValue(T value)
     {
         if constexpr (std::same_as<T, char>)
             InitString(std::string(1, value));

@@ -123,10 +123,7 @@ void HttpGet::ReadChunks(std::span<const uint8_t> data)
     }
 }
 
-void HttpGet::FailTooLarge()
-{
-    Fail("Response body larger than " + std::to_string(m_MaxBodySize) + " bytes");
-}
+void HttpGet::FailTooLarge() { Fail("Response body larger than " + std::to_string(m_MaxBodySize) + " bytes"); }
 
 bool HttpGet::Append(std::span<const uint8_t> bytes)
 {

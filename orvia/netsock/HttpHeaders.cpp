@@ -11,10 +11,7 @@ HttpHeaders::HttpHeaders(std::initializer_list<Entry> entries)
         Add(e.first, e.second);
 }
 
-bool HttpHeaders::NameEquals(std::string_view a, std::string_view b)
-{
-    return HttpText::EqualsIgnoreCase(a, b);
-}
+bool HttpHeaders::NameEquals(std::string_view a, std::string_view b) { return HttpText::EqualsIgnoreCase(a, b); }
 
 const HttpHeaders::Entry* HttpHeaders::Find(std::string_view name) const
 {
@@ -71,10 +68,7 @@ std::optional<std::string> HttpHeaders::Get(std::string_view name) const
 namespace InternalExtensionMethod
 {
 
-bool Contains(const HttpHeaders& headers, std::string_view name)
-{
-    return !headers.Empty() && headers.Has(name);
-}
+bool Contains(const HttpHeaders& headers, std::string_view name) { return !headers.Empty() && headers.Has(name); }
 
 bool Contains(const HttpHeaders& headers, std::string_view name, std::string_view value)
 {

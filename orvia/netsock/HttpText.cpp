@@ -11,10 +11,7 @@ namespace Orvia
 namespace
 {
 
-char Lower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 } // namespace
 
@@ -80,15 +77,9 @@ std::optional<int32_t> ParseNumber(std::string_view text, int base)
 
 } // namespace
 
-std::optional<int32_t> HttpText::ParseChunkSize(std::string_view text)
-{
-    return ParseNumber(text, 16);
-}
+std::optional<int32_t> HttpText::ParseChunkSize(std::string_view text) { return ParseNumber(text, 16); }
 
-std::optional<int32_t> HttpText::ParseDecimal(std::string_view text)
-{
-    return ParseNumber(text, 10);
-}
+std::optional<int32_t> HttpText::ParseDecimal(std::string_view text) { return ParseNumber(text, 10); }
 
 bool HttpText::IsSecretHeader(std::string_view name)
 {
@@ -114,8 +105,7 @@ std::string HttpText::LogLine(std::string_view name, std::string_view value)
 std::string HttpText::Base64(std::span<const uint8_t> bytes)
 {
     std::string out(4 * ((bytes.size() + 2) / 3), '\0');
-    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(),
-                            static_cast<int>(bytes.size()));
+    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(), static_cast<int>(bytes.size()));
     out.resize(static_cast<size_t>(n));
     return out;
 }

@@ -5,9 +5,6 @@
 namespace Orvia
 {
 
-std::string Message::GetText() const
-{
-    return Utf8::Sanitize(data.data(), data.size());
-}
+std::string Message::GetText() const { return Utf8::Sanitize(data.data(), data.size()); }
 
 } // namespace Orvia

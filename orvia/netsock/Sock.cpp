@@ -128,25 +128,13 @@ void Sock::OnTick()
     shared->m_Spare = std::move(batch);
 }
 
-void Sock::OnOpen()
-{
-    NotifyOpenEvent();
-}
+void Sock::OnOpen() { NotifyOpenEvent(); }
 
-void Sock::OnClose()
-{
-    NotifyCloseEvent();
-}
+void Sock::OnClose() { NotifyCloseEvent(); }
 
-void Sock::OnError(const std::string& text)
-{
-    NotifyErrorEvent(text);
-}
+void Sock::OnError(const std::string& text) { NotifyErrorEvent(text); }
 
-void Sock::OnDataReceived(std::vector<uint8_t>& data)
-{
-    NotifyMessageEvent(std::move(data));
-}
+void Sock::OnDataReceived(std::vector<uint8_t>& data) { NotifyMessageEvent(std::move(data)); }
 
 void Sock::NotifyOpenEvent()
 {

@@ -16,25 +16,23 @@ SockService::SockService() : m_Context(1), m_Work(asio::make_work_guard(m_Contex
     // Initialised before this service exists, OpenSSL's own clean-up at exit runs after the
     // service has stopped its thread.
     OPENSSL_init_ssl(0, nullptr);
-    m_Thread = std::thread(
-        [this]
+    m_Thread = std::thread([this] {
+        for (;;)
         {
-            for (;;)
+            try
             {
-                try
-                {
-                    m_Context.run();
-                    // The thread's TLS error queue and random generators.
-                    OPENSSL_thread_stop();
-                    return;
-                }
-                catch (const std::exception& e)
-                {
-                    // Completion handlers contain their own failures; this only guards the thread.
-                    Engine::Log::Error(std::string("Socket I/O thread: ") + e.what());
-                }
+                m_Context.run();
+                // The thread's TLS error queue and random generators.
+                OPENSSL_thread_stop();
+                return;
             }
-        });
+            catch (const std::exception& e)
+            {
+                // Completion handlers contain their own failures; this only guards the thread.
+                Engine::Log::Error(std::string("Socket I/O thread: ") + e.what());
+            }
+        }
+    });
 }
 
 SockService::~SockService()

@@ -33,20 +33,18 @@ class TcpSock::Connection : public std::enable_shared_from_this<Connection>
 public:
     Connection(std::shared_ptr<Shared> shared, uint32_t generation, std::string host, bool secure)
         : m_Shared(std::move(shared)), m_Generation(generation), m_Host(std::move(host)),
-          m_Executor(SockService::Get().GetContext().get_executor()), m_Resolver(m_Executor),
-          m_Socket(m_Executor)
+          m_Executor(SockService::Get().GetContext().get_executor()), m_Resolver(m_Executor), m_Socket(m_Executor)
     {
         if (!secure)
             return;
-        m_Tls = std::make_unique<asio::ssl::stream<asio::ip::tcp::socket&>>(
-            m_Socket, SockService::Get().GetTlsContext());
+        m_Tls =
+            std::make_unique<asio::ssl::stream<asio::ip::tcp::socket&>>(m_Socket, SockService::Get().GetTlsContext());
         // The name (or address) the certificate must carry. Should OpenSSL refuse it, there is
         // nothing to verify against, and the connection must not go ahead.
         SSL* ssl = m_Tls->native_handle();
-        bool named = IsIpAddress(m_Host)
-                         ? X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(ssl), m_Host.c_str()) == 1
-                         : SSL_set_tlsext_host_name(ssl, m_Host.c_str()) == 1 &&
-                               SSL_set1_host(ssl, m_Host.c_str()) == 1;
+        bool named = IsIpAddress(m_Host) ? X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(ssl), m_Host.c_str()) == 1
+                                         : SSL_set_tlsext_host_name(ssl, m_Host.c_str()) == 1 &&
+                                               SSL_set1_host(ssl, m_Host.c_str()) == 1;
         if (!named)
             throw std::runtime_error("TLS: cannot verify a certificate for " + m_Host);
         m_Tls->set_verify_mode(asio::ssl::verify_peer);
@@ -58,37 +56,32 @@ public:
 
     void Start(int32_t port)
     {
-        asio::post(m_Executor,
-                   [self = shared_from_this(), port]
-                   {
-                       try
-                       {
-                           self->m_Resolver.async_resolve(
-                               asio::ip::tcp::v4(), self->m_Host, std::to_string(port),
-                               asio::ip::tcp::resolver::numeric_service,
-                               [self](const asio::error_code& ec,
-                                      const asio::ip::tcp::resolver::results_type& results)
-                               { self->OnResolveCallback(ec, results); });
-                       }
-                       catch (const std::exception& e)
-                       {
-                           self->Fail(e.what());
-                       }
-                   });
+        asio::post(m_Executor, [self = shared_from_this(), port] {
+            try
+            {
+                self->m_Resolver.async_resolve(
+                    asio::ip::tcp::v4(), self->m_Host, std::to_string(port), asio::ip::tcp::resolver::numeric_service,
+                    [self](const asio::error_code& ec, const asio::ip::tcp::resolver::results_type& results) {
+                        self->OnResolveCallback(ec, results);
+                    });
+            }
+            catch (const std::exception& e)
+            {
+                self->Fail(e.what());
+            }
+        });
     }
 
     void Send(std::vector<uint8_t> bytes)
     {
-        asio::post(m_Executor,
-                   [self = shared_from_this(), bytes = std::move(bytes)]() mutable
-                   {
-                       if (self->m_Closed)
-                           return;
-                       int32_t size = static_cast<int32_t>(bytes.size());
-                       self->m_SendQueue.push_back(AsyncState{size, 0, std::move(bytes)});
-                       if (self->m_SendQueue.size() == 1)
-                           self->StartSend();
-                   });
+        asio::post(m_Executor, [self = shared_from_this(), bytes = std::move(bytes)]() mutable {
+            if (self->m_Closed)
+                return;
+            int32_t size = static_cast<int32_t>(bytes.size());
+            self->m_SendQueue.push_back(AsyncState{size, 0, std::move(bytes)});
+            if (self->m_SendQueue.size() == 1)
+                self->StartSend();
+        });
     }
 
     // Closes the socket on the I/O thread; pending operations complete as aborted.
@@ -115,10 +108,10 @@ private:
         }
         if (m_Closed)
             return;
-        asio::async_connect(
-            m_Socket, results,
-            [self = shared_from_this()](const asio::error_code& error, const asio::ip::tcp::endpoint&)
-            { self->OnConnectCallback(error); });
+        asio::async_connect(m_Socket, results,
+                            [self = shared_from_this()](const asio::error_code& error, const asio::ip::tcp::endpoint&) {
+                                self->OnConnectCallback(error);
+                            });
     }
 
     void OnConnectCallback(const asio::error_code& ec)
@@ -134,8 +127,7 @@ private:
             return;
         }
         m_Tls->async_handshake(asio::ssl::stream_base::client,
-                               [self = shared_from_this()](const asio::error_code& error)
-                               {
+                               [self = shared_from_this()](const asio::error_code& error) {
                                    if (error)
                                        self->Fail(self->HandshakeFailure(error));
                                    else
@@ -166,8 +158,9 @@ private:
         // Storage comes back from delivered messages; it is allocated only when none has yet.
         m_SocketBuffer.resize(ReceiveBufferSize);
         auto buffer = asio::buffer(m_SocketBuffer.data(), m_SocketBuffer.size());
-        auto handler = [self = shared_from_this()](const asio::error_code& ec, size_t n)
-        { self->OnReceiveCallback(ec, n); };
+        auto handler = [self = shared_from_this()](const asio::error_code& ec, size_t n) {
+            self->OnReceiveCallback(ec, n);
+        };
         try
         {
             if (m_Tls)
@@ -220,8 +213,9 @@ private:
     {
         AsyncState& state = m_SendQueue.front();
         auto buffer = asio::buffer(state.data.data() + state.offset, static_cast<size_t>(state.size));
-        auto handler = [self = shared_from_this()](const asio::error_code& ec, size_t sent)
-        { self->OnSendCallback(ec, sent); };
+        auto handler = [self = shared_from_this()](const asio::error_code& ec, size_t sent) {
+            self->OnSendCallback(ec, sent);
+        };
         try
         {
             if (m_Tls)
@@ -344,10 +338,7 @@ bool TcpSock::AddTrustedCertificates(const std::string& pemFile)
     return SockService::Get().AddTrustedCertificates(pemFile);
 }
 
-void TcpSock::Close(bool fireEvent)
-{
-    CloseSocket(fireEvent);
-}
+void TcpSock::Close(bool fireEvent) { CloseSocket(fireEvent); }
 
 void TcpSock::CloseSocket(bool fireEvent)
 {

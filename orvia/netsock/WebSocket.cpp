@@ -24,8 +24,7 @@ bool IsProtocolName(std::string_view name)
     for (char c : name)
     {
         auto u = static_cast<unsigned char>(c);
-        if (u <= 0x20 || u >= 0x7F ||
-            std::string_view("()<>@,;:\\\"/[]?={}").find(c) != std::string_view::npos)
+        if (u <= 0x20 || u >= 0x7F || std::string_view("()<>@,;:\\\"/[]?={}").find(c) != std::string_view::npos)
             return false;
     }
     return true;
@@ -101,8 +100,8 @@ void WebSocket::OnHeadersReceived()
     const HttpHeaders& headers = GetResponseHeaders();
     if (GetStatusCode() != 101)
     {
-        Fail("WebSocket handshake refused: the server answered with status " +
-             std::to_string(GetStatusCode()) + " instead of 101");
+        Fail("WebSocket handshake refused: the server answered with status " + std::to_string(GetStatusCode()) +
+             " instead of 101");
         return;
     }
     std::optional<std::string> accept = headers.Get(HttpResponseHeader::SecWebSocketAccept);

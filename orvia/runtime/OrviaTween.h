@@ -90,17 +90,14 @@ public:
     // --- values --- The setter gets the start value at once (so a script sees it before the
     // first frame moves the value), then every value the tween passes through.
     static TweenerPtr ToInt(Engine::Delegate<void(int)> setter, int startValue, int endValue, float duration);
-    static TweenerPtr ToFloat(Engine::Delegate<void(float)> setter, float startValue, float endValue,
-                              float duration);
+    static TweenerPtr ToFloat(Engine::Delegate<void(float)> setter, float startValue, float endValue, float duration);
 
     // --- transforms ---
-    static TweenerPtr DOMove(Engine::Transform& target, Engine::Vector3 end, float duration,
-                             bool snapping = false);
+    static TweenerPtr DOMove(Engine::Transform& target, Engine::Vector3 end, float duration, bool snapping = false);
     static TweenerPtr DOLocalMove(Engine::Transform& target, Engine::Vector3 end, float duration,
                                   bool snapping = false);
     // axis: 0 x, 1 y, 2 z
-    static TweenerPtr DOMoveAxis(Engine::Transform& target, int axis, float end, float duration,
-                                 bool snapping = false);
+    static TweenerPtr DOMoveAxis(Engine::Transform& target, int axis, float end, float duration, bool snapping = false);
     static TweenerPtr DOLocalMoveAxis(Engine::Transform& target, int axis, float end, float duration,
                                       bool snapping = false);
     static TweenerPtr DOMoveX(Engine::Transform& t, float end, float d, bool snap = false)
@@ -142,21 +139,17 @@ public:
                                     Tweening::RotateMode mode = Tweening::RotateMode::Fast);
     // Shakes of the local position, the local Euler angles and the local scale.
     static TweenerPtr DOShakePosition(Engine::Transform& target, float duration, Engine::Vector3 strength,
-                                      int vibrato = kVibrato, float randomness = kRandomness,
-                                      bool fadeOut = true);
+                                      int vibrato = kVibrato, float randomness = kRandomness, bool fadeOut = true);
     static TweenerPtr DOShakeRotation(Engine::Transform& target, float duration, Engine::Vector3 strength,
-                                      int vibrato = kVibrato, float randomness = kRandomness,
-                                      bool fadeOut = true);
+                                      int vibrato = kVibrato, float randomness = kRandomness, bool fadeOut = true);
     static TweenerPtr DOShakeScale(Engine::Transform& target, float duration, Engine::Vector3 strength,
-                                   int vibrato = kVibrato, float randomness = kRandomness,
-                                   bool fadeOut = true);
+                                   int vibrato = kVibrato, float randomness = kRandomness, bool fadeOut = true);
     static TweenerPtr DOPath(Engine::Transform& target, std::span<const Engine::Vector3> path, float duration,
                              Tweening::PathType pathType = Tweening::PathType::Linear,
                              Tweening::PathMode pathMode = Tweening::PathMode::Full3D, int resolution = 10);
-    static TweenerPtr DOLocalPath(Engine::Transform& target, std::span<const Engine::Vector3> path,
-                                  float duration, Tweening::PathType pathType = Tweening::PathType::Linear,
-                                  Tweening::PathMode pathMode = Tweening::PathMode::Full3D,
-                                  int resolution = 10);
+    static TweenerPtr DOLocalPath(Engine::Transform& target, std::span<const Engine::Vector3> path, float duration,
+                                  Tweening::PathType pathType = Tweening::PathType::Linear,
+                                  Tweening::PathMode pathMode = Tweening::PathMode::Full3D, int resolution = 10);
 
     // --- rectangle transforms ---
     static TweenerPtr DOAnchorMax(Engine::RectangleTransform& target, Engine::Vector2 end, float duration,
@@ -176,25 +169,17 @@ public:
     {
         return DOAnchorPosAxis(t, 1, end, d, snap);
     }
-    static TweenerPtr DOJumpAnchorPos(Engine::RectangleTransform& target, Engine::Vector2 end,
-                                      float jumpPower, int numJumps, float duration, bool snapping = false);
-    static TweenerPtr DOPunchAnchorPos(Engine::RectangleTransform& target, Engine::Vector2 punch,
-                                       float duration, int vibrato = kVibrato, float elasticity = 1.0f,
-                                       bool snapping = false);
-    static TweenerPtr DOShakeAnchorPos(Engine::RectangleTransform& target, float duration,
-                                       Engine::Vector2 strength, int vibrato = kVibrato,
-                                       float randomness = kRandomness, bool snapping = false,
+    static TweenerPtr DOJumpAnchorPos(Engine::RectangleTransform& target, Engine::Vector2 end, float jumpPower,
+                                      int numJumps, float duration, bool snapping = false);
+    static TweenerPtr DOPunchAnchorPos(Engine::RectangleTransform& target, Engine::Vector2 punch, float duration,
+                                       int vibrato = kVibrato, float elasticity = 1.0f, bool snapping = false);
+    static TweenerPtr DOShakeAnchorPos(Engine::RectangleTransform& target, float duration, Engine::Vector2 strength,
+                                       int vibrato = kVibrato, float randomness = kRandomness, bool snapping = false,
                                        bool fadeOut = true);
     static TweenerPtr DOPivot(Engine::RectangleTransform& target, Engine::Vector2 end, float duration);
     static TweenerPtr DOPivotAxis(Engine::RectangleTransform& target, int axis, float end, float duration);
-    static TweenerPtr DOPivotX(Engine::RectangleTransform& t, float end, float d)
-    {
-        return DOPivotAxis(t, 0, end, d);
-    }
-    static TweenerPtr DOPivotY(Engine::RectangleTransform& t, float end, float d)
-    {
-        return DOPivotAxis(t, 1, end, d);
-    }
+    static TweenerPtr DOPivotX(Engine::RectangleTransform& t, float end, float d) { return DOPivotAxis(t, 0, end, d); }
+    static TweenerPtr DOPivotY(Engine::RectangleTransform& t, float end, float d) { return DOPivotAxis(t, 1, end, d); }
     static TweenerPtr DOSizeDelta(Engine::RectangleTransform& target, Engine::Vector2 end, float duration,
                                   bool snapping = false);
 
@@ -205,11 +190,9 @@ public:
     static TweenerPtr DOOrthoSize(Engine::Camera& target, float end, float duration);
     static TweenerPtr DOColor(Engine::Camera& target, Engine::Color end, float duration);
     static TweenerPtr DOShakePosition(Engine::Camera& target, float duration, Engine::Vector3 strength,
-                                      int vibrato = kVibrato, float randomness = kRandomness,
-                                      bool fadeOut = true);
+                                      int vibrato = kVibrato, float randomness = kRandomness, bool fadeOut = true);
     static TweenerPtr DOShakeRotation(Engine::Camera& target, float duration, Engine::Vector3 strength,
-                                      int vibrato = kVibrato, float randomness = kRandomness,
-                                      bool fadeOut = true);
+                                      int vibrato = kVibrato, float randomness = kRandomness, bool fadeOut = true);
 
     // --- canvas ---
     static TweenerPtr DOFade(Engine::CanvasGroup& target, float end, float duration);

@@ -8,15 +8,9 @@ namespace Orvia
 
 ENGINE_REGISTER_TYPE(OrviaTweenAnimation)
 
-OrviaTweenAnimation::OrviaTweenAnimation()
-{
-    SetReceivesFrameCalls(false);
-}
+OrviaTweenAnimation::OrviaTweenAnimation() { SetReceivesFrameCalls(false); }
 
-OrviaTweenAnimation::~OrviaTweenAnimation()
-{
-    OnDestroy();
-}
+OrviaTweenAnimation::~OrviaTweenAnimation() { OnDestroy(); }
 
 Tweening::TweenerPtr OrviaTweenAnimation::GetTween()
 {
@@ -32,12 +26,10 @@ Tweening::TweenerPtr OrviaTweenAnimation::GetTween()
     m_OrviaTween = Tweening::Tween::Get<Tweening::Tweener>(tween);
     m_OrviaTweenGeneration = m_OrviaTween->Generation();
     Engine::Ref<OrviaTweenAnimation> self(this);
-    m_OrviaTween->OnKill(
-        [self]
-        {
-            if (OrviaTweenAnimation* animation = self.Get())
-                animation->m_OrviaTween.reset();
-        });
+    m_OrviaTween->OnKill([self] {
+        if (OrviaTweenAnimation* animation = self.Get())
+            animation->m_OrviaTween.reset();
+    });
     return m_OrviaTween;
 }
 

@@ -23,9 +23,7 @@ class ScriptTween
 public:
     static constexpr const char* kClassName = "Orvia.Tweening.Tween";
 
-    ScriptTween(TweenPtr handle, uint32_t generation) : m_Handle(std::move(handle)), m_Generation(generation)
-    {
-    }
+    ScriptTween(TweenPtr handle, uint32_t generation) : m_Handle(std::move(handle)), m_Generation(generation) {}
     virtual ~ScriptTween() = default;
 
     // The handle, when it is still bound to the tween this userdata was made for.
@@ -75,19 +73,12 @@ namespace LuaBind
 
 template <class H, class S> struct ScriptTweenStack : BuiltinStack
 {
-    static void Push(lua_State* L, const std::shared_ptr<H>& handle)
-    {
-        Orvia::Tweening::ScriptTween::Push(L, handle);
-    }
+    static void Push(lua_State* L, const std::shared_ptr<H>& handle) { Orvia::Tweening::ScriptTween::Push(L, handle); }
     static std::shared_ptr<H> Get(lua_State* L, int index)
     {
-        return std::static_pointer_cast<H>(
-            Orvia::Tweening::ScriptTween::Get(L, index, TypeKey<S>(), S::kClassName));
+        return std::static_pointer_cast<H>(Orvia::Tweening::ScriptTween::Get(L, index, TypeKey<S>(), S::kClassName));
     }
-    static int Score(lua_State* L, int index)
-    {
-        return Orvia::Tweening::ScriptTween::Score(L, index, TypeKey<S>());
-    }
+    static int Score(lua_State* L, int index) { return Orvia::Tweening::ScriptTween::Score(L, index, TypeKey<S>()); }
 };
 
 template <>

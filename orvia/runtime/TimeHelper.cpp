@@ -120,9 +120,6 @@ void TimeHelper::SetClocksForTests(Clock wall, Clock monotonic)
     S().monotonic = monotonic ? std::move(monotonic) : Clock(&SystemMonotonic);
 }
 
-void TimeHelper::ResetForTests()
-{
-    S() = TimeState{&SystemWall, &SystemMonotonic};
-}
+void TimeHelper::ResetForTests() { S() = TimeState{&SystemWall, &SystemMonotonic}; }
 
 } // namespace Orvia

@@ -27,30 +27,15 @@ template <class E> E Checked(int value, int last, const char* what)
 }
 } // namespace
 
-Ease ToEngine(Ease ease)
-{
-    return TweenEngine::Easing::FromInt(static_cast<int>(ease));
-}
-LoopType ToEngine(LoopType type)
-{
-    return Checked<LoopType>(static_cast<int>(type), 2, "loop type");
-}
+Ease ToEngine(Ease ease) { return TweenEngine::Easing::FromInt(static_cast<int>(ease)); }
+LoopType ToEngine(LoopType type) { return Checked<LoopType>(static_cast<int>(type), 2, "loop type"); }
 TweenEngine::UpdateType ToEngine(UpdateType type)
 {
     return Checked<TweenEngine::UpdateType>(static_cast<int>(type), 2, "update type");
 }
-RotateMode ToEngine(RotateMode mode)
-{
-    return Checked<RotateMode>(static_cast<int>(mode), 3, "rotate mode");
-}
-PathType ToEngine(PathType type)
-{
-    return Checked<PathType>(static_cast<int>(type), 1, "path type");
-}
-PathMode ToEngine(PathMode mode)
-{
-    return Checked<PathMode>(static_cast<int>(mode), 3, "path mode");
-}
+RotateMode ToEngine(RotateMode mode) { return Checked<RotateMode>(static_cast<int>(mode), 3, "rotate mode"); }
+PathType ToEngine(PathType type) { return Checked<PathType>(static_cast<int>(type), 1, "path type"); }
+PathMode ToEngine(PathMode mode) { return Checked<PathMode>(static_cast<int>(mode), 3, "path mode"); }
 
 std::unordered_map<std::type_index, std::vector<std::shared_ptr<Tween>>>& Tween::m_TweenPool()
 {
@@ -128,105 +113,36 @@ TweenEngine::Tween& Tween::Bound()
     return m_EngineTween;
 }
 
-void Tween::Complete()
-{
-    Bound().Complete();
-}
-void Tween::Flip()
-{
-    Bound().Flip();
-}
-void Tween::Kill(bool complete)
-{
-    Bound().Kill(complete);
-}
+void Tween::Complete() { Bound().Complete(); }
+void Tween::Flip() { Bound().Flip(); }
+void Tween::Kill(bool complete) { Bound().Kill(complete); }
 
-Tween& Tween::Play()
-{
-    return Bound().Play(), *this;
-}
-Tween& Tween::Pause()
-{
-    return Bound().Pause(), *this;
-}
-Tween& Tween::PlayBackwards()
-{
-    return Bound().PlayBackwards(), *this;
-}
-Tween& Tween::PlayForward()
-{
-    return Bound().PlayForward(), *this;
-}
-Tween& Tween::Rewind(bool includeDelay)
-{
-    return Bound().Rewind(includeDelay), *this;
-}
+Tween& Tween::Play() { return Bound().Play(), *this; }
+Tween& Tween::Pause() { return Bound().Pause(), *this; }
+Tween& Tween::PlayBackwards() { return Bound().PlayBackwards(), *this; }
+Tween& Tween::PlayForward() { return Bound().PlayForward(), *this; }
+Tween& Tween::Rewind(bool includeDelay) { return Bound().Rewind(includeDelay), *this; }
 Tween& Tween::Restart(bool includeDelay, float changeDelayTo)
 {
     return Bound().Restart(includeDelay, changeDelayTo), *this;
 }
-Tween& Tween::SmoothRewind()
-{
-    return Bound().SmoothRewind(), *this;
-}
-Tween& Tween::TogglePause()
-{
-    return Bound().TogglePause(), *this;
-}
+Tween& Tween::SmoothRewind() { return Bound().SmoothRewind(), *this; }
+Tween& Tween::TogglePause() { return Bound().TogglePause(), *this; }
 
-bool Tween::IsActive() const
-{
-    return EngineTween().IsActive();
-}
-bool Tween::IsBackwards() const
-{
-    return EngineTween().IsBackwards();
-}
-bool Tween::IsComplete() const
-{
-    return EngineTween().IsComplete();
-}
-bool Tween::IsPlaying() const
-{
-    return EngineTween().IsPlaying();
-}
-bool Tween::IsInitialized() const
-{
-    return EngineTween().IsInitialized();
-}
+bool Tween::IsActive() const { return EngineTween().IsActive(); }
+bool Tween::IsBackwards() const { return EngineTween().IsBackwards(); }
+bool Tween::IsComplete() const { return EngineTween().IsComplete(); }
+bool Tween::IsPlaying() const { return EngineTween().IsPlaying(); }
+bool Tween::IsInitialized() const { return EngineTween().IsInitialized(); }
 
-Tween& Tween::OnComplete(Engine::Action a)
-{
-    return Bound().OnComplete(std::move(a)), *this;
-}
-Tween& Tween::OnPause(Engine::Action a)
-{
-    return Bound().OnPause(std::move(a)), *this;
-}
-Tween& Tween::OnPlay(Engine::Action a)
-{
-    return Bound().OnPlay(std::move(a)), *this;
-}
-Tween& Tween::OnRewind(Engine::Action a)
-{
-    return Bound().OnRewind(std::move(a)), *this;
-}
-Tween& Tween::OnStart(Engine::Action a)
-{
-    return Bound().OnStart(std::move(a)), *this;
-}
-Tween& Tween::OnStepComplete(Engine::Action a)
-{
-    return Bound().OnStepComplete(std::move(a)), *this;
-}
-Tween& Tween::OnUpdate(Engine::Action a)
-{
-    return Bound().OnUpdate(std::move(a)), *this;
-}
-Tween& Tween::OnWaypointChange(Engine::Delegate<void(int)> a)
-{
-    return Bound().OnWaypointChange(std::move(a)), *this;
-}
+Tween& Tween::OnComplete(Engine::Action a) { return Bound().OnComplete(std::move(a)), *this; }
+Tween& Tween::OnPause(Engine::Action a) { return Bound().OnPause(std::move(a)), *this; }
+Tween& Tween::OnPlay(Engine::Action a) { return Bound().OnPlay(std::move(a)), *this; }
+Tween& Tween::OnRewind(Engine::Action a) { return Bound().OnRewind(std::move(a)), *this; }
+Tween& Tween::OnStart(Engine::Action a) { return Bound().OnStart(std::move(a)), *this; }
+Tween& Tween::OnStepComplete(Engine::Action a) { return Bound().OnStepComplete(std::move(a)), *this; }
+Tween& Tween::OnUpdate(Engine::Action a) { return Bound().OnUpdate(std::move(a)), *this; }
+Tween& Tween::OnWaypointChange(Engine::Delegate<void(int)> a) { return Bound().OnWaypointChange(std::move(a)), *this; }
 Tween& Tween::OnKill(Engine::Action a)
 {
     Bound();
@@ -234,66 +150,30 @@ Tween& Tween::OnKill(Engine::Action a)
     return *this;
 }
 
-Tween& Tween::SetAutoKill(bool autoKill)
-{
-    return Bound().SetAutoKill(autoKill), *this;
-}
-Tween& Tween::SetDelay(float seconds)
-{
-    return Bound().SetDelay(seconds), *this;
-}
-Tween& Tween::SetEase(Ease ease)
-{
-    return Bound().SetEase(ToEngine(ease)), *this;
-}
-Tween& Tween::SetEase(Ease ease, float overshoot)
-{
-    return Bound().SetEase(ToEngine(ease), overshoot), *this;
-}
+Tween& Tween::SetAutoKill(bool autoKill) { return Bound().SetAutoKill(autoKill), *this; }
+Tween& Tween::SetDelay(float seconds) { return Bound().SetDelay(seconds), *this; }
+Tween& Tween::SetEase(Ease ease) { return Bound().SetEase(ToEngine(ease)), *this; }
+Tween& Tween::SetEase(Ease ease, float overshoot) { return Bound().SetEase(ToEngine(ease), overshoot), *this; }
 Tween& Tween::SetEase(Ease ease, float amplitude, float period)
 {
     return Bound().SetEase(ToEngine(ease), amplitude, period), *this;
 }
-Tween& Tween::SetId(TweenEngine::TweenId id)
-{
-    return Bound().SetId(std::move(id)), *this;
-}
-Tween& Tween::SetLoops(int loops)
-{
-    return Bound().SetLoops(loops), *this;
-}
-Tween& Tween::SetLoops(int loops, LoopType type)
-{
-    return Bound().SetLoops(loops, ToEngine(type)), *this;
-}
-Tween& Tween::SetRecyclable(bool recyclable)
-{
-    return Bound().SetRecyclable(recyclable), *this;
-}
-Tween& Tween::SetRelative(bool relative)
-{
-    return Bound().SetRelative(relative), *this;
-}
-Tween& Tween::SetSpeedBased(bool speedBased)
-{
-    return Bound().SetSpeedBased(speedBased), *this;
-}
+Tween& Tween::SetId(TweenEngine::TweenId id) { return Bound().SetId(std::move(id)), *this; }
+Tween& Tween::SetLoops(int loops) { return Bound().SetLoops(loops), *this; }
+Tween& Tween::SetLoops(int loops, LoopType type) { return Bound().SetLoops(loops, ToEngine(type)), *this; }
+Tween& Tween::SetRecyclable(bool recyclable) { return Bound().SetRecyclable(recyclable), *this; }
+Tween& Tween::SetRelative(bool relative) { return Bound().SetRelative(relative), *this; }
+Tween& Tween::SetSpeedBased(bool speedBased) { return Bound().SetSpeedBased(speedBased), *this; }
 Tween& Tween::SetTarget(const void* target, std::function<bool()> isAlive)
 {
     return Bound().SetTarget(target, std::move(isAlive)), *this;
 }
-Tween& Tween::SetUpdate(bool independent)
-{
-    return Bound().SetUpdate(independent), *this;
-}
+Tween& Tween::SetUpdate(bool independent) { return Bound().SetUpdate(independent), *this; }
 Tween& Tween::SetUpdate(UpdateType type, bool independent)
 {
     return Bound().SetUpdate(ToEngine(type), independent), *this;
 }
-Tween& Tween::SetTimeScale(float timeScale)
-{
-    return Bound().SetTimeScale(timeScale), *this;
-}
+Tween& Tween::SetTimeScale(float timeScale) { return Bound().SetTimeScale(timeScale), *this; }
 
 size_t Tween::PooledCount(std::type_index type)
 {
@@ -301,10 +181,7 @@ size_t Tween::PooledCount(std::type_index type)
     return it == m_TweenPool().end() ? 0 : it->second.size();
 }
 
-size_t Tween::HandleCount()
-{
-    return AllHandles().size();
-}
+size_t Tween::HandleCount() { return AllHandles().size(); }
 
 void Tween::DestroyPooled()
 {

@@ -23,10 +23,12 @@ LUABIND_REGISTER(RegisterTweeningTween)
         .Method("Pause", [](P t) { return t->Pause(), t; })
         .Method("PlayBackwards", [](P t) { return t->PlayBackwards(), t; })
         .Method("PlayForward", [](P t) { return t->PlayForward(), t; })
-        .Method("Rewind", [](P t, std::optional<bool> includeDelay)
-                { return t->Rewind(includeDelay.value_or(true)), t; })
-        .Method("Restart", [](P t, std::optional<bool> includeDelay, std::optional<float> changeDelayTo)
-                { return t->Restart(includeDelay.value_or(true), changeDelayTo.value_or(-1.0f)), t; })
+        .Method("Rewind",
+                [](P t, std::optional<bool> includeDelay) { return t->Rewind(includeDelay.value_or(true)), t; })
+        .Method("Restart",
+                [](P t, std::optional<bool> includeDelay, std::optional<float> changeDelayTo) {
+                    return t->Restart(includeDelay.value_or(true), changeDelayTo.value_or(-1.0f)), t;
+                })
         .Method("SmoothRewind", [](P t) { return t->SmoothRewind(), t; })
         .Method("TogglePause", [](P t) { return t->TogglePause(), t; })
         .Method("IsActive", [](P t) { return t->IsActive(); })
@@ -44,37 +46,33 @@ LUABIND_REGISTER(RegisterTweeningTween)
         .Method("OnWaypointChange",
                 [](P t, Engine::Delegate<void(int)> a) { return t->OnWaypointChange(std::move(a)), t; })
         .Method("OnKill", [](P t, Action a) { return t->OnKill(std::move(a)), t; })
-        .Method("SetAutoKill",
-                [](P t, std::optional<bool> on) { return t->SetAutoKill(on.value_or(true)), t; })
+        .Method("SetAutoKill", [](P t, std::optional<bool> on) { return t->SetAutoKill(on.value_or(true)), t; })
         .Method("SetDelay", [](P t, float seconds) { return t->SetDelay(seconds), t; })
         .Method("SetEase", [](P t, Ease ease) { return t->SetEase(ease), t; })
         .Method("SetEase", [](P t, Ease ease, float overshoot) { return t->SetEase(ease, overshoot), t; })
-        .Method("SetEase", [](P t, Ease ease, float amplitude, float period)
-                { return t->SetEase(ease, amplitude, period), t; })
+        .Method("SetEase",
+                [](P t, Ease ease, float amplitude, float period) { return t->SetEase(ease, amplitude, period), t; })
         .Method("SetId",
-                [](P t, const TargetOrId& id)
-                {
+                [](P t, const TargetOrId& id) {
                     if (id.destroyed)
                         throw std::invalid_argument("a destroyed object cannot be a tween id");
                     return t->SetId(id.id), t;
                 })
         .Method("SetLoops", [](P t, int loops) { return t->SetLoops(loops), t; })
         .Method("SetLoops", [](P t, int loops, LoopType type) { return t->SetLoops(loops, type), t; })
-        .Method("SetRecyclable",
-                [](P t, std::optional<bool> on) { return t->SetRecyclable(on.value_or(true)), t; })
-        .Method("SetRelative",
-                [](P t, std::optional<bool> on) { return t->SetRelative(on.value_or(true)), t; })
-        .Method("SetSpeedBased",
-                [](P t, std::optional<bool> on) { return t->SetSpeedBased(on.value_or(true)), t; })
+        .Method("SetRecyclable", [](P t, std::optional<bool> on) { return t->SetRecyclable(on.value_or(true)), t; })
+        .Method("SetRelative", [](P t, std::optional<bool> on) { return t->SetRelative(on.value_or(true)), t; })
+        .Method("SetSpeedBased", [](P t, std::optional<bool> on) { return t->SetSpeedBased(on.value_or(true)), t; })
         .Method("SetTarget",
-                [](P t, Engine::Object& target)
-                {
+                [](P t, Engine::Object& target) {
                     Engine::Ref<Engine::Object> ref(&target);
                     return t->SetTarget(&target, [ref] { return bool(ref); }), t;
                 })
         .Method("SetUpdate", [](P t, bool independent) { return t->SetUpdate(independent), t; })
-        .Method("SetUpdate", [](P t, UpdateType type, std::optional<bool> independent)
-                { return t->SetUpdate(type, independent.value_or(false)), t; })
+        .Method("SetUpdate",
+                [](P t, UpdateType type, std::optional<bool> independent) {
+                    return t->SetUpdate(type, independent.value_or(false)), t;
+                })
         .Method("SetTimeScale", [](P t, float timeScale) { return t->SetTimeScale(timeScale), t; });
 }
 

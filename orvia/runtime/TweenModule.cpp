@@ -45,10 +45,7 @@ void TweenModule::Ensure()
     Module() = module ? module : object->AddComponent<TweenModule>();
 }
 
-TweenModule* TweenModule::Get()
-{
-    return Module().Get();
-}
+TweenModule* TweenModule::Get() { return Module().Get(); }
 
 void TweenModule::RunUpdate(float deltaTime, float unscaledDeltaTime, double& fixedAccumulator)
 {
@@ -84,9 +81,6 @@ void TweenModule::Update()
                                                 Engine::Time::GetUnscaledDeltaTime());
 }
 
-void TweenModule::LateUpdate()
-{
-    RunLateUpdate(Engine::Time::GetDeltaTime(), Engine::Time::GetUnscaledDeltaTime());
-}
+void TweenModule::LateUpdate() { RunLateUpdate(Engine::Time::GetDeltaTime(), Engine::Time::GetUnscaledDeltaTime()); }
 
 } // namespace Orvia

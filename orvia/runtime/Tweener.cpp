@@ -3,10 +3,7 @@
 namespace Orvia::Tweening
 {
 
-TweenEngine::Tweener Tweener::EngineTweener() const
-{
-    return TweenEngine::Tweener(EngineTween());
-}
+TweenEngine::Tweener Tweener::EngineTweener() const { return TweenEngine::Tweener(EngineTween()); }
 
 Tweener& Tweener::From()
 {

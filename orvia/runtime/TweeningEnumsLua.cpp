@@ -50,15 +50,13 @@ LUABIND_REGISTER(RegisterTweeningEnums)
     r.Enum<LoopType>(
         "Orvia.Tweening.LoopType",
         {{"Restart", LoopType::Restart}, {"Yoyo", LoopType::Yoyo}, {"Incremental", LoopType::Incremental}});
-    r.Enum<UpdateType>(
-        "Orvia.Tweening.UpdateType",
-        {{"Normal", UpdateType::Normal}, {"Late", UpdateType::Late}, {"Fixed", UpdateType::Fixed}});
+    r.Enum<UpdateType>("Orvia.Tweening.UpdateType",
+                       {{"Normal", UpdateType::Normal}, {"Late", UpdateType::Late}, {"Fixed", UpdateType::Fixed}});
     r.Enum<RotateMode>("Orvia.Tweening.RotateMode", {{"Fast", RotateMode::Fast},
                                                      {"FastBeyond360", RotateMode::FastBeyond360},
                                                      {"WorldAxisAdd", RotateMode::WorldAxisAdd},
                                                      {"LocalAxisAdd", RotateMode::LocalAxisAdd}});
-    r.Enum<PathType>("Orvia.Tweening.PathType",
-                     {{"Linear", PathType::Linear}, {"CatmullRom", PathType::CatmullRom}});
+    r.Enum<PathType>("Orvia.Tweening.PathType", {{"Linear", PathType::Linear}, {"CatmullRom", PathType::CatmullRom}});
     r.Enum<PathMode>("Orvia.Tweening.PathMode", {{"Ignore", PathMode::Ignore},
                                                  {"Full3D", PathMode::Full3D},
                                                  {"TopDown2D", PathMode::TopDown2D},

@@ -29,15 +29,12 @@ constexpr const char* kTempMark = ".writing-";
 void CheckName(const std::string& slot)
 {
     if (!SaveSlots::IsValidName(slot))
-        throw SaveSlots::Error(
-            "'" + slot + "' is not a slot name (letters, digits, '_', '-' and '.', not first, at most " +
-            std::to_string(SaveSlots::kMaxNameLength) + " characters)");
+        throw SaveSlots::Error("'" + slot +
+                               "' is not a slot name (letters, digits, '_', '-' and '.', not first, at most " +
+                               std::to_string(SaveSlots::kMaxNameLength) + " characters)");
 }
 
-fs::path SlotPath(const std::string& slot)
-{
-    return fs::path(SaveSlots::GetFolder()) / (slot + kExtension);
-}
+fs::path SlotPath(const std::string& slot) { return fs::path(SaveSlots::GetFolder()) / (slot + kExtension); }
 
 // The file under a name of its own beside the slot: SLOT.json.damaged, .damaged-2, ...
 fs::path MoveAside(const fs::path& file)
@@ -85,8 +82,8 @@ std::string ReadSlotFile(const fs::path& file, JsonValue& value)
     if (!format || !format->IsInteger() || !stored)
         return "is not a save slot file (no \"format\" and \"value\")";
     if (format->ToInt64() > SaveSlots::kFormat || format->ToInt64() < 1)
-        return "has format " + std::to_string(format->ToInt64()) +
-               ", which this version cannot read (it reads " + std::to_string(SaveSlots::kFormat) + ")";
+        return "has format " + std::to_string(format->ToInt64()) + ", which this version cannot read (it reads " +
+               std::to_string(SaveSlots::kFormat) + ")";
     value = *stored;
     return {};
 }
@@ -105,12 +102,10 @@ bool SaveSlots::IsValidName(std::string_view slot)
 {
     if (slot.empty() || slot.size() > kMaxNameLength || slot.front() == '.')
         return false;
-    return std::all_of(slot.begin(), slot.end(),
-                       [](char c)
-                       {
-                           return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                                  (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
-                       });
+    return std::all_of(slot.begin(), slot.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+               c == '.';
+    });
 }
 
 std::string SaveSlots::GetFolder()
@@ -132,8 +127,8 @@ void SaveSlots::Write(const std::string& slot, const JsonValue& value)
         if (std::string why = ReadSlotFile(target, old); !why.empty())
         {
             fs::path aside = MoveAside(target);
-            Engine::Log::Warning("Orvia.Save: slot '" + slot + "' " + why + "; it was kept as " +
-                                 aside.string() + " before writing the slot anew");
+            Engine::Log::Warning("Orvia.Save: slot '" + slot + "' " + why + "; it was kept as " + aside.string() +
+                                 " before writing the slot anew");
         }
     }
     RemoveLeftovers(slot);
@@ -148,12 +143,12 @@ void SaveSlots::Write(const std::string& slot, const JsonValue& value)
                     " MiB a slot holds; the slot is unchanged");
 
     static std::mt19937_64 s_Random{std::random_device{}()};
-    fs::path temp = target.parent_path() /
-                    ("." + slot + kExtension + kTempMark + std::to_string(s_Random() % 1000000007));
+    fs::path temp =
+        target.parent_path() / ("." + slot + kExtension + kTempMark + std::to_string(s_Random() % 1000000007));
     {
         FILE* out = std::fopen(temp.c_str(), "wb");
-        bool ok = out && std::fwrite(text.data(), 1, text.size(), out) == text.size() &&
-                  std::fflush(out) == 0 && ::fsync(fileno(out)) == 0;
+        bool ok = out && std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0 &&
+                  ::fsync(fileno(out)) == 0;
         if (out && std::fclose(out) != 0)
             ok = false;
         if (!ok)

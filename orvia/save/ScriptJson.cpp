@@ -35,8 +35,8 @@ public:
                 return JsonValue::Int64(lua_tointeger(m_L, index));
             double d = lua_tonumber(m_L, index);
             if (!std::isfinite(d))
-                Refuse(where, "is " + std::string(std::isnan(d) ? "not a number" : "infinite") +
-                                  ", which JSON cannot hold");
+                Refuse(where,
+                       "is " + std::string(std::isnan(d) ? "not a number" : "infinite") + ", which JSON cannot hold");
             return JsonValue(d);
         }
         case LUA_TSTRING:
@@ -203,9 +203,6 @@ void ScriptJson::Push(lua_State* L, const JsonValue& value)
     }
 }
 
-JsonValue ScriptJson::Parse(std::string_view text)
-{
-    return JSON::ParseStrict(text);
-}
+JsonValue ScriptJson::Parse(std::string_view text) { return JSON::ParseStrict(text); }
 
 } // namespace Orvia

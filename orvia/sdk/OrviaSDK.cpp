@@ -99,7 +99,8 @@ Group LoginGroup(OrviaSDK::LoginSuccessDelegate onLoginSuccess, OrviaSDK::ErrorD
 
 // A group of only the callbacks given.
 Group PurchaseGroup(OrviaSDK::PurchaseCompleteDelegate onPurchaseComplete,
-                    OrviaSDK::PurchaseErrorDelegate onPurchaseError, OrviaSDK::PurchaseSuccessDelegate onPurchaseSuccess)
+                    OrviaSDK::PurchaseErrorDelegate onPurchaseError,
+                    OrviaSDK::PurchaseSuccessDelegate onPurchaseSuccess)
 {
     if (!onPurchaseComplete && !onPurchaseError && !onPurchaseSuccess)
         return nullptr;
@@ -171,8 +172,8 @@ Java::JValue EventObject(const Java::JValue& value)
 }
 
 // The review calls send (first, uname, uid as text, iconurl); the page's other keys stay here.
-template <class First> void ReviewCall(const char* method, First first, int64_t uid, const std::string& uname,
-                                       const std::string& iconurl)
+template <class First>
+void ReviewCall(const char* method, First first, int64_t uid, const std::string& uname, const std::string& iconurl)
 {
     Activity(method, first, uname, std::to_string(uid), iconurl);
 }
@@ -433,7 +434,10 @@ void OrviaSDK::Android::IncrementAchievements(const std::string& achievementId, 
 {
     Activity("IncrementAchievements", achievementId, count);
 }
-void OrviaSDK::Android::ShowLeaderboards(const std::string& leaderboardId) { Activity("ShowLeaderboards", leaderboardId); }
+void OrviaSDK::Android::ShowLeaderboards(const std::string& leaderboardId)
+{
+    Activity("ShowLeaderboards", leaderboardId);
+}
 void OrviaSDK::Android::SubmitScore(const std::string& leaderboardId, int32_t score)
 {
     Activity("SubmitScore", leaderboardId, score);
@@ -514,8 +518,8 @@ void OrviaSDK::ReadMessages(int32_t itemid, int64_t uid, const std::string& unam
     ReviewCall("ReadMessages", std::to_string(itemid), uid, uname, iconurl);
 }
 
-void OrviaSDK::HideMyReviews(bool isHide, int64_t uid, const std::string& uname, const std::string&,
-                             const std::string&, const std::string& iconurl, const std::string&)
+void OrviaSDK::HideMyReviews(bool isHide, int64_t uid, const std::string& uname, const std::string&, const std::string&,
+                             const std::string& iconurl, const std::string&)
 {
     ReviewCall("HideMyReviews", isHide, uid, uname, iconurl);
 }

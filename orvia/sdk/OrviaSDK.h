@@ -120,9 +120,8 @@ public:
                       ErrorDelegate onLoginError);
     static void Register(const std::string& userName, const std::string& password, LoginSuccessDelegate onLoginSuccess,
                          ErrorDelegate onLoginError);
-    static void BindAccount(const std::string& userName, const std::string& newUserName,
-                            const std::string& newPassword, LoginSuccessDelegate onLoginSuccess,
-                            ErrorDelegate onLoginError);
+    static void BindAccount(const std::string& userName, const std::string& newUserName, const std::string& newPassword,
+                            LoginSuccessDelegate onLoginSuccess, ErrorDelegate onLoginError);
     static void SwitchAccount(LoginSuccessDelegate onLoginSuccess, ErrorDelegate onLoginError);
     static void Logout(VoidDelegate onLogout);
 

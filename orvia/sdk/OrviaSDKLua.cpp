@@ -10,8 +10,8 @@
 //     OrviaSDK.SubmitRoleInfo(Orvia.External.GamePhase.CreateRole, "r1", "Ann", "1", os.time(), {vip = 2})
 //     OrviaSDK.TrackEvent("level_up", {level = 3})
 
-#include "orvia/sdk/JsonLua.h"
 #include "orvia/sdk/JavaArgs.h"
+#include "orvia/sdk/JsonLua.h"
 #include "orvia/sdk/OrviaSDK.h"
 #include "platform/engine/Log.h"
 #include "platform/lua/LuaRegistry.h"
@@ -184,7 +184,8 @@ LUABIND_REGISTER(RegisterOrviaSDK)
 
     r.Class<OrviaSDK>("Orvia.External.OrviaSDK")
         .StaticProperty("m_OrviaSDKPlugin", [] { return T::OrviaSDKPlugin(); })
-        .StaticProperty("m_LoggedOut", [] { return T::m_LoggedOut; }, [](bool v) { T::m_LoggedOut = v; })
+        .StaticProperty(
+            "m_LoggedOut", [] { return T::m_LoggedOut; }, [](bool v) { T::m_LoggedOut = v; })
         .StaticProperty("s_HasMessagingService", [] { return T::s_HasMessagingService; })
         .Event("onLoginSuccess", T::onLoginSuccess)
         .Event("onLoginError", T::onLoginError)
@@ -212,10 +213,8 @@ LUABIND_REGISTER(RegisterOrviaSDK)
         .Static("Login", [](S user, S password, L s, E e) { T::Login(user, password, std::move(s), std::move(e)); })
         .Static("Register",
                 [](S user, S password, L s, E e) { T::Register(user, password, std::move(s), std::move(e)); })
-        .Static("BindAccount",
-                [](S user, S newUser, S newPassword, L s, E e) {
-                    T::BindAccount(user, newUser, newPassword, std::move(s), std::move(e));
-                })
+        .Static("BindAccount", [](S user, S newUser, S newPassword, L s,
+                                  E e) { T::BindAccount(user, newUser, newPassword, std::move(s), std::move(e)); })
         .Static("SwitchAccount", [](L s, E e) { T::SwitchAccount(std::move(s), std::move(e)); })
         .Static("Logout", [](T::VoidDelegate f) { T::Logout(std::move(f)); })
         .Static("GetServerList", [](T::GetServerListDelegate f) { T::GetServerList(std::move(f)); })
@@ -228,7 +227,8 @@ LUABIND_REGISTER(RegisterOrviaSDK)
                 [](S productId, S itemName, S order, int32_t price, int32_t count, PC c, PE e, PS s) {
                     T::Purchase(productId, itemName, order, price, count, std::move(c), std::move(e), std::move(s));
                 })
-        .Static("PrepareSingleChannelPurchase", [](S productId, S order) { T::PrepareSingleChannelPurchase(productId, order); })
+        .Static("PrepareSingleChannelPurchase",
+                [](S productId, S order) { T::PrepareSingleChannelPurchase(productId, order); })
         .Static("UpdateSubsPurchases",
                 [](S current, S productId, S order) { T::UpdateSubsPurchases(current, productId, order); })
         .RawStatic("GetSubsPurchases", &GetSubsPurchases)
@@ -248,10 +248,8 @@ LUABIND_REGISTER(RegisterOrviaSDK)
         .Static("Share", [](S text, S code, S url, T::ShareDelegate f) { T::Share(text, code, url, std::move(f)); })
         .Static("OpenSetting", [] { T::OpenSetting(); })
         .Static("OpenStore", [](S appid) { T::OpenStore(appid); })
-        .Static("OpenHelp",
-                [](S appid, S lang, S roleid, S roleName, S level, T::HelpDelegate f) {
-                    T::OpenHelp(appid, lang, roleid, roleName, level, std::move(f));
-                })
+        .Static("OpenHelp", [](S appid, S lang, S roleid, S roleName, S level,
+                               T::HelpDelegate f) { T::OpenHelp(appid, lang, roleid, roleName, level, std::move(f)); })
         .Static("OpenApp", [](S ios, S android, S app, S url) { T::OpenApp(ios, android, app, url); })
         .Static("SetUserIdentifier", [](S identifier) { T::SetUserIdentifier(identifier); })
         .Static("GooglePlayAppLogin", [](L s, E e) { T::GooglePlayAppLogin(std::move(s), std::move(e)); })
@@ -276,22 +274,16 @@ LUABIND_REGISTER(RegisterOrviaSDK)
                 [](int32_t itemid, int64_t uid, S uname, S appID, S appkey, S iconurl, S pid, Review f) {
                     T::GetNewMessageAmount(itemid, uid, uname, appID, appkey, iconurl, pid, std::move(f));
                 })
-        .Static("OpenReviewsPage",
-                [](int32_t itemid, int64_t uid, S uname, S appID, S appkey, S iconurl, S pid) {
-                    T::OpenReviewsPage(itemid, uid, uname, appID, appkey, iconurl, pid);
-                })
+        .Static("OpenReviewsPage", [](int32_t itemid, int64_t uid, S uname, S appID, S appkey, S iconurl,
+                                      S pid) { T::OpenReviewsPage(itemid, uid, uname, appID, appkey, iconurl, pid); })
         .Static("ShowMyReviewsPage",
                 [](int32_t itemid, int64_t uid, S uname, S appID, S appkey, S iconurl, S pid) {
                     T::ShowMyReviewsPage(itemid, uid, uname, appID, appkey, iconurl, pid);
                 })
-        .Static("ReadMessages",
-                [](int32_t itemid, int64_t uid, S uname, S appID, S appkey, S iconurl, S pid) {
-                    T::ReadMessages(itemid, uid, uname, appID, appkey, iconurl, pid);
-                })
-        .Static("HideMyReviews",
-                [](bool isHide, int64_t uid, S uname, S appID, S appkey, S iconurl, S pid) {
-                    T::HideMyReviews(isHide, uid, uname, appID, appkey, iconurl, pid);
-                })
+        .Static("ReadMessages", [](int32_t itemid, int64_t uid, S uname, S appID, S appkey, S iconurl,
+                                   S pid) { T::ReadMessages(itemid, uid, uname, appID, appkey, iconurl, pid); })
+        .Static("HideMyReviews", [](bool isHide, int64_t uid, S uname, S appID, S appkey, S iconurl,
+                                    S pid) { T::HideMyReviews(isHide, uid, uname, appID, appkey, iconurl, pid); })
         .Static("CloseReviewsPage", [] { T::CloseReviewsPage(); })
         .Static("SetCommentAdVisible", [](bool visible) { T::SetCommentAdVisible(visible); })
         .Static("SetCommentTopImageUrl", [](S imageUrl) { T::SetCommentTopImageUrl(imageUrl); })

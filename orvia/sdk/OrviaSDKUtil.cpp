@@ -172,7 +172,10 @@ Java::JValue OrviaSDKUtil::ConvertToJavaObject(const Java::JValue& value)
 }
 
 std::string OrviaSDKUtil::GetPackageName() { return OrviaToolsPlugin().CallStatic<std::string>("GetPackageName"); }
-std::string OrviaSDKUtil::GetPackageVersion() { return OrviaToolsPlugin().CallStatic<std::string>("GetPackageVersion"); }
+std::string OrviaSDKUtil::GetPackageVersion()
+{
+    return OrviaToolsPlugin().CallStatic<std::string>("GetPackageVersion");
+}
 std::string OrviaSDKUtil::GetPackagePath() { return OrviaToolsPlugin().CallStatic<std::string>("GetPackagePath"); }
 std::string OrviaSDKUtil::GetPackageSignature()
 {
@@ -192,7 +195,10 @@ std::string OrviaSDKUtil::GetInternalDataPath()
 }
 std::string OrviaSDKUtil::GetObbPath() { return OrviaToolsPlugin().CallStatic<std::string>("GetObbPath"); }
 
-void OrviaSDKUtil::SetClipboardData(const std::string& data) { OrviaToolsPlugin().CallStatic("SetClipboardData", data); }
+void OrviaSDKUtil::SetClipboardData(const std::string& data)
+{
+    OrviaToolsPlugin().CallStatic("SetClipboardData", data);
+}
 void OrviaSDKUtil::OpenNotificationListenSettings() { OrviaToolsPlugin().CallStatic("OpenNotificationListenSettings"); }
 void OrviaSDKUtil::OpenNotificationSetting() { Call("OpenNotificationSetting"); }
 void OrviaSDKUtil::SetBadgerNumber(int32_t badgerNum) { OrviaToolsPlugin().CallStatic("SetBadgerNumber", badgerNum); }

@@ -41,7 +41,10 @@ public:
         return ActivityClass().CallStatic<R>(methodName, std::forward<A>(args)...);
     }
     template <class T> static T Get(std::string_view fieldName) { return AndroidJavaObject().Get<T>(fieldName); }
-    template <class T> static T GetStatic(std::string_view fieldName) { return ActivityClass().GetStatic<T>(fieldName); }
+    template <class T> static T GetStatic(std::string_view fieldName)
+    {
+        return ActivityClass().GetStatic<T>(fieldName);
+    }
     template <class T> static void Set(std::string_view fieldName, T&& val)
     {
         AndroidJavaObject().Set(fieldName, std::forward<T>(val));

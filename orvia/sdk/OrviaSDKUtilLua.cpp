@@ -58,8 +58,7 @@ Java::JValue Invoke(const Target& t, bool isStatic, const std::string& name, con
     if (!t.given)
     {
         if (isStatic)
-            return OrviaSDKUtil::AndroidJavaObject().GetClass().Invoke(name, std::nullopt, descriptor,
-                                                                       std::move(args));
+            return OrviaSDKUtil::AndroidJavaObject().GetClass().Invoke(name, std::nullopt, descriptor, std::move(args));
         return OrviaSDKUtil::AndroidJavaObject().Invoke(name, std::nullopt, descriptor, std::move(args));
     }
     if (auto* object = std::get_if<Java::JObject>(&t.plugin))

@@ -19,10 +19,7 @@ void AdsSdk::Simulate::InterstitialFailed(const std::string& adUnit, const std::
 {
     OnInterstitialFailedEvent.Invoke(adUnit, error);
 }
-void AdsSdk::Simulate::InterstitialDismissed(const std::string& adUnit)
-{
-    OnInterstitialDismissedEvent.Invoke(adUnit);
-}
+void AdsSdk::Simulate::InterstitialDismissed(const std::string& adUnit) { OnInterstitialDismissedEvent.Invoke(adUnit); }
 void AdsSdk::Simulate::RewardedVideoLoaded(const std::string& adUnit) { OnRewardedVideoLoadedEvent.Invoke(adUnit); }
 void AdsSdk::Simulate::RewardedVideoFailed(const std::string& adUnit, const std::string& error)
 {

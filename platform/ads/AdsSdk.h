@@ -11,8 +11,8 @@
 #include "platform/engine/Delegate.h"
 
 #include <mutex>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Ads

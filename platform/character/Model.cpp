@@ -52,8 +52,7 @@ public:
             FormatReader::Fail("canvas", "missing");
         FormatReader::RequireObject(*canvas, "canvas");
         m.m_CanvasWidth = Finite(FormatReader::RequireNumber(*canvas, "width", "canvas"), "canvas.width");
-        m.m_CanvasHeight =
-            Finite(FormatReader::Number(*canvas, "height", m.m_CanvasWidth, "canvas"), "canvas.height");
+        m.m_CanvasHeight = Finite(FormatReader::Number(*canvas, "height", m.m_CanvasWidth, "canvas"), "canvas.height");
         if (!(m.m_CanvasWidth > 0.0f) || !(m.m_CanvasHeight > 0.0f))
             FormatReader::Fail("canvas", "width and height must be above 0");
 
@@ -206,7 +205,8 @@ private:
                 f.angle = Finite(FormatReader::Number(kn, "angle", 0.0, kp), kp + ".angle");
                 f.scaleX = Finite(FormatReader::Number(kn, "scaleX", 1.0, kp), kp + ".scaleX");
                 f.scaleY = Finite(FormatReader::Number(kn, "scaleY", 1.0, kp), kp + ".scaleY");
-                f.opacity = std::clamp(Finite(FormatReader::Number(kn, "opacity", 1.0, kp), kp + ".opacity"), 0.0f, 1.0f);
+                f.opacity =
+                    std::clamp(Finite(FormatReader::Number(kn, "opacity", 1.0, kp), kp + ".opacity"), 0.0f, 1.0f);
                 if (!def.keys.empty() && f.value <= def.keys.back().value)
                     FormatReader::Fail(kp + ".value", "keys must be in ascending value order");
                 def.keys.push_back(f);
@@ -336,7 +336,10 @@ int Model::GetPartIndex(std::string_view id) const
     return it == m_PartIndex.end() ? -1 : it->second;
 }
 
-const std::string& Model::GetPartId(int i) const { return i >= 0 && i < GetPartCount() ? m_Parts[size_t(i)].id : kNoName; }
+const std::string& Model::GetPartId(int i) const
+{
+    return i >= 0 && i < GetPartCount() ? m_Parts[size_t(i)].id : kNoName;
+}
 float Model::GetPartOpacity(int i) const { return i >= 0 && i < GetPartCount() ? m_Parts[size_t(i)].opacity : 0.0f; }
 
 void Model::SetPartOpacity(int i, float opacity, float weight)
@@ -360,7 +363,10 @@ const std::string& Model::GetDrawableId(int i) const
 {
     return i >= 0 && i < GetDrawableCount() ? m_Drawables[size_t(i)].id : kNoName;
 }
-int Model::GetDrawableTexture(int i) const { return i >= 0 && i < GetDrawableCount() ? m_Drawables[size_t(i)].texture : -1; }
+int Model::GetDrawableTexture(int i) const
+{
+    return i >= 0 && i < GetDrawableCount() ? m_Drawables[size_t(i)].texture : -1;
+}
 const std::vector<Engine::Vector2>& Model::GetDrawableVertices(int i) const
 {
     return i >= 0 && i < GetDrawableCount() ? m_Drawables[size_t(i)].deformed : kNoPoints;
@@ -392,8 +398,8 @@ void Model::SetTexture(int slot, Engine::Texture* texture)
 {
     if (slot < 0 || slot >= kMaxTextureSlots)
     {
-        Engine::Log::Error("Character model '" + m_Name + "': texture slot " + std::to_string(slot) +
-                           " is not 0.." + std::to_string(kMaxTextureSlots - 1));
+        Engine::Log::Error("Character model '" + m_Name + "': texture slot " + std::to_string(slot) + " is not 0.." +
+                           std::to_string(kMaxTextureSlots - 1));
         return;
     }
     if (size_t(slot) >= m_Textures.size())
@@ -421,13 +427,19 @@ Model::Placement Model::Combine(const std::vector<Deformer>& deformers) const
             f = k.back();
         else if (v > k.front().value)
         {
-            auto hi = std::upper_bound(k.begin(), k.end(), v, [](float x, const Keyform& key) { return x < key.value; });
+            auto hi =
+                std::upper_bound(k.begin(), k.end(), v, [](float x, const Keyform& key) { return x < key.value; });
             const Keyform& b = *hi;
             const Keyform& a = *(hi - 1);
             float t = (v - a.value) / (b.value - a.value);
             auto lerp = [t](float x, float y) { return x + (y - x) * t; };
-            f = {v, lerp(a.x, b.x), lerp(a.y, b.y), lerp(a.angle, b.angle), lerp(a.scaleX, b.scaleX),
-                 lerp(a.scaleY, b.scaleY), lerp(a.opacity, b.opacity)};
+            f = {v,
+                 lerp(a.x, b.x),
+                 lerp(a.y, b.y),
+                 lerp(a.angle, b.angle),
+                 lerp(a.scaleX, b.scaleX),
+                 lerp(a.scaleY, b.scaleY),
+                 lerp(a.opacity, b.opacity)};
         }
         out.x += f.x;
         out.y += f.y;

@@ -132,8 +132,8 @@ void ModelDrawer::Draw(const Model& model)
             if (!m_WarnedSlots[size_t(slot)])
             {
                 m_WarnedSlots[size_t(slot)] = true;
-                Engine::Log::Warning("Character model '" + model.GetName() + "': texture slot " +
-                                     std::to_string(slot) + " is empty; its drawables are not drawn");
+                Engine::Log::Warning("Character model '" + model.GetName() + "': texture slot " + std::to_string(slot) +
+                                     " is empty; its drawables are not drawn");
             }
             i = end;
             continue;

@@ -10,8 +10,8 @@
 // model's matrix alone decides where it appears.
 
 #include "platform/engine/Ref.h"
-#include "platform/engine/Transform.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/Transform.h"
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/Mesh.h"
 #include "platform/engine/render/MeshRenderer.h"

@@ -13,7 +13,7 @@ namespace CharSdk
 
 namespace
 {
-constexpr float kTiltDegrees = 45.0f; // an input at its range end tilts by this much
+constexpr float kTiltDegrees = 45.0f;  // an input at its range end tilts by this much
 constexpr float kSwingDegrees = 45.0f; // a swing of this much drives an output to its range end
 constexpr float kMaxPause = 0.2f;
 

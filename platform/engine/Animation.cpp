@@ -12,11 +12,9 @@ ENGINE_REGISTER_TYPE(Animation)
 
 namespace
 {
-[[maybe_unused]] const bool s_Fields = []
-{
+[[maybe_unused]] const bool s_Fields = [] {
     StoredFields::Register(Animation::StaticType(), "clip",
-                           [](Component& c, const std::vector<std::string>& value, std::string& error)
-                           {
+                           [](Component& c, const std::vector<std::string>& value, std::string& error) {
                                Asset* clip = nullptr;
                                if (!StoredFields::ParseAsset(value, AnimationClip::StaticType(), clip, error))
                                    return false;
@@ -24,8 +22,7 @@ namespace
                                return true;
                            });
     StoredFields::Register(Animation::StaticType(), "playAutomatically",
-                           [](Component& c, const std::vector<std::string>& value, std::string& error)
-                           {
+                           [](Component& c, const std::vector<std::string>& value, std::string& error) {
                                bool b;
                                if (value.size() != 1 || !StoredFields::ParseBool(value[0], b))
                                {
@@ -55,7 +52,10 @@ void Animation::Sample(float seconds)
         clip->SampleAnimation(*GetSceneObject(), clip->WrapTime(seconds));
 }
 
-void Animation::SetClipLength(float seconds) { m_Length = std::isfinite(seconds) && seconds > 0.001f ? seconds : 0.001f; }
+void Animation::SetClipLength(float seconds)
+{
+    m_Length = std::isfinite(seconds) && seconds > 0.001f ? seconds : 0.001f;
+}
 
 bool Animation::Play()
 {
@@ -93,8 +93,7 @@ void Animation::Update()
     {
         // A ping-pong clip turns at its end: its own wrap reads the time over two lengths.
         AnimationClip* clip = m_ClipAsset.Get();
-        double period =
-            clip && clip->GetWrapMode() == AnimationClip::WrapMode::PingPong ? 2.0 * m_Length : m_Length;
+        double period = clip && clip->GetWrapMode() == AnimationClip::WrapMode::PingPong ? 2.0 * m_Length : m_Length;
         m_Time = std::fmod(m_Time, period);
         Sample(float(m_Time));
         return;

@@ -20,11 +20,9 @@ ENGINE_REGISTER_TYPE(AnimationClip)
 
 namespace
 {
-[[maybe_unused]] const bool s_Loader = []
-{
+[[maybe_unused]] const bool s_Loader = [] {
     Resources::RegisterLoader(AnimationClip::StaticType(), {".clip"},
-                              [](const std::string& path, const std::string& name) -> Asset*
-                              {
+                              [](const std::string& path, const std::string& name) -> Asset* {
                                   std::string text, error;
                                   AnimationClip* clip = nullptr;
                                   // Clips are small; a file beyond this is not one.
@@ -134,8 +132,7 @@ float AnimationClip::Curve::Evaluate(float time) const
         return keys.front().value;
     if (time >= keys.back().time)
         return keys.back().value;
-    auto next =
-        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
+    auto next = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
     const Key& b = *next;
     const Key& a = *(next - 1);
     if (property == Property::Active || b.time <= a.time)
@@ -161,8 +158,7 @@ void AnimationClip::SetLength(float seconds)
 
 void AnimationClip::AddCurve(Curve curve)
 {
-    std::stable_sort(curve.keys.begin(), curve.keys.end(),
-                     [](const Key& a, const Key& b) { return a.time < b.time; });
+    std::stable_sort(curve.keys.begin(), curve.keys.end(), [](const Key& a, const Key& b) { return a.time < b.time; });
     m_Curves.push_back(std::move(curve));
 }
 
@@ -237,8 +233,7 @@ AnimationClip* AnimationClip::FromText(std::string_view text, const std::string&
         if (!s.words.empty())
             statements.push_back(std::move(s));
     }
-    auto fail = [&](int number, const std::string& why)
-    {
+    auto fail = [&](int number, const std::string& why) {
         error = file + ":" + std::to_string(number) + ": " + why;
         return nullptr;
     };
@@ -247,8 +242,7 @@ AnimationClip* AnimationClip::FromText(std::string_view text, const std::string&
         return fail(statements.empty() ? 1 : statements[0].line, "expected 'clip NAME {'");
     auto* clip = Object::Create<AnimationClip>();
     clip->SetName(statements[0].words[1]);
-    auto bad = [&](int number, const std::string& why)
-    {
+    auto bad = [&](int number, const std::string& why) {
         Object::DestroyImmediate(clip);
         return fail(number, why);
     };
@@ -289,11 +283,10 @@ AnimationClip* AnimationClip::FromText(std::string_view text, const std::string&
         }
         else if (w[0] == "wrap")
         {
-            static const std::pair<const char*, WrapMode> modes[] = {
-                {"Once", WrapMode::Once},
-                {"Loop", WrapMode::Loop},
-                {"PingPong", WrapMode::PingPong},
-                {"ClampForever", WrapMode::ClampForever}};
+            static const std::pair<const char*, WrapMode> modes[] = {{"Once", WrapMode::Once},
+                                                                     {"Loop", WrapMode::Loop},
+                                                                     {"PingPong", WrapMode::PingPong},
+                                                                     {"ClampForever", WrapMode::ClampForever}};
             auto it = std::find_if(std::begin(modes), std::end(modes),
                                    [&](const auto& m) { return w.size() == 2 && w[1] == m.first; });
             if (it == std::end(modes))
@@ -306,10 +299,9 @@ AnimationClip* AnimationClip::FromText(std::string_view text, const std::string&
             if (w.size() != 4 || w[3] != "{")
                 return bad(s.line, "expected 'curve PATH PROPERTY {'");
             if (!PropertyFromName(w[2], p))
-                return bad(s.line,
-                           "unknown property '" + w[2] +
-                               "' (localPosition, localEulerAngles, localScale .x .y .z, anchoredPosition .x "
-                               ".y, color .r .g .b .a, alpha, active)");
+                return bad(s.line, "unknown property '" + w[2] +
+                                       "' (localPosition, localEulerAngles, localScale .x .y .z, anchoredPosition .x "
+                                       ".y, color .r .g .b .a, alpha, active)");
             clip->m_Curves.push_back({w[1] == "." ? std::string() : w[1], p, {}});
             curve = &clip->m_Curves.back();
         }

@@ -13,12 +13,9 @@ ENGINE_REGISTER_TYPE(Animator)
 namespace
 {
 // "states NAME &CLIP [NAME &CLIP]...", "defaultState NAME", "speed N".
-[[maybe_unused]] const bool s_Fields = []
-{
+[[maybe_unused]] const bool s_Fields = [] {
     StoredFields::Register(
-        Animator::StaticType(), "states",
-        [](Component& c, const std::vector<std::string>& value, std::string& error)
-        {
+        Animator::StaticType(), "states", [](Component& c, const std::vector<std::string>& value, std::string& error) {
             if (value.empty() || value.size() % 2 != 0)
             {
                 error = "expected pairs of a state name and a clip (&PATH)";
@@ -34,8 +31,7 @@ namespace
             return true;
         });
     StoredFields::Register(Animator::StaticType(), "defaultState",
-                           [](Component& c, const std::vector<std::string>& value, std::string& error)
-                           {
+                           [](Component& c, const std::vector<std::string>& value, std::string& error) {
                                if (value.size() != 1)
                                {
                                    error = "expected a state name";
@@ -45,8 +41,7 @@ namespace
                                return true;
                            });
     StoredFields::Register(Animator::StaticType(), "speed",
-                           [](Component& c, const std::vector<std::string>& value, std::string& error)
-                           {
+                           [](Component& c, const std::vector<std::string>& value, std::string& error) {
                                float f;
                                if (value.size() != 1 || !StoredFields::ParseFloat(value[0], f))
                                {

@@ -177,7 +177,8 @@ Asset* AssetBundle::LoadAsset(std::string_view name, const Type& type)
     if (!stored || !stored->IsA(type))
     {
         if (!stored)
-            Log::Error("AssetBundle: " + m_Path + ": entry '" + entry->name + "' has the unknown type " + entry->typeName);
+            Log::Error("AssetBundle: " + m_Path + ": entry '" + entry->name + "' has the unknown type " +
+                       entry->typeName);
         return nullptr;
     }
     auto loader = S().loaders.find(stored);

@@ -60,7 +60,8 @@ class AssetBundle : public Object
 
 public:
     // Makes an asset of its type from an entry's content; null with `error` when it cannot.
-    using Loader = std::function<Asset*(const std::vector<uint8_t>& bytes, const std::string& name, std::string& error)>;
+    using Loader =
+        std::function<Asset*(const std::vector<uint8_t>& bytes, const std::string& name, std::string& error)>;
     // The same for assets that keep the content as it is: the loader takes the bytes as its own,
     // so an entry is read straight into the asset without a copy.
     using OwningLoader = std::function<Asset*(std::string&& bytes, const std::string& name, std::string& error)>;

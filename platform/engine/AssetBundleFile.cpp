@@ -133,9 +133,10 @@ public:
         if (!ReadFromFile(0, m_Head))
             m_Head.clear(); // read on demand, where the failure is reported
 
-        m_Identity = std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + ":" + std::to_string(info.st_size) +
-                     ":" + std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec) + ":" +
-                     std::to_string(info.st_ctim.tv_sec) + "." + std::to_string(info.st_ctim.tv_nsec);
+        m_Identity = std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + ":" +
+                     std::to_string(info.st_size) + ":" + std::to_string(info.st_mtim.tv_sec) + "." +
+                     std::to_string(info.st_mtim.tv_nsec) + ":" + std::to_string(info.st_ctim.tv_sec) + "." +
+                     std::to_string(info.st_ctim.tv_nsec);
     }
     ~FileSource() override { ::close(m_Fd); }
     FileSource(const FileSource&) = delete;
@@ -215,14 +216,16 @@ bool Inflate(const uint8_t* stored, uint64_t storedSize, uint8_t* dest, uint64_t
 
 } // namespace
 
-std::shared_ptr<const AssetBundleFile::DataSource> AssetBundleFile::FromMemory(std::shared_ptr<const std::vector<uint8_t>> data)
+std::shared_ptr<const AssetBundleFile::DataSource>
+AssetBundleFile::FromMemory(std::shared_ptr<const std::vector<uint8_t>> data)
 {
     if (!data)
         return nullptr;
     return std::make_shared<MemorySource>(std::move(data));
 }
 
-std::shared_ptr<const AssetBundleFile::DataSource> AssetBundleFile::FromFile(const std::string& path, std::string& error)
+std::shared_ptr<const AssetBundleFile::DataSource> AssetBundleFile::FromFile(const std::string& path,
+                                                                             std::string& error)
 {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -230,7 +233,9 @@ std::shared_ptr<const AssetBundleFile::DataSource> AssetBundleFile::FromFile(con
         error = path + ": cannot open the file (" + std::strerror(errno) + ")";
         return nullptr;
     }
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
     {
         ::close(fd);
@@ -285,8 +290,8 @@ bool AssetBundleFile::Open(std::shared_ptr<const DataSource> source, std::string
     {
         Entry e;
         uint8_t kind, compression;
-        if (!r.String(e.name) || !r.String(e.typeName) || !r.Uint(kind) || !r.Uint(compression) ||
-            !r.Uint(e.offset) || !r.Uint(e.storedSize) || !r.Uint(e.size) || !r.Uint(e.crc))
+        if (!r.String(e.name) || !r.String(e.typeName) || !r.Uint(kind) || !r.Uint(compression) || !r.Uint(e.offset) ||
+            !r.Uint(e.storedSize) || !r.Uint(e.size) || !r.Uint(e.crc))
             return fail("truncated table of contents at entry " + std::to_string(i));
         if (!PlainName(e.name))
             return fail("entry " + std::to_string(i) + " has an invalid name");

@@ -269,7 +269,7 @@ std::string ConfinedFolder::Remove(const std::string& relative, bool folder, boo
     bool isFolder = S_ISDIR(st.st_mode);
     if (isFolder != folder)
         return PathOf(relative) + (folder ? " is not a folder" : " is a folder");
-    bool ok = !folder ? ::unlinkat(dir.fd, leaf.c_str(), 0) == 0
+    bool ok = !folder     ? ::unlinkat(dir.fd, leaf.c_str(), 0) == 0
               : recursive ? RemoveTree(dir.fd, leaf.c_str())
                           : ::unlinkat(dir.fd, leaf.c_str(), AT_REMOVEDIR) == 0;
     return ok ? std::string() : Why(PathOf(relative));

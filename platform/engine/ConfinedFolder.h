@@ -38,7 +38,10 @@ public:
     // Tests: open component by component, as on a kernel without openat2.
     static void ForceStepwiseForTests(bool stepwise);
 
-    std::string PathOf(const std::string& relative) const { return relative.empty() ? m_Root : m_Root + "/" + relative; }
+    std::string PathOf(const std::string& relative) const
+    {
+        return relative.empty() ? m_Root : m_Root + "/" + relative;
+    }
 
 private:
     std::string m_Root;

@@ -35,9 +35,9 @@ public:
     explicit Delegate(std::shared_ptr<Target> target) : m_Target(std::move(target)) {}
 
     template <class F>
-        requires(!std::is_same_v<std::decay_t<F>, Delegate> && !std::is_same_v<std::decay_t<F>, std::nullptr_t> &&
-                 std::is_invocable_r_v<R, std::decay_t<F>&, Args...>)
-    Delegate(F&& f) : m_Target(std::make_shared<FunctorTarget<std::decay_t<F>>>(std::forward<F>(f)))
+    requires(!std::is_same_v<std::decay_t<F>, Delegate> && !std::is_same_v<std::decay_t<F>, std::nullptr_t> &&
+             std::is_invocable_r_v<R, std::decay_t<F>&, Args...>) Delegate(F&& f)
+        : m_Target(std::make_shared<FunctorTarget<std::decay_t<F>>>(std::forward<F>(f)))
     {
     }
 

@@ -87,8 +87,7 @@ FileReadStatus ReadInto(const std::string& path, Buffer& out, size_t maxBytes, s
 }
 } // namespace
 
-FileReadStatus ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes,
-                             std::string& error)
+FileReadStatus ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes, std::string& error)
 {
     return ReadInto(path, out, maxBytes, error);
 }

@@ -23,8 +23,7 @@ enum class FileReadStatus
 };
 
 // Appends nothing on failure; `error` then reads "PATH: why".
-FileReadStatus ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes,
-                             std::string& error);
+FileReadStatus ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes, std::string& error);
 FileReadStatus ReadWholeFile(const std::string& path, std::string& out, size_t maxBytes, std::string& error);
 // The same from a descriptor already open (the caller keeps it); `path` names it in errors.
 FileReadStatus ReadWholeFile(int fd, const std::string& path, std::vector<uint8_t>& out, size_t maxBytes,

@@ -4,12 +4,12 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/ScriptError.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Screen.h"
+#include "platform/engine/ScriptError.h"
 #include "platform/engine/SettingsStore.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
@@ -146,7 +146,8 @@ void RunHooks(FrameStage stage)
         }
         catch (const std::exception& e)
         {
-            Log::Error("Exception in the " + std::string(StageName(stage)) + " hook '" + hooks[i].name + "': " + e.what());
+            Log::Error("Exception in the " + std::string(StageName(stage)) + " hook '" + hooks[i].name +
+                       "': " + e.what());
         }
         catch (...)
         {

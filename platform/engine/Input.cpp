@@ -157,10 +157,7 @@ bool Input::GetMouseButton(int b) { return ValidButton(b) && S().mouseHeld[b]; }
 bool Input::GetMouseButtonDown(int b) { return ValidButton(b) && S().mouseDown[b]; }
 bool Input::GetMouseButtonUp(int b) { return ValidButton(b) && S().mouseUp[b]; }
 Vector2 Input::GetMouseScrollDelta() { return S().scroll; }
-const std::string& Input::GetInputString()
-{
-    return S().inputString;
-}
+const std::string& Input::GetInputString() { return S().inputString; }
 bool Input::GetSimulateMouseWithTouches() { return S().simulateMouse; }
 void Input::SetSimulateMouseWithTouches(bool simulate) { S().simulateMouse = simulate; }
 
@@ -231,7 +228,8 @@ void Input::ApplyQueuedEvents()
     for (int b = 0; b < s_MouseButtons; ++b)
         s.mouseDown[b] = s.mouseUp[b] = false;
     s.scroll = Vector2::Zero();
-    std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(s.touches,
+                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (Touch& t : s.touches)
     {
         t.phase = TouchPhase::Stationary;

@@ -15,14 +15,30 @@ struct Named
     const char* name;
 };
 const Named s_Names[] = {
-    {KeyCode::None, "None"},         {KeyCode::Backspace, "Backspace"},   {KeyCode::Tab, "Tab"},
-    {KeyCode::Return, "Return"},     {KeyCode::Escape, "Escape"},         {KeyCode::Space, "Space"},
-    {KeyCode::Delete, "Delete"},     {KeyCode::UpArrow, "UpArrow"},       {KeyCode::DownArrow, "DownArrow"},
-    {KeyCode::RightArrow, "RightArrow"}, {KeyCode::LeftArrow, "LeftArrow"}, {KeyCode::Home, "Home"},
-    {KeyCode::End, "End"},           {KeyCode::PageUp, "PageUp"},         {KeyCode::PageDown, "PageDown"},
-    {KeyCode::RightShift, "RightShift"}, {KeyCode::LeftShift, "LeftShift"}, {KeyCode::RightControl, "RightControl"},
-    {KeyCode::LeftControl, "LeftControl"}, {KeyCode::RightAlt, "RightAlt"}, {KeyCode::LeftAlt, "LeftAlt"},
-    {KeyCode::Mouse0, "Mouse0"},     {KeyCode::Mouse1, "Mouse1"},         {KeyCode::Mouse2, "Mouse2"},
+    {KeyCode::None, "None"},
+    {KeyCode::Backspace, "Backspace"},
+    {KeyCode::Tab, "Tab"},
+    {KeyCode::Return, "Return"},
+    {KeyCode::Escape, "Escape"},
+    {KeyCode::Space, "Space"},
+    {KeyCode::Delete, "Delete"},
+    {KeyCode::UpArrow, "UpArrow"},
+    {KeyCode::DownArrow, "DownArrow"},
+    {KeyCode::RightArrow, "RightArrow"},
+    {KeyCode::LeftArrow, "LeftArrow"},
+    {KeyCode::Home, "Home"},
+    {KeyCode::End, "End"},
+    {KeyCode::PageUp, "PageUp"},
+    {KeyCode::PageDown, "PageDown"},
+    {KeyCode::RightShift, "RightShift"},
+    {KeyCode::LeftShift, "LeftShift"},
+    {KeyCode::RightControl, "RightControl"},
+    {KeyCode::LeftControl, "LeftControl"},
+    {KeyCode::RightAlt, "RightAlt"},
+    {KeyCode::LeftAlt, "LeftAlt"},
+    {KeyCode::Mouse0, "Mouse0"},
+    {KeyCode::Mouse1, "Mouse1"},
+    {KeyCode::Mouse2, "Mouse2"},
 };
 
 // Letters, digits and function keys are generated: "A".."Z", "Alpha0".."Alpha9", "F1".."F12".

@@ -30,7 +30,10 @@ int LayerNames::NameToLayer(std::string_view name)
     return -1;
 }
 
-std::string LayerNames::LayerToName(int layer) { return layer >= 0 && layer < kCount ? Names()[size_t(layer)] : std::string(); }
+std::string LayerNames::LayerToName(int layer)
+{
+    return layer >= 0 && layer < kCount ? Names()[size_t(layer)] : std::string();
+}
 
 bool LayerNames::SetName(int layer, std::string name)
 {

@@ -448,7 +448,8 @@ SceneObject* ObjectTemplate::Build(const TemplateNode& node, const std::shared_p
 {
     if (depth > kMaxNesting)
     {
-        Log::Error(file + ":" + std::to_string(node.line) + ": templates nested too deep (a template contains itself?)");
+        Log::Error(file + ":" + std::to_string(node.line) +
+                   ": templates nested too deep (a template contains itself?)");
         return nullptr;
     }
     if (!node.templatePath.empty())
@@ -600,7 +601,7 @@ SceneObject* ObjectTemplate::CopyLive(SceneObject& original, Transform* parent)
     };
 
     std::function<SceneObject*(SceneObject&, Transform*, int)> copyObject = [&](SceneObject& from, Transform* under,
-                                                                                  int depth) -> SceneObject* {
+                                                                                int depth) -> SceneObject* {
         if (depth > 256)
         {
             Log::Error("copy of " + original.GetName() + ": the hierarchy is nested too deep");
@@ -719,7 +720,8 @@ Asset* ObjectTemplate::ResolveAsset(const std::string& path, const Type& type)
         return R().resolver(path, type);
     size_t slash = path.rfind('/');
     size_t dot = path.rfind('.');
-    std::string name = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? path.substr(0, dot) : path;
+    std::string name =
+        dot != std::string::npos && (slash == std::string::npos || dot > slash) ? path.substr(0, dot) : path;
     return Resources::Load(name, type);
 }
 

@@ -43,27 +43,24 @@ const bool s_Fields = [] {
     Field<ParticleSystem, float>("shapeRadius", &StoredFields::ParseFloat, &ParticleSystem::SetShapeRadius);
     Field<ParticleSystem, float>("shapeAngle", &StoredFields::ParseFloat, &ParticleSystem::SetShapeAngle);
     Field<ParticleSystem, int>("randomSeed", &StoredFields::ParseInt, &ParticleSystem::SetRandomSeed);
-    for (auto [name, set] : {std::pair{"startColor", &ParticleSystem::SetStartColor},
-                             std::pair{"endColor", &ParticleSystem::SetEndColor}})
+    for (auto [name, set] :
+         {std::pair{"startColor", &ParticleSystem::SetStartColor}, std::pair{"endColor", &ParticleSystem::SetEndColor}})
     {
         auto setter = set;
-        StoredFields::Register(
-            ParticleSystem::StaticType(), name,
-            [setter](Component& c, const std::vector<std::string>& value, std::string& error)
-            {
-                Color col;
-                if (!StoredFields::ParseColor(value, col))
-                {
-                    error = "expected a colour: r g b [a], each 0 to 1";
-                    return false;
-                }
-                (static_cast<ParticleSystem&>(c).*setter)(col);
-                return true;
-            });
+        StoredFields::Register(ParticleSystem::StaticType(), name,
+                               [setter](Component& c, const std::vector<std::string>& value, std::string& error) {
+                                   Color col;
+                                   if (!StoredFields::ParseColor(value, col))
+                                   {
+                                       error = "expected a colour: r g b [a], each 0 to 1";
+                                       return false;
+                                   }
+                                   (static_cast<ParticleSystem&>(c).*setter)(col);
+                                   return true;
+                               });
     }
     StoredFields::Register(ParticleSystem::StaticType(), "gravity",
-                           [](Component& c, const std::vector<std::string>& value, std::string& error)
-                           {
+                           [](Component& c, const std::vector<std::string>& value, std::string& error) {
                                float g[3] = {0, 0, 0};
                                bool ok = value.size() == 2 || value.size() == 3;
                                for (size_t i = 0; ok && i < value.size(); ++i)
@@ -88,30 +85,12 @@ void ParticleSystem::SetDuration(float seconds) { m_Duration = std::max(0.05f, N
 void ParticleSystem::SetEmissionRate(float perSecond) { m_Rate = NonNegative(perSecond); }
 void ParticleSystem::SetStartLifetime(float seconds) { m_Lifetime = NonNegative(seconds); }
 void ParticleSystem::SetMaxParticles(int count) { m_MaxParticles = std::max(0, count); }
-void ParticleSystem::SetStartSpeed(float v)
-{
-    m_StartSpeed = std::isfinite(v) ? v : 0.0f;
-}
-void ParticleSystem::SetStartSize(float v)
-{
-    m_StartSize = NonNegative(v);
-}
-void ParticleSystem::SetEndSize(float v)
-{
-    m_EndSize = NonNegative(v);
-}
-void ParticleSystem::SetShapeRadius(float r)
-{
-    m_ShapeRadius = NonNegative(r);
-}
-void ParticleSystem::SetShapeAngle(float degrees)
-{
-    m_ShapeAngle = std::min(180.0f, NonNegative(degrees));
-}
-void ParticleSystem::SetRandomSeed(int seed)
-{
-    m_Seed = m_RandomState = seed ? uint32_t(seed) : 1u;
-}
+void ParticleSystem::SetStartSpeed(float v) { m_StartSpeed = std::isfinite(v) ? v : 0.0f; }
+void ParticleSystem::SetStartSize(float v) { m_StartSize = NonNegative(v); }
+void ParticleSystem::SetEndSize(float v) { m_EndSize = NonNegative(v); }
+void ParticleSystem::SetShapeRadius(float r) { m_ShapeRadius = NonNegative(r); }
+void ParticleSystem::SetShapeAngle(float degrees) { m_ShapeAngle = std::min(180.0f, NonNegative(degrees)); }
+void ParticleSystem::SetRandomSeed(int seed) { m_Seed = m_RandomState = seed ? uint32_t(seed) : 1u; }
 
 void ParticleSystem::SetGravity(Vector3 g)
 {
@@ -163,8 +142,8 @@ void ParticleSystem::BuildGeometry(EffectGeometry& out) const
         ParticleState s = GetParticle(i);
         float h = s.size * 0.5f;
         Vector3 c = s.position;
-        out.AddQuad({c.x - h, c.y - h, c.z}, {c.x - h, c.y + h, c.z}, {c.x + h, c.y + h, c.z},
-                    {c.x + h, c.y - h, c.z}, Color32(s.color));
+        out.AddQuad({c.x - h, c.y - h, c.z}, {c.x - h, c.y + h, c.z}, {c.x + h, c.y + h, c.z}, {c.x + h, c.y - h, c.z},
+                    Color32(s.color));
     }
 }
 

@@ -122,9 +122,9 @@ private:
 
     State m_State = State::Stopped;
     bool m_Emitting = false;
-    double m_Time = 0;      // within the cycle
-    double m_Age = 0;       // since the last play from the start, for lifetimes
-    double m_Carry = 0;     // emission owed from earlier steps, in particles
+    double m_Time = 0;             // within the cycle
+    double m_Age = 0;              // since the last play from the start, for lifetimes
+    double m_Carry = 0;            // emission owed from earlier steps, in particles
     std::deque<Particle> m_Births; // the living particles, oldest first
     float m_StartSpeed = 5.0f;
     float m_StartSize = 1.0f;

@@ -26,8 +26,7 @@ Random::State Seeded(uint32_t seed)
     return st;
 }
 
-Random::State s_State =
-    Seeded(static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+Random::State s_State = Seeded(static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
 } // namespace
 
 void Random::InitState(int32_t seed) { s_State = Seeded(static_cast<uint32_t>(seed)); }

@@ -72,8 +72,7 @@ public:
         m_Generation = id.generation;
     }
     template <class U>
-        requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
-    Ref(const Ref<U>& other) : Ref(other.Get())
+    requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>) Ref(const Ref<U>& other) : Ref(other.Get())
     {
         // A dead source stays dead: keep its identity so that equality still holds.
         if (!other)
@@ -100,7 +99,10 @@ public:
     ObjectId GetId() const { return {m_Slot, m_Generation}; }
 
     // Identity: two handles of the same object are equal, alive or not.
-    friend bool operator==(const Ref& a, const Ref& b) { return a.m_Slot == b.m_Slot && a.m_Generation == b.m_Generation; }
+    friend bool operator==(const Ref& a, const Ref& b)
+    {
+        return a.m_Slot == b.m_Slot && a.m_Generation == b.m_Generation;
+    }
     friend bool operator==(const Ref& a, std::nullptr_t) { return !a; }
 
 private:

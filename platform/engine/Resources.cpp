@@ -159,7 +159,8 @@ Asset* LoadFile(const fs::path& file, const std::string& name, const Type& type)
         }
         catch (const std::exception& e)
         {
-            Log::Error("Loading the resource " + file.string() + " as " + loader.type->GetName() + " failed: " + e.what());
+            Log::Error("Loading the resource " + file.string() + " as " + loader.type->GetName() +
+                       " failed: " + e.what());
         }
         if (asset)
         {
@@ -186,10 +187,7 @@ void Resources::SetRoot(std::string path)
     S().root = std::move(path);
 }
 
-std::string Resources::GetRoot()
-{
-    return S().root.empty() ? Application::GetGamePath() + "/Resources" : S().root;
-}
+std::string Resources::GetRoot() { return S().root.empty() ? Application::GetGamePath() + "/Resources" : S().root; }
 
 void Resources::RegisterLoader(const Type& type, std::vector<std::string> extensions, Loader loader)
 {
@@ -253,7 +251,8 @@ std::vector<Asset*> Resources::LoadAll(std::string_view folder, const Type& type
         if (!it->is_regular_file(ec))
             continue;
         fs::path relative = it->path().lexically_relative(root);
-        fs::path withoutExtension = relative.parent_path() / (relative.has_extension() ? relative.stem() : relative.filename());
+        fs::path withoutExtension =
+            relative.parent_path() / (relative.has_extension() ? relative.stem() : relative.filename());
         names.push_back(withoutExtension.generic_string());
     }
     std::sort(names.begin(), names.end());
@@ -302,18 +301,16 @@ std::shared_ptr<AsyncOperation> Resources::UnloadUnusedAssets()
 int Resources::DropChangedFiles()
 {
     std::vector<Ref<Asset>> changed;
-    std::erase_if(S().stamps,
-                  [&](const ResourceState::Stamp& st)
-                  {
-                      if (!st.asset)
-                          return true;
-                      fs::file_time_type time;
-                      uintmax_t size = 0;
-                      if (ReadStamp(st.file, time, size) && time == st.time && size == st.size)
-                          return false;
-                      changed.push_back(st.asset);
-                      return true;
-                  });
+    std::erase_if(S().stamps, [&](const ResourceState::Stamp& st) {
+        if (!st.asset)
+            return true;
+        fs::file_time_type time;
+        uintmax_t size = 0;
+        if (ReadStamp(st.file, time, size) && time == st.time && size == st.size)
+            return false;
+        changed.push_back(st.asset);
+        return true;
+    });
     for (const Ref<Asset>& asset : changed)
         Unload(asset.Get());
     return static_cast<int>(changed.size());

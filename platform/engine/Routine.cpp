@@ -2,8 +2,8 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/ScriptError.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/ScriptError.h"
 #include "platform/engine/Time.h"
 
 #include <vector>
@@ -219,8 +219,8 @@ void RoutineSuspendUntil(RoutineState* state, std::coroutine_handle<> leaf, std:
     state->wait = whileTrue ? Wait::While : Wait::Until;
 }
 
-void RoutineSuspendOnOperation(RoutineState* state, std::coroutine_handle<> leaf,
-                               std::shared_ptr<AsyncOperation> owned, AsyncOperation* operation)
+void RoutineSuspendOnOperation(RoutineState* state, std::coroutine_handle<> leaf, std::shared_ptr<AsyncOperation> owned,
+                               AsyncOperation* operation)
 {
     state->leaf = leaf;
     state->frame = Time::GetFrameCount();

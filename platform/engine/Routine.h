@@ -45,8 +45,8 @@ enum class RoutineWait
 void RoutineSuspend(RoutineState* state, std::coroutine_handle<> leaf, RoutineWait wait, double seconds);
 void RoutineSuspendUntil(RoutineState* state, std::coroutine_handle<> leaf, std::function<bool()> condition,
                          bool whileTrue);
-void RoutineSuspendOnOperation(RoutineState* state, std::coroutine_handle<> leaf,
-                               std::shared_ptr<AsyncOperation> owned, AsyncOperation* operation);
+void RoutineSuspendOnOperation(RoutineState* state, std::coroutine_handle<> leaf, std::shared_ptr<AsyncOperation> owned,
+                               AsyncOperation* operation);
 void RoutineSuspendOnRoutine(RoutineState* state, std::coroutine_handle<> leaf, std::weak_ptr<RoutineState> other);
 void RoutineSetLeaf(RoutineState* state, std::coroutine_handle<> leaf);
 void RoutineLogException(RoutineState* state, std::exception_ptr exception);
@@ -244,8 +244,8 @@ inline AsyncOperation::Awaiter AsyncOperation::operator co_await() { return Awai
 
 // `co_await request` for a shared_ptr of any operation type keeps it alive while waiting.
 template <class T>
-    requires std::is_base_of_v<AsyncOperation, T>
-AsyncOperation::Awaiter operator co_await(const std::shared_ptr<T>& operation)
+requires std::is_base_of_v<AsyncOperation, T> AsyncOperation::Awaiter
+operator co_await(const std::shared_ptr<T>& operation)
 {
     return AsyncOperation::Awaiter{operation, operation.get()};
 }

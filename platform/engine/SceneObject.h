@@ -83,8 +83,7 @@ public:
     // Appends to `out` (which is not cleared) in the same order.
     template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const
     {
-        ForEachInChildren(T::StaticType(), includeInactive,
-                          [&](Component* c) { out.push_back(static_cast<T*>(c)); });
+        ForEachInChildren(T::StaticType(), includeInactive, [&](Component* c) { out.push_back(static_cast<T*>(c)); });
     }
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const
     {

@@ -4,8 +4,8 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ObjectTemplate.h"
-#include "platform/engine/SceneObject.h"
 #include "platform/engine/RectangleTransform.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/Vector2.h"
 #include "platform/engine/Vector3.h"
@@ -63,7 +63,7 @@ Table MakeBuiltIns()
     t[{rect, "sizeDelta"}] = Vector2Field(&RectangleTransform::SetSizeDelta);
     t[{rect, "anchoredPosition"}] = Vector2Field(&RectangleTransform::SetAnchoredPosition);
     t[{&Component::StaticType(), "enabled"}] = [](Component& c, const std::vector<std::string>& value,
-                                                   std::string& error) {
+                                                  std::string& error) {
         bool b;
         if (value.size() != 1 || !StoredFields::ParseBool(value[0], b))
         {

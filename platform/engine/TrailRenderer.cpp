@@ -17,46 +17,39 @@ namespace
 {
 template <class V> using Setter = void (TrailRenderer::*)(V);
 
-[[maybe_unused]] const bool s_Fields = []
-{
-    for (auto [name, set] :
-         {std::pair<const char*, Setter<float>>{"time", &TrailRenderer::SetTime},
-          std::pair<const char*, Setter<float>>{"startWidth", &TrailRenderer::SetStartWidth},
-          std::pair<const char*, Setter<float>>{"endWidth", &TrailRenderer::SetEndWidth}})
+[[maybe_unused]] const bool s_Fields = [] {
+    for (auto [name, set] : {std::pair<const char*, Setter<float>>{"time", &TrailRenderer::SetTime},
+                             std::pair<const char*, Setter<float>>{"startWidth", &TrailRenderer::SetStartWidth},
+                             std::pair<const char*, Setter<float>>{"endWidth", &TrailRenderer::SetEndWidth}})
     {
         auto setter = set;
-        StoredFields::Register(
-            TrailRenderer::StaticType(), name,
-            [setter](Component& c, const std::vector<std::string>& value, std::string& error)
-            {
-                float f;
-                if (value.size() != 1 || !StoredFields::ParseFloat(value[0], f))
-                {
-                    error = "expected a number";
-                    return false;
-                }
-                (static_cast<TrailRenderer&>(c).*setter)(f);
-                return true;
-            });
+        StoredFields::Register(TrailRenderer::StaticType(), name,
+                               [setter](Component& c, const std::vector<std::string>& value, std::string& error) {
+                                   float f;
+                                   if (value.size() != 1 || !StoredFields::ParseFloat(value[0], f))
+                                   {
+                                       error = "expected a number";
+                                       return false;
+                                   }
+                                   (static_cast<TrailRenderer&>(c).*setter)(f);
+                                   return true;
+                               });
     }
-    for (auto [name, set] :
-         {std::pair<const char*, Setter<Color>>{"startColor", &TrailRenderer::SetStartColor},
-          std::pair<const char*, Setter<Color>>{"endColor", &TrailRenderer::SetEndColor}})
+    for (auto [name, set] : {std::pair<const char*, Setter<Color>>{"startColor", &TrailRenderer::SetStartColor},
+                             std::pair<const char*, Setter<Color>>{"endColor", &TrailRenderer::SetEndColor}})
     {
         auto setter = set;
-        StoredFields::Register(
-            TrailRenderer::StaticType(), name,
-            [setter](Component& c, const std::vector<std::string>& value, std::string& error)
-            {
-                Color col;
-                if (!StoredFields::ParseColor(value, col))
-                {
-                    error = "expected a colour: r g b [a], each 0 to 1";
-                    return false;
-                }
-                (static_cast<TrailRenderer&>(c).*setter)(col);
-                return true;
-            });
+        StoredFields::Register(TrailRenderer::StaticType(), name,
+                               [setter](Component& c, const std::vector<std::string>& value, std::string& error) {
+                                   Color col;
+                                   if (!StoredFields::ParseColor(value, col))
+                                   {
+                                       error = "expected a colour: r g b [a], each 0 to 1";
+                                       return false;
+                                   }
+                                   (static_cast<TrailRenderer&>(c).*setter)(col);
+                                   return true;
+                               });
     }
     return true;
 }();
@@ -69,19 +62,10 @@ Vector3 TrailRenderer::GetPosition(int index) const
     return index >= 0 && index < int(m_Points.size()) ? m_Points[size_t(index)].position : Vector3();
 }
 
-void TrailRenderer::SetStartWidth(float w)
-{
-    m_StartWidth = std::isfinite(w) && w > 0 ? w : 0.0f;
-}
-void TrailRenderer::SetEndWidth(float w)
-{
-    m_EndWidth = std::isfinite(w) && w > 0 ? w : 0.0f;
-}
+void TrailRenderer::SetStartWidth(float w) { m_StartWidth = std::isfinite(w) && w > 0 ? w : 0.0f; }
+void TrailRenderer::SetEndWidth(float w) { m_EndWidth = std::isfinite(w) && w > 0 ? w : 0.0f; }
 
-void TrailRenderer::Awake()
-{
-    EffectGeometry::Attach(*this);
-}
+void TrailRenderer::Awake() { EffectGeometry::Attach(*this); }
 
 void TrailRenderer::BuildGeometry(EffectGeometry& out) const
 {

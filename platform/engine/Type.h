@@ -68,19 +68,19 @@ private:
 
 } // namespace Engine
 
-#define ENGINE_TYPE(Class, Base, Name)                                                                        \
-public:                                                                                                       \
-    static const ::Engine::Type& StaticType()                                                                 \
-    {                                                                                                         \
-        static const ::Engine::Type s_Type(Name, &Base::StaticType(), ::Engine::Type::FactoryFor<Class>());   \
-        return s_Type;                                                                                        \
-    }                                                                                                         \
-    const ::Engine::Type& GetType() const override { return StaticType(); }                                   \
-                                                                                                              \
+#define ENGINE_TYPE(Class, Base, Name)                                                                                 \
+public:                                                                                                                \
+    static const ::Engine::Type& StaticType()                                                                          \
+    {                                                                                                                  \
+        static const ::Engine::Type s_Type(Name, &Base::StaticType(), ::Engine::Type::FactoryFor<Class>());            \
+        return s_Type;                                                                                                 \
+    }                                                                                                                  \
+    const ::Engine::Type& GetType() const override { return StaticType(); }                                            \
+                                                                                                                       \
 private:
 
-#define ENGINE_REGISTER_TYPE(Class)                                                                           \
-    namespace                                                                                                 \
-    {                                                                                                         \
-    [[maybe_unused]] const ::Engine::Type& s_Registered##Class = Class::StaticType();                         \
+#define ENGINE_REGISTER_TYPE(Class)                                                                                    \
+    namespace                                                                                                          \
+    {                                                                                                                  \
+    [[maybe_unused]] const ::Engine::Type& s_Registered##Class = Class::StaticType();                                  \
     }

@@ -14,10 +14,7 @@ const std::string& JObject::GetClassName() const
     return m_Data ? m_Data->className : s_None;
 }
 
-JClass JObject::GetClass() const
-{
-    return m_Data ? JavaVM::FindClass(m_Data->className) : JClass();
-}
+JClass JObject::GetClass() const { return m_Data ? JavaVM::FindClass(m_Data->className) : JClass(); }
 
 JValue JObject::Invoke(std::string_view method, std::optional<std::string> signature, const char* resultDescriptor,
                        std::vector<JValue> args) const

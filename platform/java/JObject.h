@@ -37,7 +37,8 @@ public:
         return Finish<R>(Invoke(method, std::nullopt, JResult<R>::kDescriptor, {JValue(std::forward<A>(args))...}));
     }
     // Instance method of an explicit JNI signature ("(Ljava/lang/String;Ljava/lang/Object;)Ljava/lang/Object;").
-    template <class R = void, class... A> R CallSig(std::string_view method, std::string_view signature, A&&... args) const
+    template <class R = void, class... A>
+    R CallSig(std::string_view method, std::string_view signature, A&&... args) const
     {
         return Finish<R>(Invoke(method, std::string(signature), nullptr, {JValue(std::forward<A>(args))...}));
     }
@@ -47,7 +48,10 @@ public:
 
     // Instance fields: a missing field reads as the empty value; setting one does nothing.
     template <class T> T Get(std::string_view field) const { return JResult<T>::From(GetField(field)); }
-    template <class T> void Set(std::string_view field, T&& value) const { SetField(field, JValue(std::forward<T>(value))); }
+    template <class T> void Set(std::string_view field, T&& value) const
+    {
+        SetField(field, JValue(std::forward<T>(value)));
+    }
     JValue GetField(std::string_view field) const;
     void SetField(std::string_view field, JValue value) const;
 

@@ -37,9 +37,8 @@ public:
     JValue(bool b) : m_V(b) {}
     // Integers by width: 16 bits is a short, 32 an int, 64 a long.
     template <class I>
-        requires(std::is_integral_v<I> && !std::is_same_v<I, bool> && !std::is_same_v<I, char> &&
-                 (sizeof(I) == 2 || sizeof(I) == 4 || sizeof(I) == 8))
-    JValue(I i)
+    requires(std::is_integral_v<I> && !std::is_same_v<I, bool> && !std::is_same_v<I, char> &&
+             (sizeof(I) == 2 || sizeof(I) == 4 || sizeof(I) == 8)) JValue(I i)
     {
         if constexpr (sizeof(I) == 2)
             m_V = static_cast<int16_t>(i);
@@ -90,11 +89,11 @@ template <> struct JResult<void>
 {
     static constexpr const char* kDescriptor = "V";
 };
-#define ORVIA_JAVA_RESULT(Type, Desc, Read)                                                                \
-    template <> struct JResult<Type>                                                                     \
-    {                                                                                                    \
-        static constexpr const char* kDescriptor = Desc;                                                 \
-        static Type From(const JValue& v) { return v.Read(); }                                           \
+#define ORVIA_JAVA_RESULT(Type, Desc, Read)                                                                            \
+    template <> struct JResult<Type>                                                                                   \
+    {                                                                                                                  \
+        static constexpr const char* kDescriptor = Desc;                                                               \
+        static Type From(const JValue& v) { return v.Read(); }                                                         \
     }
 ORVIA_JAVA_RESULT(bool, "Z", AsBool);
 ORVIA_JAVA_RESULT(int16_t, "S", AsShort);

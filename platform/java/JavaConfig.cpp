@@ -22,14 +22,8 @@ const std::string& JavaConfig::AppPackage()
     return s_Package;
 }
 
-std::string JavaConfig::SdkClass(std::string_view simpleName)
-{
-    return SdkPackage() + "." + std::string(simpleName);
-}
+std::string JavaConfig::SdkClass(std::string_view simpleName) { return SdkPackage() + "." + std::string(simpleName); }
 
-std::string JavaConfig::AppClass(std::string_view simpleName)
-{
-    return AppPackage() + "." + std::string(simpleName);
-}
+std::string JavaConfig::AppClass(std::string_view simpleName) { return AppPackage() + "." + std::string(simpleName); }
 
 } // namespace Java

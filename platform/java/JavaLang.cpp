@@ -80,8 +80,9 @@ std::vector<std::pair<JValue, JValue>>::iterator FindEntry(ObjectData& map, cons
 
 void JavaLang::Install()
 {
-    JavaVM::DefineClass("java.lang.Object")
-        .Method("toString", [](JCall& call) -> JValue { return JValue(call.self).ToString(); });
+    JavaVM::DefineClass("java.lang.Object").Method("toString", [](JCall& call) -> JValue {
+        return JValue(call.self).ToString();
+    });
     JavaVM::DefineClass("java.lang.Number");
     DefineBox("java.lang.Short", JKind::Short);
     DefineBox("java.lang.Integer", JKind::Int);

@@ -204,9 +204,10 @@ JValue JavaVM::Invoke(const std::shared_ptr<ClassDef>& cls, const JObject& self,
             handler = anySignature->handler;
     }
 
-    PushCapped(s.calls, CallRecord{cls->name, std::string(method), sig, isStatic, args, bool(handler),
-                                   std::this_thread::get_id()},
-               kMaxCalls);
+    PushCapped(
+        s.calls,
+        CallRecord{cls->name, std::string(method), sig, isStatic, args, bool(handler), std::this_thread::get_id()},
+        kMaxCalls);
     if (!handler)
         return {};
     JCall call{cls->name, std::string(method), std::move(sig), isStatic, self, std::move(args)};
@@ -246,12 +247,10 @@ void JavaVM::Answer(std::string_view className, std::string_view method, Handler
     Ready().answers[AnswerKey(className, method)] = std::move(handler);
 }
 
-void JavaVM::Throw(std::string_view className, std::string_view method, std::string exceptionClass,
-                   std::string message)
+void JavaVM::Throw(std::string_view className, std::string_view method, std::string exceptionClass, std::string message)
 {
-    Answer(className, method, [exceptionClass, message](JCall&) -> JValue {
-        throw JavaException(exceptionClass, message);
-    });
+    Answer(className, method,
+           [exceptionClass, message](JCall&) -> JValue { throw JavaException(exceptionClass, message); });
 }
 
 void JavaVM::ClearAnswers()

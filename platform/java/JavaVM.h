@@ -91,8 +91,8 @@ public:
 
     // The call path of JClass and JObject.
     static JValue Invoke(const std::shared_ptr<ClassDef>& cls, const JObject& self, bool isStatic,
-                         std::string_view method, std::optional<std::string> signature,
-                         const char* resultDescriptor, std::vector<JValue> args);
+                         std::string_view method, std::optional<std::string> signature, const char* resultDescriptor,
+                         std::vector<JValue> args);
 
     // Tests: the calls made, oldest first.
     static std::vector<CallRecord> Calls();

@@ -21,55 +21,62 @@ constexpr size_t kMaxCrashReports = 1000;
 
 JValue Nothing(JCall&) { return {}; }
 
-std::string OrDefault(const std::string& value, const std::string& fallback) { return value.empty() ? fallback : value; }
+std::string OrDefault(const std::string& value, const std::string& fallback)
+{
+    return value.empty() ? fallback : value;
+}
 
 void DefinePlayerAndActivity()
 {
     JavaVM::DefineClass("android.content.res.AssetManager");
     JavaVM::DefineClass("android.app.Activity");
-    JClass activityClass = JavaVM::DefineClass(JavaConfig::ActivityClass(), "android.app.Activity")
-        .Static("IsExternal", [](JCall&) -> JValue { return D().external; })
-        .Static("GetExternalAvailableSize", [](JCall&) -> JValue { return D().externalAvailableBytes; })
-        .Static("GetExternalTotalSize", [](JCall&) -> JValue { return D().externalTotalBytes; })
-        .Static("GetInternalAvailableSize", [](JCall&) -> JValue { return D().internalAvailableBytes; })
-        .Static("GetInternalTotalSize", [](JCall&) -> JValue { return D().internalTotalBytes; })
-        .Method("OpenNotificationSetting", [](JCall&) -> JValue {
-            ++D().notificationSettingOpened;
-            return {};
-        })
-        .Method("getAssets", [](JCall&) -> JValue { return JavaVM::New("android.content.res.AssetManager"); })
-        .Method("SetUserIdentifier", [](JCall& c) -> JValue {
-            D().userIdentifier = c.String(0);
-            return {};
-        })
-        .Method("GetDeepLinkingData", [](JCall&) -> JValue { return D().deepLinkingData; })
-        .Method("GetNotificationInfo", [](JCall&) -> JValue { return D().notificationInfo; })
-        .Method("IsNotificationEnabled", [](JCall&) -> JValue { return D().notificationEnabled; })
-        .Method("IsAppInstalled", [](JCall& c) -> JValue { return D().installedApps.count(c.String(0)) > 0; })
-        .Method("GetGooglePlayUserName", [](JCall&) -> JValue { return D().googlePlayUserName; })
-        .Method("GetFacebookUserName", [](JCall&) -> JValue { return D().facebookUserName; })
-        .Method("GetFacebookUserPhoto", [](JCall&) -> JValue { return D().facebookUserPhoto; })
-        .Method("TrackEvent", [](JCall& c) -> JValue {
-            D().trackedEvents.emplace_back(c.String(0), c.Object(1));
-            return {};
-        })
-        .Method("ShareText", Nothing)
-        .Method("TrackPurchaseEvent", Nothing)
-        .Method("TrackEventFB", Nothing)
-        .Method("ShowAchievements", Nothing)
-        .Method("UnlockAchievements", Nothing)
-        .Method("IncrementAchievements", Nothing)
-        .Method("ShowLeaderboards", Nothing)
-        .Method("SubmitScore", Nothing)
-        .Method("SetReviewUserInfo", Nothing)
-        .Method("OpenReviewsPage", Nothing)
-        .Method("ShowMyReviewsPage", Nothing)
-        .Method("ReadMessages", Nothing)
-        .Method("HideMyReviews", Nothing)
-        .Method("CloseReviewsPage", Nothing)
-        .Method("SetCommentAdVisible", Nothing)
-        .Method("SetCommentTopImageUrl", Nothing)
-        .Class();
+    JClass activityClass =
+        JavaVM::DefineClass(JavaConfig::ActivityClass(), "android.app.Activity")
+            .Static("IsExternal", [](JCall&) -> JValue { return D().external; })
+            .Static("GetExternalAvailableSize", [](JCall&) -> JValue { return D().externalAvailableBytes; })
+            .Static("GetExternalTotalSize", [](JCall&) -> JValue { return D().externalTotalBytes; })
+            .Static("GetInternalAvailableSize", [](JCall&) -> JValue { return D().internalAvailableBytes; })
+            .Static("GetInternalTotalSize", [](JCall&) -> JValue { return D().internalTotalBytes; })
+            .Method("OpenNotificationSetting",
+                    [](JCall&) -> JValue {
+                        ++D().notificationSettingOpened;
+                        return {};
+                    })
+            .Method("getAssets", [](JCall&) -> JValue { return JavaVM::New("android.content.res.AssetManager"); })
+            .Method("SetUserIdentifier",
+                    [](JCall& c) -> JValue {
+                        D().userIdentifier = c.String(0);
+                        return {};
+                    })
+            .Method("GetDeepLinkingData", [](JCall&) -> JValue { return D().deepLinkingData; })
+            .Method("GetNotificationInfo", [](JCall&) -> JValue { return D().notificationInfo; })
+            .Method("IsNotificationEnabled", [](JCall&) -> JValue { return D().notificationEnabled; })
+            .Method("IsAppInstalled", [](JCall& c) -> JValue { return D().installedApps.count(c.String(0)) > 0; })
+            .Method("GetGooglePlayUserName", [](JCall&) -> JValue { return D().googlePlayUserName; })
+            .Method("GetFacebookUserName", [](JCall&) -> JValue { return D().facebookUserName; })
+            .Method("GetFacebookUserPhoto", [](JCall&) -> JValue { return D().facebookUserPhoto; })
+            .Method("TrackEvent",
+                    [](JCall& c) -> JValue {
+                        D().trackedEvents.emplace_back(c.String(0), c.Object(1));
+                        return {};
+                    })
+            .Method("ShareText", Nothing)
+            .Method("TrackPurchaseEvent", Nothing)
+            .Method("TrackEventFB", Nothing)
+            .Method("ShowAchievements", Nothing)
+            .Method("UnlockAchievements", Nothing)
+            .Method("IncrementAchievements", Nothing)
+            .Method("ShowLeaderboards", Nothing)
+            .Method("SubmitScore", Nothing)
+            .Method("SetReviewUserInfo", Nothing)
+            .Method("OpenReviewsPage", Nothing)
+            .Method("ShowMyReviewsPage", Nothing)
+            .Method("ReadMessages", Nothing)
+            .Method("HideMyReviews", Nothing)
+            .Method("CloseReviewsPage", Nothing)
+            .Method("SetCommentAdVisible", Nothing)
+            .Method("SetCommentTopImageUrl", Nothing)
+            .Class();
     JObject activity = activityClass.New();
     JavaVM::DefineClass(JavaConfig::kPlayerClass).StaticField(JavaConfig::kCurrentActivityField, activity);
 }
@@ -77,8 +84,7 @@ void DefinePlayerAndActivity()
 void DefineTools()
 {
     JavaVM::DefineClass(JavaConfig::SdkClass("OrviaTools"))
-        .Static("GetPackageName",
-                [](JCall&) -> JValue { return OrDefault(D().packageName, JavaConfig::AppPackage()); })
+        .Static("GetPackageName", [](JCall&) -> JValue { return OrDefault(D().packageName, JavaConfig::AppPackage()); })
         .Static("GetPackageVersion",
                 [](JCall&) -> JValue { return OrDefault(D().packageVersion, Engine::Application::GetVersion()); })
         .Static("GetPackagePath",
@@ -134,15 +140,15 @@ void DefinePush()
 {
     auto& scheduled = D().scheduled;
     JavaVM::DefineClass(JavaConfig::SdkClass("OrviaPush"))
-        .Static("AddLocalNotification", "(ILjava/lang/String;JJLjava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-                [&scheduled](JCall& c) -> JValue {
-                    LocalNotification n{c.Int(0),    c.String(1), c.Long(2), c.Long(3),
-                                        c.String(4), c.String(5), c.String(6)};
-                    n.dueAt = D().clockSeconds + n.deltaSeconds;
-                    std::erase_if(scheduled, [&](const LocalNotification& s) { return s.type == n.type; });
-                    scheduled.push_back(std::move(n));
-                    return {};
-                })
+        .Static(
+            "AddLocalNotification", "(ILjava/lang/String;JJLjava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+            [&scheduled](JCall& c) -> JValue {
+                LocalNotification n{c.Int(0), c.String(1), c.Long(2), c.Long(3), c.String(4), c.String(5), c.String(6)};
+                n.dueAt = D().clockSeconds + n.deltaSeconds;
+                std::erase_if(scheduled, [&](const LocalNotification& s) { return s.type == n.type; });
+                scheduled.push_back(std::move(n));
+                return {};
+            })
         .Static("CleanLocalNotification", "(I)V",
                 [](JCall& c) -> JValue {
                     std::erase_if(D().shown, [&](const LocalNotification& s) { return s.type == c.Int(0); });

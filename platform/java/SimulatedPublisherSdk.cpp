@@ -46,7 +46,8 @@ JValue PasswordLogin(JCall& call, bool isNew)
     // Only the shape is checked: the simulated SDK keeps no passwords.
     if (call.String(0).empty() || call.String(1).empty())
     {
-        Answer(JavaMessage("LoginError").Number("retCode", int64_t(1001)).Text("retMsg", "wrong user name or password"));
+        Answer(
+            JavaMessage("LoginError").Number("retCode", int64_t(1001)).Text("retMsg", "wrong user name or password"));
         return {};
     }
     P().userName = call.String(0);

@@ -60,7 +60,9 @@ void RegisterValues(LuaRegistrar& r)
 void RegisterObjects(LuaRegistrar& r)
 {
     r.Class<Object>("Engine.Object")
-        .Property("name", [](const Object& o) { return o.GetName(); }, [](Object& o, std::string n) { o.SetName(std::move(n)); })
+        .Property(
+            "name", [](const Object& o) { return o.GetName(); },
+            [](Object& o, std::string n) { o.SetName(std::move(n)); })
         .Method("GetInstanceID", &Object::GetInstanceId)
         // Destroying nil or an object already destroyed does nothing.
         .Static("Destroy", [](Ref<Object> o) { Object::Destroy(o.Get()); })
@@ -93,7 +95,8 @@ void RegisterTransforms(LuaRegistrar& r)
         .Property("eulerAngles", &T::GetEulerAngles, &T::SetEulerAngles)
         .Property("localEulerAngles", &T::GetLocalEulerAngles, &T::SetLocalEulerAngles)
         .Property("localScale", &T::GetLocalScale, &T::SetLocalScale)
-        .Method("SetParent", [](T& t, T* parent, std::optional<bool> stays) { t.SetParent(parent, stays.value_or(true)); })
+        .Method("SetParent",
+                [](T& t, T* parent, std::optional<bool> stays) { t.SetParent(parent, stays.value_or(true)); })
         .Method("GetChild", &T::GetChild)
         .Method("Find", [](const T& t, const std::string& path) { return t.Find(path); })
         .Method("GetSiblingIndex", &T::GetSiblingIndex)

@@ -62,7 +62,7 @@ public:
 
 namespace Detail
 {
-template <class T> constexpr bool kIsObjectType = std::is_class_v<T> && Stack<T>::kObject;
+template <class T> constexpr bool kIsObjectType = std::is_class_v<T>&& Stack<T>::kObject;
 template <class T> struct IsOut : std::false_type
 {
 };
@@ -189,10 +189,12 @@ template <class... A> struct ArgLayout
 template <class R> int PushResult(lua_State* L, R&& r)
 {
     using V = std::decay_t<R>;
-    if constexpr (requires { std::tuple_size<V>::value; } && !requires { typename V::value_type; })
+    if constexpr (
+        requires { std::tuple_size<V>::value; } && !requires { typename V::value_type; })
     {
-        return std::apply([&](auto&&... items) { return (0 + ... + (Stack<std::decay_t<decltype(items)>>::Push(L, items), 1)); },
-                          std::forward<R>(r));
+        return std::apply(
+            [&](auto&&... items) { return (0 + ... + (Stack<std::decay_t<decltype(items)>>::Push(L, items), 1)); },
+            std::forward<R>(r));
     }
     else if constexpr (std::is_lvalue_reference_v<R> && kIsObjectType<V>)
     {
@@ -294,7 +296,8 @@ template <class T, class M> auto MemberCallable(M method)
     using S = Signature<M>;
     return [method]<class... A>(std::tuple<A...>*) {
         if constexpr (requires(const T& t) { (t.*method)(std::declval<A>()...); })
-            return [method](const T& self, A... a) -> typename S::Return { return (self.*method)(std::forward<A>(a)...); };
+            return [method](const T& self, A... a) ->
+                   typename S::Return { return (self.*method)(std::forward<A>(a)...); };
         else
             return [method](T& self, A... a) -> typename S::Return { return (self.*method)(std::forward<A>(a)...); };
     }(static_cast<typename S::Args*>(nullptr));

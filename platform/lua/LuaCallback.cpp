@@ -12,10 +12,7 @@ void LogCallbackError(lua_State* L, int base, int status)
     Engine::Log::Error(failure.traceback);
 }
 
-void LogCallbackConversion(const char* what)
-{
-    Engine::Log::Error(std::string("Lua callback: ") + what);
-}
+void LogCallbackConversion(const char* what) { Engine::Log::Error(std::string("Lua callback: ") + what); }
 
 DelegateBoxHeader* ToDelegateBox(lua_State* L, int index)
 {

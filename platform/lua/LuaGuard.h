@@ -49,7 +49,8 @@ public:
     // the stack starting at the returned index, above the handler (so the caller restores its
     // top to the value it had before). A script error restores the top and throws LuaException;
     // `prefix`/`suffix` wrap the message when given.
-    template <class F> static int Protected(lua_State* L, F& f, const char* prefix = nullptr, const char* suffix = nullptr)
+    template <class F>
+    static int Protected(lua_State* L, F& f, const char* prefix = nullptr, const char* suffix = nullptr)
     {
         int top = lua_gettop(L);
         lua_pushcfunction(L, &LuaContext::Traceback);

@@ -55,9 +55,9 @@ struct ClassInfo
 
     // Registry references of the class's tables, valid in the context's state.
     int classTable = LUA_NOREF;
-    int metatable = LUA_NOREF;   // of instances
-    int methods = LUA_NOREF;     // instance methods (chained to the base's)
-    int getters = LUA_NOREF;     // instance properties and fields: name -> Binding*
+    int metatable = LUA_NOREF; // of instances
+    int methods = LUA_NOREF;   // instance methods (chained to the base's)
+    int getters = LUA_NOREF;   // instance properties and fields: name -> Binding*
     int setters = LUA_NOREF;
     int staticGetters = LUA_NOREF;
     int staticSetters = LUA_NOREF;
@@ -82,8 +82,8 @@ struct ObjectBox
     uint32_t magic = kMagic;
     ObjectKind kind = ObjectKind::Shared;
     ClassInfo* cls = nullptr;
-    void* ptr = nullptr;    // Shared and Value: the object as a pointer of cls's type
-    Engine::ObjectId id;    // Engine
+    void* ptr = nullptr; // Shared and Value: the object as a pointer of cls's type
+    Engine::ObjectId id; // Engine
 
     // Ours, or null for any other value (other libraries' userdata included).
     static ObjectBox* From(lua_State* L, int index)
@@ -108,9 +108,6 @@ struct SharedBox : ObjectBox
 };
 
 // Offset of a value's storage inside its userdata.
-inline size_t ValueOffset(size_t align)
-{
-    return (sizeof(ObjectBox) + align - 1) / align * align;
-}
+inline size_t ValueOffset(size_t align) { return (sizeof(ObjectBox) + align - 1) / align * align; }
 
 } // namespace LuaBind

@@ -159,10 +159,7 @@ int BoxEqual(lua_State* L)
 // Event proxies: Class.onX gives one; :Add(f), :Remove(f), :Clear(), :Count().
 constexpr const char* kEventMeta = "LuaBind.Event";
 
-EventOps* CheckEvent(lua_State* L)
-{
-    return *static_cast<EventOps**>(luaL_checkudata(L, 1, kEventMeta));
-}
+EventOps* CheckEvent(lua_State* L) { return *static_cast<EventOps**>(luaL_checkudata(L, 1, kEventMeta)); }
 
 int EventAdd(lua_State* L)
 {
@@ -199,8 +196,11 @@ public:
         *static_cast<EventOps**>(lua_newuserdata(L, sizeof(EventOps*))) = m_Ops.get();
         if (luaL_newmetatable(L, kEventMeta))
         {
-            const luaL_Reg methods[] = {
-                {"Add", &EventAdd}, {"Remove", &EventRemove}, {"Clear", &EventClear}, {"Count", &EventCount}, {nullptr, nullptr}};
+            const luaL_Reg methods[] = {{"Add", &EventAdd},
+                                        {"Remove", &EventRemove},
+                                        {"Clear", &EventClear},
+                                        {"Count", &EventCount},
+                                        {nullptr, nullptr}};
             luaL_newlib(L, methods);
             lua_setfield(L, -2, "__index");
             lua_pushcfunction(L, &EventToString);
@@ -253,7 +253,8 @@ void LuaRegistrar::PushPath(std::string_view path, bool create)
     while (start <= path.size() && !path.empty())
     {
         size_t dot = path.find('.', start);
-        std::string_view part = path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+        std::string_view part =
+            path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
         lua_pushlstring(L, part.data(), part.size());
         lua_rawget(L, -2);
         if (lua_isnil(L, -1))

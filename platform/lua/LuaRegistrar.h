@@ -183,7 +183,8 @@ public:
 
     // Getter: member function or callable taking the object; setter likewise with the value
     // (nullptr for read-only).
-    template <class G, class S = std::nullptr_t> LuaClassBuilder& Property(const char* name, G getter, S setter = nullptr)
+    template <class G, class S = std::nullptr_t>
+    LuaClassBuilder& Property(const char* name, G getter, S setter = nullptr)
     {
         m_R.AddProperty(m_Info, name, MakeMember(getter), MakeMember(setter), false);
         return *this;
@@ -200,8 +201,8 @@ public:
     template <class V> LuaClassBuilder& Field(const char* name, V T::*member, bool writable = true)
     {
         Binding* get = m_R.Keep(Detail::MakeBinding([member](const T& self) -> V { return self.*member; }));
-        Binding* set = writable ? m_R.Keep(Detail::MakeBinding([member](T& self, V v) { self.*member = std::move(v); }))
-                                : nullptr;
+        Binding* set =
+            writable ? m_R.Keep(Detail::MakeBinding([member](T& self, V v) { self.*member = std::move(v); })) : nullptr;
         m_R.AddProperty(m_Info, name, get, set, false);
         return *this;
     }

@@ -37,7 +37,7 @@ public:
 
 } // namespace LuaBind
 
-#define LUABIND_REGISTER(Function)                                                                     \
-    static void Function(::LuaBind::LuaRegistrar& r);                                                  \
-    static const ::LuaBind::LuaRegistry::Entry Function##Entry_(#Function, &Function);                \
+#define LUABIND_REGISTER(Function)                                                                                     \
+    static void Function(::LuaBind::LuaRegistrar& r);                                                                  \
+    static const ::LuaBind::LuaRegistry::Entry Function##Entry_(#Function, &Function);                                 \
     static void Function([[maybe_unused]] ::LuaBind::LuaRegistrar& r)

@@ -73,7 +73,8 @@ int Import(lua_State* L)
     for (;;)
     {
         size_t dot = path.find('.', start);
-        std::string_view part = path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+        std::string_view part =
+            path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
         lua_pushlstring(L, part.data(), part.size());
         lua_rawget(L, -2);
         if (!lua_istable(L, -1))
@@ -201,9 +202,9 @@ LuaServer::LuaServer()
     lua_atpanic(L, &Panic);
     m_Context = std::make_unique<LuaContext>(L);
     luaL_openlibs(L);
-    const luaL_Reg functions[] = {{"print", &Print},       {"printerror", &PrintError}, {"warn", &Warn},
-                                  {"import", &Import},     {"dofile", &DoFile},         {"loadfile", &LoadFile},
-                                  {"isnull", &IsNull},     {nullptr, nullptr}};
+    const luaL_Reg functions[] = {{"print", &Print},   {"printerror", &PrintError}, {"warn", &Warn},
+                                  {"import", &Import}, {"dofile", &DoFile},         {"loadfile", &LoadFile},
+                                  {"isnull", &IsNull}, {nullptr, nullptr}};
     lua_pushglobaltable(L);
     luaL_setfuncs(L, functions, 0);
     lua_pop(L, 1);

@@ -107,15 +107,23 @@ const char* LuaValue::TypeName() const
 {
     switch (GetKind())
     {
-    case Kind::Nil: return "nil";
-    case Kind::Boolean: return "boolean";
+    case Kind::Nil:
+        return "nil";
+    case Kind::Boolean:
+        return "boolean";
     case Kind::Integer:
-    case Kind::Number: return "number";
-    case Kind::String: return "string";
-    case Kind::Table: return "table";
-    case Kind::Function: return "function";
-    case Kind::Other: return "userdata";
-    case Kind::List: return "list";
+    case Kind::Number:
+        return "number";
+    case Kind::String:
+        return "string";
+    case Kind::Table:
+        return "table";
+    case Kind::Function:
+        return "function";
+    case Kind::Other:
+        return "userdata";
+    case Kind::List:
+        return "list";
     }
     return "?";
 }
@@ -124,15 +132,33 @@ void LuaValue::Push(lua_State* L) const
 {
     switch (GetKind())
     {
-    case Kind::Nil: lua_pushnil(L); break;
-    case Kind::Boolean: lua_pushboolean(L, std::get<bool>(m_V)); break;
-    case Kind::Integer: lua_pushinteger(L, std::get<lua_Integer>(m_V)); break;
-    case Kind::Number: lua_pushnumber(L, std::get<lua_Number>(m_V)); break;
-    case Kind::String: Stack<std::string>::Push(L, std::get<std::string>(m_V)); break;
-    case Kind::Table: std::get<LuaTable>(m_V).Push(L); break;
-    case Kind::Function: std::get<LuaFunction>(m_V).Push(L); break;
-    case Kind::Other: std::get<OtherRef>(m_V).ref.Push(L); break;
-    case Kind::List: Stack<std::vector<LuaValue>>::Push(L, std::get<std::vector<LuaValue>>(m_V)); break;
+    case Kind::Nil:
+        lua_pushnil(L);
+        break;
+    case Kind::Boolean:
+        lua_pushboolean(L, std::get<bool>(m_V));
+        break;
+    case Kind::Integer:
+        lua_pushinteger(L, std::get<lua_Integer>(m_V));
+        break;
+    case Kind::Number:
+        lua_pushnumber(L, std::get<lua_Number>(m_V));
+        break;
+    case Kind::String:
+        Stack<std::string>::Push(L, std::get<std::string>(m_V));
+        break;
+    case Kind::Table:
+        std::get<LuaTable>(m_V).Push(L);
+        break;
+    case Kind::Function:
+        std::get<LuaFunction>(m_V).Push(L);
+        break;
+    case Kind::Other:
+        std::get<OtherRef>(m_V).ref.Push(L);
+        break;
+    case Kind::List:
+        Stack<std::vector<LuaValue>>::Push(L, std::get<std::vector<LuaValue>>(m_V));
+        break;
     }
 }
 
@@ -140,7 +166,8 @@ LuaValue LuaValue::FromStack(lua_State* L, int index)
 {
     switch (lua_type(L, index))
     {
-    case LUA_TBOOLEAN: return LuaValue(lua_toboolean(L, index) != 0);
+    case LUA_TBOOLEAN:
+        return LuaValue(lua_toboolean(L, index) != 0);
     case LUA_TNUMBER:
         if (lua_isinteger(L, index))
             return LuaValue(static_cast<lua_Integer>(lua_tointeger(L, index)));
@@ -151,11 +178,15 @@ LuaValue LuaValue::FromStack(lua_State* L, int index)
         const char* s = lua_tolstring(L, index, &n);
         return LuaValue(std::string(s, n));
     }
-    case LUA_TTABLE: return LuaValue(LuaTable(L, index));
-    case LUA_TFUNCTION: return LuaValue(LuaFunction(L, index));
+    case LUA_TTABLE:
+        return LuaValue(LuaTable(L, index));
+    case LUA_TFUNCTION:
+        return LuaValue(LuaFunction(L, index));
     case LUA_TNIL:
-    case LUA_TNONE: return LuaValue();
-    default: return Other(LuaRef(L, index));
+    case LUA_TNONE:
+        return LuaValue();
+    default:
+        return Other(LuaRef(L, index));
     }
 }
 

@@ -33,10 +33,7 @@ public:
     LuaValue(std::nullptr_t) {}
     LuaValue(bool b) : m_V(b) {}
     template <class I>
-        requires(std::is_integral_v<I> && !std::is_same_v<I, bool>)
-    LuaValue(I i) : m_V(static_cast<lua_Integer>(i))
-    {
-    }
+    requires(std::is_integral_v<I> && !std::is_same_v<I, bool>) LuaValue(I i) : m_V(static_cast<lua_Integer>(i)) {}
     LuaValue(double d) : m_V(static_cast<lua_Number>(d)) {}
     LuaValue(float f) : m_V(static_cast<lua_Number>(f)) {}
     LuaValue(const char* s) : m_V(std::string(s)) {}

@@ -67,12 +67,12 @@ bool FileCipher::DeriveKey(int32_t keyType, uint8_t (&key)[32]) const
     std::memcpy(info, kInfo, sizeof(kInfo) - 1);
     PutLe32(info + sizeof(kInfo) - 1, static_cast<uint32_t>(keyType));
     size_t length = sizeof(key);
-    bool ok = EVP_PKEY_derive_init(ctx.get()) > 0 && EVP_PKEY_CTX_set_hkdf_md(ctx.get(), EVP_sha256()) > 0 &&
-              EVP_PKEY_CTX_set1_hkdf_salt(ctx.get(), reinterpret_cast<const unsigned char*>(kSalt),
-                                          sizeof(kSalt) - 1) > 0 &&
-              EVP_PKEY_CTX_set1_hkdf_key(ctx.get(), m_Secret, sizeof(m_Secret)) > 0 &&
-              EVP_PKEY_CTX_add1_hkdf_info(ctx.get(), info, sizeof(info)) > 0 &&
-              EVP_PKEY_derive(ctx.get(), key, &length) > 0 && length == sizeof(key);
+    bool ok =
+        EVP_PKEY_derive_init(ctx.get()) > 0 && EVP_PKEY_CTX_set_hkdf_md(ctx.get(), EVP_sha256()) > 0 &&
+        EVP_PKEY_CTX_set1_hkdf_salt(ctx.get(), reinterpret_cast<const unsigned char*>(kSalt), sizeof(kSalt) - 1) > 0 &&
+        EVP_PKEY_CTX_set1_hkdf_key(ctx.get(), m_Secret, sizeof(m_Secret)) > 0 &&
+        EVP_PKEY_CTX_add1_hkdf_info(ctx.get(), info, sizeof(info)) > 0 &&
+        EVP_PKEY_derive(ctx.get(), key, &length) > 0 && length == sizeof(key);
     return ok;
 }
 

@@ -204,169 +204,170 @@ int32_t Store(const uint8_t* data, size_t size, const char* destination, int32_t
 }
 } // namespace
 
-extern "C" {
-
-void luaX_initKey(int32_t mode, int32_t key)
+extern "C"
 {
-    auto& s = State();
-    s.cipher = std::make_unique<LuaX::FileCipher>(mode, key);
-    s.updated.clear();
-    if (mode != 0 && mode != LuaX::FileCipher::kModeAesGcm)
-        Engine::Log::Error("luaX: unknown cipher mode; enciphered files cannot be read");
-}
 
-uint8_t* luaX_getFileData(const char* path, int32_t compressType, int32_t* outLength)
-{
-    if (outLength)
-        *outLength = 0;
-    if (!path)
-        return nullptr;
-    std::vector<uint8_t> bytes;
-    std::string error;
-    if (!ReadWhole(path, bytes, error))
-        return nullptr; // a missing file is an ordinary answer, not an error
-    if (LuaX::FileCipher::IsEnciphered(bytes))
+    void luaX_initKey(int32_t mode, int32_t key)
     {
-        std::vector<uint8_t> plain;
-        if (!State().cipher->Open(bytes, 0, plain, error))
+        auto& s = State();
+        s.cipher = std::make_unique<LuaX::FileCipher>(mode, key);
+        s.updated.clear();
+        if (mode != 0 && mode != LuaX::FileCipher::kModeAesGcm)
+            Engine::Log::Error("luaX: unknown cipher mode; enciphered files cannot be read");
+    }
+
+    uint8_t* luaX_getFileData(const char* path, int32_t compressType, int32_t* outLength)
+    {
+        if (outLength)
+            *outLength = 0;
+        if (!path)
+            return nullptr;
+        std::vector<uint8_t> bytes;
+        std::string error;
+        if (!ReadWhole(path, bytes, error))
+            return nullptr; // a missing file is an ordinary answer, not an error
+        if (LuaX::FileCipher::IsEnciphered(bytes))
         {
-            Engine::Log::Error(std::string("luaX: cannot decipher ") + path + ": " + error);
+            std::vector<uint8_t> plain;
+            if (!State().cipher->Open(bytes, 0, plain, error))
+            {
+                Engine::Log::Error(std::string("luaX: cannot decipher ") + path + ": " + error);
+                return nullptr;
+            }
+            bytes.swap(plain);
+        }
+        if (compressType == kCompressZlib)
+        {
+            std::vector<uint8_t> inflated;
+            if (!Inflate(bytes, inflated))
+            {
+                Engine::Log::Error(std::string("luaX: cannot inflate ") + path);
+                return nullptr;
+            }
+            bytes.swap(inflated);
+        }
+        else if (compressType != kCompressNone)
+        {
+            Engine::Log::Error(std::string("luaX: unknown compress type ") + std::to_string(compressType) + " for " +
+                               path);
             return nullptr;
         }
-        bytes.swap(plain);
+        return ToBuffer(bytes, outLength);
     }
-    if (compressType == kCompressZlib)
+
+    void luaX_freeMemory(void* buffer) { std::free(buffer); }
+
+    void luaX_tick(struct lua_State* L, float deltaTime)
     {
-        std::vector<uint8_t> inflated;
-        if (!Inflate(bytes, inflated))
+        (void)L;
+        if (deltaTime > 0.0f)
+            State().clock += deltaTime;
+    }
+
+    void luaX_setAssetManager(void* assetManager) { State().assetManager = assetManager; }
+
+    uint8_t* luaX_encrypt(const uint8_t* data, int32_t length, int32_t keyType, int32_t* outLength)
+    {
+        if (outLength)
+            *outLength = 0;
+        if (length < 0 || (!data && length > 0))
+            return nullptr;
+        std::vector<uint8_t> out;
+        std::string error;
+        if (!State().cipher->Seal({data, static_cast<size_t>(length)}, keyType, out, error))
         {
-            Engine::Log::Error(std::string("luaX: cannot inflate ") + path);
+            Engine::Log::Error("luaX: cannot encipher: " + error);
             return nullptr;
         }
-        bytes.swap(inflated);
+        return ToBuffer(out, outLength);
     }
-    else if (compressType != kCompressNone)
+
+    uint8_t* luaX_decrypt(const uint8_t* data, int32_t length, int32_t keyType, int32_t* outLength)
     {
-        Engine::Log::Error(std::string("luaX: unknown compress type ") + std::to_string(compressType) + " for " +
-                           path);
-        return nullptr;
+        if (outLength)
+            *outLength = 0;
+        if (length < 0 || (!data && length > 0))
+            return nullptr;
+        std::vector<uint8_t> out;
+        std::string error;
+        if (!State().cipher->Open({data, static_cast<size_t>(length)}, keyType, out, error))
+        {
+            Engine::Log::Error("luaX: cannot decipher data: " + error);
+            return nullptr;
+        }
+        return ToBuffer(out, outLength);
     }
-    return ToBuffer(bytes, outLength);
-}
 
-void luaX_freeMemory(void* buffer) { std::free(buffer); }
-
-void luaX_tick(struct lua_State* L, float deltaTime)
-{
-    (void)L;
-    if (deltaTime > 0.0f)
-        State().clock += deltaTime;
-}
-
-void luaX_setAssetManager(void* assetManager) { State().assetManager = assetManager; }
-
-uint8_t* luaX_encrypt(const uint8_t* data, int32_t length, int32_t keyType, int32_t* outLength)
-{
-    if (outLength)
-        *outLength = 0;
-    if (length < 0 || (!data && length > 0))
-        return nullptr;
-    std::vector<uint8_t> out;
-    std::string error;
-    if (!State().cipher->Seal({data, static_cast<size_t>(length)}, keyType, out, error))
+    char** luaX_walkDir(const char* folder, int32_t* outCount)
     {
-        Engine::Log::Error("luaX: cannot encipher: " + error);
-        return nullptr;
-    }
-    return ToBuffer(out, outLength);
-}
-
-uint8_t* luaX_decrypt(const uint8_t* data, int32_t length, int32_t keyType, int32_t* outLength)
-{
-    if (outLength)
-        *outLength = 0;
-    if (length < 0 || (!data && length > 0))
-        return nullptr;
-    std::vector<uint8_t> out;
-    std::string error;
-    if (!State().cipher->Open({data, static_cast<size_t>(length)}, keyType, out, error))
-    {
-        Engine::Log::Error("luaX: cannot decipher data: " + error);
-        return nullptr;
-    }
-    return ToBuffer(out, outLength);
-}
-
-char** luaX_walkDir(const char* folder, int32_t* outCount)
-{
-    if (outCount)
-        *outCount = 0;
-    if (!folder)
-        return nullptr;
-    std::vector<std::string> files;
-    std::error_code ec;
-    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
-    if (ec)
-        return nullptr;
-    for (; it != end; it.increment(ec))
-    {
+        if (outCount)
+            *outCount = 0;
+        if (!folder)
+            return nullptr;
+        std::vector<std::string> files;
+        std::error_code ec;
+        fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
         if (ec)
-            break;
-        if (it->is_regular_file(ec))
-            files.push_back(it->path().string());
+            return nullptr;
+        for (; it != end; it.increment(ec))
+        {
+            if (ec)
+                break;
+            if (it->is_regular_file(ec))
+                files.push_back(it->path().string());
+        }
+        std::sort(files.begin(), files.end());
+        return ToList(files, outCount);
     }
-    std::sort(files.begin(), files.end());
-    return ToList(files, outCount);
-}
 
-char** luaX_getUpdateData(int32_t* outCount) { return ToList(State().updated, outCount); }
+    char** luaX_getUpdateData(int32_t* outCount) { return ToList(State().updated, outCount); }
 
-char** luaX_getPkgUpdateData(int32_t* outCount) { return ToList({}, outCount); }
+    char** luaX_getPkgUpdateData(int32_t* outCount) { return ToList({}, outCount); }
 
-int64_t luaX_getFileSize(const char* path)
-{
-    std::error_code ec;
-    if (!path || !fs::is_regular_file(path, ec))
-        return -1;
-    auto size = fs::file_size(path, ec);
-    return ec ? -1 : static_cast<int64_t>(size);
-}
-
-int32_t luaX_saveFile(const uint8_t* data, int32_t length, const char* destination, int32_t compressType)
-{
-    if (!destination || !*destination || length < 0 || (!data && length > 0))
-        return -1;
-    return Store(data, static_cast<size_t>(length), destination, compressType);
-}
-
-int32_t luaX_copyFile(const char* source, const char* destination, int32_t compressType)
-{
-    if (!source || !destination || !*destination)
-        return -1;
-    std::vector<uint8_t> bytes;
-    std::string error;
-    if (!ReadWhole(source, bytes, error))
+    int64_t luaX_getFileSize(const char* path)
     {
-        Engine::Log::Error(std::string("luaX: cannot read ") + source + ": " + error);
-        return -1;
+        std::error_code ec;
+        if (!path || !fs::is_regular_file(path, ec))
+            return -1;
+        auto size = fs::file_size(path, ec);
+        return ec ? -1 : static_cast<int64_t>(size);
     }
-    return Store(bytes.data(), bytes.size(), destination, compressType);
-}
 
-int64_t luaX_getAvailableDiskSize(const char* path)
-{
-    struct statvfs info;
-    if (!path || ::statvfs(path, &info) != 0)
-        return -1;
-    return static_cast<int64_t>(info.f_bavail) * static_cast<int64_t>(info.f_frsize);
-}
+    int32_t luaX_saveFile(const uint8_t* data, int32_t length, const char* destination, int32_t compressType)
+    {
+        if (!destination || !*destination || length < 0 || (!data && length > 0))
+            return -1;
+        return Store(data, static_cast<size_t>(length), destination, compressType);
+    }
 
-void luaX_shutdown(void)
-{
-    auto& s = State();
-    s.cipher->Forget();
-    s.updated.clear();
-    s.assetManager = nullptr;
-}
+    int32_t luaX_copyFile(const char* source, const char* destination, int32_t compressType)
+    {
+        if (!source || !destination || !*destination)
+            return -1;
+        std::vector<uint8_t> bytes;
+        std::string error;
+        if (!ReadWhole(source, bytes, error))
+        {
+            Engine::Log::Error(std::string("luaX: cannot read ") + source + ": " + error);
+            return -1;
+        }
+        return Store(bytes.data(), bytes.size(), destination, compressType);
+    }
+
+    int64_t luaX_getAvailableDiskSize(const char* path)
+    {
+        struct statvfs info;
+        if (!path || ::statvfs(path, &info) != 0)
+            return -1;
+        return static_cast<int64_t>(info.f_bavail) * static_cast<int64_t>(info.f_frsize);
+    }
+
+    void luaX_shutdown(void)
+    {
+        auto& s = State();
+        s.cipher->Forget();
+        s.updated.clear();
+        s.assetManager = nullptr;
+    }
 
 } // extern "C"

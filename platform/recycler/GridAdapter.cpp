@@ -28,9 +28,8 @@ using namespace Fields;
 const bool s_Fields = [] {
     using G = GridAdapter;
     ObjectField<G>("cellTemplate", [](G& g, Engine::SceneObject& o) { g.GetGridParams().cellTemplate = &o; });
-    Field<G>("cellsPerRow", "expected an integer", [](G& g, const Words& v) {
-        return OneInt(v, g.GetGridParams().cellsPerRow);
-    });
+    Field<G>("cellsPerRow", "expected an integer",
+             [](G& g, const Words& v) { return OneInt(v, g.GetGridParams().cellsPerRow); });
     FloatField<G>("cellSize", [](G& g) -> float& { return g.GetGridParams().cellSize; });
     FloatField<G>("cellSpacing", [](G& g) -> float& { return g.GetGridParams().cellSpacing; });
 
@@ -89,8 +88,8 @@ bool GridAdapter::GlideToCell(int32_t cellIndex, float duration, float offset, f
 {
     if (cellIndex < 0)
         return false;
-    return GlideToItem(cellIndex / GetCellsPerRow(), duration, offset, pivot, std::move(onDone),
-                       std::move(onProgress), overrideRunning);
+    return GlideToItem(cellIndex / GetCellsPerRow(), duration, offset, pivot, std::move(onDone), std::move(onProgress),
+                       overrideRunning);
 }
 
 CellHolder* GridAdapter::GetVisibleCellHolder(int32_t cellIndex)
@@ -127,7 +126,8 @@ void GridAdapter::AddCell(RowHolder& row, int32_t cellIndex)
     std::unique_ptr<CellHolder> cell = CreateCellHolder(cellIndex, rowTransform);
     if (!cell || !cell->GetRoot())
     {
-        Engine::Log::Error("GridAdapter " + GetName() + ": no cell could be made for cell " + std::to_string(cellIndex));
+        Engine::Log::Error("GridAdapter " + GetName() + ": no cell could be made for cell " +
+                           std::to_string(cellIndex));
         cell = std::make_unique<CellHolder>(Engine::SceneObject::CreateWithRectangle("EmptyCell", rowTransform));
     }
     cell->GetRoot()->GetTransform()->SetParent(rowTransform, false);
@@ -161,9 +161,9 @@ std::unique_ptr<ItemHolder> GridAdapter::CreateHolder(int32_t index)
     Engine::SceneObject* root = row->GetRoot();
     if (!root->GetComponent<Engine::LinearLayoutGroup>())
     {
-        Engine::LinearLayoutGroup* group = IsHorizontal()
-                                               ? static_cast<Engine::LinearLayoutGroup*>(root->AddComponent<Engine::VerticalLayoutGroup>())
-                                               : root->AddComponent<Engine::HorizontalLayoutGroup>();
+        Engine::LinearLayoutGroup* group =
+            IsHorizontal() ? static_cast<Engine::LinearLayoutGroup*>(root->AddComponent<Engine::VerticalLayoutGroup>())
+                           : root->AddComponent<Engine::HorizontalLayoutGroup>();
         group->SetChildControlWidth(false);
         group->SetChildControlHeight(false);
         group->SetChildForceExpandWidth(false);

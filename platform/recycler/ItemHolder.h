@@ -3,8 +3,8 @@
 // a holder is made once (ListAdapter::CreateHolder), then placed, updated and recycled for
 // other items many times. Owners derive their own holders to carry their cell components.
 
-#include "platform/engine/Ref.h"
 #include "platform/engine/RectangleTransform.h"
+#include "platform/engine/Ref.h"
 #include "platform/engine/SceneObject.h"
 
 #include <cstdint>

@@ -51,7 +51,8 @@ const bool s_Fields = [] {
     BoolField<L>("dragEnabled", [](L& a) -> bool& { return a.GetParams().dragEnabled; });
     BoolField<L>("loopItems", [](L& a) -> bool& { return a.GetParams().loopItems; });
     BoolField<L>("inertia", [](L& a) -> bool& { return a.GetParams().inertia; });
-    ObjectField<L>("viewport", [](L& a, Engine::SceneObject& o) { a.GetParams().viewport = o.GetRectangleTransform(); });
+    ObjectField<L>("viewport",
+                   [](L& a, Engine::SceneObject& o) { a.GetParams().viewport = o.GetRectangleTransform(); });
     ObjectField<L>("content", [](L& a, Engine::SceneObject& o) { a.GetParams().content = o.GetRectangleTransform(); });
     ObjectField<L>("itemTemplate", [](L& a, Engine::SceneObject& o) { a.GetParams().itemTemplate = &o; });
 
@@ -160,8 +161,8 @@ float ListAdapter::GetCrossSize() const
     if (!vp)
         return 0;
     const Padding& p = m_Params.padding;
-    float cross = IsHorizontal() ? vp->GetRect().height - float(p.top + p.bottom)
-                                 : vp->GetRect().width - float(p.left + p.right);
+    float cross =
+        IsHorizontal() ? vp->GetRect().height - float(p.top + p.bottom) : vp->GetRect().width - float(p.left + p.right);
     return std::max(0.0f, cross);
 }
 
@@ -556,7 +557,8 @@ ItemHolder* ListAdapter::GetVisibleHolder(int32_t index) const
 
 double ListAdapter::TargetInset(int32_t index, float offset, float pivot) const
 {
-    double target = double(offset) * m_ViewportSize - (m_Starts[size_t(index)] + double(pivot) * m_Sizes[size_t(index)]);
+    double target =
+        double(offset) * m_ViewportSize - (m_Starts[size_t(index)] + double(pivot) * m_Sizes[size_t(index)]);
     if (m_Params.loopItems)
     {
         double period = Period();
@@ -735,7 +737,8 @@ void ListAdapter::OnDisable()
 bool ListAdapter::LocalCursor(const Engine::PointerEventData& e, Engine::Vector2& out) const
 {
     RectangleTransform* vp = GetViewport();
-    return vp && Engine::RectangleUtility::ScreenPointToLocalPointInRectangle(*vp, e.position, e.pressEventCamera(), out);
+    return vp &&
+           Engine::RectangleUtility::ScreenPointToLocalPointInRectangle(*vp, e.position, e.pressEventCamera(), out);
 }
 
 void ListAdapter::OnInitializePotentialDrag(Engine::PointerEventData& e)

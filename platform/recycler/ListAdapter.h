@@ -19,8 +19,8 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Delegate.h"
-#include "platform/engine/Ref.h"
 #include "platform/engine/RectangleTransform.h"
+#include "platform/engine/Ref.h"
 #include "platform/engine/ui/EventData.h"
 #include "platform/engine/ui/EventHandlers.h"
 #include "platform/recycler/ItemHolder.h"
@@ -65,11 +65,11 @@ public:
         Orientation orientation = Orientation::Vertical;
         bool dragEnabled = true;
         bool loopItems = false;
-        float elasticity = 0.1f;      // spring time of the elastic edges, seconds
+        float elasticity = 0.1f; // spring time of the elastic edges, seconds
         bool inertia = true;
         float decelerationRate = 0.135f; // velocity left after one second
         float scrollSensitivity = 20;
-        Engine::Ref<Snapper> snapper;           // none: a Snapper on the same object, if any
+        Engine::Ref<Snapper> snapper;                  // none: a Snapper on the same object, if any
         Engine::Ref<Engine::SceneObject> itemTemplate; // copied by the default CreateHolder
     };
 
@@ -91,7 +91,8 @@ public:
 
     // Places the item's point at itemPivot (0 start .. 1 end of the item) on the viewport's
     // point at offset (0 start .. 1 end), within the scroll range. Stops other movement.
-    void JumpToItem(int32_t index, float normalizedOffsetFromViewportStart = 0, float normalizedPositionOfItemPivot = 0);
+    void JumpToItem(int32_t index, float normalizedOffsetFromViewportStart = 0,
+                    float normalizedPositionOfItemPivot = 0);
     // The same over `duration` seconds; onDone runs when it arrives. False (and nothing starts)
     // while another glide runs, unless overrideRunning (the other glide's onDone is dropped).
     bool GlideToItem(int32_t index, float duration, float normalizedOffsetFromViewportStart = 0,

@@ -15,16 +15,15 @@ namespace Recycler::Fields
 using Engine::StoredFields;
 using Words = std::vector<std::string>;
 
-
-
 template <class C> void Field(const char* name, const char* expected, std::function<bool(C&, const Words&)> parse)
 {
-    StoredFields::Register(C::StaticType(), name, [parse, expected](Engine::Component& c, const Words& v, std::string& error) {
-        if (parse(static_cast<C&>(c), v))
-            return true;
-        error = expected;
-        return false;
-    });
+    StoredFields::Register(C::StaticType(), name,
+                           [parse, expected](Engine::Component& c, const Words& v, std::string& error) {
+                               if (parse(static_cast<C&>(c), v))
+                                   return true;
+                               error = expected;
+                               return false;
+                           });
 }
 
 inline bool OneFloat(const Words& v, float& out) { return v.size() == 1 && StoredFields::ParseFloat(v[0], out); }

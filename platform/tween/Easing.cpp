@@ -104,8 +104,9 @@ float ElasticInOut(float t, float amplitude, float period)
 
 float Flash(float t, float flashesParam, int shape)
 {
-    int flashes = std::isnan(flashesParam) ? Easing::kDefaultFlashes : static_cast<int>(std::lround(
-                                                 std::fmin(std::fmax(flashesParam, 1.0f), 10000.0f)));
+    int flashes = std::isnan(flashesParam)
+                      ? Easing::kDefaultFlashes
+                      : static_cast<int>(std::lround(std::fmin(std::fmax(flashesParam, 1.0f), 10000.0f)));
     if (flashes < 1)
         flashes = 1;
     float steps = t * static_cast<float>(flashes);
@@ -116,10 +117,18 @@ float Flash(float t, float flashesParam, int shape)
     float v;
     switch (shape)
     {
-    case 1: v = u * u; break;
-    case 2: v = u * (2.0f - u); break;
-    case 3: v = u < 0.5f ? 2.0f * u * u : 1.0f - 2.0f * (1.0f - u) * (1.0f - u); break;
-    default: v = u; break;
+    case 1:
+        v = u * u;
+        break;
+    case 2:
+        v = u * (2.0f - u);
+        break;
+    case 3:
+        v = u < 0.5f ? 2.0f * u * u : 1.0f - 2.0f * (1.0f - u) * (1.0f - u);
+        break;
+    default:
+        v = u;
+        break;
     }
     return (step % 2 == 0) ? v : 1.0f - v;
 }
@@ -133,39 +142,62 @@ float Easing::Evaluate(Ease ease, float t, float o, float period)
         t = 1.0f;
     switch (ease)
     {
-    case Ease::Linear: return t;
-    case Ease::SineIn: return 1.0f - std::cos(t * kHalfPi);
-    case Ease::SineOut: return std::sin(t * kHalfPi);
-    case Ease::SineInOut: return -0.5f * (std::cos(kPi * t) - 1.0f);
-    case Ease::QuadIn: return PowIn(t, 2);
-    case Ease::QuadOut: return PowOut(t, 2);
-    case Ease::QuadInOut: return PowInOut(t, 2);
-    case Ease::CubicIn: return PowIn(t, 3);
-    case Ease::CubicOut: return PowOut(t, 3);
-    case Ease::CubicInOut: return PowInOut(t, 3);
-    case Ease::QuartIn: return PowIn(t, 4);
-    case Ease::QuartOut: return PowOut(t, 4);
-    case Ease::QuartInOut: return PowInOut(t, 4);
-    case Ease::QuintIn: return PowIn(t, 5);
-    case Ease::QuintOut: return PowOut(t, 5);
-    case Ease::QuintInOut: return PowInOut(t, 5);
-    case Ease::ExpoIn: return t == 0.0f ? 0.0f : std::exp2(10.0f * (t - 1.0f));
-    case Ease::ExpoOut: return t == 1.0f ? 1.0f : 1.0f - std::exp2(-10.0f * t);
+    case Ease::Linear:
+        return t;
+    case Ease::SineIn:
+        return 1.0f - std::cos(t * kHalfPi);
+    case Ease::SineOut:
+        return std::sin(t * kHalfPi);
+    case Ease::SineInOut:
+        return -0.5f * (std::cos(kPi * t) - 1.0f);
+    case Ease::QuadIn:
+        return PowIn(t, 2);
+    case Ease::QuadOut:
+        return PowOut(t, 2);
+    case Ease::QuadInOut:
+        return PowInOut(t, 2);
+    case Ease::CubicIn:
+        return PowIn(t, 3);
+    case Ease::CubicOut:
+        return PowOut(t, 3);
+    case Ease::CubicInOut:
+        return PowInOut(t, 3);
+    case Ease::QuartIn:
+        return PowIn(t, 4);
+    case Ease::QuartOut:
+        return PowOut(t, 4);
+    case Ease::QuartInOut:
+        return PowInOut(t, 4);
+    case Ease::QuintIn:
+        return PowIn(t, 5);
+    case Ease::QuintOut:
+        return PowOut(t, 5);
+    case Ease::QuintInOut:
+        return PowInOut(t, 5);
+    case Ease::ExpoIn:
+        return t == 0.0f ? 0.0f : std::exp2(10.0f * (t - 1.0f));
+    case Ease::ExpoOut:
+        return t == 1.0f ? 1.0f : 1.0f - std::exp2(-10.0f * t);
     case Ease::ExpoInOut:
         if (t == 0.0f || t == 1.0f)
             return t;
         if (t < 0.5f)
             return 0.5f * std::exp2(20.0f * t - 10.0f);
         return 1.0f - 0.5f * std::exp2(-20.0f * t + 10.0f);
-    case Ease::CircIn: return 1.0f - std::sqrt(1.0f - t * t);
-    case Ease::CircOut: return std::sqrt((2.0f - t) * t);
+    case Ease::CircIn:
+        return 1.0f - std::sqrt(1.0f - t * t);
+    case Ease::CircOut:
+        return std::sqrt((2.0f - t) * t);
     case Ease::CircInOut:
         if (t < 0.5f)
             return 0.5f * (1.0f - std::sqrt(1.0f - 4.0f * t * t));
         return 0.5f * (std::sqrt(1.0f - (2.0f * t - 2.0f) * (2.0f * t - 2.0f)) + 1.0f);
-    case Ease::ElasticIn: return ElasticIn(t, o, period);
-    case Ease::ElasticOut: return ElasticOut(t, o, period);
-    case Ease::ElasticInOut: return ElasticInOut(t, o, period);
+    case Ease::ElasticIn:
+        return ElasticIn(t, o, period);
+    case Ease::ElasticOut:
+        return ElasticOut(t, o, period);
+    case Ease::ElasticInOut:
+        return ElasticInOut(t, o, period);
     case Ease::BackIn:
     {
         float s = std::isnan(o) ? kDefaultOvershoot : o;
@@ -186,16 +218,22 @@ float Easing::Evaluate(Ease ease, float t, float o, float period)
         u -= 2.0f;
         return 0.5f * (u * u * ((s + 1.0f) * u + s) + 2.0f);
     }
-    case Ease::BounceIn: return 1.0f - BounceOut(1.0f - t);
-    case Ease::BounceOut: return BounceOut(t);
+    case Ease::BounceIn:
+        return 1.0f - BounceOut(1.0f - t);
+    case Ease::BounceOut:
+        return BounceOut(t);
     case Ease::BounceInOut:
         if (t < 0.5f)
             return (1.0f - BounceOut(1.0f - 2.0f * t)) * 0.5f;
         return (1.0f + BounceOut(2.0f * t - 1.0f)) * 0.5f;
-    case Ease::Flash: return Flash(t, o, 0);
-    case Ease::FlashIn: return Flash(t, o, 1);
-    case Ease::FlashOut: return Flash(t, o, 2);
-    case Ease::FlashInOut: return Flash(t, o, 3);
+    case Ease::Flash:
+        return Flash(t, o, 0);
+    case Ease::FlashIn:
+        return Flash(t, o, 1);
+    case Ease::FlashOut:
+        return Flash(t, o, 2);
+    case Ease::FlashInOut:
+        return Flash(t, o, 3);
     }
     return t;
 }
@@ -209,12 +247,12 @@ Ease Easing::FromInt(int ease)
 
 const char* Easing::Name(Ease ease)
 {
-    static const char* const names[] = {
-        "Linear",     "SineIn",     "SineOut",      "SineInOut", "QuadIn",     "QuadOut",     "QuadInOut",
-        "CubicIn",    "CubicOut",   "CubicInOut",   "QuartIn",   "QuartOut",   "QuartInOut",  "QuintIn",
-        "QuintOut",   "QuintInOut", "ExpoIn",       "ExpoOut",   "ExpoInOut",  "CircIn",      "CircOut",
-        "CircInOut",  "ElasticIn",  "ElasticOut",   "ElasticInOut", "BackIn",  "BackOut",     "BackInOut",
-        "BounceIn",   "BounceOut",  "BounceInOut",  "Flash",     "FlashIn",    "FlashOut",    "FlashInOut"};
+    static const char* const names[] = {"Linear",       "SineIn",  "SineOut",  "SineInOut",  "QuadIn",    "QuadOut",
+                                        "QuadInOut",    "CubicIn", "CubicOut", "CubicInOut", "QuartIn",   "QuartOut",
+                                        "QuartInOut",   "QuintIn", "QuintOut", "QuintInOut", "ExpoIn",    "ExpoOut",
+                                        "ExpoInOut",    "CircIn",  "CircOut",  "CircInOut",  "ElasticIn", "ElasticOut",
+                                        "ElasticInOut", "BackIn",  "BackOut",  "BackInOut",  "BounceIn",  "BounceOut",
+                                        "BounceInOut",  "Flash",   "FlashIn",  "FlashOut",   "FlashInOut"};
     int i = static_cast<int>(ease);
     return IsValid(i) ? names[i - 1] : "Unknown";
 }

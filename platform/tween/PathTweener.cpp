@@ -23,9 +23,8 @@ Vector3 CatmullRom(Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, float t)
 }
 } // namespace
 
-void PathTweener::Init(std::function<Vector3()> getter, std::function<void(Vector3)> setter,
-                       const Vector3* waypoints, size_t count, float duration, PathType type, PathMode mode,
-                       int resolution)
+void PathTweener::Init(std::function<Vector3()> getter, std::function<void(Vector3)> setter, const Vector3* waypoints,
+                       size_t count, float duration, PathType type, PathMode mode, int resolution)
 {
     m_Getter = std::move(getter);
     m_Setter = std::move(setter);
@@ -70,8 +69,8 @@ bool PathTweener::Startup()
         for (int s = 1; s <= steps; ++s)
         {
             float t = float(s) / float(steps);
-            Vector3 p = m_Type == PathType::CatmullRom ? CatmullRom(p0, m_Points[i], m_Points[i + 1], p3, t)
-                                                       : m_Points[i + 1];
+            Vector3 p =
+                m_Type == PathType::CatmullRom ? CatmullRom(p0, m_Points[i], m_Points[i + 1], p3, t) : m_Points[i + 1];
             if (s == steps)
                 p = m_Points[i + 1]; // land exactly on the waypoint
             m_Distances.push_back(m_Distances.back() + Vector3::Distance(m_Samples.back(), p));
@@ -120,14 +119,17 @@ Vector3 PathTweener::Facing(Vector3 dir, PathMode mode)
     constexpr float r2d = Engine::MathUtil::Rad2Deg;
     switch (mode)
     {
-    case PathMode::TopDown2D: return {0.0f, std::atan2(dir.x, dir.z) * r2d, 0.0f};
-    case PathMode::Sidescroller2D: return {0.0f, 0.0f, std::atan2(dir.y, dir.x) * r2d};
+    case PathMode::TopDown2D:
+        return {0.0f, std::atan2(dir.x, dir.z) * r2d, 0.0f};
+    case PathMode::Sidescroller2D:
+        return {0.0f, 0.0f, std::atan2(dir.y, dir.x) * r2d};
     case PathMode::Full3D:
     {
         float flat = std::sqrt(dir.x * dir.x + dir.z * dir.z);
         return {-std::atan2(dir.y, flat) * r2d, std::atan2(dir.x, dir.z) * r2d, 0.0f};
     }
-    case PathMode::Ignore: break;
+    case PathMode::Ignore:
+        break;
     }
     return {};
 }

@@ -9,8 +9,8 @@ namespace TweenEngine::Detail
 using Engine::Quaternion;
 using Engine::Vector3;
 
-void RotationTweener::InitEuler(std::function<Quaternion()> getter, std::function<void(Quaternion)> setter,
-                                Vector3 end, float duration, RotateMode mode)
+void RotationTweener::InitEuler(std::function<Quaternion()> getter, std::function<void(Quaternion)> setter, Vector3 end,
+                                float duration, RotateMode mode)
 {
     m_Getter = std::move(getter);
     m_Setter = std::move(setter);
@@ -47,13 +47,18 @@ void RotationTweener::Prepare(Quaternion start, Vector3 startEuler, Vector3 endE
     case RotateMode::Fast:
     {
         Vector3 end = relative ? startEuler + endEuler : endEuler;
-        m_Change = {Engine::MathUtil::DeltaAngle(startEuler.x, end.x), Engine::MathUtil::DeltaAngle(startEuler.y, end.y),
+        m_Change = {Engine::MathUtil::DeltaAngle(startEuler.x, end.x),
+                    Engine::MathUtil::DeltaAngle(startEuler.y, end.y),
                     Engine::MathUtil::DeltaAngle(startEuler.z, end.z)};
         break;
     }
-    case RotateMode::FastBeyond360: m_Change = relative ? endEuler : endEuler - startEuler; break;
+    case RotateMode::FastBeyond360:
+        m_Change = relative ? endEuler : endEuler - startEuler;
+        break;
     case RotateMode::WorldAxisAdd:
-    case RotateMode::LocalAxisAdd: m_Change = endEuler; break; // always added to the start
+    case RotateMode::LocalAxisAdd:
+        m_Change = endEuler;
+        break; // always added to the start
     }
     ApplySpeed(m_Change.Magnitude());
 }
@@ -107,9 +112,15 @@ void RotationTweener::Advance(const Playhead&, const Playhead& to, MoveMode)
     switch (m_Mode)
     {
     case RotateMode::Fast:
-    case RotateMode::FastBeyond360: m_Setter(Quaternion::Euler(m_StartEuler + m_Change * f)); break;
-    case RotateMode::WorldAxisAdd: m_Setter((Quaternion::Euler(m_Change * f) * m_Start).Normalized()); break;
-    case RotateMode::LocalAxisAdd: m_Setter((m_Start * Quaternion::Euler(m_Change * f)).Normalized()); break;
+    case RotateMode::FastBeyond360:
+        m_Setter(Quaternion::Euler(m_StartEuler + m_Change * f));
+        break;
+    case RotateMode::WorldAxisAdd:
+        m_Setter((Quaternion::Euler(m_Change * f) * m_Start).Normalized());
+        break;
+    case RotateMode::LocalAxisAdd:
+        m_Setter((m_Start * Quaternion::Euler(m_Change * f)).Normalized());
+        break;
     }
 }
 

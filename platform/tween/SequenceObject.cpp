@@ -157,10 +157,7 @@ bool SequenceObject::Startup()
     return true;
 }
 
-double SequenceObject::Visual(const Playhead& p) const
-{
-    return double(m_Duration) * double(EasedFraction(p));
-}
+double SequenceObject::Visual(const Playhead& p) const { return double(m_Duration) * double(EasedFraction(p)); }
 
 bool SequenceObject::Move(double v0, double v1, MoveMode mode, bool includeEdge)
 {

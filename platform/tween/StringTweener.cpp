@@ -47,10 +47,14 @@ const char* ScrambleSource(ScrambleMode mode)
 {
     switch (mode)
     {
-    case ScrambleMode::Uppercase: return "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    case ScrambleMode::Lowercase: return "abcdefghijklmnopqrstuvwxyz";
-    case ScrambleMode::Numerals: return "0123456789";
-    default: return "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    case ScrambleMode::Uppercase:
+        return "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    case ScrambleMode::Lowercase:
+        return "abcdefghijklmnopqrstuvwxyz";
+    case ScrambleMode::Numerals:
+        return "0123456789";
+    default:
+        return "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     }
 }
 } // namespace

@@ -219,11 +219,11 @@ void TweenRef::DoTogglePause()
         t->TogglePause();
 }
 
-#define ORVIA_TWEEN_CALLBACK(Name, field)                                                                      \
-    void TweenRef::Do##Name(Engine::Action a)                                                                  \
-    {                                                                                                          \
-        if (auto* t = Get())                                                                                   \
-            t->field = std::move(a);                                                                           \
+#define ORVIA_TWEEN_CALLBACK(Name, field)                                                                              \
+    void TweenRef::Do##Name(Engine::Action a)                                                                          \
+    {                                                                                                                  \
+        if (auto* t = Get())                                                                                           \
+            t->field = std::move(a);                                                                                   \
     }
 ORVIA_TWEEN_CALLBACK(OnStart, m_OnStart)
 ORVIA_TWEEN_CALLBACK(OnPlay, m_OnPlay)

@@ -49,11 +49,16 @@ public:
             return false;
         switch (m_Kind)
         {
-        case Kind::None: return true;
-        case Kind::Integer: return m_Integer == o.m_Integer;
-        case Kind::Number: return m_Number == o.m_Number;
-        case Kind::String: return m_String == o.m_String;
-        case Kind::Object: return m_Object == o.m_Object;
+        case Kind::None:
+            return true;
+        case Kind::Integer:
+            return m_Integer == o.m_Integer;
+        case Kind::Number:
+            return m_Number == o.m_Number;
+        case Kind::String:
+            return m_String == o.m_String;
+        case Kind::Object:
+            return m_Object == o.m_Object;
         }
         return false;
     }

@@ -292,8 +292,7 @@ template Tweener TweenManager::MakeValue<Engine::Vector4>(Getter<Engine::Vector4
                                                           Engine::Vector4, float);
 template Tweener TweenManager::MakeValue<Engine::Color>(Getter<Engine::Color>, Setter<Engine::Color>, Engine::Color,
                                                         float);
-template Tweener TweenManager::MakeValue<Engine::Rect>(Getter<Engine::Rect>, Setter<Engine::Rect>, Engine::Rect,
-                                                       float);
+template Tweener TweenManager::MakeValue<Engine::Rect>(Getter<Engine::Rect>, Setter<Engine::Rect>, Engine::Rect, float);
 
 Tweener TweenManager::ToText(Getter<std::string> getter, std::function<void(const std::string&)> setter,
                              std::string end, float duration, bool richText, ScrambleMode scramble,
@@ -481,7 +480,10 @@ int TweenManager::Flip(const TweenId& sel)
 {
     return ForEach(ORVIA_TWEEN_BY(sel), [](TweenObject& t) { return t.Flip(); });
 }
-int TweenManager::FlipAll() { return ForEach(ORVIA_TWEEN_ALL, [](TweenObject& t) { return t.Flip(); }); }
+int TweenManager::FlipAll()
+{
+    return ForEach(ORVIA_TWEEN_ALL, [](TweenObject& t) { return t.Flip(); });
+}
 int TweenManager::Goto(const TweenId& sel, float to, bool andPlay)
 {
     return ForEach(ORVIA_TWEEN_BY(sel), [&](TweenObject& t) { return t.Goto(to, andPlay); });
@@ -516,7 +518,10 @@ int TweenManager::Pause(const TweenId& sel)
 {
     return ForEach(ORVIA_TWEEN_BY(sel), [](TweenObject& t) { return t.Pause(); });
 }
-int TweenManager::PauseAll() { return ForEach(ORVIA_TWEEN_ALL, [](TweenObject& t) { return t.Pause(); }); }
+int TweenManager::PauseAll()
+{
+    return ForEach(ORVIA_TWEEN_ALL, [](TweenObject& t) { return t.Pause(); });
+}
 int TweenManager::Play(const TweenId& sel)
 {
     return ForEach(ORVIA_TWEEN_BY(sel), [](TweenObject& t) { return t.Play(); });
@@ -525,7 +530,10 @@ int TweenManager::Play(const void* target, const TweenId& id)
 {
     return ForEach(ORVIA_TWEEN_PAIR, [](TweenObject& t) { return t.Play(); });
 }
-int TweenManager::PlayAll() { return ForEach(ORVIA_TWEEN_ALL, [](TweenObject& t) { return t.Play(); }); }
+int TweenManager::PlayAll()
+{
+    return ForEach(ORVIA_TWEEN_ALL, [](TweenObject& t) { return t.Play(); });
+}
 int TweenManager::PlayBackwards(const TweenId& sel)
 {
     return ForEach(ORVIA_TWEEN_BY(sel), [](TweenObject& t) { return t.PlayBackwards(); });

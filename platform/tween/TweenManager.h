@@ -51,8 +51,8 @@ template <class T> using Setter = std::function<void(T)>;
 
 template <class T>
 concept TweenValue = std::is_same_v<T, float> || std::is_same_v<T, int> || std::is_same_v<T, Engine::Vector2> ||
-                     std::is_same_v<T, Engine::Vector3> || std::is_same_v<T, Engine::Vector4> ||
-                     std::is_same_v<T, Engine::Color> || std::is_same_v<T, Engine::Rect>;
+    std::is_same_v<T, Engine::Vector3> || std::is_same_v<T, Engine::Vector4> || std::is_same_v<T, Engine::Color> ||
+    std::is_same_v<T, Engine::Rect>;
 
 class TweenManager
 {
@@ -94,17 +94,20 @@ public:
     Tweener Shake(Getter<Engine::Vector3> getter, Setter<Engine::Vector3> setter, float duration,
                   Engine::Vector3 strength, int vibrato = 10, float randomness = 90.0f, bool fadeOut = true);
     // A punch: out by `punch`, then swinging back and forth (elasticity 0..1) to the start.
-    Tweener Punch(Getter<Engine::Vector3> getter, Setter<Engine::Vector3> setter, Engine::Vector3 punch,
-                  float duration, int vibrato = 10, float elasticity = 1.0f);
+    Tweener Punch(Getter<Engine::Vector3> getter, Setter<Engine::Vector3> setter, Engine::Vector3 punch, float duration,
+                  int vibrato = 10, float elasticity = 1.0f);
     // Jumps to `end` in `numJumps` hops of height `jumpPower` (on Y).
-    Tweener Jump(Getter<Engine::Vector3> getter, Setter<Engine::Vector3> setter, Engine::Vector3 end,
-                 float jumpPower, int numJumps, float duration);
+    Tweener Jump(Getter<Engine::Vector3> getter, Setter<Engine::Vector3> setter, Engine::Vector3 end, float jumpPower,
+                 int numJumps, float duration);
     // An empty sequence; it plays (from its first update) like any tween.
     Sequence CreateSequence();
 
     // --- time ---
     void Update(UpdateType type, float deltaTime, float unscaledDeltaTime);
-    void ManualUpdate(float deltaTime, float unscaledDeltaTime) { Update(UpdateType::Manual, deltaTime, unscaledDeltaTime); }
+    void ManualUpdate(float deltaTime, float unscaledDeltaTime)
+    {
+        Update(UpdateType::Manual, deltaTime, unscaledDeltaTime);
+    }
     float GetTimeScale() const { return m_TimeScale; }
     void SetTimeScale(float timeScale);
 
@@ -150,9 +153,9 @@ public:
     std::vector<Tween> TweensOf(const TweenId& targetOrId) const;
 
     // --- pool and randomness (tests, benchmarks) ---
-    size_t PooledCount() const;         // dead objects waiting for reuse
-    size_t AllocatedCount() const;      // objects owned, live or pooled
-    void SetRandomSeed(uint64_t seed);  // shakes and scrambled text
+    size_t PooledCount() const;        // dead objects waiting for reuse
+    size_t AllocatedCount() const;     // objects owned, live or pooled
+    void SetRandomSeed(uint64_t seed); // shakes and scrambled text
     uint64_t NextRandom();
     float RandomRange(float min, float max);
 
@@ -210,4 +213,3 @@ private:
 };
 
 } // namespace TweenEngine
-

@@ -266,10 +266,7 @@ void TweenObject::MoveTo(double target, MoveMode mode, bool fromUpdate)
     MoveToPlayhead(target, MakePlayhead(target), mode, fromUpdate);
 }
 
-void TweenObject::MoveToStart()
-{
-    MoveToPlayhead(0.0, Playhead{}, MoveMode{false, false}, false);
-}
+void TweenObject::MoveToStart() { MoveToPlayhead(0.0, Playhead{}, MoveMode{false, false}, false); }
 
 void TweenObject::MoveToPlayhead(double target, const Playhead& to, MoveMode mode, bool fromUpdate)
 {

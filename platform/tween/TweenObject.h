@@ -66,7 +66,7 @@ public:
     float m_EasePeriod = Easing::kUnset;
     float m_Delay = 0.0f;
     float m_ElapsedDelay = 0.0f;
-    int m_Loops = 1; // -1: infinite
+    int m_Loops = 1;        // -1: infinite
     uint32_t m_Version = 0; // moves on with every jump of the play head
     uint32_t m_Generation = 1;
     Ease m_Ease = Ease::QuadOut;
@@ -100,8 +100,7 @@ public:
     uint16_t m_PoolKind = 0;
 
     // --- callbacks and what the tween is found by (rarely read) ---
-    Engine::Action m_OnStart, m_OnPlay, m_OnPause, m_OnRewind, m_OnUpdate, m_OnStepComplete, m_OnComplete,
-        m_OnKill;
+    Engine::Action m_OnStart, m_OnPlay, m_OnPause, m_OnRewind, m_OnUpdate, m_OnStepComplete, m_OnComplete, m_OnKill;
     Engine::Delegate<void(int)> m_OnWaypointChange;
     std::function<bool()> m_IsTargetAlive;
     TweenId m_Id;

@@ -74,7 +74,10 @@ template <> struct ValueTraits<Engine::Rect>
     using R = Engine::Rect;
     static R Add(R a, R b) { return {a.x + b.x, a.y + b.y, a.width + b.width, a.height + b.height}; }
     static R Sub(R a, R b) { return {a.x - b.x, a.y - b.y, a.width - b.width, a.height - b.height}; }
-    static R Lerp(R s, R c, float f) { return {s.x + c.x * f, s.y + c.y * f, s.width + c.width * f, s.height + c.height * f}; }
+    static R Lerp(R s, R c, float f)
+    {
+        return {s.x + c.x * f, s.y + c.y * f, s.width + c.width * f, s.height + c.height * f};
+    }
     static float Distance(R c) { return std::sqrt(c.x * c.x + c.y * c.y + c.width * c.width + c.height * c.height); }
     static R Snap(R v) { return {std::round(v.x), std::round(v.y), std::round(v.width), std::round(v.height)}; }
 };

@@ -102,8 +102,8 @@ void VectorArrayTweener::Advance(const Playhead&, const Playhead& to, MoveMode)
     m_Setter(m_Snapping ? Snap(v) : v);
 }
 
-void JumpTweener::Init(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 end,
-                       float power, int jumps, float duration)
+void JumpTweener::Init(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 end, float power,
+                       int jumps, float duration)
 {
     m_Getter = std::move(getter);
     m_Setter = std::move(setter);

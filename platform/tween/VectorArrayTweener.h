@@ -50,8 +50,8 @@ public:
     float m_Power = 0.0f;
     int m_Jumps = 1;
 
-    void Init(std::function<Engine::Vector3()> getter, std::function<void(Engine::Vector3)> setter,
-              Engine::Vector3 end, float power, int jumps, float duration);
+    void Init(std::function<Engine::Vector3()> getter, std::function<void(Engine::Vector3)> setter, Engine::Vector3 end,
+              float power, int jumps, float duration);
     void ReleaseResources() override;
 
 protected:

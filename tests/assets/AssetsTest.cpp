@@ -18,10 +18,10 @@ namespace AssetsTest
 namespace
 {
 
-using Orvia::AssetBundleReference;
-using Orvia::Assets;
 using Engine::ObjectTemplate;
 using Engine::TextAsset;
+using Orvia::AssetBundleReference;
+using Orvia::Assets;
 
 // UI and Popup both use Common (through nested templates); Single holds one asset; Scenes one
 // scene; Shaders the shared shaders.
@@ -66,7 +66,8 @@ protected:
 
 TEST_F(AssetsCountingTest, PathRulesNameTheSameAsset)
 {
-    for (std::string path : {"UI/Main", "UI/Main.tmpl", "Assets/OrviaAssets/UI/Main.tmpl", "x/OrviaAssets/y/OrviaAssets/UI/Main"})
+    for (std::string path :
+         {"UI/Main", "UI/Main.tmpl", "Assets/OrviaAssets/UI/Main.tmpl", "x/OrviaAssets/y/OrviaAssets/UI/Main"})
     {
         AssetBundleReference* bundle = nullptr;
         EXPECT_EQ(Assets::GetAssetName(path, bundle), "UI/Main.tmpl");
@@ -370,7 +371,8 @@ TEST_F(AssetsFixture, EncipheredBundlesLoadWithTheirKeyOnly)
     luaX_initKey(LuaX::FileCipher::kModeAesGcm, 1);
     ASSERT_TRUE(Assets::Initialize(list));
     EXPECT_EQ(Assets::LoadAsset<TextAsset>("Story/Intro.txt"), nullptr);
-    EXPECT_GE(CountLog(Engine::LogLevel::Error, "OrviaAssetIndex.awb: cannot read the file"), 1) << "the index comes first";
+    EXPECT_GE(CountLog(Engine::LogLevel::Error, "OrviaAssetIndex.awb: cannot read the file"), 1)
+        << "the index comes first";
     luaX_initKey(0, 0);
 }
 
@@ -431,8 +433,11 @@ TEST_F(AssetsFixture, BuiltInResourcesAndADamagedIndex)
 
 TEST_F(AssetsFixture, DirectoryPrefixesOfAssetNames)
 {
-    Engine::AssetBundleFile::Source text{"Prefix/UI/A.txt", "TextAsset", Engine::AssetBundleFile::Kind::Asset,
-                                         Engine::AssetBundleFile::Compression::Zlib, {'a', 'b'}};
+    Engine::AssetBundleFile::Source text{"Prefix/UI/A.txt",
+                                         "TextAsset",
+                                         Engine::AssetBundleFile::Kind::Asset,
+                                         Engine::AssetBundleFile::Compression::Zlib,
+                                         {'a', 'b'}};
     auto bundle = Engine::AssetBundleFile::Write({text});
     Write("game/StaticAssets/dir.awb", std::string(bundle.begin(), bundle.end()));
     Orvia::AssetsManifest part;

@@ -111,7 +111,8 @@ TEST(BundleFileTest, FromAFileEntriesAreReadOnDemandAndCheckedPerFileContent)
     const fs::path path = dir / "x.awb";
     auto write = [&](const std::vector<uint8_t>& bytes) {
         // As downloads do: a new file renamed over the old one.
-        std::ofstream(dir / "tmp", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        std::ofstream(dir / "tmp", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         fs::rename(dir / "tmp", path);
     };
     const auto good = Sample();

@@ -60,7 +60,8 @@ TEST_F(AssetsFixture, FileOperationsInsideTheApplicationsFolders)
     Write("game/StaticAssets/shipped.txt", "s");
     EXPECT_EQ(FileHelper::ReadString(Static() + "/shipped.txt"), "s");
     EXPECT_THROW(FileHelper::WriteString(Static() + "/shipped.txt", "x"), std::invalid_argument) << "read only";
-    for (const std::string& outside : std::vector<std::string>{"../outside.txt", "/etc/passwd", Data() + "/../x", Data() + "X/y", std::string("a\0b", 3)})
+    for (const std::string& outside : std::vector<std::string>{"../outside.txt", "/etc/passwd", Data() + "/../x",
+                                                               Data() + "X/y", std::string("a\0b", 3)})
     {
         EXPECT_THROW(FileHelper::ReadString(outside), std::invalid_argument) << outside;
         EXPECT_THROW(FileHelper::WriteString(outside, "x"), std::invalid_argument) << outside;
@@ -91,7 +92,9 @@ TEST_F(AssetsFixture, LinksInsideTheDataFolderCannotLeadOutOfIt)
         [] { FileHelper::ReadString("sub/nested/secret.txt"); },
         [&] { FileHelper::ReadString(Static() + "/escape/secret.txt"); },
         [] { FileHelper::WriteString("escape/new.txt", "x"); },
-        [] { FileHelper::WriteBytes("escape/deeper/new.bin", {1, 2}); },
+        [] {
+            FileHelper::WriteBytes("escape/deeper/new.bin", {1, 2});
+        },
         [] { FileHelper::AppendText("escape/secret.txt", "more"); },
         [] { FileHelper::AppendText("link.txt", "more"); },
         [] { FileHelper::DeleteFile("escape/secret.txt"); },
@@ -256,12 +259,9 @@ TEST_F(DownloadTest, FailuresKeepThePreviousFile)
         std::string md5;
     };
     const Case cases[] = {
-        {base + "/404", 404, ""},
-        {base + "/close", 200, ""},
-        {base + "/slow", 200, ""},
-        {base + "/file/10", 200, "00000000000000000000000000000000"},
-        {"file:///etc/passwd", 0, ""},
-        {"ftp://127.0.0.1/x", 0, ""},
+        {base + "/404", 404, ""},      {base + "/close", 200, ""},
+        {base + "/slow", 200, ""},     {base + "/file/10", 200, "00000000000000000000000000000000"},
+        {"file:///etc/passwd", 0, ""}, {"ftp://127.0.0.1/x", 0, ""},
     };
     for (const Case& c : cases)
     {
@@ -309,7 +309,9 @@ TEST_F(DownloadTest, CapsAndAFullDiskStopATransferAndKeepThePreviousFile)
 
     // A disk that fills up half way: the file size limit makes every write past 1 MB fail the
     // way a full disk does.
-    struct rlimit before{};
+    struct rlimit before
+    {
+    };
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
     struct rlimit small = before;
     small.rlim_cur = 1 << 20;
@@ -346,7 +348,8 @@ TEST_F(DownloadTest, ADigestThatMatchesLetsTheFileIn)
     std::vector<uint8_t> expected;
     for (int i = 0; i < 10; ++i)
         expected.push_back(uint8_t((i * 7) % 251));
-    auto o = Download("http://127.0.0.1:" + std::to_string(port) + "/file/10", "dl/ten.bin", FileHelper::GetMD5Hash(expected));
+    auto o = Download("http://127.0.0.1:" + std::to_string(port) + "/file/10", "dl/ten.bin",
+                      FileHelper::GetMD5Hash(expected));
     RunUntil([&] { return o->Ended(); });
     EXPECT_TRUE(o->complete) << o->text;
     EXPECT_EQ(FileHelper::Length("dl/ten.bin"), 10);

@@ -11,8 +11,8 @@ namespace AssetsTest
 namespace
 {
 
-using Orvia::SceneObjectPool;
 using Engine::SceneObject;
+using Orvia::SceneObjectPool;
 
 class PoolsTest : public AssetsFixture
 {

@@ -7,8 +7,8 @@ namespace AssetsTest
 namespace
 {
 
-using Orvia::SceneHelper;
 using Engine::SceneManager;
+using Orvia::SceneHelper;
 
 class SceneHelperTest : public AssetsFixture
 {

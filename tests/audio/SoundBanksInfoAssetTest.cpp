@@ -27,7 +27,8 @@ TEST(SoundBanksInfoAsset, WrittenIndexReadsBack)
     EXPECT_TRUE(written.bankList().empty());
 
     // Comments, blank lines, CRLF, a byte-order mark and indentation are fine.
-    ASSERT_TRUE(read.Parse("\xEF\xBB\xBF# index\r\nsoundbanks 1\r\n\r\nbank A  # the first\r\n\tevent e\r\n", error)) << error;
+    ASSERT_TRUE(read.Parse("\xEF\xBB\xBF# index\r\nsoundbanks 1\r\n\r\nbank A  # the first\r\n\tevent e\r\n", error))
+        << error;
     ASSERT_EQ(read.bankList().size(), 1u);
     EXPECT_EQ(read.bankList()[0]._eventNames, std::vector<std::string>{"e"});
 }

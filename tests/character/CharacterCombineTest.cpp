@@ -118,16 +118,15 @@ protected:
 
     // A motion player with these textures and a combiner of type `type`, added while the object
     // is inactive so that the type is set before the combiner is created (as a template does).
-    template <class C>
-    C* Make(const std::vector<Texture*>& textures, CombineType type, bool withPlayer = true)
+    template <class C> C* Make(const std::vector<Texture*>& textures, CombineType type, bool withPlayer = true)
     {
         SceneObject* o = SceneObject::Create("Hero");
         o->SetActive(false);
         if (withPlayer)
         {
             auto* player = o->AddComponent<CharacterPlayMotion>();
-            player->SetMocFile(RenderTest::Own(Object::Create<TextAsset>(
-                "Characters/Test/hero.model", CharacterTest::ReadHero("hero.model.json"))));
+            player->SetMocFile(RenderTest::Own(
+                Object::Create<TextAsset>("Characters/Test/hero.model", CharacterTest::ReadHero("hero.model.json"))));
             player->SetTextureFiles(textures);
         }
         auto* c = o->AddComponent<C>();
@@ -171,8 +170,7 @@ TEST_F(CharacterCombineTest, DressUpModePlacesEachPartAtItsRectangle)
         ASSERT_TRUE(atlas);
         EXPECT_EQ(atlas->GetFormat(), format);
         // Atlas block row 128, column 128 is the first block of the third part.
-        EXPECT_EQ(ReadTag(atlas->GetRawData(), kBlocks, 128, 128, Texture::BytesPerUnit(format)),
-                  (BlockTag{3, 0, 0}));
+        EXPECT_EQ(ReadTag(atlas->GetRawData(), kBlocks, 128, 128, Texture::BytesPerUnit(format)), (BlockTag{3, 0, 0}));
         ExpectDressUpLayout(*atlas, {true, true, true, true, true});
     }
 }
@@ -189,8 +187,7 @@ TEST_F(CharacterCombineTest, InputsThatDoNotFitAreRefusedBeforeAnythingIsCopied)
         std::string error;
     };
     auto parts = DressUpParts(D);
-    auto with = [&](int i, Texture* t)
-    {
+    auto with = [&](int i, Texture* t) {
         std::vector<Texture*> v(parts.begin(), parts.end());
         v[size_t(i)] = t;
         return v;
@@ -216,17 +213,9 @@ TEST_F(CharacterCombineTest, InputsThatDoNotFitAreRefusedBeforeAnythingIsCopied)
          false,
          "must be 1024 x 1024"},
         {"missing part", CombineType::DressUp, with(3, nullptr), false, "texture 4 is missing"},
-        {"missing in Textures",
-         CombineType::Textures,
-         {Tagged(1, 1024, 1024), nullptr},
-         true,
-         "texture 2 is missing"},
+        {"missing in Textures", CombineType::Textures, {Tagged(1, 1024, 1024), nullptr}, true, "texture 2 is missing"},
         {"too few", CombineType::DressUp, {parts[0], parts[1]}, true, "5 textures are needed"},
-        {"none at all",
-         CombineType::DressUp,
-         {nullptr, nullptr, nullptr, nullptr, nullptr},
-         true,
-         "no texture"},
+        {"none at all", CombineType::DressUp, {nullptr, nullptr, nullptr, nullptr, nullptr}, true, "no texture"},
         {"bad type", CombineType(7), {parts.begin(), parts.end()}, true, "unknown combine type"},
     };
     for (const Case& c : cases)
@@ -376,12 +365,10 @@ TEST_F(CharacterCombineTest, ATemplatedCharacterIsCombinedBeforeItsPlayerStarts)
     auto parts = DressUpParts(TextureFormat::DXT5);
     for (int i = 0; i < 5; ++i)
         assets["Hero/part" + std::to_string(i + 1)] = parts[size_t(i)];
-    ObjectTemplate::SetAssetResolver(
-        [&](const std::string& path, const Type&) -> Asset*
-        {
-            auto it = assets.find(path);
-            return it == assets.end() ? nullptr : it->second;
-        });
+    ObjectTemplate::SetAssetResolver([&](const std::string& path, const Type&) -> Asset* {
+        auto it = assets.find(path);
+        return it == assets.end() ? nullptr : it->second;
+    });
     std::string error;
     ObjectTemplate* tmpl = RenderTest::Own(ObjectTemplate::FromText(R"(
 object Hero {
@@ -420,13 +407,12 @@ TEST_F(CharacterCombineTest, ACharacterWhoseTexturesDoNotCombineDrawsAsBefore)
     own->SetFilterMode(FilterMode::Point);
 
     // The hero's own uncompressed picture in both slots, with or without a combiner.
-    auto render = [&](bool combined)
-    {
+    auto render = [&](bool combined) {
         SceneObject* o = SceneObject::Create("Hero");
         o->SetActive(false);
         auto* player = o->AddComponent<CharacterPlayMotion>();
-        player->SetMocFile(RenderTest::Own(Object::Create<TextAsset>(
-            "Characters/Test/hero.model", CharacterTest::ReadHero("hero.model.json"))));
+        player->SetMocFile(RenderTest::Own(
+            Object::Create<TextAsset>("Characters/Test/hero.model", CharacterTest::ReadHero("hero.model.json"))));
         player->SetTextureFiles({own, own});
         if (combined)
             o->AddComponent<CharacterCombine>();

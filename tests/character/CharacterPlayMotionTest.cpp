@@ -95,11 +95,11 @@ TEST_F(CharacterPlayMotionTest, MotionNamesChooseVariantsInTurnOrFallBackToIdle)
     const Case cases[] = {
         {{"idle", "talk", "talk@1", "talk@2"}, "talk", {"talk", "talk@1", "talk@2", "talk"}},
         {{"talk@1", "idle", "talk"}, "talk", {"talk", "talk@1", "talk"}},
-        {{"idle", "wave@1"}, "wave", {"idle", "idle"}},          // a variant without its base
-        {{"idle", "wave@1"}, "wave@1", {"wave@1", "wave@1"}},    // still a motion of its own
-        {{"", "idle", "nod"}, "shrug", {"idle"}},               // unknown: idle
-        {{"nod", "@odd"}, "@odd", {"@odd"}},                    // '@' first is not a variant
-        {{"nod"}, "shrug", {""}},                               // no idle: nothing starts
+        {{"idle", "wave@1"}, "wave", {"idle", "idle"}},       // a variant without its base
+        {{"idle", "wave@1"}, "wave@1", {"wave@1", "wave@1"}}, // still a motion of its own
+        {{"", "idle", "nod"}, "shrug", {"idle"}},             // unknown: idle
+        {{"nod", "@odd"}, "@odd", {"@odd"}},                  // '@' first is not a variant
+        {{"nod"}, "shrug", {""}},                             // no idle: nothing starts
         {{}, "idle", {""}},
     };
     for (const Case& c : cases)
@@ -299,7 +299,8 @@ TEST_F(CharacterPlayMotionTest, MissingOrDamagedFilesAreNamedAndTheCharacterStay
     broken->SetExpression("smile");
     Frames(2);
     EXPECT_EQ(broken->GetCharacterModel(), nullptr);
-    EXPECT_EQ(CountLog(LogLevel::Error, "the model file 'Characters/Test/broken.model' cannot be read: canvas: width"), 1);
+    EXPECT_EQ(CountLog(LogLevel::Error, "the model file 'Characters/Test/broken.model' cannot be read: canvas: width"),
+              1);
 
     // A damaged motion is reported once; the motion playing goes on.
     CharacterPlayMotion* c = Make({MotionFile("idle", 1.0, true), Asset("talk.motion", "{\"type\":\"motion\",")});
@@ -308,7 +309,8 @@ TEST_F(CharacterPlayMotionTest, MissingOrDamagedFilesAreNamedAndTheCharacterStay
     c->SetMotion("talk");
     Frames(2);
     EXPECT_EQ(c->GetCurrentMotion(), "idle");
-    EXPECT_EQ(CountLog(LogLevel::Error, "the motion file 'Characters/Test/talk.motion' cannot be read: not valid JSON"), 1);
+    EXPECT_EQ(CountLog(LogLevel::Error, "the motion file 'Characters/Test/talk.motion' cannot be read: not valid JSON"),
+              1);
 }
 
 TEST_F(CharacterPlayMotionTest, ExpressionsStayAppliedAndChangeByName)
@@ -410,7 +412,8 @@ object Hero {
     physicsFiles &Hero/hair.physics.json &Hero/nowhere.physics.json
   }
 }
-)", "hero.tmpl", error));
+)",
+                                                                    "hero.tmpl", error));
     ASSERT_TRUE(tmpl) << error;
     SceneObject* hero = tmpl->Instantiate();
     ASSERT_TRUE(hero);

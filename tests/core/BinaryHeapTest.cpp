@@ -14,10 +14,7 @@ namespace
 
 using Orvia::BinaryHeap;
 
-int CompareInts(const int& l, const int& r)
-{
-    return l < r ? -1 : (l > r ? 1 : 0);
-}
+int CompareInts(const int& l, const int& r) { return l < r ? -1 : (l > r ? 1 : 0); }
 
 using IntHeap = BinaryHeap<int>;
 
@@ -41,7 +38,8 @@ std::vector<int> Contents(const IntHeap& heap)
 TEST(BinaryHeapTest, PeekAndPopOnEmptyHeapFailWithFixedMessage)
 {
     IntHeap heap(CompareInts);
-    const std::string expected = "InvalidOperationException: Operation is not valid due to the current state of the object";
+    const std::string expected =
+        "InvalidOperationException: Operation is not valid due to the current state of the object";
     for (auto op : {+[](IntHeap& h) { h.Peek(); }, +[](IntHeap& h) { h.Pop(); }})
     {
         try

@@ -31,7 +31,10 @@ struct Recorder
 TEST(ObjectPoolTest, LastReleasedIsHandedOutFirstThenNewOnesAreMade)
 {
     Recorder r;
-    ObjectPool<ItemPtr> pool([&r] { ++r.created; return std::make_shared<Item>(); });
+    ObjectPool<ItemPtr> pool([&r] {
+        ++r.created;
+        return std::make_shared<Item>();
+    });
     ItemPtr a = pool.Get();
     ItemPtr b = pool.Get();
     EXPECT_EQ(r.created, 2);
@@ -50,8 +53,12 @@ TEST(ObjectPoolTest, LastReleasedIsHandedOutFirstThenNewOnesAreMade)
 TEST(ObjectPoolTest, SecondReleaseOfTheSameObjectIsIgnored)
 {
     Recorder r;
-    ObjectPool<ItemPtr> pool([&r] { ++r.created; return std::make_shared<Item>(); }, {},
-                             [&r](const ItemPtr& p) { r.released.push_back(p); });
+    ObjectPool<ItemPtr> pool(
+        [&r] {
+            ++r.created;
+            return std::make_shared<Item>();
+        },
+        {}, [&r](const ItemPtr& p) { r.released.push_back(p); });
     ItemPtr a = pool.Get();
     pool.Release(a);
     pool.Release(a);
@@ -65,9 +72,12 @@ TEST(ObjectPoolTest, SecondReleaseOfTheSameObjectIsIgnored)
 TEST(ObjectPoolTest, ActionsRunOnEveryGetAndEveryTakenRelease)
 {
     Recorder r;
-    ObjectPool<ItemPtr> pool([&r] { ++r.created; return std::make_shared<Item>(); },
-                             [&r](const ItemPtr& p) { r.got.push_back(p); },
-                             [&r](const ItemPtr& p) { r.released.push_back(p); });
+    ObjectPool<ItemPtr> pool(
+        [&r] {
+            ++r.created;
+            return std::make_shared<Item>();
+        },
+        [&r](const ItemPtr& p) { r.got.push_back(p); }, [&r](const ItemPtr& p) { r.released.push_back(p); });
     ItemPtr a = pool.Get(); // made
     pool.Release(a);
     ItemPtr again = pool.Get(); // reused
@@ -88,10 +98,11 @@ TEST(ObjectPoolTest, EmptyHandleIsNeverTakenIn)
 TEST(ObjectPoolTest, ReleaseWhoseActionThrowsCanBeRepeated)
 {
     bool fail = true;
-    ObjectPool<ItemPtr> pool([] { return std::make_shared<Item>(); }, {}, [&fail](const ItemPtr&) {
-        if (fail)
-            throw std::runtime_error("release failed");
-    });
+    ObjectPool<ItemPtr> pool([] { return std::make_shared<Item>(); }, {},
+                             [&fail](const ItemPtr&) {
+                                 if (fail)
+                                     throw std::runtime_error("release failed");
+                             });
     ItemPtr a = pool.Get();
     EXPECT_THROW(pool.Release(a), std::runtime_error);
     EXPECT_EQ(pool.Count(), 0u);
@@ -103,7 +114,10 @@ TEST(ObjectPoolTest, ReleaseWhoseActionThrowsCanBeRepeated)
 TEST(ObjectPoolTest, DisposeForgetsFreeObjectsOnce)
 {
     int created = 0;
-    ObjectPool<ItemPtr> pool([&created] { ++created; return std::make_shared<Item>(); });
+    ObjectPool<ItemPtr> pool([&created] {
+        ++created;
+        return std::make_shared<Item>();
+    });
     ItemPtr a = pool.Get();
     pool.Release(a);
     pool.Dispose();

@@ -46,7 +46,8 @@ TEST_F(OrviaHelperTest, SetUpMakesFoldersAndThePersistentFrameworkObject)
 TEST_F(OrviaHelperTest, BackKeyIsOfferedToTheViewsThenRaised)
 {
     std::vector<bool> raised;
-    OrviaHelper::onBackButtonPressed().Add(Engine::Delegate<void(bool)>([&](bool handled) { raised.push_back(handled); }));
+    OrviaHelper::onBackButtonPressed().Add(
+        Engine::Delegate<void(bool)>([&](bool handled) { raised.push_back(handled); }));
     Frames(1);
     Engine::Input::QueueKeyPress(Engine::KeyCode::Escape);
     Frames(3);
@@ -62,8 +63,10 @@ TEST_F(OrviaHelperTest, BackKeyIsOfferedToTheViewsThenRaised)
 TEST_F(OrviaHelperTest, ApplicationMomentsReachTheEvents)
 {
     std::vector<std::string> journal;
-    OrviaHelper::onAppPause().Add(Engine::Delegate<void(bool)>([&](bool p) { journal.push_back(p ? "pause" : "resume"); }));
-    OrviaHelper::onAppFocus().Add(Engine::Delegate<void(bool)>([&](bool f) { journal.push_back(f ? "focus" : "blur"); }));
+    OrviaHelper::onAppPause().Add(
+        Engine::Delegate<void(bool)>([&](bool p) { journal.push_back(p ? "pause" : "resume"); }));
+    OrviaHelper::onAppFocus().Add(
+        Engine::Delegate<void(bool)>([&](bool f) { journal.push_back(f ? "focus" : "blur"); }));
     OrviaHelper::onAppQuit().Add(Engine::Action([&] { journal.push_back("quit"); }));
     Frames(1);
     Engine::Application::SimulatePause(true);
@@ -136,7 +139,8 @@ TEST_F(OrviaHelperTest, SetGrayAndBack)
     auto* etc1 = Engine::SceneObject::CreateWithRectangle("Etc1", root->GetTransform())->AddComponent<Engine::Image>();
     auto* etc1Material = Engine::Object::Create<Engine::Material>(Engine::Shader::Find(Engine::Shader::UIDefaultETC1));
     etc1->SetMaterial(etc1Material);
-    auto* custom = Engine::SceneObject::CreateWithRectangle("Custom", root->GetTransform())->AddComponent<Engine::Image>();
+    auto* custom =
+        Engine::SceneObject::CreateWithRectangle("Custom", root->GetTransform())->AddComponent<Engine::Image>();
     auto* customMaterial = Engine::Object::Create<Engine::Material>(Engine::Shader::Register("Game/Glow"));
     custom->SetMaterial(customMaterial);
 

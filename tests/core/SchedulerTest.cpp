@@ -46,16 +46,19 @@ TEST_F(SchedulerTest, OverloadsRunOnTheFramesTheirParametersGive)
         {"Timeout(f, -1)", [](auto& f) { return Scheduler::Timeout(f, -1); }, {1}},
         {"Timeout(f, NaN)", [nan](auto& f) { return Scheduler::Timeout(f, nan); }, {1}},
         {"Interval(f, 0.5)", [](auto& f) { return Scheduler::Interval(f, 0.5f); }, {4, 8, 12, 16, 20}},
-        {"Interval(f, 0.5, true)", [](auto& f) { return Scheduler::Interval(f, 0.5f, true); },
+        {"Interval(f, 0.5, true)",
+         [](auto& f) { return Scheduler::Interval(f, 0.5f, true); },
          {2, 4, 6, 8, 10, 12, 14, 16, 18, 20}},
         {"Interval(f, 0.5, 2)", [](auto& f) { return Scheduler::Interval(f, 0.5f, 2); }, {4, 8}},
         {"Interval(f, 0.5, 2, true)", [](auto& f) { return Scheduler::Interval(f, 0.5f, 2, true); }, {2, 4}},
         {"Interval(f, 0.5, 2, 0.25)", [](auto& f) { return Scheduler::Interval(f, 0.5f, 2, 0.25f); }, {6, 10}},
-        {"Interval(f, 0.5, 2, 0.25, true)", [](auto& f) { return Scheduler::Interval(f, 0.5f, 2, 0.25f, true); },
+        {"Interval(f, 0.5, 2, 0.25, true)",
+         [](auto& f) { return Scheduler::Interval(f, 0.5f, 2, 0.25f, true); },
          {3, 5}},
         // Waits 2 s of game time, then runs on three successive frames.
         {"Interval(f, 0, 3, 2)", [](auto& f) { return Scheduler::Interval(f, 0, 3, 2); }, {16, 17, 18}},
-        {"Interval(f, 0, 0, 2, true)", [](auto& f) { return Scheduler::Interval(f, 0, 0, 2, true); },
+        {"Interval(f, 0, 0, 2, true)",
+         [](auto& f) { return Scheduler::Interval(f, 0, 0, 2, true); },
          {8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}},
         // A negative or undefined interval counts as 0: a per-frame task.
         {"Interval(f, -1)", [](auto& f) { return Scheduler::Interval(f, -1); }, everyFrame},
@@ -267,8 +270,8 @@ TEST_F(SchedulerTest, RemoveAllFromInsideATaskLetsLaterSchedulingSurvive)
         else if (std::string(c.name) == "from the scaled heap")
             expected = {"early per-frame", "before", "early per-frame", "before", "reset", "after", "later"};
         else
-            expected = {"early per-frame", "before", "early per-frame", "before", "heap, same time", "reset",
-                        "after", "later"};
+            expected = {"early per-frame", "before", "early per-frame", "before",
+                        "heap, same time", "reset",  "after",           "later"};
         EXPECT_EQ(order, expected);
         EXPECT_EQ(Scheduler::GetTaskCount(), 0u);
     }
@@ -305,7 +308,8 @@ TEST_F(SchedulerTest, RemovingTheRunningTaskKeepsItsActionAliveUntilItReturns)
         {"queue, by id", [](auto& f) { return Scheduler::Update(f); }, [](int& id, auto&) { Scheduler::Remove(id); }},
         {"queue, by action", [](auto& f) { return Scheduler::Update(f); },
          [](int&, auto& self) { Scheduler::Remove(self); }},
-        {"queue, remove all", [](auto& f) { return Scheduler::Update(f); }, [](int&, auto&) { Scheduler::RemoveAll(); }},
+        {"queue, remove all", [](auto& f) { return Scheduler::Update(f); },
+         [](int&, auto&) { Scheduler::RemoveAll(); }},
         {"heap, by id", [](auto& f) { return Scheduler::Interval(f, 0.01f); },
          [](int& id, auto&) { Scheduler::Remove(id); }},
         {"heap, by action", [](auto& f) { return Scheduler::Interval(f, 0.01f, true); },

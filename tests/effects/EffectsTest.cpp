@@ -1,8 +1,8 @@
+#include "orvia/core/OrviaHelper.h"
 #include "orvia/effects/EffectController.h"
 #include "orvia/effects/Optimized.h"
 #include "orvia/effects/OptimizedGraphic.h"
 #include "orvia/effects/UIParticleScale.h"
-#include "orvia/core/OrviaHelper.h"
 
 #include "platform/engine/Application.h"
 #include "platform/engine/FrameLoop.h"

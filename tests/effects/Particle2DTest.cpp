@@ -7,12 +7,12 @@
 #include <memory>
 #include <vector>
 
-using Orvia::EmitterType;
-using Orvia::PDParticle;
-using Orvia::Particle2D;
-using Orvia::Particle2DConfig;
 using Engine::Vector2;
 using Engine::Vector3;
+using Orvia::EmitterType;
+using Orvia::Particle2D;
+using Orvia::Particle2DConfig;
+using Orvia::PDParticle;
 
 namespace
 {
@@ -122,7 +122,7 @@ TEST(Particle2D, EmissionAccountingSpreadsBirthsAndDropsTimeWhenFull)
         {100, 10.0f, 0.25f, 3, -0.0501f, -0.0499f}, // rate 10: births at 0.25, 0.15, 0.05
         {100, 10.0f, 0.1f, 1, -1e-6f, 1e-6f},       // exactly one interval
         {5, 0.5f, 1.0f, 5, -0.1f, 0.0f},            // rate 10, only 5 slots: the rest is dropped
-        {16383, 0.01f, 1e6f, 16383, -1e-6f, 0.0f}, // huge frame: bounded by slots
+        {16383, 0.01f, 1e6f, 16383, -1e-6f, 0.0f},  // huge frame: bounded by slots
         {0, 2.0f, 1.0f, 0, -1e30f, 0.0f},           // no slots at all
     };
     for (const Case& c : cases)
@@ -148,8 +148,8 @@ TEST(Particle2D, NoRateOrFrameTimeHangsOrStopsEmissionForGood)
         int32_t maxBirths;
     };
     const Case cases[] = {
-        {0.0f, 0.1f, 0},   {-5.0f, 0.1f, 0}, {nan, 0.1f, 0},     {1e-45f, 0.1f, 0}, // 1 / rate overflows
-        {inf, 0.1f, 50},   {10.0f, nan, 0},  {10.0f, inf, 0},    {10.0f, -3.0f, 0},
+        {0.0f, 0.1f, 0},   {-5.0f, 0.1f, 0}, {nan, 0.1f, 0},  {1e-45f, 0.1f, 0}, // 1 / rate overflows
+        {inf, 0.1f, 50},   {10.0f, nan, 0},  {10.0f, inf, 0}, {10.0f, -3.0f, 0},
         {1e-30f, 1.0f, 1}, // one birth, then a debt of 1e30 seconds that must not outlive the rate
     };
     for (const Case& c : cases)
@@ -213,8 +213,8 @@ TEST(Particle2D, BirthDrawsFollowTheDocumentedOrder)
     e.emitterX = 100.0f;
     e.emitterY = 200.0f;
     // Each draw r contributes (2r - 1) x variance.
-    const std::vector<float> r = {0.75f, 0.0f,  1.0f,  0.25f, 0.5f, 0.9f,  0.1f,  0.6f,  0.4f,
-                                  0.8f,  0.2f,  1.0f,  0.0f,  0.7f, 0.3f,  0.55f, 0.45f};
+    const std::vector<float> r = {0.75f, 0.0f, 1.0f, 0.25f, 0.5f, 0.9f, 0.1f,  0.6f, 0.4f,
+                                  0.8f,  0.2f, 1.0f, 0.0f,  0.7f, 0.3f, 0.55f, 0.45f};
     e.Script(r);
     auto vary = [&](float v, float w, size_t i) { return v + w * (2.0f * r[i] - 1.0f); };
     PDParticle p;
@@ -256,7 +256,7 @@ TEST(Particle2D, ALifeDrawnAtOrBelowZeroTakesNoSlot)
     TestEmitter e;
     e.Init(std::nullopt, true);
     e.SetParticle2DConfigVO(c, false); // rate 10
-    e.Script({0.0f, 0.0f, 0.0f});       // life 1 - 1 = 0, three times
+    e.Script({0.0f, 0.0f, 0.0f});      // life 1 - 1 = 0, three times
     e.AdvanceTime(0.25f);
     EXPECT_EQ(e.GetNumParticles(), 0);
     EXPECT_EQ(e.DrawsTaken(), 3u); // one draw per attempt, the time is consumed all the same

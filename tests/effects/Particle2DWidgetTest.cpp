@@ -28,8 +28,8 @@ protected:
         m_Material = Engine::Object::Create<Engine::Material>();
         m_Texture = Engine::Object::Create<Engine::Texture>(8, 8);
         m_Material->SetMainTexture(m_Texture.Get());
-        m_Widget = Engine::SceneObject::CreateWithRectangle("Sparks", root->GetTransform())
-                       ->AddComponent<Particle2DWidget>();
+        m_Widget =
+            Engine::SceneObject::CreateWithRectangle("Sparks", root->GetTransform())->AddComponent<Particle2DWidget>();
         m_Widget->SetMaterial(m_Material.Get());
         m_Widget->configValues->maxParticles = 30;
         m_Widget->configValues->lifespan = 3.0f; // rate 10

@@ -101,10 +101,14 @@ TEST(PexConfig, ConvertsEachElementAsTabled)
         {"<minRadius value=\"3\"/>", [](auto& c) { return c.minRadius; }, 3.0f},
         {"<minRadiusVariance value=\"nan\"/>", [](auto& c) { return c.minRadiusVariance; }, 0.0f},
         {"<minRadiusVariance value=\"1.5\"/>", [](auto& c) { return c.minRadiusVariance; }, 1.5f},
-        {"<startColor red=\"0.1\" green=\"0.2\" blue=\"0.3\" alpha=\"0.4\"/>", [](auto& c) { return c.startColor.b; }, 0.3f},
-        {"<startColorVariance red=\"0.1\" green=\"0.2\" blue=\"0.3\" alpha=\"0.4\"/>", [](auto& c) { return c.startColorVariance.a; }, 0.4f},
-        {"<finishColor red=\"0.1\" green=\"0.2\" blue=\"0.3\" alpha=\"0.4\"/>", [](auto& c) { return c.endColor.r; }, 0.1f},
-        {"<finishColorVariance red=\"0.1\" green=\"0.2\" blue=\"0.3\" alpha=\"0.4\"/>", [](auto& c) { return c.endColorVariance.g; }, 0.2f},
+        {"<startColor red=\"0.1\" green=\"0.2\" blue=\"0.3\" alpha=\"0.4\"/>", [](auto& c) { return c.startColor.b; },
+         0.3f},
+        {"<startColorVariance red=\"0.1\" green=\"0.2\" blue=\"0.3\" alpha=\"0.4\"/>",
+         [](auto& c) { return c.startColorVariance.a; }, 0.4f},
+        {"<finishColor red=\"0.1\" green=\"0.2\" blue=\"0.3\" alpha=\"0.4\"/>", [](auto& c) { return c.endColor.r; },
+         0.1f},
+        {"<finishColorVariance red=\"0.1\" green=\"0.2\" blue=\"0.3\" alpha=\"0.4\"/>",
+         [](auto& c) { return c.endColorVariance.g; }, 0.2f},
         {"<duration value=\"2\"/>", [](auto& c) { return c.defaultDuration; }, 2.0f},
         // A later element for the same field wins; unknown elements change nothing.
         {"<speed value=\"1\"/><speed value=\"2\"/>", [](auto& c) { return c.speed; }, 2.0f},
@@ -142,50 +146,94 @@ TEST(PlistConfig, ConvertsEachKeyAsTabled)
         bodies.push_back(std::move(body));
         expect.emplace_back(std::move(f), v);
     };
-    add(kv("gravityy", "100"), [](auto& c) { return c.gravityY; }, 100.0f);
-    add(kv("gravityx", "-7"), [](auto& c) { return c.gravityX; }, -7.0f);
-    add(kv("GravityY", "100"), [](auto& c) { return c.gravityY; }, 100.0f); // any case
-    add(kv("sourcePositionVariancex", "5"), [](auto& c) { return c.emitterXVariance; }, 5.0f);
-    add(kv("sourcePositionVariancey", "6"), [](auto& c) { return c.emitterYVariance; }, 6.0f);
-    add(kv("angle", "90"), [](auto& c) { return c.emitAngle; }, -4.712389f);
-    add(kv("rotationStart", "360"), [](auto& c) { return c.startRotation; }, 0.0f);
-    add(kv("rotationEnd", "180"), [](auto& c) { return c.endRotation; }, 180.0f * -k);
-    add(kv("angleVariance", "15"), [](auto& c) { return c.emitAngleVariance; }, 15.0f * -k);
-    add(kv("rotationStartVariance", "10"), [](auto& c) { return c.startRotationVariance; }, 10.0f * -k);
-    add(kv("rotationEndVariance", "20"), [](auto& c) { return c.endRotationVariance; }, 20.0f * -k);
-    add(kv("rotatePerSecond", "90"), [](auto& c) { return c.rotatePerSecond; }, 90.0f * k);
-    add(kv("rotatePerSecondVariance", "45"), [](auto& c) { return c.rotatePerSecondVariance; }, 45.0f * k);
-    add(kv("tangentialAcceleration", "12"), [](auto& c) { return c.tangentialAcceleration; }, 12.0f);
-    add(kv("tangentialAccelVariance", "4"), [](auto& c) { return c.tangentialAccelerationVariance; }, 4.0f);
-    add(kv("radialAcceleration", "-3"), [](auto& c) { return c.radialAcceleration; }, -3.0f);
-    add(kv("radialAccelVariance", "2"), [](auto& c) { return c.radialAccelerationVariance; }, 2.0f);
-    add(kv("emitterType", "1.7"), [](auto& c) { return float(c.emitterType); }, 1.0f);
-    add(kv("particleLifespan", "0"), [](auto& c) { return c.lifespan; }, 0.01f);
-    add(kv("particleLifespanVariance", "0.5"), [](auto& c) { return c.lifespanVariance; }, 0.5f);
-    add(kv("startParticleSize", "32"), [](auto& c) { return c.startSize; }, 32.0f);
-    add(kv("startParticleSizeVariance", "3"), [](auto& c) { return c.startSizeVariance; }, 3.0f);
-    add(kv("finishParticleSize", "4"), [](auto& c) { return c.endSize; }, 4.0f);
-    add(kv("finishParticleSizeVariance", "1"), [](auto& c) { return c.endSizeVariance; }, 1.0f);
-    add(kv("speed", "180"), [](auto& c) { return c.speed; }, 180.0f);
-    add(kv("speedVariance", "50"), [](auto& c) { return c.speedVariance; }, 50.0f);
-    add(kv("maxRadius", "70"), [](auto& c) { return c.maxRadius; }, 70.0f);
-    add(kv("maxRadiusVariance", "7"), [](auto& c) { return c.maxRadiusVariance; }, 7.0f);
-    add(kv("minRadius", "9"), [](auto& c) { return c.minRadius; }, 9.0f);
-    add(kv("minRadiusVariance", "NaN"), [](auto& c) { return c.minRadiusVariance; }, 0.0f);
-    add(kv("startColorRed", "0.1"), [](auto& c) { return c.startColor.r; }, 0.1f);
-    add(kv("startColorGreen", "0.2"), [](auto& c) { return c.startColor.g; }, 0.2f);
-    add(kv("startColorBlue", "0.3"), [](auto& c) { return c.startColor.b; }, 0.3f);
-    add(kv("startColorAlpha", "0.4"), [](auto& c) { return c.startColor.a; }, 0.4f);
-    add(kv("startColorVarianceRed", "0.5"), [](auto& c) { return c.startColorVariance.r; }, 0.5f);
-    add(kv("startColorVarianceAlpha", "0.6"), [](auto& c) { return c.startColorVariance.a; }, 0.6f);
-    add(kv("finishColorGreen", "0.7"), [](auto& c) { return c.endColor.g; }, 0.7f);
-    add(kv("finishColorAlpha", "0"), [](auto& c) { return c.endColor.a; }, 0.0f);
-    add(kv("finishColorVarianceBlue", "0.8"), [](auto& c) { return c.endColorVariance.b; }, 0.8f);
-    add(kv("finishColorVarianceGreen", "0.9"), [](auto& c) { return c.endColorVariance.g; }, 0.9f);
-    add(kv("duration", "-1"), [](auto& c) { return c.defaultDuration; }, -1.0f);
-    add(kv("maxParticles", "99.9"), [](auto& c) { return float(c.maxParticles); }, 99.0f);
-    add("<key>maxParticles</key><integer>300</integer>", [](auto& c) { return float(c.maxParticles); }, 300.0f);
-    add(kv("speed", "1") + kv("speed", "2"), [](auto& c) { return c.speed; }, 2.0f);
+    add(
+        kv("gravityy", "100"), [](auto& c) { return c.gravityY; }, 100.0f);
+    add(
+        kv("gravityx", "-7"), [](auto& c) { return c.gravityX; }, -7.0f);
+    add(
+        kv("GravityY", "100"), [](auto& c) { return c.gravityY; }, 100.0f); // any case
+    add(
+        kv("sourcePositionVariancex", "5"), [](auto& c) { return c.emitterXVariance; }, 5.0f);
+    add(
+        kv("sourcePositionVariancey", "6"), [](auto& c) { return c.emitterYVariance; }, 6.0f);
+    add(
+        kv("angle", "90"), [](auto& c) { return c.emitAngle; }, -4.712389f);
+    add(
+        kv("rotationStart", "360"), [](auto& c) { return c.startRotation; }, 0.0f);
+    add(
+        kv("rotationEnd", "180"), [](auto& c) { return c.endRotation; }, 180.0f * -k);
+    add(
+        kv("angleVariance", "15"), [](auto& c) { return c.emitAngleVariance; }, 15.0f * -k);
+    add(
+        kv("rotationStartVariance", "10"), [](auto& c) { return c.startRotationVariance; }, 10.0f * -k);
+    add(
+        kv("rotationEndVariance", "20"), [](auto& c) { return c.endRotationVariance; }, 20.0f * -k);
+    add(
+        kv("rotatePerSecond", "90"), [](auto& c) { return c.rotatePerSecond; }, 90.0f * k);
+    add(
+        kv("rotatePerSecondVariance", "45"), [](auto& c) { return c.rotatePerSecondVariance; }, 45.0f * k);
+    add(
+        kv("tangentialAcceleration", "12"), [](auto& c) { return c.tangentialAcceleration; }, 12.0f);
+    add(
+        kv("tangentialAccelVariance", "4"), [](auto& c) { return c.tangentialAccelerationVariance; }, 4.0f);
+    add(
+        kv("radialAcceleration", "-3"), [](auto& c) { return c.radialAcceleration; }, -3.0f);
+    add(
+        kv("radialAccelVariance", "2"), [](auto& c) { return c.radialAccelerationVariance; }, 2.0f);
+    add(
+        kv("emitterType", "1.7"), [](auto& c) { return float(c.emitterType); }, 1.0f);
+    add(
+        kv("particleLifespan", "0"), [](auto& c) { return c.lifespan; }, 0.01f);
+    add(
+        kv("particleLifespanVariance", "0.5"), [](auto& c) { return c.lifespanVariance; }, 0.5f);
+    add(
+        kv("startParticleSize", "32"), [](auto& c) { return c.startSize; }, 32.0f);
+    add(
+        kv("startParticleSizeVariance", "3"), [](auto& c) { return c.startSizeVariance; }, 3.0f);
+    add(
+        kv("finishParticleSize", "4"), [](auto& c) { return c.endSize; }, 4.0f);
+    add(
+        kv("finishParticleSizeVariance", "1"), [](auto& c) { return c.endSizeVariance; }, 1.0f);
+    add(
+        kv("speed", "180"), [](auto& c) { return c.speed; }, 180.0f);
+    add(
+        kv("speedVariance", "50"), [](auto& c) { return c.speedVariance; }, 50.0f);
+    add(
+        kv("maxRadius", "70"), [](auto& c) { return c.maxRadius; }, 70.0f);
+    add(
+        kv("maxRadiusVariance", "7"), [](auto& c) { return c.maxRadiusVariance; }, 7.0f);
+    add(
+        kv("minRadius", "9"), [](auto& c) { return c.minRadius; }, 9.0f);
+    add(
+        kv("minRadiusVariance", "NaN"), [](auto& c) { return c.minRadiusVariance; }, 0.0f);
+    add(
+        kv("startColorRed", "0.1"), [](auto& c) { return c.startColor.r; }, 0.1f);
+    add(
+        kv("startColorGreen", "0.2"), [](auto& c) { return c.startColor.g; }, 0.2f);
+    add(
+        kv("startColorBlue", "0.3"), [](auto& c) { return c.startColor.b; }, 0.3f);
+    add(
+        kv("startColorAlpha", "0.4"), [](auto& c) { return c.startColor.a; }, 0.4f);
+    add(
+        kv("startColorVarianceRed", "0.5"), [](auto& c) { return c.startColorVariance.r; }, 0.5f);
+    add(
+        kv("startColorVarianceAlpha", "0.6"), [](auto& c) { return c.startColorVariance.a; }, 0.6f);
+    add(
+        kv("finishColorGreen", "0.7"), [](auto& c) { return c.endColor.g; }, 0.7f);
+    add(
+        kv("finishColorAlpha", "0"), [](auto& c) { return c.endColor.a; }, 0.0f);
+    add(
+        kv("finishColorVarianceBlue", "0.8"), [](auto& c) { return c.endColorVariance.b; }, 0.8f);
+    add(
+        kv("finishColorVarianceGreen", "0.9"), [](auto& c) { return c.endColorVariance.g; }, 0.9f);
+    add(
+        kv("duration", "-1"), [](auto& c) { return c.defaultDuration; }, -1.0f);
+    add(
+        kv("maxParticles", "99.9"), [](auto& c) { return float(c.maxParticles); }, 99.0f);
+    add(
+        "<key>maxParticles</key><integer>300</integer>", [](auto& c) { return float(c.maxParticles); }, 300.0f);
+    add(
+        kv("speed", "1") + kv("speed", "2"), [](auto& c) { return c.speed; }, 2.0f);
     std::vector<Conversion> cases;
     for (size_t i = 0; i < bodies.size(); ++i)
         cases.push_back({bodies[i].c_str(), expect[i].first, expect[i].second});
@@ -242,21 +290,21 @@ TEST(ParticleImport, MalformedInputFailsWithAClearError)
         {false, "<particleEmitterConfig><speed value=\"1\"></particleEmitterConfig>", Kind::Xml},
         {false, "\x01\x02 not xml at all", Kind::Xml},
         {false, "<other><speed value=\"1\"/></other>", Kind::NoEmitter},
-        {false, Pex("<speed/>"), Kind::NumberFormat},                              // missing attribute
-        {false, Pex("<gravity x=\"1\"/>"), Kind::NumberFormat},                     // one of two missing
+        {false, Pex("<speed/>"), Kind::NumberFormat},           // missing attribute
+        {false, Pex("<gravity x=\"1\"/>"), Kind::NumberFormat}, // one of two missing
         {false, Pex("<speed value=\"fast\"/>"), Kind::NumberFormat},
         {false, Pex("<speed value=\"1,5\"/>"), Kind::NumberFormat},
         {false, Pex("<speed value=\"1.5x\"/>"), Kind::NumberFormat},
         {false, Pex("<speed value=\"\"/>"), Kind::NumberFormat},
-        {false, Pex("<emitterType value=\"1.5\"/>"), Kind::NumberFormat},           // an integer element
+        {false, Pex("<emitterType value=\"1.5\"/>"), Kind::NumberFormat}, // an integer element
         {false, Pex("<startColor red=\"1\" green=\"1\" blue=\"x\" alpha=\"1\"/>"), Kind::NumberFormat},
         {true, "<plist><dict><key>speed</key><real>1</real></dict>", Kind::Xml},
         {true, "<plist><array/></plist>", Kind::NoEmitter},
         {true, "<dict><key>speed</key><real>1</real></dict>", Kind::NoEmitter},
-        {true, Plist("<key>speed</key><false/>"), Kind::NumberFormat},              // a known key
+        {true, Plist("<key>speed</key><false/>"), Kind::NumberFormat}, // a known key
         {true, Plist("<key>speed</key><string>fast</string>"), Kind::NumberFormat},
         {true, Plist("<key>speed</key>loose text<real>1</real>"), Kind::NumberFormat}, // not an element
-        {true, Plist("<key>speed</key>"), Kind::NumberFormat},                       // nothing follows
+        {true, Plist("<key>speed</key>"), Kind::NumberFormat},                         // nothing follows
         {true, Plist("<key>maxParticles</key><real></real>"), Kind::NumberFormat},
     };
     for (const Case& c : cases)
@@ -319,7 +367,7 @@ TEST(ParticleImport, EveryRealDescriptionImports)
     EXPECT_NEAR(fire.emitAngleVariance, -0.2617994f, 1e-6f);
     EXPECT_FLOAT_EQ(fire.speedVariance, 30.0f);
     EXPECT_FLOAT_EQ(fire.emitterXVariance, 104.41f);
-    EXPECT_FLOAT_EQ(fire.endSizeVariance, 0.0f); // written with a capital F
+    EXPECT_FLOAT_EQ(fire.endSizeVariance, 0.0f);  // written with a capital F
     EXPECT_FLOAT_EQ(fire.lifespanVariance, 1.9f); // written particleLifespanVariance
 
     // Negative zero, negated, is a plain zero.

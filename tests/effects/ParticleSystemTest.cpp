@@ -1,5 +1,5 @@
-#include "platform/engine/FrameLoop.h"
 #include "platform/engine/ParticleSystem.h"
+#include "platform/engine/FrameLoop.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
 

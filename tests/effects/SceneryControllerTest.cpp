@@ -1,5 +1,5 @@
-#include "orvia/effects/EffectController.h"
 #include "orvia/effects/SceneryController.h"
+#include "orvia/effects/EffectController.h"
 #include "orvia/runtime/OrviaTween.h"
 #include "orvia/runtime/TweenModule.h"
 #include "platform/engine/FrameLoop.h"
@@ -84,12 +84,11 @@ TEST_F(SceneryTest, ThePanLimitFollowsTheReferenceLayer)
         float limit;
     };
     const Case cases[] = {
-        {1024, 1, 0.5f, 2, true, 0},       // no wider than the design
-        {900, 1, 0.5f, 2, true, 0},
-        {1536, 1, 0.5f, 2, true, 512},     // the middle layer's rate
-        {1536, 1, 0, 2, true, inf},        // a rate of 0: no limit
-        {1536, 1, -1, 2, true, inf},       // a negative middle rate counts as 0
-        {1536, 1, 0.5f, 2, false, inf},    // no layer has children
+        {1024, 1, 0.5f, 2, true, 0},                                   // no wider than the design
+        {900, 1, 0.5f, 2, true, 0},     {1536, 1, 0.5f, 2, true, 512}, // the middle layer's rate
+        {1536, 1, 0, 2, true, inf},                                    // a rate of 0: no limit
+        {1536, 1, -1, 2, true, inf},                                   // a negative middle rate counts as 0
+        {1536, 1, 0.5f, 2, false, inf},                                // no layer has children
     };
     for (const Case& c : cases)
     {
@@ -193,22 +192,23 @@ namespace
 // Sceneries and effects are authored in templates: layers, rates and parts by reference.
 TEST_F(SceneryTest, TemplatesAuthorTheSceneryAndTheEffectParts)
 {
-    const char* text = "object Scenery {\n"
-                       "  RectangleTransform { }\n"
-                       "  Orvia.SceneryController {\n"
-                       "    m_ViewSize 1536\n"
-                       "    m_MiddleView.m_Root @Middle\n"
-                       "    m_MiddleView.m_MoveRate 0.5\n"
-                       "    m_NearView.m_Root @Near\n"
-                       "  }\n"
-                       "  Orvia.EffectController {\n"
-                       "    m_Loop true\n"
-                       "    m_ParticleSystems @Near/Rain @Middle/Rain\n"
-                       "  }\n"
-                       "  object Middle {\n    RectangleTransform { }\n    object Rain {\n      ParticleSystem { }\n    }\n  }\n"
-                       "  object Near {\n    RectangleTransform {\n      anchoredPosition 5 5\n    }\n"
-                       "    object Rain {\n      ParticleSystem {\n        loop false\n      }\n    }\n  }\n"
-                       "}\n";
+    const char* text =
+        "object Scenery {\n"
+        "  RectangleTransform { }\n"
+        "  Orvia.SceneryController {\n"
+        "    m_ViewSize 1536\n"
+        "    m_MiddleView.m_Root @Middle\n"
+        "    m_MiddleView.m_MoveRate 0.5\n"
+        "    m_NearView.m_Root @Near\n"
+        "  }\n"
+        "  Orvia.EffectController {\n"
+        "    m_Loop true\n"
+        "    m_ParticleSystems @Near/Rain @Middle/Rain\n"
+        "  }\n"
+        "  object Middle {\n    RectangleTransform { }\n    object Rain {\n      ParticleSystem { }\n    }\n  }\n"
+        "  object Near {\n    RectangleTransform {\n      anchoredPosition 5 5\n    }\n"
+        "    object Rain {\n      ParticleSystem {\n        loop false\n      }\n    }\n  }\n"
+        "}\n";
     std::string error;
     auto* t = Engine::ObjectTemplate::FromText(text, "scenery.tmpl", error);
     ASSERT_NE(t, nullptr) << error;
@@ -239,7 +239,8 @@ TEST_F(SceneryTest, TemplatesAuthorTheSceneryAndTheEffectParts)
     Engine::Log::SetHook(nullptr);
     bool named = false;
     for (auto& m : logged)
-        named = named || (m.find("bad.tmpl:3") != std::string::npos && m.find("has no RectangleTransform") != std::string::npos);
+        named = named ||
+                (m.find("bad.tmpl:3") != std::string::npos && m.find("has no RectangleTransform") != std::string::npos);
     EXPECT_TRUE(named);
     Engine::Object::DestroyImmediate(bad);
 }

@@ -68,7 +68,10 @@ protected:
         const uint8_t* p = &image.rgba[(size_t(y) * size_t(image.width) + size_t(x)) * 4];
         return Color32(p[0], p[1], p[2], p[3]);
     }
-    static bool Near(Color32 c, int r, int g, int b) { return std::abs(c.r - r) < 40 && std::abs(c.g - g) < 40 && std::abs(c.b - b) < 40; }
+    static bool Near(Color32 c, int r, int g, int b)
+    {
+        return std::abs(c.r - r) < 40 && std::abs(c.g - g) < 40 && std::abs(c.b - b) < 40;
+    }
 
     fs::path m_Data;
     ObjectTemplate* m_Frame = nullptr;
@@ -123,7 +126,8 @@ TEST_F(UIShareTest, FailuresReturnNoPathAndSharingThroughTheCameraLeavesItsTarge
     auto* camera = frame->GetComponent<Camera>();
     camera->SetCullingMask(1);
     frame->GetTransform()->Find("ShareCanvas")->GetSceneObject()->SetActive(false);
-    m_Panel->GetTransform()->GetParent()->GetSceneObject()->GetComponent<Canvas>()->SetRenderMode(Canvas::RenderMode::ScreenSpaceCamera);
+    m_Panel->GetTransform()->GetParent()->GetSceneObject()->GetComponent<Canvas>()->SetRenderMode(
+        Canvas::RenderMode::ScreenSpaceCamera);
     m_Panel->GetTransform()->GetParent()->GetSceneObject()->GetComponent<Canvas>()->SetWorldCamera(camera);
     m_Share->SetCamera(camera);
     std::string path = m_Share->CaptureScreenshotByCam();

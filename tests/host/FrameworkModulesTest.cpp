@@ -70,8 +70,9 @@ TEST_F(FrameworkModulesTest, ReloadKillsTheTweensOfTheOldScripts)
     Engine::Ref<Engine::Transform> fresh = Engine::SceneObject::Create("Fresh")->GetTransform();
     OrviaHelper::onReload().Add(Engine::Action([&] {
         journal.push_back("reload");
-        Orvia::OrviaTween::DOLocalMove(*fresh, Engine::Vector3(0, 5, 0), 0.3f)
-            ->OnComplete(Engine::Action([&] { journal.push_back("new completed"); }));
+        Orvia::OrviaTween::DOLocalMove(*fresh, Engine::Vector3(0, 5, 0), 0.3f)->OnComplete(Engine::Action([&] {
+            journal.push_back("new completed");
+        }));
     }));
     Frames(2);
     float x = transform->GetLocalPosition().x;

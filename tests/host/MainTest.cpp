@@ -37,9 +37,9 @@ TEST(MainDeviceInfo, ListsEveryFactOnItsOwnLine)
     std::string info = Orvia::Main::DeviceInfo();
     ASSERT_EQ(info.rfind("设备详情：\n", 0), 0u);
     std::istringstream lines(info.substr(std::string("设备详情：\n").size()));
-    const char* labels[] = {"设备模型",   "设备名称",   "系统内存大小MB", "CPU名称",
-                            "显卡名称",   "显卡类型",   "显卡供应商",     "显卡版本号",
-                            "显存大小MB", "显卡是否支持多线程渲染", "支持的渲染目标数量"};
+    const char* labels[] = {"设备模型",          "设备名称",   "系统内存大小MB", "CPU名称",    "显卡名称",
+                            "显卡类型",          "显卡供应商", "显卡版本号",     "显存大小MB", "显卡是否支持多线程渲染",
+                            "支持的渲染目标数量"};
     std::string line;
     for (const char* label : labels)
     {
@@ -94,7 +94,6 @@ TEST_F(MainStartup, MissingPreloadFailsTheStartup)
 
 } // namespace
 } // namespace HostTest
-
 
 namespace HostTest
 {

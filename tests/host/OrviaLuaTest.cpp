@@ -19,10 +19,10 @@ protected:
     // Runs `main` and enough frames for the classes to be registered and the module to run.
     void RunToCompletion(const std::string& main, std::vector<std::string>& journal)
     {
-        OrviaLua::Run(
-            main, Engine::Action([&] { journal.push_back("preload"); }),
-            Engine::Delegate<void(int)>([&](int p) { journal.push_back("progress " + std::to_string(p)); }),
-            Engine::Action([&] { journal.push_back("prerun"); }), Engine::Action([&] { journal.push_back("postrun"); }));
+        OrviaLua::Run(main, Engine::Action([&] { journal.push_back("preload"); }),
+                      Engine::Delegate<void(int)>([&](int p) { journal.push_back("progress " + std::to_string(p)); }),
+                      Engine::Action([&] { journal.push_back("prerun"); }),
+                      Engine::Action([&] { journal.push_back("postrun"); }));
         Frames(10);
     }
     static std::string Text(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
@@ -57,8 +57,7 @@ TEST_F(OrviaLuaTest, LoadFileResolutionOrder)
     Write("data/assets/Lua/Empty.lua", "root-stored");
 
     const std::pair<const char*, const char*> cases[] = {
-        {"A.B", "game-stored"}, {"C", "game-builtin"}, {"D", "extra-stored"},
-        {"E", "root-builtin"},  {"Empty", ""},
+        {"A.B", "game-stored"}, {"C", "game-builtin"}, {"D", "extra-stored"}, {"E", "root-builtin"}, {"Empty", ""},
     };
     for (const auto& [module, expected] : cases)
         EXPECT_EQ(Text(OrviaLua::LoadFile(module)), expected) << module;
@@ -78,18 +77,17 @@ TEST_F(OrviaLuaTest, RunOrderAndSecondRunReplaysOnTheSameState)
 {
     Write("game/Resources/Boot.lua.bytes", "MainRuns = (MainRuns or 0) + 1");
     std::vector<std::string> journal;
-    OrviaLua::Run("Boot", Engine::Action([&] {
-                      // The host's globals are set before the preload.
-                      EXPECT_EQ(OrviaLua::G().Get<bool>("__ANDROID"), true);
-                      EXPECT_EQ(OrviaLua::G().Get<bool>("__USE_LUA_SCHEDULER"), true);
-                      EXPECT_EQ(OrviaLua::G().Get<std::string>("__ENGINE_VERSION"),
-                                Engine::Application::GetEngineVersion());
-                      EXPECT_EQ(OrviaLua::G().doString("return type(__orvia_reload_global)").AsString(), "table");
-                      journal.push_back("preload");
-                  }),
-                  Engine::Delegate<void(int)>([&](int p) { journal.push_back("progress " + std::to_string(p)); }),
-                  Engine::Action([&] { journal.push_back("prerun"); }),
-                  Engine::Action([&] { journal.push_back("postrun"); }));
+    OrviaLua::Run(
+        "Boot", Engine::Action([&] {
+            // The host's globals are set before the preload.
+            EXPECT_EQ(OrviaLua::G().Get<bool>("__ANDROID"), true);
+            EXPECT_EQ(OrviaLua::G().Get<bool>("__USE_LUA_SCHEDULER"), true);
+            EXPECT_EQ(OrviaLua::G().Get<std::string>("__ENGINE_VERSION"), Engine::Application::GetEngineVersion());
+            EXPECT_EQ(OrviaLua::G().doString("return type(__orvia_reload_global)").AsString(), "table");
+            journal.push_back("preload");
+        }),
+        Engine::Delegate<void(int)>([&](int p) { journal.push_back("progress " + std::to_string(p)); }),
+        Engine::Action([&] { journal.push_back("prerun"); }), Engine::Action([&] { journal.push_back("postrun"); }));
     EXPECT_EQ(journal.back(), "progress 0");
     Frames(10);
     ASSERT_GE(journal.size(), 5u);

@@ -76,8 +76,8 @@ TEST(ByteArray, MoveCopiesOverlappingRangesAndSetsTheLength)
         const char* after;
     };
     const Case cases[] = {
-        {0, 2, 4, "01 02 01 02 03 04"},      // forward overlap
-        {2, 0, 4, "03 04 05 06"},            // backward overlap: the compaction idiom
+        {0, 2, 4, "01 02 01 02 03 04"},             // forward overlap
+        {2, 0, 4, "03 04 05 06"},                   // backward overlap: the compaction idiom
         {4, 8, 2, "01 02 03 04 05 06 00 00 05 06"}, // past the end: the gap is zeroed
         {6, 0, 0, ""},
     };

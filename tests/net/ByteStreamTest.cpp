@@ -1,5 +1,5 @@
-#include "orvia/net/ByteArray.h"
 #include "orvia/net/ByteStream.h"
+#include "orvia/net/ByteArray.h"
 #include "tests/net/NetTestUtil.h"
 
 #include <cmath>
@@ -124,7 +124,11 @@ TYPED_TEST(StreamCodec, ShortReadsFailAndLeaveTheStreamAsItWas)
         {"ReadDouble", [](TypeParam& s) { s.ReadDouble(); }},
         {"ReadUTFBytes", [](TypeParam& s) { s.ReadUTFBytes(4); }},
         {"ReadUTF", [](TypeParam& s) { s.ReadUTF(); }}, // length 0x0201 with one byte of body
-        {"ReadBytes", [](TypeParam& s) { Bytes b(8); s.ReadBytes(b, 2, 6); }},
+        {"ReadBytes",
+         [](TypeParam& s) {
+             Bytes b(8);
+             s.ReadBytes(b, 2, 6);
+         }},
         {"ReadMultiByte", [](TypeParam& s) { s.ReadMultiByte(5, "utf-8"); }},
     };
     for (const auto& [name, read] : reads)
@@ -174,7 +178,7 @@ TYPED_TEST(StreamCodec, TextRoundTripsAndInvalidUtf8BecomesReplacement)
 {
     TypeParam s;
     s.WriteUTF("\xE4\xB8\xAD\xE6\x96\x87"); // two characters, six bytes
-    s.WriteUTF(std::string(65535, 'z'));  // the longest length, read back as unsigned
+    s.WriteUTF(std::string(65535, 'z'));    // the longest length, read back as unsigned
     s.WriteUTFBytes("ok");
     s.WriteMultiByte("\xC3\xA9", "UTF-8");
     s.WriteBytes(FromHex("41 FF C3 E2 82 41"));
@@ -185,7 +189,8 @@ TYPED_TEST(StreamCodec, TextRoundTripsAndInvalidUtf8BecomesReplacement)
     EXPECT_EQ(s.ReadUTFBytes(2), "ok");
     EXPECT_EQ(s.ReadMultiByte(2, "utf8"), "\xC3\xA9");
     // One replacement per maximal ill-formed part: FF, the lone lead C3, the truncated E2 82.
-    EXPECT_EQ(s.ReadUTFBytes(6), "A\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD" "A");
+    EXPECT_EQ(s.ReadUTFBytes(6), "A\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"
+                                 "A");
 }
 
 TYPED_TEST(StreamCodec, ReadBytesCopiesWhatIsAvailable)

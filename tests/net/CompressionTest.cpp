@@ -107,10 +107,8 @@ TEST(Compression, ArgumentChecksInOrder)
     const char* neg = "ArgumentOutOfRange_NeedNonNegNum";
     for (bool compress : {true, false})
     {
-        auto call = [&](int32_t index, int32_t length)
-        {
-            return [=, &data]
-            {
+        auto call = [&](int32_t index, int32_t length) {
+            return [=, &data] {
                 if (compress)
                     Compression::Compress(data, index, length, Algorithm::ZLIB);
                 else
@@ -128,14 +126,10 @@ TEST(Compression, LzmaSampleStreams)
 {
     const Bytes hello = {'H', 'e', 'l', 'l', 'o', '\n', 'W', 'o', 'r', 'l', 'd', '!', '\n'};
     const std::pair<const char*, bool> files[] = {
-        {"good-known_size-without_eopm", true},
-        {"good-known_size-with_eopm", true},
-        {"good-unknown_size-with_eopm", true},
-        {"bad-unknown_size-without_eopm", false},
-        {"bad-too_big_size-with_eopm", false},
-        {"bad-too_small_size-without_eopm-1", false},
-        {"bad-too_small_size-without_eopm-2", false},
-        {"bad-too_small_size-without_eopm-3", false},
+        {"good-known_size-without_eopm", true},       {"good-known_size-with_eopm", true},
+        {"good-unknown_size-with_eopm", true},        {"bad-unknown_size-without_eopm", false},
+        {"bad-too_big_size-with_eopm", false},        {"bad-too_small_size-without_eopm-1", false},
+        {"bad-too_small_size-without_eopm-2", false}, {"bad-too_small_size-without_eopm-3", false},
     };
     for (const auto& [name, good] : files)
     {
@@ -174,8 +168,8 @@ TEST(Compression, OutputLimitStopsBombsAndForgedSizes)
     Bytes gzip = Compression::Compress(Sample(100));
     gzip[gzip.size() - 1] = 0x7F; // the length in the trailer
     ExpectCodecError(gzip, Algorithm::GZIP, "forged gzip length");
-    for (const char* hex : {"", "5D 00 00 40", "E1 00 00 40 00 00 00 00 00 00 00 00 00 00",
-                            "5D 00 00 40 00 FF FF FF FF FF FF FF FE 00"})
+    for (const char* hex :
+         {"", "5D 00 00 40", "E1 00 00 40 00 00 00 00 00 00 00 00 00 00", "5D 00 00 40 00 FF FF FF FF FF FF FF FE 00"})
         ExpectCodecError(FromHex(hex), Algorithm::LZMA, hex);
 }
 
@@ -217,7 +211,8 @@ put('trailing.zlib', zlib.compress(data) + b'garbage')
         std::ofstream(s_Dir / "make.py") << script;
         std::string d = s_Dir.string();
         ASSERT_EQ(std::system(("python3 " + d + "/make.py " + d).c_str()), 0);
-        ASSERT_EQ(std::system(("cd " + d + " && gzip -c data.txt > named.gz && gzip -n -9 -c data.txt > bare.gz && "
+        ASSERT_EQ(std::system(("cd " + d +
+                               " && gzip -c data.txt > named.gz && gzip -n -9 -c data.txt > bare.gz && "
                                "cat named.gz bare.gz > multi.gz && : | gzip -c > empty.gz && "
                                "cat empty.gz named.gz empty.gz > multiempty.gz && "
                                "cat named.gz > trailing.gz && printf garbage >> trailing.gz && "

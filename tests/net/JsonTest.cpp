@@ -104,15 +104,14 @@ TEST(Json, RepeatedKeysKeepTheirFirstPlaceAndLastValueAtEverySize)
 
 TEST(Json, BadEscapesAndOutOfRangeIntegersThrow)
 {
-    for (const char* text : {"\"\\u12G4\"", "\"\\u1\xC3\xA9\"x", "[\"\\uZZZZ\"]", "18446744073709551616", "-9223372036854775809",
-                             "{\"k\":123456789012345678901234567890}"})
+    for (const char* text : {"\"\\u12G4\"", "\"\\u1\xC3\xA9\"x", "[\"\\uZZZZ\"]", "18446744073709551616",
+                             "-9223372036854775809", "{\"k\":123456789012345678901234567890}"})
         EXPECT_THROW(JSON::Parse(text), JSON::ParseError) << text;
 }
 
 TEST(Json, NestingBeyondTheLimitIsMalformed)
 {
-    auto nested = [](int depth, const char* open, const char* close, const char* inner)
-    {
+    auto nested = [](int depth, const char* open, const char* close, const char* inner) {
         std::string s;
         for (int i = 0; i < depth; ++i)
             s += open;
@@ -143,8 +142,7 @@ TEST(Json, ReviverSeesEveryKeyAndCanDropMembers)
 {
     std::vector<std::string> keys;
     JsonValue v = JSON::Parse(R"({"keep":[10,20],"drop":1,"n":2})",
-                              [&](const std::string& key, const JsonValue& value) -> JsonValue
-                              {
+                              [&](const std::string& key, const JsonValue& value) -> JsonValue {
                                   keys.push_back(key);
                                   if (key == "drop")
                                       return JSON::undefined;
@@ -173,14 +171,17 @@ TEST(Json, StringifyLayoutAndEscapes)
         {std::string("\x01\x1F\x7F\0", 4), {}, "\"\\u0001\\u001f\x7F\\u0000\""},
         {"\xF0\x9F\x98\x80\xFF", {}, "\"\\ud83d\\ude00\\ufffd\""},
         {'x', {}, "\"x\""},
-        {Array{std::numeric_limits<float>::infinity(), std::nan(""), -std::numeric_limits<double>::infinity()}, {},
+        {Array{std::numeric_limits<float>::infinity(), std::nan(""), -std::numeric_limits<double>::infinity()},
+         {},
          "[null,null,null]"},
         {Array{2.5f, 0.1f, 0.1, 1e300, -0.0f}, {}, "[2.5,0.1,0.1,1e+300,-0]"},
         // Whole reals beyond the 64-bit integers keep an exponent: their digits alone would not
         // read back. Within that range the digits are the shortest form and read as integers.
-        {Array{77777777777777770496.0, -1e19, 18446744073709551616.0f, 9e18, 18446744073709549568.0}, {},
+        {Array{77777777777777770496.0, -1e19, 18446744073709551616.0f, 9e18, 18446744073709549568.0},
+         {},
          "[7.777777777777777e+19,-1e+19,1.8446744e+19,9e+18,18446744073709549568]"},
-        {Array{JsonValue::Int64(INT64_MIN), JsonValue::UInt64(UINT64_MAX), INT32_MIN, uint8_t{200}}, {},
+        {Array{JsonValue::Int64(INT64_MIN), JsonValue::UInt64(UINT64_MAX), INT32_MIN, uint8_t{200}},
+         {},
          "[-9223372036854775808,18446744073709551615,-2147483648,200]"},
         {Array{true, false, nullptr, JSON::undefined}, {}, "[true,false,null,null]"},
         {JsonObject{{"u", JSON::undefined}, {"k", 1}}, {}, "{\"k\":1}"},
@@ -199,8 +200,7 @@ TEST(Json, ReplacerAndKeyFilter)
 {
     JsonValue doc = JsonObject{{"a", JsonObject{{"a", 1}, {"b", 2}}}, {"b", Array{1, 2, 3}}, {"c", 4}};
     std::vector<std::string> seen;
-    auto replacer = [&](const std::string& key, const JsonValue& value) -> JsonValue
-    {
+    auto replacer = [&](const std::string& key, const JsonValue& value) -> JsonValue {
         seen.push_back(key);
         if (key == "c" || key == "1")
             return JSON::undefined;
@@ -219,22 +219,28 @@ TEST(Json, ReplacerAndKeyFilter)
 TEST(Json, StringifyThenParseRoundTrips)
 {
     std::mt19937 random(7);
-    std::function<JsonValue(int)> make = [&](int depth) -> JsonValue
-    {
+    std::function<JsonValue(int)> make = [&](int depth) -> JsonValue {
         switch (random() % (depth > 3 ? 7 : 9))
         {
-        case 0: return nullptr;
-        case 1: return random() % 2 == 0;
-        case 2: return static_cast<int32_t>(random());
-        case 3: return JsonValue::Int64(static_cast<int64_t>(random()) << 33 | 1);
-        case 4: return static_cast<float>(random() % 100000) + 0.25f;
-        case 5: return 1e39 * (random() % 1000 + 1);
+        case 0:
+            return nullptr;
+        case 1:
+            return random() % 2 == 0;
+        case 2:
+            return static_cast<int32_t>(random());
+        case 3:
+            return JsonValue::Int64(static_cast<int64_t>(random()) << 33 | 1);
+        case 4:
+            return static_cast<float>(random() % 100000) + 0.25f;
+        case 5:
+            return 1e39 * (random() % 1000 + 1);
         case 6:
         {
             std::string s;
             for (int i = random() % 12; i > 0; --i)
             {
-                char32_t options[] = {static_cast<char32_t>(random() % 0x80), static_cast<char32_t>(0x80 + random() % 0x780),
+                char32_t options[] = {static_cast<char32_t>(random() % 0x80),
+                                      static_cast<char32_t>(0x80 + random() % 0x780),
                                       static_cast<char32_t>(0xE000 + random() % 0x1000),
                                       static_cast<char32_t>(0x10000 + random() % 0xFFFFF)};
                 Utf8::Append(s, options[random() % 4]);

@@ -31,20 +31,24 @@ JsonValue Mapped(const nlohmann::json& j)
 {
     switch (j.type())
     {
-    case nlohmann::json::value_t::null: return JsonValue();
-    case nlohmann::json::value_t::boolean: return j.get<bool>();
+    case nlohmann::json::value_t::null:
+        return JsonValue();
+    case nlohmann::json::value_t::boolean:
+        return j.get<bool>();
     case nlohmann::json::value_t::number_integer:
     {
         int64_t v = j.get<int64_t>();
         return v >= INT32_MIN && v <= INT32_MAX ? JsonValue(static_cast<int32_t>(v)) : JsonValue::Int64(v);
     }
-    case nlohmann::json::value_t::number_unsigned: return JsonValue(j.get<uint64_t>());
+    case nlohmann::json::value_t::number_unsigned:
+        return JsonValue(j.get<uint64_t>());
     case nlohmann::json::value_t::number_float:
     {
         double d = j.get<double>();
         return std::fabs(d) <= 3.4028234663852886e38 ? JsonValue(static_cast<float>(d)) : JsonValue(d);
     }
-    case nlohmann::json::value_t::string: return j.get<std::string>();
+    case nlohmann::json::value_t::string:
+        return j.get<std::string>();
     case nlohmann::json::value_t::array:
     {
         JsonValue::Array a;
@@ -59,7 +63,8 @@ JsonValue Mapped(const nlohmann::json& j)
             o.Set(k, Mapped(v));
         return o;
     }
-    default: return JSON::undefined;
+    default:
+        return JSON::undefined;
     }
 }
 
@@ -114,8 +119,8 @@ TEST(JsonTestSuite, EveryFileParsesAndAcceptedFilesMatchAStrictParser)
             continue;
         ++accepted;
         JsonValue expected = Mapped(nlohmann::json::parse(text));
-        EXPECT_TRUE(SameValue(ours, expected)) << name << ": " << JSON::Stringify(ours) << " vs "
-                                               << JSON::Stringify(expected);
+        EXPECT_TRUE(SameValue(ours, expected))
+            << name << ": " << JSON::Stringify(ours) << " vs " << JSON::Stringify(expected);
     }
     EXPECT_EQ(total, 318);
     EXPECT_EQ(accepted, 95);
@@ -209,7 +214,9 @@ TEST(Json, StrictErrorsNameTheirLineAndColumn)
         {"1.", 1, 2, "a digit was expected after '.'"},
         {"1e+", 1, 4, "a digit was expected in the exponent"},
         {"nul", 1, 1, "a value was expected"},
-        {"\xC2\xA0" "1", 1, 1, "a value was expected"},
+        {"\xC2\xA0"
+         "1",
+         1, 1, "a value was expected"},
         {"1e999", 1, 1, "a number too large for a double"},
     };
     for (const Case& c : cases)

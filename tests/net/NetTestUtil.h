@@ -16,7 +16,8 @@ namespace OrviaTest
 using Bytes = std::vector<uint8_t>;
 
 // Runs f and checks that it throws exactly the exception type E with this parameter and message.
-template <class E> void ExpectArgumentError(const std::function<void()>& f, const std::string& param, const std::string& message)
+template <class E>
+void ExpectArgumentError(const std::function<void()>& f, const std::string& param, const std::string& message)
 {
     try
     {

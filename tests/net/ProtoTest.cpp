@@ -356,8 +356,7 @@ TEST(Proto, TruncationAtEveryOffsetFailsUnlessOnAFieldBoundary)
 {
     ProtoWriter w;
     std::vector<int32_t> boundaries{0};
-    auto field = [&](uint32_t number, WireType type, auto write)
-    {
+    auto field = [&](uint32_t number, WireType type, auto write) {
         w.WriteUInt32(number << 3 | static_cast<uint32_t>(type));
         write();
         boundaries.push_back(w.GetLength());
@@ -371,8 +370,7 @@ TEST(Proto, TruncationAtEveryOffsetFailsUnlessOnAFieldBoundary)
     field(200, WireType::Variant, [&] { w.WriteUInt64(1ull << 40); });
     Bytes full = w.GetBytes();
 
-    auto readAll = [](ProtoReader& r, bool skip)
-    {
+    auto readAll = [](ProtoReader& r, bool skip) {
         uint32_t header;
         int fields = 0;
         while (r.TryReadFieldHeader(header))
@@ -383,13 +381,27 @@ TEST(Proto, TruncationAtEveryOffsetFailsUnlessOnAFieldBoundary)
             else
                 switch (header >> 3)
                 {
-                case 1: EXPECT_EQ(r.ReadInt32(), -5); break;
-                case 2: EXPECT_EQ(r.ReadDouble(), 2.5); break;
-                case 3: EXPECT_EQ(r.ReadString(), std::string(130, 'q')); break;
-                case 4: EXPECT_EQ(r.ReadFloat(), 1.5f); break;
-                case 5: EXPECT_EQ(r.ReadSInt64(), -300); break;
-                case 6: EXPECT_EQ(r.ReadBytes(), (Bytes{1, 2, 3})); break;
-                default: EXPECT_EQ(r.ReadUInt64(), 1ull << 40); break;
+                case 1:
+                    EXPECT_EQ(r.ReadInt32(), -5);
+                    break;
+                case 2:
+                    EXPECT_EQ(r.ReadDouble(), 2.5);
+                    break;
+                case 3:
+                    EXPECT_EQ(r.ReadString(), std::string(130, 'q'));
+                    break;
+                case 4:
+                    EXPECT_EQ(r.ReadFloat(), 1.5f);
+                    break;
+                case 5:
+                    EXPECT_EQ(r.ReadSInt64(), -300);
+                    break;
+                case 6:
+                    EXPECT_EQ(r.ReadBytes(), (Bytes{1, 2, 3}));
+                    break;
+                default:
+                    EXPECT_EQ(r.ReadUInt64(), 1ull << 40);
+                    break;
                 }
             ++fields;
         }

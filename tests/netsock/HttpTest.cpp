@@ -29,8 +29,7 @@ std::string Url(const TestServer& server, std::string_view path = "/push")
 // Answers every request with the response, cut at random points, then waits for the client.
 TestServer::Handler Answer(std::string response, unsigned seed, bool closeAfter = false)
 {
-    return [response = std::move(response), seed, closeAfter](Peer& peer)
-    {
+    return [response = std::move(response), seed, closeAfter](Peer& peer) {
         peer.ReadRequest();
         peer.WriteSplit(response, seed);
         if (closeAfter)
@@ -40,19 +39,16 @@ TestServer::Handler Answer(std::string response, unsigned seed, bool closeAfter 
     };
 }
 
-const std::string s_NoLength =
-    "响应头中没有发现 Content-Length 或者 TransferEncoding != 'chunked', 关闭该连接！";
+const std::string s_NoLength = "响应头中没有发现 Content-Length 或者 TransferEncoding != 'chunked', 关闭该连接！";
 
 } // namespace
 
 TEST(HttpPush, RequestCarriesPathQueryHostWithPortAndTheFixedHeaders)
 {
-    TestServer server(
-        [&](Peer& peer)
-        {
-            server.Record(peer.ReadRequest());
-            peer.ReadSome();
-        });
+    TestServer server([&](Peer& peer) {
+        server.Record(peer.ReadRequest());
+        peer.ReadSome();
+    });
     HttpPush push;
     Recorder rec;
     rec.Attach(push);
@@ -103,14 +99,8 @@ TEST(HttpPush, ResponsesSplitAtRandomPointsGiveOneMessagePerChunkOrAnOrderlyFail
         {"chunk size not hex", ok + "5\r\nhello\r\nzz\r\nabc\r\n", {"hello"}, "Malformed chunk size line"},
         {"negative chunk size", ok + "-5\r\nhello\r\n", {}, "Malformed chunk size line"},
         {"chunk size above int32", ok + "80000000\r\n", {}, "Malformed chunk size line"},
-        {"chunk size wrapping 64 bits",
-         ok + "10000000000000005\r\nhello\r\n",
-         {},
-         "Malformed chunk size line"},
-        {"endless chunk size line",
-         ok + std::string(70000, 'a'),
-         {},
-         "Chunk size line longer than 65536 bytes"},
+        {"chunk size wrapping 64 bits", ok + "10000000000000005\r\nhello\r\n", {}, "Malformed chunk size line"},
+        {"endless chunk size line", ok + std::string(70000, 'a'), {}, "Chunk size line longer than 65536 bytes"},
         {"chunk above the message cap",
          ok + "5\r\nhello\r\n1000001\r\n" + std::string(1000, 'q'),
          {"hello"},
@@ -123,10 +113,7 @@ TEST(HttpPush, ResponsesSplitAtRandomPointsGiveOneMessagePerChunkOrAnOrderlyFail
          "HTTP/1.1 200 OK\r\nContent-Length: 4x\r\n\r\nabcd",
          {},
          "Malformed Content-Length"},
-        {"status without code",
-         "HTTP/1.1 OK\r\nContent-Length: 4\r\n\r\nabcd",
-         {},
-         "Malformed HTTP status line"},
+        {"status without code", "HTTP/1.1 OK\r\nContent-Length: 4\r\n\r\nabcd", {}, "Malformed HTTP status line"},
         {"oversized headers",
          "HTTP/1.1 200 OK\r\nX-Pad: " + std::string(70000, 'p') + "\r\n\r\n",
          {},
@@ -146,11 +133,9 @@ TEST(HttpPush, ResponsesSplitAtRandomPointsGiveOneMessagePerChunkOrAnOrderlyFail
             Recorder rec;
             rec.Attach(push);
             push.Connect(Url(server));
-            ASSERT_TRUE(PumpUntil(
-                [&] {
-                    return rec.Count("error") > 0 ||
-                           (c.error.empty() && rec.messages.size() >= c.messages.size());
-                }));
+            ASSERT_TRUE(PumpUntil([&] {
+                return rec.Count("error") > 0 || (c.error.empty() && rec.messages.size() >= c.messages.size());
+            }));
             PumpFor(30ms);
             EXPECT_EQ(rec.messages, c.messages);
             if (c.error.empty())
@@ -183,12 +168,10 @@ TEST(HttpPush, ServerClosingMidChunkOrNeverAnsweringEndsWithOneCloseEvent)
         EXPECT_EQ(rec.Joined(), "open,close");
     }
     {
-        TestServer server(
-            [](Peer& peer)
-            {
-                peer.ReadRequest();
-                peer.ReadSome(); // never answers
-            });
+        TestServer server([](Peer& peer) {
+            peer.ReadRequest();
+            peer.ReadSome(); // never answers
+        });
         HttpPush push;
         Recorder rec;
         rec.Attach(push);
@@ -205,12 +188,10 @@ TEST(HttpPush, ServerClosingMidChunkOrNeverAnsweringEndsWithOneCloseEvent)
 
 TEST(HttpPush, MessageHandlerThatClosesStopsTheRemainingChunks)
 {
-    TestServer server(
-        Answer("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1\r\na\r\n1\r\nb\r\n1\r\nc\r\n", 0));
+    TestServer server(Answer("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1\r\na\r\n1\r\nb\r\n1\r\nc\r\n", 0));
     HttpPush push;
     std::vector<std::string> got;
-    push.onMessage = [&](const Orvia::Message& msg)
-    {
+    push.onMessage = [&](const Orvia::Message& msg) {
         got.push_back(msg.GetText());
         push.Close(false);
     };
@@ -222,8 +203,7 @@ TEST(HttpPush, MessageHandlerThatClosesStopsTheRemainingChunks)
 
 TEST(HttpPush, ReconnectStartsAFreshResponse)
 {
-    TestServer server(
-        Answer("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n8\r\npart", 0));
+    TestServer server(Answer("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n8\r\npart", 0));
     HttpPush push;
     Recorder rec;
     rec.Attach(push);
@@ -271,13 +251,11 @@ TEST(HttpPush, HeaderLinesAreLoggedWithCredentialsAndCookiesRedacted)
 {
     std::vector<std::string> lines;
     std::mutex lock;
-    Engine::Log::SetHook(
-        [&](Engine::LogLevel, std::string_view message)
-        {
-            std::lock_guard<std::mutex> guard(lock);
-            lines.emplace_back(message);
-            return true;
-        });
+    Engine::Log::SetHook([&](Engine::LogLevel, std::string_view message) {
+        std::lock_guard<std::mutex> guard(lock);
+        lines.emplace_back(message);
+        return true;
+    });
     TestServer server(Answer("HTTP/1.1 200 OK\r\n"
                              "Content-Type: text/plain\r\n"
                              "Set-Cookie: session=s3cr3t-cookie\r\n"
@@ -301,9 +279,9 @@ TEST(HttpPush, HeaderLinesAreLoggedWithCredentialsAndCookiesRedacted)
         all += l + "\n";
     EXPECT_EQ(all.find("s3cr3t"), std::string::npos) << all;
     for (const char* expected :
-         {"HTTP/1.1 200 OK\n", "Content-Type: text/plain\n", "Set-Cookie: <redacted>\n",
-          "set-cookie: <redacted>\n", "Authorization: <redacted>\n", "Proxy-Authorization: <redacted>\n",
-          "Cookie: <redacted>\n", "Bare-Line: (empty)\n", "Content-Length: 2\n"})
+         {"HTTP/1.1 200 OK\n", "Content-Type: text/plain\n", "Set-Cookie: <redacted>\n", "set-cookie: <redacted>\n",
+          "Authorization: <redacted>\n", "Proxy-Authorization: <redacted>\n", "Cookie: <redacted>\n",
+          "Bare-Line: (empty)\n", "Content-Length: 2\n"})
         EXPECT_NE(all.find(expected), std::string::npos) << expected << " missing from\n" << all;
     // The values are kept for the program, joined like any repeated header.
     EXPECT_EQ(push.GetResponseHeaders().Get("SET-COOKIE"), "session=s3cr3t-cookie,other=s3cr3t-two");
@@ -323,20 +301,18 @@ struct GetCase
 TEST(HttpGet, BodiesOfEveryFramingArriveAsOneMessageThenClose)
 {
     const std::vector<GetCase> cases = {
-        {"content length", "HTTP/1.1 200 OK\r\nContent-Length: 11\r\n\r\nhello world", false,
-         "open,message,close", "hello world", 200},
-        {"chunked",
-         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n6;x=y\r\n world\r\n0\r\n\r\n",
+        {"content length", "HTTP/1.1 200 OK\r\nContent-Length: 11\r\n\r\nhello world", false, "open,message,close",
+         "hello world", 200},
+        {"chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n6;x=y\r\n world\r\n0\r\n\r\n",
          false, "open,message,close", "hello world", 200},
         {"connection close", "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nhello world", true,
          "open,message,close", "hello world", 200},
-        {"not found", "HTTP/1.1 404 Not Found\r\nContent-Length: 4\r\n\r\nnope", false, "open,message,close",
-         "nope", 404},
+        {"not found", "HTTP/1.1 404 Not Found\r\nContent-Length: 4\r\n\r\nnope", false, "open,message,close", "nope",
+         404},
         {"no content", "HTTP/1.1 204 No Content\r\n\r\n", false, "open,message,close", "", 204},
-        {"closed mid body", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort", true, "open,error", "",
+        {"closed mid body", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort", true, "open,error", "", 200},
+        {"closed mid chunk", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhel", true, "open,error", "",
          200},
-        {"closed mid chunk", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhel", true,
-         "open,error", "", 200},
         {"closed before answering", "", true, "open,error", "", 0},
     };
     for (const GetCase& c : cases)
@@ -365,9 +341,8 @@ TEST(HttpGet, BodiesOfEveryFramingArriveAsOneMessageThenClose)
 TEST(HttpGet, BodyLimitAndUnsafeHeadersFailCleanly)
 {
     {
-        TestServer server(Answer("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" +
-                                     std::string("400\r\n") + std::string(1024, 'x') + "\r\n400\r\n" +
-                                     std::string(1024, 'y') + "\r\n0\r\n\r\n",
+        TestServer server(Answer("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + std::string("400\r\n") +
+                                     std::string(1024, 'x') + "\r\n400\r\n" + std::string(1024, 'y') + "\r\n0\r\n\r\n",
                                  3));
         HttpGet get;
         get.SetMaxBodySize(1500);
@@ -393,13 +368,11 @@ TEST(HttpGet, BodyLimitAndUnsafeHeadersFailCleanly)
 
 TEST(HttpGet, ExtraHeadersReplaceDefaultsAndUnsafeTargetCharactersAreEscaped)
 {
-    TestServer server(
-        [&](Peer& peer)
-        {
-            server.Record(peer.ReadRequest());
-            peer.Write("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
-            peer.ReadSome();
-        });
+    TestServer server([&](Peer& peer) {
+        server.Record(peer.ReadRequest());
+        peer.Write("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
+        peer.ReadSome();
+    });
     HttpGet get;
     Recorder rec;
     rec.Attach(get);
@@ -505,8 +478,7 @@ TEST(ChunkDecoder, SameChunksWhetherFedWholeOrByteByByte)
             Orvia::ChunkDecoder decoder;
             std::vector<std::string> chunks;
             Result last = Result::NeedMore;
-            for (size_t at = 0; at < c.body.size() && last != Result::Malformed && last != Result::End;
-                 at += piece)
+            for (size_t at = 0; at < c.body.size() && last != Result::Malformed && last != Result::End; at += piece)
             {
                 std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(c.body.data()) + at,
                                               std::min(piece, c.body.size() - at));

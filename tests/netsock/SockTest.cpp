@@ -40,12 +40,10 @@ std::string Concat(const std::vector<std::string>& parts)
 TEST(TcpSock, LargeBurstArrivesInOrderInReceivesOfAtMost8192BytesOnTheMainThread)
 {
     const std::string payload = Pattern(20000);
-    TestServer server(
-        [&](Peer& peer)
-        {
-            peer.Write(payload);
-            peer.ReadSome(); // stay open until the client goes
-        });
+    TestServer server([&](Peer& peer) {
+        peer.Write(payload);
+        peer.ReadSome(); // stay open until the client goes
+    });
     RawSock sock;
     Recorder rec;
     rec.Attach(sock);
@@ -65,12 +63,10 @@ TEST(TcpSock, LargeBurstArrivesInOrderInReceivesOfAtMost8192BytesOnTheMainThread
 
 TEST(TcpSock, OpenAndMessageQueuedTogetherAreDeliveredInOneTickOpenFirst)
 {
-    TestServer server(
-        [](Peer& peer)
-        {
-            peer.Write("hello");
-            peer.ReadSome();
-        });
+    TestServer server([](Peer& peer) {
+        peer.Write("hello");
+        peer.ReadSome();
+    });
     RawSock sock;
     Recorder rec;
     rec.Attach(sock);
@@ -120,12 +116,10 @@ TEST(TcpSock, PortOutOfRangeRaisesAnErrorEvent)
 
 TEST(TcpSock, PeerCloseRaisesOneCloseEventAfterTheData)
 {
-    TestServer server(
-        [](Peer& peer)
-        {
-            peer.Write("bye");
-            peer.Close();
-        });
+    TestServer server([](Peer& peer) {
+        peer.Write("bye");
+        peer.Close();
+    });
     RawSock sock;
     Recorder rec;
     rec.Attach(sock);
@@ -147,14 +141,12 @@ TEST(TcpSock, SendBeforeOpenIsDroppedAndSendsAfterOpenArriveInOrder)
     std::string received;
     std::atomic<bool> done{false};
     constexpr size_t total = 3 * 1000 * 1000;
-    TestServer server(
-        [&](Peer& peer)
-        {
-            // Read slowly at first so that the client's sends pile up and complete partially.
-            std::this_thread::sleep_for(200ms);
-            received = peer.ReadExactly(total);
-            done = true;
-        });
+    TestServer server([&](Peer& peer) {
+        // Read slowly at first so that the client's sends pile up and complete partially.
+        std::this_thread::sleep_for(200ms);
+        received = peer.ReadExactly(total);
+        done = true;
+    });
     RawSock sock;
     Recorder rec;
     rec.Attach(sock);
@@ -194,13 +186,11 @@ TEST(TcpSock, SendBeforeOpenIsDroppedAndSendsAfterOpenArriveInOrder)
 
 TEST(TcpSock, SilentCloseRaisesNoEventEvenWithDataPending)
 {
-    TestServer server(
-        [](Peer& peer)
-        {
-            std::this_thread::sleep_for(100ms);
-            peer.Write("data");
-            peer.Close();
-        });
+    TestServer server([](Peer& peer) {
+        std::this_thread::sleep_for(100ms);
+        peer.Write("data");
+        peer.Close();
+    });
     RawSock sock;
     Recorder rec;
     rec.Attach(sock);
@@ -240,12 +230,10 @@ TEST(TcpSock, PeerClosingWhileTheMainThreadSendsAndClosesGivesOneCloseEvent)
 {
     // The peer reads a little and goes away while the client keeps sending, so the completion
     // thread's close meets the main thread's sends and closes.
-    TestServer server(
-        [](Peer& peer)
-        {
-            peer.ReadSome();
-            peer.Close();
-        });
+    TestServer server([](Peer& peer) {
+        peer.ReadSome();
+        peer.Close();
+    });
     const std::string block(32 * 1024, 'x');
     for (int round = 0; round < 10; ++round)
     {
@@ -253,15 +241,12 @@ TEST(TcpSock, PeerClosingWhileTheMainThreadSendsAndClosesGivesOneCloseEvent)
         Recorder rec;
         rec.Attach(sock);
         sock.Connect("127.0.0.1", server.Port());
-        ASSERT_TRUE(PumpUntil(
-            [&]
-            {
-                if (sock.IsConnected())
-                    for (int i = 0; i < 8; ++i)
-                        sock.Send(std::string_view(block));
-                return rec.Count("close") > 0;
-            }))
-            << round;
+        ASSERT_TRUE(PumpUntil([&] {
+            if (sock.IsConnected())
+                for (int i = 0; i < 8; ++i)
+                    sock.Send(std::string_view(block));
+            return rec.Count("close") > 0;
+        })) << round;
         if (round % 2)
             sock.Close(true);
         PumpFor(20ms);
@@ -274,32 +259,26 @@ TEST(TcpSock, PeerClosingWhileTheMainThreadSendsAndClosesGivesOneCloseEvent)
 TEST(TcpSock, CompletionsOfAnOldSocketNeverReachTheNewConnection)
 {
     // The old peer streams "o" bytes and then closes; the new one sends a single "N" and stays.
-    TestServer oldServer(
-        [](Peer& peer)
-        {
-            std::string junk(4096, 'o');
-            for (int i = 0; i < 50 && peer.Write(junk); ++i)
-                std::this_thread::sleep_for(1ms);
-            peer.Close();
-        });
-    TestServer newServer(
-        [](Peer& peer)
-        {
-            peer.Write("N");
-            peer.ReadSome();
-        });
+    TestServer oldServer([](Peer& peer) {
+        std::string junk(4096, 'o');
+        for (int i = 0; i < 50 && peer.Write(junk); ++i)
+            std::this_thread::sleep_for(1ms);
+        peer.Close();
+    });
+    TestServer newServer([](Peer& peer) {
+        peer.Write("N");
+        peer.ReadSome();
+    });
     for (int round = 0; round < 20; ++round)
     {
         RawSock sock;
         std::vector<std::string> afterSwitch;
         bool switched = false;
-        sock.onMessage = [&](const Orvia::Message& msg)
-        {
+        sock.onMessage = [&](const Orvia::Message& msg) {
             if (switched)
                 afterSwitch.push_back(msg.GetText());
         };
-        sock.onClose = [&]
-        {
+        sock.onClose = [&] {
             if (switched)
                 afterSwitch.push_back("<close>");
         };
@@ -319,18 +298,15 @@ TEST(TcpSock, CompletionsOfAnOldSocketNeverReachTheNewConnection)
 
 TEST(TcpSock, HandlersMayDestroyTheConnection)
 {
-    TestServer server(
-        [](Peer& peer)
-        {
-            peer.Write("one");
-            std::this_thread::sleep_for(50ms);
-            peer.Write("two");
-            peer.Close();
-        });
+    TestServer server([](Peer& peer) {
+        peer.Write("one");
+        std::this_thread::sleep_for(50ms);
+        peer.Write("two");
+        peer.Close();
+    });
     auto sock = std::make_unique<RawSock>();
     int messages = 0;
-    sock->onMessage = [&](const Orvia::Message&)
-    {
+    sock->onMessage = [&](const Orvia::Message&) {
         ++messages;
         sock.reset();
     };
@@ -342,13 +318,11 @@ TEST(TcpSock, HandlersMayDestroyTheConnection)
 
 TEST(TcpSock, HundredConnectionsOpenedAndClosedLeaveNoDescriptorsBehind)
 {
-    TestServer server(
-        [](Peer& peer)
-        {
-            std::string got = peer.ReadSome();
-            peer.Write(got);
-            peer.ReadSome();
-        });
+    TestServer server([](Peer& peer) {
+        std::string got = peer.ReadSome();
+        peer.Write(got);
+        peer.ReadSome();
+    });
     // One connection first, so that the I/O service and its descriptors exist before the count.
     {
         RawSock warm;

@@ -123,8 +123,7 @@ void Run(const std::string& command)
 
 const TestCerts& TestCerts::Get()
 {
-    static TestCerts s_Certs = []
-    {
+    static TestCerts s_Certs = [] {
         TestCerts c;
         char tmpl[] = "/tmp/orvia-netsock-XXXXXX";
         if (!mkdtemp(tmpl))
@@ -137,12 +136,10 @@ const TestCerts& TestCerts::Get()
         Run("openssl req -x509" + ec + " -keyout " + c.dir + "/ca.key -out " + c.caFile +
             " -days 2 -subj /CN=OrviaTestCA -addext basicConstraints=critical,CA:TRUE"
             " -addext keyUsage=critical,keyCertSign");
-        Run("openssl req" + ec + " -keyout " + c.server.key + " -out " + c.dir +
-            "/server.csr -subj /CN=localhost");
+        Run("openssl req" + ec + " -keyout " + c.server.key + " -out " + c.dir + "/server.csr -subj /CN=localhost");
         {
             FILE* f = std::fopen((c.dir + "/ext.cnf").c_str(), "w");
-            std::fputs(
-                "subjectAltName=DNS:localhost\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n", f);
+            std::fputs("subjectAltName=DNS:localhost\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n", f);
             std::fclose(f);
         }
         Run("openssl x509 -req -in " + c.dir + "/server.csr -CA " + c.caFile + " -CAkey " + c.dir +
@@ -232,18 +229,16 @@ void TestServer::AcceptLoop()
         }
         std::lock_guard<std::mutex> lock(m_Lock);
         m_Fds.push_back(fd);
-        m_Workers.emplace_back(
-            [this, fd, ssl]
+        m_Workers.emplace_back([this, fd, ssl] {
             {
-                {
-                    Peer peer(fd, ssl);
-                    if (peer.Accept())
-                        m_Handler(peer);
-                    std::lock_guard<std::mutex> guard(m_Lock);
-                    m_Fds.erase(std::find(m_Fds.begin(), m_Fds.end(), fd));
-                }
-                close(fd);
-            });
+                Peer peer(fd, ssl);
+                if (peer.Accept())
+                    m_Handler(peer);
+                std::lock_guard<std::mutex> guard(m_Lock);
+                m_Fds.erase(std::find(m_Fds.begin(), m_Fds.end(), fd));
+            }
+            close(fd);
+        });
     }
 }
 
@@ -335,8 +330,7 @@ std::string PythonWebSocketServer::NextLine(std::chrono::milliseconds timeout)
             m_Buffered.erase(0, nl + 1);
             return line;
         }
-        auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
         if (left.count() <= 0 || m_Out < 0)
             return {};
         pollfd p{m_Out, POLLIN, 0};

@@ -3,8 +3,8 @@
 // handler per accepted connection on its own thread, a test certificate authority made with the
 // openssl tool, the python WebSocket server, and a frame pump. Every wait is bounded in time.
 
-#include "orvia/netsock/Sock.h"
 #include "orvia/core/Scheduler.h"
+#include "orvia/netsock/Sock.h"
 
 #include <atomic>
 #include <chrono>
@@ -158,24 +158,20 @@ struct Recorder
     template <class S> void Attach(S& sock)
     {
         auto main = std::this_thread::get_id();
-        sock.onOpen = [this, main]
-        {
+        sock.onOpen = [this, main] {
             Check(main);
             events.push_back("open");
         };
-        sock.onClose = [this, main]
-        {
+        sock.onClose = [this, main] {
             Check(main);
             events.push_back("close");
         };
-        sock.onError = [this, main](const std::string& text)
-        {
+        sock.onError = [this, main](const std::string& text) {
             Check(main);
             events.push_back("error");
             errors.push_back(text);
         };
-        sock.onMessage = [this, main, &sock](const Orvia::Message& msg)
-        {
+        sock.onMessage = [this, main, &sock](const Orvia::Message& msg) {
             Check(main);
             events.push_back("message");
             messages.emplace_back(msg.data.begin(), msg.data.end());

@@ -23,8 +23,7 @@ void TrustTestCa()
 
 TestServer::Handler PushAnswer(std::atomic<int>* handshakes = nullptr)
 {
-    return [handshakes](Peer& peer)
-    {
+    return [handshakes](Peer& peer) {
         if (handshakes)
             ++*handshakes;
         peer.ReadRequest();
@@ -65,18 +64,15 @@ TEST(Tls, CertificateForAnotherNameOrFromAnUnknownCaIsRefusedBeforeOpen)
         ASSERT_TRUE(PumpUntil([&] { return !rec.events.empty(); }));
         PumpFor(50ms);
         EXPECT_EQ(rec.Joined(), "error");
-        EXPECT_NE(rec.errors[0].find("TLS handshake with 127.0.0.1 failed"), std::string::npos)
-            << rec.errors[0];
+        EXPECT_NE(rec.errors[0].find("TLS handshake with 127.0.0.1 failed"), std::string::npos) << rec.errors[0];
         EXPECT_EQ(push.GetReadyState(), ReadyState::None);
     }
     // A plain server where TLS is expected fails the handshake too.
     {
-        TestServer plain(
-            [](Peer& peer)
-            {
-                peer.Write("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
-                peer.ReadSome();
-            });
+        TestServer plain([](Peer& peer) {
+            peer.Write("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
+            peer.ReadSome();
+        });
         Orvia::HttpPush push;
         Recorder rec;
         rec.Attach(push);
@@ -104,8 +100,7 @@ TEST(Tls, SecureWebSocketHandshake)
 {
     TrustTestCa();
     TestServer server(
-        [](Peer& peer)
-        {
+        [](Peer& peer) {
             std::string request = peer.ReadRequest();
             size_t at = request.find("Sec-WebSocket-Key: ") + 19;
             std::string key = request.substr(at, request.find("\r\n", at) - at);

@@ -58,12 +58,10 @@ TEST(WebSocket, StrictServerAcceptsTheHandshakeWithZeroOneOrTwoProtocols)
 
 TEST(WebSocket, UpgradeRequestHasAFreshKeyAndTheProtocolsJoinedByComma)
 {
-    TestServer server(
-        [&](Peer& peer)
-        {
-            server.Record(peer.ReadRequest());
-            peer.ReadSome();
-        });
+    TestServer server([&](Peer& peer) {
+        server.Record(peer.ReadRequest());
+        peer.ReadSome();
+    });
     const std::string url = "ws://127.0.0.1:" + std::to_string(server.Port()) + "/socket";
     const std::vector<std::vector<std::string>> offers = {{}, {"a"}, {"a", "b"}};
     for (size_t i = 0; i < offers.size(); ++i)
@@ -77,9 +75,8 @@ TEST(WebSocket, UpgradeRequestHasAFreshKeyAndTheProtocolsJoinedByComma)
     EXPECT_EQ(HeaderValue(requests[1], "Sec-WebSocket-Protocol"), "a");
     EXPECT_EQ(HeaderValue(requests[2], "Sec-WebSocket-Protocol"), "a,b");
     const std::string port = std::to_string(server.Port());
-    EXPECT_TRUE(
-        requests[2].starts_with("GET /socket HTTP/1.1\r\nHost: 127.0.0.1:" + port +
-                                "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: "))
+    EXPECT_TRUE(requests[2].starts_with("GET /socket HTTP/1.1\r\nHost: 127.0.0.1:" + port +
+                                        "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: "))
         << requests[2];
     std::set<std::string> keys;
     for (const std::string& r : requests)
@@ -107,8 +104,7 @@ TEST(WebSocket, AnswersThatAreNotAValidUpgradeFailAfterTheOpenEvent)
         std::vector<std::string> offered;
         std::string error;
     };
-    auto upgrade = [](const std::string& accept, const std::string& extra = "")
-    {
+    auto upgrade = [](const std::string& accept, const std::string& extra = "") {
         return "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
                "Sec-WebSocket-Accept: " +
                accept + "\r\n" + extra + "\r\n";
@@ -119,8 +115,9 @@ TEST(WebSocket, AnswersThatAreNotAValidUpgradeFailAfterTheOpenEvent)
          {},
          "WebSocket handshake refused: the server's Sec-WebSocket-Accept does not match the key"},
         {"missing accept key",
-         [](const std::string&)
-         { return std::string("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\n\r\n"); },
+         [](const std::string&) {
+             return std::string("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\n\r\n");
+         },
          {},
          "WebSocket handshake refused: the server's Sec-WebSocket-Accept does not match the key"},
         {"plain 200",
@@ -128,21 +125,18 @@ TEST(WebSocket, AnswersThatAreNotAValidUpgradeFailAfterTheOpenEvent)
          {},
          "WebSocket handshake refused: the server answered with status 200 instead of 101"},
         {"protocol not offered",
-         [&](const std::string& key)
-         { return upgrade(WebSocket::AcceptFor(key), "Sec-WebSocket-Protocol: evil\r\n"); },
+         [&](const std::string& key) { return upgrade(WebSocket::AcceptFor(key), "Sec-WebSocket-Protocol: evil\r\n"); },
          {"chat"},
          "WebSocket handshake refused: the server chose a protocol that was not requested"},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        TestServer server(
-            [&](Peer& peer)
-            {
-                std::string request = peer.ReadRequest();
-                peer.Write(c.answer(HeaderValue(request, "Sec-WebSocket-Key")));
-                peer.ReadSome();
-            });
+        TestServer server([&](Peer& peer) {
+            std::string request = peer.ReadRequest();
+            peer.Write(c.answer(HeaderValue(request, "Sec-WebSocket-Key")));
+            peer.ReadSome();
+        });
         WebSocket ws;
         Recorder rec;
         rec.Attach(ws);

@@ -54,8 +54,7 @@ TEST(AuthorLoopTest, WhatTheWatcherTakesForAnAuthorsSave)
 
 TEST(AuthorLoopTest, AScriptThatDoesNotCompileIsNamedWithItsLine)
 {
-    auto file =
-        std::filesystem::temp_directory_path() / ("orvia-watch-" + std::to_string(::getpid()) + ".lua");
+    auto file = std::filesystem::temp_directory_path() / ("orvia-watch-" + std::to_string(::getpid()) + ".lua");
     std::string error;
     std::ofstream(file) << "local x = 1\nreturn { title = ";
     EXPECT_FALSE(WatchReload::Compiles(file.string(), "Words", error));
@@ -68,8 +67,7 @@ TEST(AuthorLoopTest, AScriptThatDoesNotCompileIsNamedWithItsLine)
 
 TEST(AuthorLoopTest, TheBannerShowsTheMessageWithoutItsTraceback)
 {
-    auto lines =
-        WindowPlayer::BannerLines("Launch.Launcher:3: broke\nsecond line\n\nstack traceback:\n\t[C]: in ?");
+    auto lines = WindowPlayer::BannerLines("Launch.Launcher:3: broke\nsecond line\n\nstack traceback:\n\t[C]: in ?");
     EXPECT_EQ(lines, (std::vector<std::string>{"Launch.Launcher:3: broke", "second line"}));
     EXPECT_EQ(WindowPlayer::BannerLines("a\nb\nc\nd\ne\nf").size(), 4u);
     EXPECT_TRUE(WindowPlayer::BannerLines("").empty());

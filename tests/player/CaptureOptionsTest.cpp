@@ -29,8 +29,8 @@ TEST(CaptureOptionsTest, CaptureEveryAndInput)
     EXPECT_FALSE(o->redrawAll);
     EXPECT_TRUE(o->inputFile.empty());
 
-    o = PlayerOptions::Parse({"g", "--capture", "out", "--capture-level", "9", "--render-threads", "2", "--redraw", "all"},
-                             error);
+    o = PlayerOptions::Parse(
+        {"g", "--capture", "out", "--capture-level", "9", "--render-threads", "2", "--redraw", "all"}, error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->captureLevel, 9);
     EXPECT_EQ(o->renderThreads, 2);

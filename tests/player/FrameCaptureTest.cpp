@@ -104,8 +104,7 @@ TEST_F(FrameCaptureTest, FilesHoldTheRenderedFrameAtEveryLevel)
         EXPECT_EQ(capture.GetWrittenCount(), 4);
         ASSERT_EQ(Files().size(), 4u) << "no temporary file is left";
         std::vector<uint8_t> bytes;
-        ASSERT_TRUE(Engine::ImageFile::ReadFile((m_Dir / "frame-000004.png").string(), bytes, error))
-            << error;
+        ASSERT_TRUE(Engine::ImageFile::ReadFile((m_Dir / "frame-000004.png").string(), bytes, error)) << error;
         Engine::DecodedImage image;
         ASSERT_TRUE(Engine::ImageFile::Decode(bytes, image, error)) << error;
         EXPECT_EQ(image.rgba, expected) << "level " << levels[i];

@@ -77,8 +77,8 @@ int main(int argc, char** argv)
             const uint8_t* p = frame.At(x, y);
             if (!Near(p, r, g, b, tol))
             {
-                std::printf("line %d: pixel (%d, %d) is %d %d %d, expected %d %d %d +- %d\n", lineNumber, x, y, p[0], p[1],
-                            p[2], r, g, b, tol);
+                std::printf("line %d: pixel (%d, %d) is %d %d %d, expected %d %d %d +- %d\n", lineNumber, x, y, p[0],
+                            p[1], p[2], r, g, b, tol);
                 ++failures;
             }
         }

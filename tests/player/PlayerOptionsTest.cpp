@@ -10,9 +10,8 @@ using Orvia::Player::PlayerOptions;
 TEST(PlayerOptionsTest, ParsesEveryOption)
 {
     std::string error;
-    auto o = PlayerOptions::Parse({"games/sample", "--data", "/tmp/d", "--frames", "600", "--fixed-step", "--screen",
-                                   "1080x2340"},
-                                  error);
+    auto o = PlayerOptions::Parse(
+        {"games/sample", "--data", "/tmp/d", "--frames", "600", "--fixed-step", "--screen", "1080x2340"}, error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->game, "games/sample");
     EXPECT_EQ(o->dataDir, "/tmp/d");

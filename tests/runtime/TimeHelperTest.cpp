@@ -68,7 +68,8 @@ TEST_F(TimeHelperTest, TheDeviceClockDoesNotMoveServerTime)
 TEST_F(TimeHelperTest, NonFiniteAndAbsurdTimestampsAreIgnored)
 {
     TimeHelper::Sync(5000);
-    for (double bad : {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(), 1e300})
+    for (double bad :
+         {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(), 1e300})
     {
         TimeHelper::Sync(bad);
         EXPECT_EQ(TimeHelper::timestamp(), 5000) << bad;

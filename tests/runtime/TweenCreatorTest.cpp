@@ -166,18 +166,14 @@ TEST_F(CreatorTest, CameraPropertiesAndShakeAboutItsPosition)
     EXPECT_EQ(camera->GetBackgroundColor(), Engine::Color(0, 1, 0, 1));
 
     float largest = 0;
-    OrviaTween::DOShakePosition(*camera, 0.5f, {3, 3, 3})
-        ->OnUpdate(
-            [&]
-            {
-                Engine::Vector3 p = camera->GetTransform()->GetLocalPosition();
-                largest = std::max({largest, std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
-            });
+    OrviaTween::DOShakePosition(*camera, 0.5f, {3, 3, 3})->OnUpdate([&] {
+        Engine::Vector3 p = camera->GetTransform()->GetLocalPosition();
+        largest = std::max({largest, std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
+    });
     Step(0.02f, 30);
     EXPECT_GT(largest, 0.5f);
     EXPECT_LE(largest, 3.0f + 1e-3f);
-    EXPECT_EQ(camera->GetTransform()->GetLocalPosition(), Engine::Vector3(0, 0, 0))
-        << "a shake ends where it began";
+    EXPECT_EQ(camera->GetTransform()->GetLocalPosition(), Engine::Vector3(0, 0, 0)) << "a shake ends where it began";
 }
 
 TEST_F(CreatorTest, NonsenseArgumentsAreRefusedOrClamped)

@@ -40,14 +40,10 @@ protected:
 
     Engine::RectangleTransform* MakeRect(const char* name = "Rect")
     {
-        return static_cast<Engine::RectangleTransform*>(
-            Engine::SceneObject::CreateWithRectangle(name)->GetTransform());
+        return static_cast<Engine::RectangleTransform*>(Engine::SceneObject::CreateWithRectangle(name)->GetTransform());
     }
 
     double m_Fixed = 0.0;
 };
 
-inline bool Near(float a, float b, float eps = 1e-3f)
-{
-    return std::fabs(a - b) <= eps;
-}
+inline bool Near(float a, float b, float eps = 1e-3f) { return std::fabs(a - b) <= eps; }

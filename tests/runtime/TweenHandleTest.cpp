@@ -49,15 +49,15 @@ TEST_F(HandleTest, EveryKindOfDeathRunsOnKillOnceAndFreesTheHandle)
         {"handle Kill", [&](TweenerPtr& h, Engine::RectangleTransform*) { h->Kill(); }},
         {"handle Kill(complete)", [&](TweenerPtr& h, Engine::RectangleTransform*) { h->Kill(true); }},
         {"handle Complete", [&](TweenerPtr& h, Engine::RectangleTransform*) { h->Complete(); }},
-        {"Kill by target", [&](TweenerPtr&, Engine::RectangleTransform* r)
-         { EXPECT_EQ(OrviaTween::Kill(static_cast<const Engine::Object*>(r)), 1); }},
-        {"Kill by id",
-         [&](TweenerPtr&, Engine::RectangleTransform*) { EXPECT_EQ(OrviaTween::Kill("move"), 1); }},
+        {"Kill by target",
+         [&](TweenerPtr&, Engine::RectangleTransform* r) {
+             EXPECT_EQ(OrviaTween::Kill(static_cast<const Engine::Object*>(r)), 1);
+         }},
+        {"Kill by id", [&](TweenerPtr&, Engine::RectangleTransform*) { EXPECT_EQ(OrviaTween::Kill("move"), 1); }},
         {"KillAll", [&](TweenerPtr&, Engine::RectangleTransform*) { OrviaTween::KillAll(); }},
         {"Clear", [&](TweenerPtr&, Engine::RectangleTransform*) { OrviaTween::Clear(); }},
         {"target destroyed",
-         [&](TweenerPtr&, Engine::RectangleTransform* r)
-         {
+         [&](TweenerPtr&, Engine::RectangleTransform* r) {
              Engine::Object::DestroyImmediate(r->GetSceneObject());
              Step(0.1f);
          }},
@@ -108,12 +108,10 @@ TEST_F(HandleTest, OnKillMayStartATweenWhichGetsAnotherHandle)
     TweenerPtr next;
     TweenerPtr h = OrviaTween::DOAnchorPosX(*rect, 10, 0.2f);
     Tweener* dying = h.get();
-    h->OnKill(
-        [&]
-        {
-            EXPECT_THROW(dying->Play(), NullReferenceException) << "the handle still controls its dead tween";
-            next = OrviaTween::DOAnchorPosY(*rect, 5, 0.2f);
-        });
+    h->OnKill([&] {
+        EXPECT_THROW(dying->Play(), NullReferenceException) << "the handle still controls its dead tween";
+        next = OrviaTween::DOAnchorPosY(*rect, 5, 0.2f);
+    });
     Step(0.1f, 3);
     ASSERT_TRUE(next);
     EXPECT_NE(next.get(), dying);

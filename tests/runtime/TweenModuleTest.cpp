@@ -59,15 +59,13 @@ TEST_F(ModuleTest, AnimationHandsOutOneHandleWhileItsTweenLives)
     EXPECT_EQ(animation->GetTween(), nullptr) << "nothing to animate yet";
     animation->Animation().m_Settings.duration = 0.5f;
     Engine::Ref<Engine::RectangleTransform> ref(rect);
-    animation->Animation().SetMaker(
-        [ref](TweenEngine::TweenManager& m, float d)
-        {
-            return m.To<float>([ref] { return ref->GetAnchoredPosition().x; },
-                               [ref](float x) {
-                                   ref->SetAnchoredPosition({x, 0});
-                               },
-                               8.0f, d);
-        });
+    animation->Animation().SetMaker([ref](TweenEngine::TweenManager& m, float d) {
+        return m.To<float>([ref] { return ref->GetAnchoredPosition().x; },
+                           [ref](float x) {
+                               ref->SetAnchoredPosition({x, 0});
+                           },
+                           8.0f, d);
+    });
     TweenerPtr h = animation->GetTween();
     ASSERT_TRUE(h);
     EXPECT_EQ(animation->GetTween(), h);

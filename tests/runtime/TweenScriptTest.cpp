@@ -23,13 +23,11 @@ protected:
     void SetUp() override
     {
         TweenFacadeFixture::SetUp();
-        Engine::Log::SetHook(
-            [this](Engine::LogLevel level, std::string_view message)
-            {
-                if (level == Engine::LogLevel::Error)
-                    m_Errors.push_back(std::string(message));
-                return true;
-            });
+        Engine::Log::SetHook([this](Engine::LogLevel level, std::string_view message) {
+            if (level == Engine::LogLevel::Error)
+                m_Errors.push_back(std::string(message));
+            return true;
+        });
         m_Server = std::make_unique<LuaBind::LuaServer>();
         m_Server->SetClassesPerTick(1000);
         m_Server->Init({}, {});
@@ -75,8 +73,7 @@ protected:
     std::vector<std::string> m_Errors;
 };
 
-#define EXPECT_CONTAINS(haystack, needle)                                                                    \
-    EXPECT_NE(std::string(haystack).find(needle), std::string::npos) << (haystack)
+#define EXPECT_CONTAINS(haystack, needle) EXPECT_NE(std::string(haystack).find(needle), std::string::npos) << (haystack)
 
 TEST_F(ScriptTest, NamesAndNumbersScriptsSee)
 {
@@ -149,8 +146,7 @@ TEST_F(ScriptTest, EveryCreatorReachesItsEndValue)
         {"OrviaTween.DOScale(rect, 2, 0.5)", "select(3, rect:GetLocalScale()) == 2"},
         {"OrviaTween.DOScale(rect, 2, 3, 4, 0.5)", "select(2, rect:GetLocalScale()) == 3"},
         {"OrviaTween.DOScaleX(rect, 0.5, 0.5)", "rect:GetLocalScale() == 0.5"},
-        {"OrviaTween.DORotate(rect, 0, 0, 90, 0.5)",
-         "math.abs(select(3, rect:GetEulerAngles()) - 90) < 1e-3"},
+        {"OrviaTween.DORotate(rect, 0, 0, 90, 0.5)", "math.abs(select(3, rect:GetEulerAngles()) - 90) < 1e-3"},
         {"OrviaTween.DOLocalRotate(rect, 0, 720, 0, 0.5, Orvia.Tweening.RotateMode.FastBeyond360)",
          "math.abs(math.fmod(select(2, rect:GetLocalEulerAngles()) + 180, 360) - 180) < 1e-2"},
         {"OrviaTween.DOLocalPath(rect, { Engine.Vector3(10, 0, 0), Engine.Vector3(10, 10, 0) }, 0.5)",
@@ -185,15 +181,13 @@ TEST_F(ScriptTest, AnimationComponentHandsItsTweenToScripts)
     m_Server->State().Set("animation", static_cast<Engine::Component*>(animation));
     EXPECT_TRUE(Run("return animation:GetTween() == nil").Truthy());
     Engine::Ref<Engine::RectangleTransform> ref(m_Rect);
-    animation->Animation().SetMaker(
-        [ref](TweenEngine::TweenManager& m, float d)
-        {
-            return m.To<float>([ref] { return ref->GetAnchoredPosition().x; },
-                               [ref](float x) {
-                                   ref->SetAnchoredPosition({x, 0});
-                               },
-                               6.0f, d);
-        });
+    animation->Animation().SetMaker([ref](TweenEngine::TweenManager& m, float d) {
+        return m.To<float>([ref] { return ref->GetAnchoredPosition().x; },
+                           [ref](float x) {
+                               ref->SetAnchoredPosition({x, 0});
+                           },
+                           6.0f, d);
+    });
     EXPECT_TRUE(Run(R"(
         local t = animation:GetTween()
         assert(t ~= nil and animation:GetTween() == t)
@@ -254,8 +248,7 @@ TEST_F(ScriptTest, ShakesUseTheirDefaultStrengths)
         {"largest(function() return camera.transform:GetLocalPosition() end, "
          "OrviaTween.DOShakePosition(camera, 0.5))",
          3},
-        {"largest(function() return rect:GetAnchoredPosition() end, OrviaTween.DOShakeAnchorPos(rect, 0.5))",
-         100},
+        {"largest(function() return rect:GetAnchoredPosition() end, OrviaTween.DOShakeAnchorPos(rect, 0.5))", 100},
         {"largest(function() return rect:GetAnchoredPosition() end, OrviaTween.DOShakeAnchorPos(rect, 0.5, "
          "4, 2))",
          4},
@@ -313,8 +306,7 @@ TEST_F(ScriptTest, NonsenseArgumentsGetClearErrors)
         {"OrviaTween.DOPath(rect, { 1, 2 }, 1)", "Engine.Vector3"},
         {"OrviaTween.DORotate(rect, 0, 0, 90, 1, 8)", "unknown rotate mode 8"},
         {"OrviaTween.DOText(rect, 'x', 1)", "expected"},
-        {"local t = OrviaTween.DOAnchorPos(rect, 1, 1, 1); t:Kill(); t:Kill()",
-         "dead Orvia.Tweening.Tweener"},
+        {"local t = OrviaTween.DOAnchorPos(rect, 1, 1, 1); t:Kill(); t:Kill()", "dead Orvia.Tweening.Tweener"},
         {"local s = OrviaTween.Sequence(); s:Kill(); s:AppendInterval(1)", "dead Orvia.Tweening.Sequence"},
     };
     for (const Case& c : cases)

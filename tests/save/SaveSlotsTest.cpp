@@ -24,12 +24,10 @@ protected:
         fs::remove_all(m_Data);
         fs::create_directories(m_Data);
         Engine::Application::SetPersistentDataPath(m_Data.string());
-        Engine::Log::SetHook(
-            [this](Engine::LogLevel, std::string_view m)
-            {
-                m_Log.emplace_back(m);
-                return true;
-            });
+        Engine::Log::SetHook([this](Engine::LogLevel, std::string_view m) {
+            m_Log.emplace_back(m);
+            return true;
+        });
     }
     void TearDown() override
     {
@@ -59,8 +57,7 @@ protected:
 TEST_F(SaveSlotsTest, ACrashBetweenWriteAndRenameLeavesTheOldSlot)
 {
     SaveSlots::Write("story", JsonObject{{"chapter", 1}});
-    SaveSlots::beforeRename = [](const std::string& temp)
-    {
+    SaveSlots::beforeRename = [](const std::string& temp) {
         EXPECT_TRUE(fs::exists(temp));
         throw std::runtime_error("the process dies here");
     };
@@ -87,8 +84,7 @@ TEST_F(SaveSlotsTest, UnreadableSlotsAreMovedAsideNeverReplacedInSilence)
         const char* why;
     };
     const Case cases[] = {
-        {"{\"format\": 1, \"value\": [1, 2",
-         "is not JSON (line 1, column 29: the text ends inside an array)"},
+        {"{\"format\": 1, \"value\": [1, 2", "is not JSON (line 1, column 29: the text ends inside an array)"},
         {"[1, 2]", "is not a save slot file"},
         {"{\"format\": 9, \"value\": 1}", "has format 9, which this version cannot read"},
         {"", "is not JSON (line 1, column 1"},
@@ -103,14 +99,13 @@ TEST_F(SaveSlotsTest, UnreadableSlotsAreMovedAsideNeverReplacedInSilence)
         }
         catch (const SaveSlots::Error& e)
         {
-            EXPECT_NE(std::string(e.what()).find(std::string("slot 'slot' ") + c.why), std::string::npos)
-                << e.what();
+            EXPECT_NE(std::string(e.what()).find(std::string("slot 'slot' ") + c.why), std::string::npos) << e.what();
             EXPECT_NE(std::string(e.what()).find("it was kept as "), std::string::npos) << e.what();
         }
         EXPECT_FALSE(SaveSlots::Read("slot")) << "moved aside: the slot is empty now";
     }
-    EXPECT_EQ(Files(), (std::vector<std::string>{"slot.json.damaged", "slot.json.damaged-2",
-                                                 "slot.json.damaged-3", "slot.json.damaged-4"}));
+    EXPECT_EQ(Files(), (std::vector<std::string>{"slot.json.damaged", "slot.json.damaged-2", "slot.json.damaged-3",
+                                                 "slot.json.damaged-4"}));
     std::ifstream kept(Saves() / "slot.json.damaged");
     std::stringstream text;
     text << kept.rdbuf();
@@ -154,8 +149,7 @@ TEST_F(SaveSlotsTest, SlotNamesStayInsideTheFolder)
         EXPECT_THROW(SaveSlots::Delete(name), SaveSlots::Error) << name;
     }
     EXPECT_FALSE(SaveSlots::IsValidName(std::string(65, 'a')));
-    for (const std::string& name :
-         std::vector<std::string>{"a", "Auto-Save_2", "chapter.3", std::string(64, 'z')})
+    for (const std::string& name : std::vector<std::string>{"a", "Auto-Save_2", "chapter.3", std::string(64, 'z')})
         EXPECT_TRUE(SaveSlots::IsValidName(name)) << name;
     EXPECT_FALSE(fs::exists(m_Data.parent_path() / "x.json"));
 }

@@ -39,7 +39,8 @@ protected:
         S::onLoginSuccess.Add([rec](std::string a, std::string b, std::string c, std::string d, bool isNew) {
             rec("login(" + a + "," + b + "," + c + "," + d + "," + (isNew ? "true" : "false") + ")");
         });
-        S::onLoginError.Add([rec](int32_t code, std::string msg) { rec("loginError(" + std::to_string(code) + "," + msg + ")"); });
+        S::onLoginError.Add(
+            [rec](int32_t code, std::string msg) { rec("loginError(" + std::to_string(code) + "," + msg + ")"); });
         S::onPurchaseComplete.Add([rec](std::string order) { rec("complete(" + order + ")"); });
         S::onPurchaseSuccess.Add([rec](float money, std::string order, std::string history, float coins) {
             rec("paid(" + std::to_string(money) + "," + order + "," + history + "," + std::to_string(coins) + ")");
@@ -47,8 +48,10 @@ protected:
         S::onPurchaseError.Add([rec](int32_t code, std::string msg, std::string order) {
             rec("purchaseError(" + std::to_string(code) + "," + msg + "," + order + ")");
         });
-        S::onSMSPaySuccess.Add([rec](std::string item, std::string channel) { rec("sms(" + item + "," + channel + ")"); });
-        S::onSMSPayError.Add([rec](int32_t code, std::string msg) { rec("smsError(" + std::to_string(code) + "," + msg + ")"); });
+        S::onSMSPaySuccess.Add(
+            [rec](std::string item, std::string channel) { rec("sms(" + item + "," + channel + ")"); });
+        S::onSMSPayError.Add(
+            [rec](int32_t code, std::string msg) { rec("smsError(" + std::to_string(code) + "," + msg + ")"); });
         S::onSMSPayCancel.Add([rec] { rec("smsCancel()"); });
         S::onInitServer.Add([rec](std::string id) { rec("initServer(" + id + ")"); });
         S::onGetServerList.Add([rec](std::vector<Server> list) {
@@ -76,7 +79,8 @@ protected:
         });
         SocialTools::onGoogleLoginComplete = [rec](int32_t code, std::string token, std::string id, std::string name,
                                                    std::string email, std::string avatar) {
-            rec("google(" + std::to_string(code) + "," + token + "," + id + "," + name + "," + email + "," + avatar + ")");
+            rec("google(" + std::to_string(code) + "," + token + "," + id + "," + name + "," + email + "," + avatar +
+                ")");
         };
         SocialTools::onFacebookLogout = [rec] { rec("facebookLogout()"); };
     }
@@ -254,8 +258,8 @@ TEST_F(OrviaSDKReceiverTest, TheServerListIsItsOwnJsonText)
         R"("productId":"1","regionId":"1","runningStatus":"1","onlineStatus":"1","activitiesStatus":"0",)"
         R"("serverName":"Orvia","serverHost":"h","serverPort":"9000","serverDate":"d","serverStatus":"1",)"
         R"("serverUrl":"","mjCheckServer":"0","initedtime":"0")";
-    Receive(list(R"({"servers":[{"id":"1",)" + record + R"(,"inited":"true"},7,{"id":2,)" + record +
-                 R"(},{"id":"3",)" + record + R"(,"inited":1}]})"));
+    Receive(list(R"({"servers":[{"id":"1",)" + record + R"(,"inited":"true"},7,{"id":2,)" + record + R"(},{"id":"3",)" +
+                 record + R"(,"inited":1}]})"));
     EXPECT_EQ(TakeSeen(), "servers(1/Orvia/inited;2/Orvia/-;3/Orvia/inited)");
     for (const char* inner : {"not json", "{\"servers\":{}}", "[]", "{\"servers\":\"\\uZZZZ\"}"})
     {

@@ -29,9 +29,9 @@ protected:
     {
         LuaTestFixture::SetUp();
         Engine::FrameLoop::Reset();
-        m_Settings = std::filesystem::temp_directory_path() /
-                     ("orvia-sdk-script-" + std::to_string(::getpid()) + "-" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_Settings =
+            std::filesystem::temp_directory_path() / ("orvia-sdk-script-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(m_Settings);
         Engine::SettingsStore::SetFolder(m_Settings.string());
         Java::JavaVM::Reset();
@@ -130,7 +130,8 @@ TEST_F(OrviaSDKScriptTest, UnhandledMessagesArriveAsTables)
     )");
     Engine::FrameLoop::RunFrame();
     EXPECT_EQ(Seen(), "tbobinteger77;shared true;reviews 0 5");
-    EXPECT_NE(Fail("SDK.onReview = rec; SDK.ReceiveUnhandledMessage('Review', {amount = 'lots'})").find("\"amount\""), std::string::npos);
+    EXPECT_NE(Fail("SDK.onReview = rec; SDK.ReceiveUnhandledMessage('Review', {amount = 'lots'})").find("\"amount\""),
+              std::string::npos);
 }
 
 TEST_F(OrviaSDKScriptTest, TablesBecomeJavaMaps)
@@ -158,8 +159,9 @@ TEST_F(OrviaSDKScriptTest, TablesBecomeJavaMaps)
     ASSERT_EQ(tracked.size(), 1u);
     std::map<std::string, std::string> kinds;
     for (const auto& [k, v] : tracked[0].second.Entries())
-        kinds[k.AsString()] = v.Kind() == Java::JKind::String ? "String " + v.AsString()
-                                                               : v.AsObject().GetClassName() + " " + v.AsObject().BoxedValue().ToString();
+        kinds[k.AsString()] = v.Kind() == Java::JKind::String
+                                  ? "String " + v.AsString()
+                                  : v.AsObject().GetClassName() + " " + v.AsObject().BoxedValue().ToString();
     EXPECT_EQ(kinds, (std::map<std::string, std::string>{{"level", "java.lang.Integer 3"},
                                                          {"ratio", "java.lang.Double 0.5"},
                                                          {"boss", "String owl"},

@@ -61,8 +61,10 @@ TEST_F(OrviaSDKTest, CallsReachTheirJavaTargetWithTheirArguments)
         {[] { OrviaSDK::Purchase("p1", "Gems", "o-1", 99, 3, nullptr, nullptr, nullptr); }, "Purchase",
          "OrviaSDK.Purchase(p1|Gems|99|10|o-1)V"},
         {[] { OrviaSDK::InitServer("s9", nullptr); }, "InitServer", "OrviaSDK.InitServer(s9)V"},
-        {[] { OrviaSDK::GetInfoWithProductids(nullptr, {"a", "b", "c"}); }, "GetInfoWithProductids",
-         "OrviaSDK.GetInfoWithProductids(a,b,c)V"},
+        {[] {
+             OrviaSDK::GetInfoWithProductids(nullptr, {"a", "b", "c"});
+         },
+         "GetInfoWithProductids", "OrviaSDK.GetInfoWithProductids(a,b,c)V"},
         {[] { OrviaSDK::OpenStore("123"); }, "OpenStore", "OrviaSDK.OpenStore()V"},
         {[] { OrviaSDK::OpenApp("ios-id", "com.x", "x", "https://x"); }, "OpenApp",
          "OrviaSDK.OpenApp(com.x|x|https://x)V"},
@@ -94,8 +96,7 @@ TEST_F(OrviaSDKTest, CallsReachTheirJavaTargetWithTheirArguments)
     // Typed arguments: the price and app rate are Java ints, the role's time a long.
     JavaVM::ClearCalls();
     OrviaSDK::Purchase("p1", "Gems", "o-1", 99, nullptr, nullptr, nullptr);
-    EXPECT_EQ(JavaVM::CallsTo("Purchase")[0].signature,
-              "(Ljava/lang/String;Ljava/lang/String;IILjava/lang/String;)V");
+    EXPECT_EQ(JavaVM::CallsTo("Purchase")[0].signature, "(Ljava/lang/String;Ljava/lang/String;IILjava/lang/String;)V");
 }
 
 TEST_F(OrviaSDKTest, RoleReportsNameThePhaseAndAlwaysSendAMap)
@@ -163,9 +164,8 @@ TEST_F(OrviaSDKTest, EachRequestsCallbacksFireOnceAndTheFirstAnswerRetiresTheGro
         });
     };
     // A listener of the scripts' own stays through every answer.
-    OrviaSDK::onLoginSuccess.Add([&seen](std::string, std::string, std::string, std::string, bool) {
-        seen.push_back("listener");
-    });
+    OrviaSDK::onLoginSuccess.Add(
+        [&seen](std::string, std::string, std::string, std::string, bool) { seen.push_back("listener"); });
     OrviaSDK::Login(success("first"), error("first"));
     OrviaSDK::Login(success("second"), error("second"));
     EXPECT_EQ(OrviaSDK::onLoginSuccess.Count(), 3u);
@@ -199,8 +199,8 @@ TEST_F(OrviaSDKTest, EachRequestsCallbacksFireOnceAndTheFirstAnswerRetiresTheGro
 
     // The SMS triple always registers all three: a cancel retires the success callback.
     seen.clear();
-    OrviaSDK::Android::SMSPay("Gems", "g1", 6, [&seen](std::string, std::string) { seen.push_back("sms ok"); },
-                              nullptr, nullptr);
+    OrviaSDK::Android::SMSPay(
+        "Gems", "g1", 6, [&seen](std::string, std::string) { seen.push_back("sms ok"); }, nullptr, nullptr);
     EXPECT_EQ(OrviaSDK::onSMSPayCancel.Count(), 1u);
     JavaMessage("SMSPayCancel").Send();
     JavaMessage("SMSPaySuccess").Text("itemCode", "g1").Text("channel", "c").Send();
@@ -224,11 +224,12 @@ TEST_F(OrviaSDKTest, ARequestThatJavaRefusesPropagatesAndRegistersNothing)
 TEST_F(OrviaSDKTest, TheIosPurchaseFailsAtOnce)
 {
     std::vector<std::string> seen;
-    OrviaSDK::IOS::Purchase("p", "o-7", 1, nullptr,
-                            [&seen](int32_t code, std::string msg, std::string order) {
-                                seen.push_back(std::to_string(code) + "|" + msg + "|" + order);
-                            },
-                            [&seen](float, std::string, std::string, float) { seen.push_back("paid"); });
+    OrviaSDK::IOS::Purchase(
+        "p", "o-7", 1, nullptr,
+        [&seen](int32_t code, std::string msg, std::string order) {
+            seen.push_back(std::to_string(code) + "|" + msg + "|" + order);
+        },
+        [&seen](float, std::string, std::string, float) { seen.push_back("paid"); });
     EXPECT_EQ(seen, (std::vector<std::string>{"-2147483648||o-7"}));
     EXPECT_EQ(OrviaSDK::onPurchaseSuccess.Count(), 0u); // retired with the group
     EXPECT_TRUE(JavaVM::CallsTo("Purchase").empty());
@@ -251,7 +252,8 @@ TEST_F(OrviaSDKTest, AnalyticsValuesAreBoxedByType)
     EXPECT_EQ(tracked[0].first, "level_up");
     std::vector<std::string> kinds;
     for (const auto& [key, value] : tracked[0].second.Entries())
-        kinds.push_back(key.AsString() + ":" + (value.Kind() == JKind::String ? "String" : value.AsObject().GetClassName()));
+        kinds.push_back(key.AsString() + ":" +
+                        (value.Kind() == JKind::String ? "String" : value.AsObject().GetClassName()));
     EXPECT_EQ(kinds, (std::vector<std::string>{"s:java.lang.Short", "level:java.lang.Integer", "gold:java.lang.Long",
                                                "f:java.lang.Float", "d:java.lang.Double", "b:java.lang.Boolean",
                                                "none:java.lang.Object", "name:String", "obj:String"}));
@@ -345,7 +347,8 @@ TEST_F(OrviaSDKTest, WithoutJavaEveryCallDoesNothingAndReturnsEmptyValues)
 
 TEST_F(OrviaSDKTest, PasswordsAndTokensNeverReachTheLog)
 {
-    OrviaSDK::Login("ann", "SECRET-PASSWORD", [](std::string, std::string, std::string, std::string, bool) {}, nullptr);
+    OrviaSDK::Login(
+        "ann", "SECRET-PASSWORD", [](std::string, std::string, std::string, std::string, bool) {}, nullptr);
     OrviaSDK::Register("bob", "SECRET-PASSWORD", nullptr, nullptr);
     Deliver();
     JavaMessage("LoginSuccess").Text("tarvosso", "SECRET-TOKEN").Send(); // lacks its other keys

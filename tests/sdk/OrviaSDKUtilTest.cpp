@@ -143,9 +143,11 @@ TEST_F(OrviaSDKUtilTest, NotificationsSendTheJavaArgumentTypes)
         {"all arguments",
          [] { OrviaSDKUtil::AddLocalNotification(3, "Come back!", 3600, 7200, "{\"x\":1}", "arg", "10:00"); },
          {int32_t(3), "Come back!", int64_t(3600), int64_t(7200), "{\"x\":1}", "arg", "10:00"}},
-        {"four arguments", [] { OrviaSDKUtil::AddLocalNotification(4, "Hi", 60, 0); },
+        {"four arguments",
+         [] { OrviaSDKUtil::AddLocalNotification(4, "Hi", 60, 0); },
          {int32_t(4), "Hi", int64_t(60), int64_t(0), "", "", ""}},
-        {"every day", [] { OrviaSDKUtil::AddLocalNotificationLoopDay(5, "Daily", 30, "e", "n"); },
+        {"every day",
+         [] { OrviaSDKUtil::AddLocalNotificationLoopDay(5, "Daily", 30, "e", "n"); },
          {int32_t(5), "Daily", int64_t(30), int64_t(86400), "e", "n", ""}},
     };
     for (const Case& c : cases)
@@ -387,8 +389,8 @@ TEST_F(OrviaSDKUtilTest, ValuesConvertToJavaObjects)
         const char* className;
     };
     const Case cases[] = {
-        {int16_t(1), "java.lang.Short"},  {int32_t(2), "java.lang.Integer"}, {int64_t(3), "java.lang.Long"},
-        {4.5f, "java.lang.Float"},        {5.5, "java.lang.Double"},          {false, "java.lang.Boolean"},
+        {int16_t(1), "java.lang.Short"}, {int32_t(2), "java.lang.Integer"}, {int64_t(3), "java.lang.Long"},
+        {4.5f, "java.lang.Float"},       {5.5, "java.lang.Double"},         {false, "java.lang.Boolean"},
         {JValue(), "java.lang.Object"},
     };
     for (const Case& c : cases)

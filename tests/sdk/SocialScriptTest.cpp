@@ -143,10 +143,11 @@ TEST_F(SocialScriptTest, AdvertiserTrackingOnlyLogs)
         m_Log.clear();
         Run(std::string("Orvia.External.FBAdSettingsNativeAccess.SetAdvertiserTrackingEnabled(") + value + ")");
         ASSERT_EQ(m_Log.size(), 2u);
-        EXPECT_EQ(m_Log[0], std::make_pair(Engine::LogLevel::Info,
-                                           std::string("Trying to set setAdvertiserTrackingEnabled value on Facebook.")));
-        EXPECT_EQ(m_Log[1], std::make_pair(Engine::LogLevel::Warning,
-                                           std::string("This method only works on real iOS device.")));
+        EXPECT_EQ(m_Log[0],
+                  std::make_pair(Engine::LogLevel::Info,
+                                 std::string("Trying to set setAdvertiserTrackingEnabled value on Facebook.")));
+        EXPECT_EQ(m_Log[1],
+                  std::make_pair(Engine::LogLevel::Warning, std::string("This method only works on real iOS device.")));
     }
     EXPECT_TRUE(Java::JavaVM::Calls().empty());
     EXPECT_EQ(AdsSdk::ListenerCount(), 0u);

@@ -59,7 +59,9 @@ protected:
     SocialTools::OnLoginComplete Recorder(std::vector<Login>& into)
     {
         return [&into](int32_t code, std::string token, std::string id, std::string uName, std::string email,
-                       std::string avatar) { into.push_back({code, token, id, uName, email, avatar}); };
+                       std::string avatar) {
+            into.push_back({code, token, id, uName, email, avatar});
+        };
     }
     // Hands what the Java side sent to the receiver's social part, as the receiver would.
     static void DeliverSent()
@@ -131,13 +133,13 @@ TEST_F(SocialToolsTest, ACallbackMayStartTheNextRequestFromInsideItself)
     std::vector<Login> retried;
     int firstCalls = 0;
     std::string kept = "captured state of the first callback";
-    SocialTools::FacebookLogin([&, kept](int32_t code, std::string, std::string, std::string, std::string,
-                                         std::string) {
-        ++firstCalls;
-        SocialTools::FacebookLogin(Recorder(retried));
-        EXPECT_EQ(kept, "captured state of the first callback");
-        EXPECT_EQ(code, 0);
-    });
+    SocialTools::FacebookLogin(
+        [&, kept](int32_t code, std::string, std::string, std::string, std::string, std::string) {
+            ++firstCalls;
+            SocialTools::FacebookLogin(Recorder(retried));
+            EXPECT_EQ(kept, "captured state of the first callback");
+            EXPECT_EQ(code, 0);
+        });
     DeliverSent();
     EXPECT_EQ(firstCalls, 1);
     DeliverSent();

@@ -22,11 +22,10 @@ class UIRecyclableCell;
 class IScrollView;
 
 // The delegates both views raise; `table` is the view.
-using OnScrollViewCellEvent = Engine::Delegate<void(IScrollView* table, UIRecyclableCell* cell, int32_t categoryIndex,
-                                                    int32_t dataIndex)>;
-using OnScrollViewCellClickEvent = Engine::Delegate<void(IScrollView* table, UIRecyclableCell* cell,
-                                                         Engine::SceneObject* target, int32_t categoryIndex,
-                                                         int32_t dataIndex)>;
+using OnScrollViewCellEvent =
+    Engine::Delegate<void(IScrollView* table, UIRecyclableCell* cell, int32_t categoryIndex, int32_t dataIndex)>;
+using OnScrollViewCellClickEvent = Engine::Delegate<void(
+    IScrollView* table, UIRecyclableCell* cell, Engine::SceneObject* target, int32_t categoryIndex, int32_t dataIndex)>;
 using OnScrollViewCellRepeatClickEvent =
     Engine::Delegate<void(IScrollView* table, UIRecyclableCell* cell, Engine::SceneObject* target,
                           int32_t categoryIndex, int32_t dataIndex, int32_t repeatCount)>;

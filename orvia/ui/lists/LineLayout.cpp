@@ -45,8 +45,7 @@ void LineLayout::Expand(int cell, float width, float height)
 
 Vector2 LineLayout::Offsets()
 {
-    auto lay = [](std::vector<Vector2>& spans, int count, float gap)
-    {
+    auto lay = [](std::vector<Vector2>& spans, int count, float gap) {
         float sum = 0;
         for (int i = 0; i < count; ++i)
         {

@@ -43,8 +43,7 @@ struct LineLayout
     // The content's length along the axis: the extent plus padding. Snapping to line centres
     // lets the first and the last line centre in `view`; `lead` is then the room before the
     // first line (else 0).
-    float ContentLength(float extent, float leadPadding, float tailPadding, float view, bool centre,
-                        float& lead) const;
+    float ContentLength(float extent, float leadPadding, float tailPadding, float view, bool centre, float& lead) const;
 
     // The first line whose end is at or after `p`, or -1 without lines.
     int FirstLineEndingAtOrAfter(float p) const;

@@ -75,14 +75,14 @@ const bool s_Bound = [] {
                       v->OnTableViewCellClick(self.Get(), cell, target, data);
               });
     });
-    UIView::RegisterEventBinder(UIListView::StaticType(), [](const std::shared_ptr<UIView>& view,
-                                                             Engine::Component& control) {
-        BindRecyclerView(view, static_cast<UIListView&>(control), false);
-    });
-    UIView::RegisterEventBinder(UIGridView::StaticType(), [](const std::shared_ptr<UIView>& view,
-                                                             Engine::Component& control) {
-        BindRecyclerView(view, static_cast<UIGridView&>(control), true);
-    });
+    UIView::RegisterEventBinder(UIListView::StaticType(),
+                                [](const std::shared_ptr<UIView>& view, Engine::Component& control) {
+                                    BindRecyclerView(view, static_cast<UIListView&>(control), false);
+                                });
+    UIView::RegisterEventBinder(UIGridView::StaticType(),
+                                [](const std::shared_ptr<UIView>& view, Engine::Component& control) {
+                                    BindRecyclerView(view, static_cast<UIGridView&>(control), true);
+                                });
     return true;
 }();
 

@@ -23,21 +23,16 @@ public:
     // A field of `View` whose words `parse(view, words)` applies; false gives `expected`.
     template <class View, class F> static void Field(const char* name, const char* expected, F parse)
     {
-        Engine::StoredFields::Register(
-            View::StaticType(), name,
-            [parse, expected](Engine::Component& c, const Words& value, std::string& error)
-            {
-                if (parse(static_cast<View&>(c), value))
-                    return true;
-                error = expected;
-                return false;
-            });
+        Engine::StoredFields::Register(View::StaticType(), name,
+                                       [parse, expected](Engine::Component& c, const Words& value, std::string& error) {
+                                           if (parse(static_cast<View&>(c), value))
+                                               return true;
+                                           error = expected;
+                                           return false;
+                                       });
     }
 
-    static bool OneInt(const Words& v, int& out)
-    {
-        return v.size() == 1 && Engine::StoredFields::ParseInt(v[0], out);
-    }
+    static bool OneInt(const Words& v, int& out) { return v.size() == 1 && Engine::StoredFields::ParseInt(v[0], out); }
     static bool OneFloat(const Words& v, float& out)
     {
         return v.size() == 1 && Engine::StoredFields::ParseFloat(v[0], out);
@@ -69,8 +64,7 @@ public:
     template <class View, class Cell> static void CellList(const char* name)
     {
         Engine::StoredFields::Register(View::StaticType(), name,
-                                       [](Engine::Component& c, const Words& value, std::string& error)
-                                       {
+                                       [](Engine::Component& c, const Words& value, std::string& error) {
                                            for (const std::string& word : value)
                                                if (!AddOne<View, Cell>(c, word, error))
                                                    return false;
@@ -82,8 +76,7 @@ public:
     template <class View> static void Padding(const char* name)
     {
         Engine::StoredFields::Register(View::StaticType(), name,
-                                       [](Engine::Component& c, const Words& value, std::string& error)
-                                       {
+                                       [](Engine::Component& c, const Words& value, std::string& error) {
                                            int p[4] = {};
                                            bool ok = value.size() == 4;
                                            for (size_t i = 0; ok && i < 4; ++i)
@@ -102,13 +95,10 @@ public:
     template <class View, class C, class S> static void Reference(const char* name, S set)
     {
         Engine::StoredFields::Register(
-            View::StaticType(), name,
-            [set](Engine::Component& c, const Words& value, std::string& error)
-            {
+            View::StaticType(), name, [set](Engine::Component& c, const Words& value, std::string& error) {
                 return Engine::StoredFields::SetReference(
                     c, value,
-                    [set](Engine::Component& self, Engine::SceneObject& target, std::string& err)
-                    {
+                    [set](Engine::Component& self, Engine::SceneObject& target, std::string& err) {
                         C* component = target.GetComponent<C>();
                         if (!component)
                         {
@@ -132,8 +122,8 @@ private:
             Engine::Asset* asset = nullptr;
             if (!Engine::StoredFields::ParseAsset({word}, Engine::ObjectTemplate::StaticType(), asset, error))
                 return false;
-            auto* cell = static_cast<Cell*>(
-                static_cast<Engine::ObjectTemplate*>(asset)->GetComponent(Cell::StaticType()));
+            auto* cell =
+                static_cast<Cell*>(static_cast<Engine::ObjectTemplate*>(asset)->GetComponent(Cell::StaticType()));
             if (!cell)
             {
                 error = "the template " + word.substr(1) + " has no " + cellType + " on its root";
@@ -144,8 +134,7 @@ private:
         }
         return Engine::StoredFields::SetReference(
             c, {word},
-            [cellType](Engine::Component& self, Engine::SceneObject& target, std::string& err)
-            {
+            [cellType](Engine::Component& self, Engine::SceneObject& target, std::string& err) {
                 auto* cell = target.GetComponent<Cell>();
                 if (!cell)
                 {

@@ -38,8 +38,7 @@ public:
     }
 
     // The identifier of the first template, the one for items added without one.
-    template <class Cell>
-    static const std::string& FirstIdentifier(const std::vector<Engine::Ref<Cell>>& templates)
+    template <class Cell> static const std::string& FirstIdentifier(const std::vector<Engine::Ref<Cell>>& templates)
     {
         static const std::string none;
         for (const auto& ref : templates)
@@ -51,16 +50,15 @@ public:
     // An active copy of the template of `ident` under `parent`; null (with a warning naming
     // `owner`) when no template has that identifier.
     template <class Cell>
-    static Cell* CopyTemplate(const std::map<std::string, Engine::Ref<Cell>>& templates,
-                              const std::string& ident, Engine::Transform* parent,
-                              const Engine::Component& owner)
+    static Cell* CopyTemplate(const std::map<std::string, Engine::Ref<Cell>>& templates, const std::string& ident,
+                              Engine::Transform* parent, const Engine::Component& owner)
     {
         auto found = templates.find(ident);
         Cell* cellTemplate = found != templates.end() ? found->second.Get() : nullptr;
         if (!cellTemplate)
         {
-            Engine::Log::Warning(owner.GetType().GetName() + " on '" + owner.GetName() +
-                                 "': no cell template '" + ident + "'; the item is not shown");
+            Engine::Log::Warning(owner.GetType().GetName() + " on '" + owner.GetName() + "': no cell template '" +
+                                 ident + "'; the item is not shown");
             return nullptr;
         }
         Engine::Object* copy = Engine::ObjectTemplate::InstantiateObject(cellTemplate, parent);
@@ -84,8 +82,7 @@ private:
 // frame; a pass entered again from a listener finds it taken and makes its own.
 template <class Cell, class Recycle, class Add, class Count>
 void ShowCellRange(const std::vector<Engine::Ref<Cell>>& active, std::vector<Engine::Ref<Cell>>& spare,
-                   int& activeStart, int& activeEnd, int start, int end, Recycle recycle, Add add,
-                   Count count)
+                   int& activeStart, int& activeEnd, int start, int end, Recycle recycle, Add add, Count count)
 {
     int oldStart = activeStart, oldEnd = activeEnd;
     if (oldStart >= 0 && start >= oldStart && end <= oldEnd)

@@ -30,19 +30,21 @@ const bool s_Fields = [] {
             },
             error);
     });
-    StoredFields::Register(type, "m_InvalidCellsLayoutMode", [](Engine::Component& c, const Words& v, std::string& error) {
-        static const char* const names[] = {"Auto", "Show", "Hide", "Custom"};
-        for (int i = 0; i < 4; ++i)
-        {
-            if (v.size() == 1 && v[0] == names[i])
-            {
-                static_cast<UIGridView&>(c).GetViewParams()._InvalidCellsLayoutMode = UIGridViewParams::LayoutMode(i);
-                return true;
-            }
-        }
-        error = "expected Auto, Show, Hide or Custom";
-        return false;
-    });
+    StoredFields::Register(type, "m_InvalidCellsLayoutMode",
+                           [](Engine::Component& c, const Words& v, std::string& error) {
+                               static const char* const names[] = {"Auto", "Show", "Hide", "Custom"};
+                               for (int i = 0; i < 4; ++i)
+                               {
+                                   if (v.size() == 1 && v[0] == names[i])
+                                   {
+                                       static_cast<UIGridView&>(c).GetViewParams()._InvalidCellsLayoutMode =
+                                           UIGridViewParams::LayoutMode(i);
+                                       return true;
+                                   }
+                               }
+                               error = "expected Auto, Show, Hide or Custom";
+                               return false;
+                           });
     return true;
 }();
 

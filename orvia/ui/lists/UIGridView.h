@@ -24,7 +24,8 @@ class UIGridView : public UIRecyclerViewBase<Recycler::GridAdapter>
     ENGINE_TYPE(UIGridView, Recycler::GridAdapter, "Orvia.UIGridView")
 
 public:
-    using OnGetCellIgnoreLayout = Engine::Delegate<bool(UIGridView* gridView, int32_t categoryIndex, int32_t dataIndex)>;
+    using OnGetCellIgnoreLayout =
+        Engine::Delegate<bool(UIGridView* gridView, int32_t categoryIndex, int32_t dataIndex)>;
 
     enum class CellType
     {

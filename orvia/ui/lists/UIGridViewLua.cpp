@@ -45,25 +45,24 @@ LUABIND_REGISTER(RegisterUIGridView)
         .Method("JumpTo", [](G& g, int32_t c, int32_t d) { g.JumpTo(c, d); })
         .Method("JumpTo", [](G& g, int32_t c, int32_t d, float offset, float pivot) { g.JumpTo(c, d, offset, pivot); })
         .Method("ScrollTo", [](G& g, int32_t c, int32_t d, float duration) { g.ScrollTo(c, d, duration); })
-        .Method("ScrollTo", [](G& g, int32_t c, int32_t d, float duration, Action onDone) {
-            g.ScrollTo(c, d, duration, std::move(onDone));
-        })
-        .Method("ScrollTo", [](G& g, int32_t c, int32_t d, float duration, float offset, float pivot) {
-            g.ScrollTo(c, d, duration, nullptr, offset, pivot);
-        })
-        .Method("ScrollTo", [](G& g, int32_t c, int32_t d, float duration, Action onDone, float offset, float pivot) {
-            g.ScrollTo(c, d, duration, std::move(onDone), offset, pivot);
-        })
+        .Method("ScrollTo", [](G& g, int32_t c, int32_t d, float duration,
+                               Action onDone) { g.ScrollTo(c, d, duration, std::move(onDone)); })
+        .Method("ScrollTo", [](G& g, int32_t c, int32_t d, float duration, float offset,
+                               float pivot) { g.ScrollTo(c, d, duration, nullptr, offset, pivot); })
+        .Method("ScrollTo", [](G& g, int32_t c, int32_t d, float duration, Action onDone, float offset,
+                               float pivot) { g.ScrollTo(c, d, duration, std::move(onDone), offset, pivot); })
         .Property("categoryCount", &G::GetCategoryCount)
         .Property("numCellsPerGroup", [](G& g) { return g.GetNumCellsPerGroup(); })
-        .Property("CellGroupTemplate", [](G& g) { return g.GetViewParams()._CellGroupTemplate.Get(); },
-                  [](G& g, Engine::SceneObject* t) { g.GetViewParams()._CellGroupTemplate = t; })
-        .Property("InvalidCellsLayoutMode", [](G& g) { return int(g.GetViewParams()._InvalidCellsLayoutMode); },
-                  [](G& g, int mode) {
-                      if (mode < 0 || mode > 3)
-                          throw std::out_of_range("layout mode " + std::to_string(mode) + " is unknown");
-                      g.GetViewParams()._InvalidCellsLayoutMode = Mode(mode);
-                  });
+        .Property(
+            "CellGroupTemplate", [](G& g) { return g.GetViewParams()._CellGroupTemplate.Get(); },
+            [](G& g, Engine::SceneObject* t) { g.GetViewParams()._CellGroupTemplate = t; })
+        .Property(
+            "InvalidCellsLayoutMode", [](G& g) { return int(g.GetViewParams()._InvalidCellsLayoutMode); },
+            [](G& g, int mode) {
+                if (mode < 0 || mode > 3)
+                    throw std::out_of_range("layout mode " + std::to_string(mode) + " is unknown");
+                g.GetViewParams()._InvalidCellsLayoutMode = Mode(mode);
+            });
 }
 
 } // namespace

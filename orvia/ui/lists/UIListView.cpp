@@ -255,8 +255,7 @@ bool UIListView::CanRecycle(const Recycler::ItemHolder& holder, int32_t index) c
 
 void UIListView::CollectItemSizes(int32_t count, std::vector<float>& sizes)
 {
-    if (count <= 0 || m_ViewParams.cellTemplates.size() < 2 || !m_DataIdents ||
-        int32_t(m_DataIdents->size()) < count)
+    if (count <= 0 || m_ViewParams.cellTemplates.size() < 2 || !m_DataIdents || int32_t(m_DataIdents->size()) < count)
         return;
     float fallback = GetParams().defaultItemSize;
     for (int32_t k = 0; k < count; ++k)

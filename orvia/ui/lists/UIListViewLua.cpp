@@ -32,13 +32,12 @@ LUABIND_REGISTER(RegisterUIListView)
         .Method("JumpTo", [](L& l, int32_t d) { l.JumpTo(d); })
         .Method("JumpTo", [](L& l, int32_t d, float offset, float pivot) { l.JumpTo(d, offset, pivot); })
         .Method("ScrollTo", [](L& l, int32_t d, float duration) { l.ScrollTo(d, duration); })
-        .Method("ScrollTo", [](L& l, int32_t d, float duration, Action onDone) { l.ScrollTo(d, duration, std::move(onDone)); })
-        .Method("ScrollTo", [](L& l, int32_t d, float duration, float offset, float pivot) {
-            l.ScrollTo(d, duration, nullptr, offset, pivot);
-        })
-        .Method("ScrollTo", [](L& l, int32_t d, float duration, Action onDone, float offset, float pivot) {
-            l.ScrollTo(d, duration, std::move(onDone), offset, pivot);
-        })
+        .Method("ScrollTo",
+                [](L& l, int32_t d, float duration, Action onDone) { l.ScrollTo(d, duration, std::move(onDone)); })
+        .Method("ScrollTo", [](L& l, int32_t d, float duration, float offset,
+                               float pivot) { l.ScrollTo(d, duration, nullptr, offset, pivot); })
+        .Method("ScrollTo", [](L& l, int32_t d, float duration, Action onDone, float offset,
+                               float pivot) { l.ScrollTo(d, duration, std::move(onDone), offset, pivot); })
         .Property("dataCount", &L::GetDataCount);
 }
 

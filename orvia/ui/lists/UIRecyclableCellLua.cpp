@@ -19,8 +19,9 @@ LUABIND_REGISTER(RegisterUIRecyclableCell)
         .Property("changeless", &C::IsChangeless)
         .Property("itemIndex", &C::GetItemIndex)
         .Property("itemSize", &C::GetItemSize)
-        .Property("scrollView", [](const C& c) { return c.GetScrollView(); },
-                  [](C& c, IScrollView* view) { c.SetScrollView(view); });
+        .Property(
+            "scrollView", [](const C& c) { return c.GetScrollView(); },
+            [](C& c, IScrollView* view) { c.SetScrollView(view); });
     r.Class<UIRecyclableGroupCell>("Orvia.UIRecyclableGroupCell")
         .Base<C>()
         .Method("ShowHeader", &UIRecyclableGroupCell::ShowHeader)

@@ -22,46 +22,39 @@ using Words = std::vector<std::string>;
 
 void IntField(const char* name, void (UIRecycledContainer::*set)(int))
 {
-    Engine::StoredFields::Register(UIRecycledContainer::StaticType(), name,
-                                   [set](Engine::Component& c, const Words& value, std::string& error)
-                                   {
-                                       int n = 0;
-                                       if (value.size() != 1 ||
-                                           !Engine::StoredFields::ParseInt(value[0], n) || n < 0 || n > 31)
-                                       {
-                                           error = "expected a layer number 0..31";
-                                           return false;
-                                       }
-                                       (static_cast<UIRecycledContainer&>(c).*set)(n);
-                                       return true;
-                                   });
-}
-
-[[maybe_unused]] const bool s_Fields = []
-{
     Engine::StoredFields::Register(
-        UIRecycledContainer::StaticType(), "m_InvisibleMode",
-        [](Engine::Component& c, const Words& value, std::string& error)
-        {
-            int n = RecycledListFields::OneChoice(value, {"SetActive", "SetLayer"});
-            if (n != 0 && n != 1)
+        UIRecycledContainer::StaticType(), name, [set](Engine::Component& c, const Words& value, std::string& error) {
+            int n = 0;
+            if (value.size() != 1 || !Engine::StoredFields::ParseInt(value[0], n) || n < 0 || n > 31)
             {
-                error = "expected SetActive or SetLayer";
+                error = "expected a layer number 0..31";
                 return false;
             }
-            static_cast<UIRecycledContainer&>(c).SetInvisibleMode(UIRecycledContainer::InvisibleMode(n));
+            (static_cast<UIRecycledContainer&>(c).*set)(n);
             return true;
         });
+}
+
+[[maybe_unused]] const bool s_Fields = [] {
+    Engine::StoredFields::Register(UIRecycledContainer::StaticType(), "m_InvisibleMode",
+                                   [](Engine::Component& c, const Words& value, std::string& error) {
+                                       int n = RecycledListFields::OneChoice(value, {"SetActive", "SetLayer"});
+                                       if (n != 0 && n != 1)
+                                       {
+                                           error = "expected SetActive or SetLayer";
+                                           return false;
+                                       }
+                                       static_cast<UIRecycledContainer&>(c).SetInvisibleMode(
+                                           UIRecycledContainer::InvisibleMode(n));
+                                       return true;
+                                   });
     IntField("m_InvisibleLayer", &UIRecycledContainer::SetInvisibleLayer);
     IntField("m_VisibleLayer", &UIRecycledContainer::SetVisibleLayer);
     return true;
 }();
 } // namespace
 
-UIRecycledContainer::UIRecycledContainer()
-{
-    SetReceivesFrameCalls(false);
-}
+UIRecycledContainer::UIRecycledContainer() { SetReceivesFrameCalls(false); }
 
 void UIRecycledContainer::Awake()
 {
@@ -79,8 +72,7 @@ void UIRecycledContainer::CopyStateFrom(const Engine::Component& original, const
     m_VisibleLayer = from.m_VisibleLayer;
 }
 
-UIRecycledContainer* UIRecycledContainer::Create(const Engine::Type& type,
-                                                 Engine::RectangleTransform* viewport)
+UIRecycledContainer* UIRecycledContainer::Create(const Engine::Type& type, Engine::RectangleTransform* viewport)
 {
     if (!viewport)
         return nullptr;

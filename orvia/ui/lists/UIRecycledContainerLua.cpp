@@ -15,12 +15,11 @@ LUABIND_REGISTER(RegisterUIRecycledContainer)
     using R = UIRecycledContainer;
     r.Class<R>("Orvia.UIRecycledContainer")
         .Base<Engine::Component>()
-        .Enum<int>("InvisibleMode", {{"SetActive", int(R::InvisibleMode::SetActive)},
-                                     {"SetLayer", int(R::InvisibleMode::SetLayer)}})
+        .Enum<int>("InvisibleMode",
+                   {{"SetActive", int(R::InvisibleMode::SetActive)}, {"SetLayer", int(R::InvisibleMode::SetLayer)}})
         .Property(
             "invisibleMode", [](const R& c) { return int(c.GetInvisibleMode()); },
-            [](R& c, int mode)
-            {
+            [](R& c, int mode) {
                 if (mode == 0 || mode == 1)
                     c.SetInvisibleMode(R::InvisibleMode(mode));
             })
@@ -28,8 +27,7 @@ LUABIND_REGISTER(RegisterUIRecycledContainer)
         .Property("visibleLayer", &R::GetVisibleLayer, &R::SetVisibleLayer);
     r.Class<UITableViewRecycledContainer>("Orvia.UITableViewRecycledContainer")
         .Base<R>()
-        .Property("recycledCount",
-                  [](const UITableViewRecycledContainer& c) { return int(c.GetRecycledCount()); });
+        .Property("recycledCount", [](const UITableViewRecycledContainer& c) { return int(c.GetRecycledCount()); });
 }
 
 } // namespace

@@ -55,7 +55,10 @@ public:
         double p = Adapter::GetNormalizedPosition();
         return Adapter::IsHorizontal() ? p : 1.0 - p;
     }
-    void SetScrollPosition(double value) { Adapter::SetNormalizedPosition(Adapter::IsHorizontal() ? value : 1.0 - value); }
+    void SetScrollPosition(double value)
+    {
+        Adapter::SetNormalizedPosition(Adapter::IsHorizontal() ? value : 1.0 - value);
+    }
 
     void OnBeginDrag(Engine::PointerEventData& e) override
     {
@@ -123,7 +126,8 @@ protected:
         if (!m_RefreshControl && !Adapter::GetParams().loopItems && Adapter::GetSceneObject())
             m_RefreshControl = Adapter::GetSceneObject()->template GetComponent<UIRefreshControl>();
         if (Recycler::Snapper* snapper = Adapter::GetParams().snapper.Get())
-            snapper->onSnappingCompleted.Add(Engine::Delegate<void(int32_t)>::Member(this, &UIRecyclerViewBase::OnSnapped));
+            snapper->onSnappingCompleted.Add(
+                Engine::Delegate<void(int32_t)>::Member(this, &UIRecyclerViewBase::OnSnapped));
     }
     void OnDestroy() override
     {

@@ -25,8 +25,9 @@ template <class View> void RegisterRecyclerViewCommon(LuaBind::LuaClassBuilder<V
         .Method("Clear", [](View& v, bool keepPosition) { v.Clear(keepPosition); })
         .Method("Clear", [](View& v) { v.Clear(false); })
         .Method("StopMovement", [](View& v) { v.StopMovement(); })
-        .Property("scrollPosition", [](const View& v) { return v.GetScrollPosition(); },
-                  [](View& v, double p) { v.SetScrollPosition(p); })
+        .Property(
+            "scrollPosition", [](const View& v) { return v.GetScrollPosition(); },
+            [](View& v, double p) { v.SetScrollPosition(p); })
         .Property("refreshControl", [](const View& v) { return v.GetRefreshControl(); })
         .Property("isHorizontal", [](const View& v) { return v.IsHorizontal(); });
 }

@@ -28,38 +28,41 @@ void GizmoFields(const std::string& prefix, Gizmo UIRefreshControl::*gizmo)
 {
     using Engine::StoredFields;
     const Engine::Type& type = UIRefreshControl::StaticType();
-    StoredFields::Register(type, prefix + "Indicator", [gizmo](Engine::Component& c, const Words& v, std::string& error) {
-        return StoredFields::SetReference(
-            c, v,
-            [gizmo](Engine::Component& self, Engine::SceneObject& target, std::string& err) {
-                RectangleTransform* rect = target.GetRectangleTransform();
-                if (!rect)
-                {
-                    err = "the indicator needs a rectangle transform";
-                    return false;
-                }
-                (static_cast<UIRefreshControl&>(self).*gizmo).indicator = rect;
-                return true;
-            },
-            error);
-    });
+    StoredFields::Register(type, prefix + "Indicator",
+                           [gizmo](Engine::Component& c, const Words& v, std::string& error) {
+                               return StoredFields::SetReference(
+                                   c, v,
+                                   [gizmo](Engine::Component& self, Engine::SceneObject& target, std::string& err) {
+                                       RectangleTransform* rect = target.GetRectangleTransform();
+                                       if (!rect)
+                                       {
+                                           err = "the indicator needs a rectangle transform";
+                                           return false;
+                                       }
+                                       (static_cast<UIRefreshControl&>(self).*gizmo).indicator = rect;
+                                       return true;
+                                   },
+                                   error);
+                           });
     auto intField = [&](const char* name, int Gizmo::*member) {
-        StoredFields::Register(type, prefix + name, [gizmo, member](Engine::Component& c, const Words& v, std::string& error) {
-            if (v.size() == 1 && StoredFields::ParseInt(v[0], (static_cast<UIRefreshControl&>(c).*gizmo).*member))
-                return true;
-            error = "expected an integer";
-            return false;
-        });
+        StoredFields::Register(
+            type, prefix + name, [gizmo, member](Engine::Component& c, const Words& v, std::string& error) {
+                if (v.size() == 1 && StoredFields::ParseInt(v[0], (static_cast<UIRefreshControl&>(c).*gizmo).*member))
+                    return true;
+                error = "expected an integer";
+                return false;
+            });
     };
     intField("StayDistance", &Gizmo::stayDistance);
     intField("MinDistance", &Gizmo::minDistance);
     intField("MaxDistance", &Gizmo::maxDistance);
-    StoredFields::Register(type, prefix + "AutoTrigger", [gizmo](Engine::Component& c, const Words& v, std::string& error) {
-        if (v.size() == 1 && StoredFields::ParseBool(v[0], (static_cast<UIRefreshControl&>(c).*gizmo).autoTrigger))
-            return true;
-        error = "expected true or false";
-        return false;
-    });
+    StoredFields::Register(
+        type, prefix + "AutoTrigger", [gizmo](Engine::Component& c, const Words& v, std::string& error) {
+            if (v.size() == 1 && StoredFields::ParseBool(v[0], (static_cast<UIRefreshControl&>(c).*gizmo).autoTrigger))
+                return true;
+            error = "expected true or false";
+            return false;
+        });
 }
 
 const bool s_Fields = [] {
@@ -119,7 +122,8 @@ void UIRefreshControl::Start()
     };
     place(m_RefreshGizmo, true);
     place(m_LoadingGizmo, false);
-    view->scrollPositionChanged.Add(Engine::Delegate<void(double)>::Member(this, &UIRefreshControl::OnScrollPositionChanged));
+    view->scrollPositionChanged.Add(
+        Engine::Delegate<void(double)>::Member(this, &UIRefreshControl::OnScrollPositionChanged));
     m_Subscribed = true;
 }
 

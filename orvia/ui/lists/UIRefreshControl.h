@@ -11,8 +11,8 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Delegate.h"
-#include "platform/engine/Ref.h"
 #include "platform/engine/RectangleTransform.h"
+#include "platform/engine/Ref.h"
 
 namespace Orvia
 {

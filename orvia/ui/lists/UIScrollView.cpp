@@ -29,36 +29,25 @@ namespace
 {
 using Words = RecycledListFields::Words;
 
-const void* TweenTarget(const UIScrollView* view)
-{
-    return static_cast<const Engine::Object*>(view);
-}
+const void* TweenTarget(const UIScrollView* view) { return static_cast<const Engine::Object*>(view); }
 
-[[maybe_unused]] const bool s_Fields = []
-{
+[[maybe_unused]] const bool s_Fields = [] {
     RecycledListFields::CellList<UIScrollView, UIScrollViewCell>("m_CellList");
     RecycledListFields::Padding<UIScrollView>("m_Padding");
-    RecycledListFields::Field<UIScrollView>("m_DelayFrames", "expected a whole number, 0 or more",
-                                            [](UIScrollView& v, const Words& w)
-                                            {
-                                                int n = 0;
-                                                return w.size() == 1 &&
-                                                       Engine::StoredFields::ParseInt(w[0], n) && n >= 0 &&
-                                                       (v.SetDelayFrames(n), true);
-                                            });
-    RecycledListFields::Field<UIScrollView>("m_Loop", "expected true or false",
-                                            [](UIScrollView& v, const Words& w)
-                                            {
-                                                bool b = false;
-                                                return RecycledListFields::OneBool(w, b) &&
-                                                       (v.SetLoop(b), true);
-                                            });
-    RecycledListFields::Field<UIScrollView>("exportable", "expected true or false",
-                                            [](UIScrollView& v, const Words& w)
-                                            { return RecycledListFields::OneBool(w, v.exportable); });
+    RecycledListFields::Field<UIScrollView>(
+        "m_DelayFrames", "expected a whole number, 0 or more", [](UIScrollView& v, const Words& w) {
+            int n = 0;
+            return w.size() == 1 && Engine::StoredFields::ParseInt(w[0], n) && n >= 0 && (v.SetDelayFrames(n), true);
+        });
+    RecycledListFields::Field<UIScrollView>("m_Loop", "expected true or false", [](UIScrollView& v, const Words& w) {
+        bool b = false;
+        return RecycledListFields::OneBool(w, b) && (v.SetLoop(b), true);
+    });
+    RecycledListFields::Field<UIScrollView>(
+        "exportable", "expected true or false",
+        [](UIScrollView& v, const Words& w) { return RecycledListFields::OneBool(w, v.exportable); });
     RecycledListFields::Reference<UIScrollView, UIScrollViewRecycledContainer>(
-        "m_RecycledContainer",
-        [](UIScrollView& v, UIScrollViewRecycledContainer* c) { v.SetRecycledContainer(c); });
+        "m_RecycledContainer", [](UIScrollView& v, UIScrollViewRecycledContainer* c) { v.SetRecycledContainer(c); });
     return true;
 }();
 
@@ -164,10 +153,7 @@ void UIScrollView::SetRecycledContainer(UIScrollViewRecycledContainer* container
 
 // --- data --------------------------------------------------------------------------------------
 
-void UIScrollView::AddData(Value data)
-{
-    AddData(std::move(data), DefaultIdentifier());
-}
+void UIScrollView::AddData(Value data) { AddData(std::move(data), DefaultIdentifier()); }
 
 void UIScrollView::AddData(Value data, const std::string& identifier)
 {
@@ -175,10 +161,7 @@ void UIScrollView::AddData(Value data, const std::string& identifier)
     m_DataDirty = true;
 }
 
-void UIScrollView::AddDataAt(int index, Value data)
-{
-    AddDataAt(index, std::move(data), DefaultIdentifier());
-}
+void UIScrollView::AddDataAt(int index, Value data) { AddDataAt(index, std::move(data), DefaultIdentifier()); }
 
 void UIScrollView::AddDataAt(int index, Value data, const std::string& identifier)
 {
@@ -199,10 +182,7 @@ void UIScrollView::SetData(const Value& oldData, Value newData, const std::strin
         SetDataAt(i, std::move(newData), identifier);
 }
 
-void UIScrollView::SetDataAt(int index, Value newData)
-{
-    SetDataAt(index, std::move(newData), DefaultIdentifier());
-}
+void UIScrollView::SetDataAt(int index, Value newData) { SetDataAt(index, std::move(newData), DefaultIdentifier()); }
 
 void UIScrollView::SetDataAt(int index, Value newData, const std::string& identifier)
 {
@@ -307,10 +287,7 @@ void UIScrollView::JumpTo(int dataIndex, float interval)
 
 // --- tweens ------------------------------------------------------------------------------------
 
-bool UIScrollView::IsTweening() const
-{
-    return TweenEngine::TweenManager::Default().IsTweening(TweenTarget(this));
-}
+bool UIScrollView::IsTweening() const { return TweenEngine::TweenManager::Default().IsTweening(TweenTarget(this)); }
 
 void UIScrollView::KillTweens(bool complete)
 {
@@ -332,8 +309,7 @@ void UIScrollView::TweenToPage(int page, float duration)
     TweenModule::Ensure();
     Engine::Ref<UIScrollView> self(this);
     auto getter = [self]() -> float { return self ? self->m_ScrollPosition : 0.0f; };
-    auto setter = [self](float v)
-    {
+    auto setter = [self](float v) {
         if (UIScrollView* view = self.Get())
             view->SetScrollPosition(v);
     };
@@ -341,12 +317,10 @@ void UIScrollView::TweenToPage(int page, float duration)
     TweenEngine::TweenManager::Default()
         .To<float>(getter, setter, float(page) * Page(), duration)
         .SetTarget(TweenTarget(this), [self] { return bool(self); })
-        .OnComplete(
-            [self]
-            {
-                if (UIScrollView* view = self.Get(); view && view->m_PageTweenRunning)
-                    view->LoopReset();
-            });
+        .OnComplete([self] {
+            if (UIScrollView* view = self.Get(); view && view->m_PageTweenRunning)
+                view->LoopReset();
+        });
 }
 
 void UIScrollView::LoopReset()
@@ -431,8 +405,7 @@ void UIScrollView::OnScroll(Engine::PointerEventData& eventData)
         UIScroller::OnScroll(eventData);
 }
 
-void UIScrollView::OnCellClick(UIScrollViewCell* cell, Engine::SceneObject* target,
-                               Engine::PointerEventData& eventData)
+void UIScrollView::OnCellClick(UIScrollViewCell* cell, Engine::SceneObject* target, Engine::PointerEventData& eventData)
 {
     (void)target;
     (void)eventData;
@@ -586,8 +559,7 @@ UIScrollViewCell* UIScrollView::DequeueOrCreateCell(const std::string& ident)
     UIScrollViewCell* cell = pool ? pool->DequeueCell(ident) : nullptr;
     if (!cell)
     {
-        cell = RecycledPool<UIScrollViewRecycledContainer>::CopyTemplate(m_CellTemplates, ident, GetContent(),
-                                                                         *this);
+        cell = RecycledPool<UIScrollViewRecycledContainer>::CopyTemplate(m_CellTemplates, ident, GetContent(), *this);
     }
     return cell;
 }
@@ -617,8 +589,8 @@ void UIScrollView::AddCell(int page, int dataIndex)
         rect->SetAnchorMin(anchor);
         rect->SetAnchorMax(anchor);
         rect->SetPivot(anchor);
-        rect->SetSizeDelta({m_Rect.x - float(m_PaddingLeft + m_PaddingRight),
-                            m_Rect.y - float(m_PaddingTop + m_PaddingBottom)});
+        rect->SetSizeDelta(
+            {m_Rect.x - float(m_PaddingLeft + m_PaddingRight), m_Rect.y - float(m_PaddingTop + m_PaddingBottom)});
         if (IsVertical())
             rect->SetAnchoredPosition({0, -(size * float(page) + float(m_PaddingTop))});
         else
@@ -632,9 +604,8 @@ void UIScrollView::RecycleCell(UIScrollViewCell* cell)
 {
     if (!cell)
         return;
-    m_ActiveCells.erase(
-        std::remove(m_ActiveCells.begin(), m_ActiveCells.end(), Engine::Ref<UIScrollViewCell>(cell)),
-        m_ActiveCells.end());
+    m_ActiveCells.erase(std::remove(m_ActiveCells.begin(), m_ActiveCells.end(), Engine::Ref<UIScrollViewCell>(cell)),
+                        m_ActiveCells.end());
     if (UIScrollViewRecycledContainer* pool = GetRecycledContainer())
         pool->RecycleCell(cell);
     else

@@ -32,8 +32,7 @@ class UIScrollView : public UIScroller
 public:
     using Value = LuaBind::LuaValue;
     using OnCellEvent = Engine::Delegate<void(UIScrollView*, UIScrollViewCell*, Value)>;
-    using OnCellTouchEvent =
-        Engine::Delegate<void(UIScrollView*, UIScrollViewCell*, Engine::SceneObject*, Value)>;
+    using OnCellTouchEvent = Engine::Delegate<void(UIScrollView*, UIScrollViewCell*, Engine::SceneObject*, Value)>;
     using OnSnapCompleted = Engine::Delegate<void(UIScrollView*, int)>;
 
     static constexpr float kSnapDuration = 0.2f;
@@ -106,8 +105,7 @@ public:
     void OnScroll(Engine::PointerEventData& eventData) override;
 
     // From the cells' triggers.
-    void OnCellClick(UIScrollViewCell* cell, Engine::SceneObject* target,
-                     Engine::PointerEventData& eventData);
+    void OnCellClick(UIScrollViewCell* cell, Engine::SceneObject* target, Engine::PointerEventData& eventData);
     void TryStartSnap(bool force);
 
 protected:

@@ -12,12 +12,10 @@ ENGINE_REGISTER_TYPE(UIScrollViewCell)
 
 namespace
 {
-[[maybe_unused]] const bool s_Fields = []
-{
+[[maybe_unused]] const bool s_Fields = [] {
     Engine::StoredFields::Register(
         UIScrollViewCell::StaticType(), "identifier",
-        [](Engine::Component& c, const std::vector<std::string>& value, std::string& error)
-        {
+        [](Engine::Component& c, const std::vector<std::string>& value, std::string& error) {
             if (!Engine::StoredFields::ParseString(value, static_cast<UIScrollViewCell&>(c).identifier))
             {
                 error = "expected one word";

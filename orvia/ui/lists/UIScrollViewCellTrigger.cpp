@@ -8,15 +8,9 @@ namespace Orvia
 
 ENGINE_REGISTER_TYPE(UIScrollViewCellTrigger)
 
-UIScrollViewCellTrigger::UIScrollViewCellTrigger()
-{
-    SetReceivesFrameCalls(false);
-}
+UIScrollViewCellTrigger::UIScrollViewCellTrigger() { SetReceivesFrameCalls(false); }
 
-UIScrollView* UIScrollViewCellTrigger::GetScrollView() const
-{
-    return static_cast<UIScrollView*>(m_ScrollView.Get());
-}
+UIScrollView* UIScrollViewCellTrigger::GetScrollView() const { return static_cast<UIScrollView*>(m_ScrollView.Get()); }
 void UIScrollViewCellTrigger::SetScrollView(UIScrollView* view)
 {
     m_ScrollView = static_cast<Engine::Component*>(view);

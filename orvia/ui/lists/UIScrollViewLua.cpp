@@ -24,25 +24,22 @@ LUABIND_REGISTER(RegisterUIScrollView)
         .Method("AddData", [](S& s, V data) { s.AddData(std::move(data)); })
         .Method("AddData", [](S& s, V data, const std::string& ident) { s.AddData(std::move(data), ident); })
         .Method("AddDataAt", [](S& s, int index, V data) { s.AddDataAt(index, std::move(data)); })
-        .Method("AddDataAt", [](S& s, int index, V data, const std::string& ident)
-                { s.AddDataAt(index, std::move(data), ident); })
+        .Method("AddDataAt",
+                [](S& s, int index, V data, const std::string& ident) { s.AddDataAt(index, std::move(data), ident); })
         .Method("SetData", [](S& s, V oldData, V newData) { s.SetData(oldData, std::move(newData)); })
-        .Method("SetData", [](S& s, V oldData, V newData, const std::string& ident)
-                { s.SetData(oldData, std::move(newData), ident); })
+        .Method("SetData", [](S& s, V oldData, V newData,
+                              const std::string& ident) { s.SetData(oldData, std::move(newData), ident); })
         .Method("SetDataAt", [](S& s, int index, V data) { s.SetDataAt(index, std::move(data)); })
-        .Method("SetDataAt", [](S& s, int index, V data, const std::string& ident)
-                { s.SetDataAt(index, std::move(data), ident); })
+        .Method("SetDataAt",
+                [](S& s, int index, V data, const std::string& ident) { s.SetDataAt(index, std::move(data), ident); })
         .Method("RemoveData", [](S& s, V data) { s.RemoveData(data); })
         .Method("RemoveDataAt", [](S& s, int index) { s.RemoveDataAt(index); })
         .Method("GetData", [](const S& s, UIScrollViewCell* cell) { return s.GetData(cell); })
         .Method("GetDataAt", [](const S& s, int index) { return s.GetDataAt(index); })
-        .Method("JumpTo",
-                [](S& s, int index, std::optional<float> interval) { s.JumpTo(index, interval.value_or(0)); })
-        .Method("Clear",
-                [](S& s, std::optional<bool> keepPosition) { s.Clear(keepPosition.value_or(false)); })
+        .Method("JumpTo", [](S& s, int index, std::optional<float> interval) { s.JumpTo(index, interval.value_or(0)); })
+        .Method("Clear", [](S& s, std::optional<bool> keepPosition) { s.Clear(keepPosition.value_or(false)); })
         .Method("Refresh", [](S& s) { s.Refresh(); })
-        .Method("OnInitializePotentialDrag",
-                [](S& s, PointerEventData& e) { s.OnInitializePotentialDrag(e); })
+        .Method("OnInitializePotentialDrag", [](S& s, PointerEventData& e) { s.OnInitializePotentialDrag(e); })
         .Method("OnBeginDrag", [](S& s, PointerEventData& e) { s.OnBeginDrag(e); })
         .Method("OnDrag", [](S& s, PointerEventData& e) { s.OnDrag(e); })
         .Method("OnEndDrag", [](S& s, PointerEventData& e) { s.OnEndDrag(e); })
@@ -69,8 +66,7 @@ LUABIND_REGISTER(RegisterUIScrollView)
         .Property("active", [](const UIScrollViewCell& c) { return c.active; });
     r.Class<UIScrollViewRecycledContainer>("Orvia.UIScrollViewRecycledContainer")
         .Base<UIRecycledContainer>()
-        .Property("recycledCount",
-                  [](const UIScrollViewRecycledContainer& c) { return int(c.GetRecycledCount()); });
+        .Property("recycledCount", [](const UIScrollViewRecycledContainer& c) { return int(c.GetRecycledCount()); });
 }
 
 } // namespace

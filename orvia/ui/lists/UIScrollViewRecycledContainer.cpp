@@ -12,10 +12,7 @@ UIScrollViewRecycledContainer* UIScrollViewRecycledContainer::CreateFor(Engine::
     return static_cast<UIScrollViewRecycledContainer*>(Create(StaticType(), viewport));
 }
 
-void UIScrollViewRecycledContainer::RecycleCell(UIScrollViewCell* cell)
-{
-    Park(m_RecycledCells, cell);
-}
+void UIScrollViewRecycledContainer::RecycleCell(UIScrollViewCell* cell) { Park(m_RecycledCells, cell); }
 
 UIScrollViewCell* UIScrollViewRecycledContainer::DequeueCell(const std::string& ident)
 {

@@ -50,14 +50,14 @@ template <class E> bool ParseEnum(const std::vector<std::string>& value, const c
 
 template <class F> void Field(const char* name, const char* expected, F parse)
 {
-    Engine::StoredFields::Register(UIScroller::StaticType(), name,
-                                   [parse, expected](Engine::Component& c, const std::vector<std::string>& value,
-                                                     std::string& error) {
-                                       if (parse(static_cast<UIScroller&>(c), value))
-                                           return true;
-                                       error = expected;
-                                       return false;
-                                   });
+    Engine::StoredFields::Register(
+        UIScroller::StaticType(), name,
+        [parse, expected](Engine::Component& c, const std::vector<std::string>& value, std::string& error) {
+            if (parse(static_cast<UIScroller&>(c), value))
+                return true;
+            error = expected;
+            return false;
+        });
 }
 
 bool ParseOneFloat(const std::vector<std::string>& value, float& out)
@@ -86,23 +86,20 @@ const bool s_Fields = [] {
         float f;
         return ParseOneFloat(v, f) && (s.SetDecelerationRate(f), true);
     });
-    Engine::StoredFields::Register(
-        UIScroller::StaticType(), "scrollbar",
-        [](Engine::Component& c, const std::vector<std::string>& value, std::string& error)
-        {
-            return Engine::StoredFields::SetReference(
-                c, value,
-                [](Engine::Component& self, Engine::SceneObject& target, std::string& err)
-                {
-                    auto* bar = target.GetComponent<Engine::Scrollbar>();
-                    if (!bar)
-                        err = "'" + target.GetName() + "' has no Scrollbar";
-                    else
-                        static_cast<UIScroller&>(self).SetScrollbar(bar);
-                    return bar != nullptr;
-                },
-                error);
-        });
+    Engine::StoredFields::Register(UIScroller::StaticType(), "scrollbar",
+                                   [](Engine::Component& c, const std::vector<std::string>& value, std::string& error) {
+                                       return Engine::StoredFields::SetReference(
+                                           c, value,
+                                           [](Engine::Component& self, Engine::SceneObject& target, std::string& err) {
+                                               auto* bar = target.GetComponent<Engine::Scrollbar>();
+                                               if (!bar)
+                                                   err = "'" + target.GetName() + "' has no Scrollbar";
+                                               else
+                                                   static_cast<UIScroller&>(self).SetScrollbar(bar);
+                                               return bar != nullptr;
+                                           },
+                                           error);
+                                   });
     Field("scrollSensitivity", "expected a number", [](UIScroller& s, const std::vector<std::string>& v) {
         float f;
         return ParseOneFloat(v, f) && (s.SetScrollSensitivity(f), true);
@@ -157,8 +154,7 @@ void UIScroller::SetScrollbar(Engine::Scrollbar* bar)
     m_Scrollbar = bar;
     // By handle: a scroller destroyed first leaves a listener that does nothing.
     if (!m_ScrollbarListener)
-        m_ScrollbarListener = [self = Engine::Ref<UIScroller>(this)](float value)
-        {
+        m_ScrollbarListener = [self = Engine::Ref<UIScroller>(this)](float value) {
             if (self)
                 self->OnScrollbarValue(value);
         };
@@ -460,8 +456,8 @@ void UIScroller::OnBeginDrag(PointerEventData& eventData)
         return;
     UpdateBounds();
     m_PointerStartLocalCursor = Vector2::Zero();
-    Engine::RectangleUtility::ScreenPointToLocalPointInRectangle(*m_SelfRect, eventData.position,
-                                                                 eventData.pressEventCamera(), m_PointerStartLocalCursor);
+    Engine::RectangleUtility::ScreenPointToLocalPointInRectangle(
+        *m_SelfRect, eventData.position, eventData.pressEventCamera(), m_PointerStartLocalCursor);
     m_ContentStartPosition = m_Content->GetAnchoredPosition();
     m_Dragging = true;
 }
@@ -527,7 +523,8 @@ void UIScroller::LateUpdate()
     UpdateBounds();
     float dt = Engine::Time::GetUnscaledDeltaTime();
     Vector2 offset = CalculateOffset(Vector2::Zero());
-    if (!m_Dragging && (!ApproximatelyEqual(offset, Vector2::Zero()) || !ApproximatelyEqual(m_Velocity, Vector2::Zero())))
+    if (!m_Dragging &&
+        (!ApproximatelyEqual(offset, Vector2::Zero()) || !ApproximatelyEqual(m_Velocity, Vector2::Zero())))
     {
         Vector2 anchored = content->GetAnchoredPosition();
         Vector2 position = anchored;
@@ -536,8 +533,7 @@ void UIScroller::LateUpdate()
             if (m_MovementType == MovementType::Elastic && offset[axis] != 0)
             {
                 float speed = m_Velocity[axis];
-                position[axis] =
-                    SmoothDamp(anchored[axis], anchored[axis] + offset[axis], speed, m_Elasticity, dt);
+                position[axis] = SmoothDamp(anchored[axis], anchored[axis] + offset[axis], speed, m_Elasticity, dt);
                 m_Velocity[axis] = speed;
             }
             else if (m_Inertia)
@@ -564,7 +560,8 @@ void UIScroller::LateUpdate()
         Vector2 newVelocity = (content->GetAnchoredPosition() - m_PrevPosition) / dt;
         m_Velocity = Vector2::Lerp(m_Velocity, newVelocity, dt * 10);
     }
-    if (!m_ViewBounds.ApproximatelyEquals(m_PrevViewBounds) || !m_ContentBounds.ApproximatelyEquals(m_PrevContentBounds) ||
+    if (!m_ViewBounds.ApproximatelyEquals(m_PrevViewBounds) ||
+        !m_ContentBounds.ApproximatelyEquals(m_PrevContentBounds) ||
         !ApproximatelyEqual(content->GetAnchoredPosition(), m_PrevPosition))
     {
         OnPositionChanged(GetNormalizedPosition());

@@ -31,15 +31,9 @@ constexpr float kSnapDuration = 0.2f;
 
 // Lua tables compare by identity, numbers and strings by value (an integer and a float are
 // different items).
-bool SameValue(const LuaBind::LuaValue& a, const LuaBind::LuaValue& b)
-{
-    return a == b;
-}
+bool SameValue(const LuaBind::LuaValue& a, const LuaBind::LuaValue& b) { return a == b; }
 
-const void* TweenTarget(const UITableView* table)
-{
-    return static_cast<const Engine::Object*>(table);
-}
+const void* TweenTarget(const UITableView* table) { return static_cast<const Engine::Object*>(table); }
 
 template <class T> void EraseValue(std::vector<T>& list, const T& value)
 {
@@ -51,8 +45,7 @@ using Words = RecycledListFields::Words;
 template <class S> void IntField(const char* name, int min, int max, S set)
 {
     RecycledListFields::Field<UITableView>(name, "expected a whole number in range",
-                                           [min, max, set](UITableView& t, const Words& v)
-                                           {
+                                           [min, max, set](UITableView& t, const Words& v) {
                                                int n = 0;
                                                if (!RecycledListFields::OneInt(v, n) || n < min || n > max)
                                                    return false;
@@ -63,59 +56,46 @@ template <class S> void IntField(const char* name, int min, int max, S set)
 
 template <class S> void BoolField(const char* name, S set)
 {
-    RecycledListFields::Field<UITableView>(name, "expected true or false",
-                                           [set](UITableView& t, const Words& v)
-                                           {
-                                               bool b = false;
-                                               return RecycledListFields::OneBool(v, b) && (set(t, b), true);
-                                           });
+    RecycledListFields::Field<UITableView>(name, "expected true or false", [set](UITableView& t, const Words& v) {
+        bool b = false;
+        return RecycledListFields::OneBool(v, b) && (set(t, b), true);
+    });
 }
 
 template <class S> void SecondsField(const char* name, S set)
 {
     RecycledListFields::Field<UITableView>(name, "expected a number of seconds, 0 or more",
-                                           [set](UITableView& t, const Words& v)
-                                           {
+                                           [set](UITableView& t, const Words& v) {
                                                float f = 0;
-                                               return RecycledListFields::OneFloat(v, f) && f >= 0 &&
-                                                      (set(t, f), true);
+                                               return RecycledListFields::OneFloat(v, f) && f >= 0 && (set(t, f), true);
                                            });
 }
 
-[[maybe_unused]] const bool s_Fields = []
-{
+[[maybe_unused]] const bool s_Fields = [] {
     RecycledListFields::CellList<UITableView, UITableViewCell>("m_CellList");
     IntField("m_Alignment", 0, 8, [](UITableView& t, int n) { t.SetAlignment(n); });
     IntField("m_ChildAlignment", 0, 8, [](UITableView& t, int n) { t.SetChildAlignment(n); });
     RecycledListFields::Padding<UITableView>("m_Padding");
-    RecycledListFields::Field<UITableView>("m_Spacing", "expected two numbers",
-                                           [](UITableView& t, const Words& v)
-                                           {
-                                               Vector2 spacing;
-                                               return Engine::StoredFields::ParseVector2(v, spacing) &&
-                                                      (t.SetSpacing(spacing), true);
-                                           });
+    RecycledListFields::Field<UITableView>("m_Spacing", "expected two numbers", [](UITableView& t, const Words& v) {
+        Vector2 spacing;
+        return Engine::StoredFields::ParseVector2(v, spacing) && (t.SetSpacing(spacing), true);
+    });
     IntField("m_MaxPerLine", 1, 10000, [](UITableView& t, int n) { t.SetMaxPerLine(n); });
     BoolField("m_Cancelable", [](UITableView& t, bool b) { t.SetCancelable(b); });
-    IntField("m_MaxSelection", 0, std::numeric_limits<int>::max(),
-             [](UITableView& t, int n) { t.SetMaxSelection(n); });
+    IntField("m_MaxSelection", 0, std::numeric_limits<int>::max(), [](UITableView& t, int n) { t.SetMaxSelection(n); });
     BoolField("m_Snapping", [](UITableView& t, bool b) { t.SetSnapping(b); });
     BoolField("m_SnapCellCenter", [](UITableView& t, bool b) { t.SetSnapCellCenter(b); });
-    RecycledListFields::Field<UITableView>("m_SnapVelocityThreshold", "expected a number",
-                                           [](UITableView& t, const Words& v)
-                                           {
-                                               float f = 0;
-                                               return RecycledListFields::OneFloat(v, f) &&
-                                                      (t.SetSnapVelocityThreshold(f), true);
-                                           });
+    RecycledListFields::Field<UITableView>(
+        "m_SnapVelocityThreshold", "expected a number", [](UITableView& t, const Words& v) {
+            float f = 0;
+            return RecycledListFields::OneFloat(v, f) && (t.SetSnapVelocityThreshold(f), true);
+        });
     BoolField("m_Loop", [](UITableView& t, bool b) { t.SetLoop(b); });
-    IntField("m_DelayFrames", 0, std::numeric_limits<int>::max(),
-             [](UITableView& t, int n) { t.SetDelayFrames(n); });
+    IntField("m_DelayFrames", 0, std::numeric_limits<int>::max(), [](UITableView& t, int n) { t.SetDelayFrames(n); });
     RecycledListFields::Reference<UITableView, Engine::RectangleTransform>(
         "m_Container", [](UITableView& t, Engine::RectangleTransform* r) { t.SetContainer(r); });
     RecycledListFields::Reference<UITableView, UITableViewRecycledContainer>(
-        "m_RecycledContainer",
-        [](UITableView& t, UITableViewRecycledContainer* c) { t.SetRecycledContainer(c); });
+        "m_RecycledContainer", [](UITableView& t, UITableViewRecycledContainer* c) { t.SetRecycledContainer(c); });
     SecondsField("m_LongPressDelay", [](UITableView& t, float f) { t.SetLongPressDelay(f); });
     SecondsField("m_LongPressInterval", [](UITableView& t, float f) { t.SetLongPressInterval(f); });
     return true;
@@ -179,10 +159,7 @@ void UITableView::OnDisable()
     CancelLongPress();
 }
 
-void UITableView::OnDestroy()
-{
-    CancelLongPress();
-}
+void UITableView::OnDestroy() { CancelLongPress(); }
 
 // --- designer values ---------------------------------------------------------------------------
 
@@ -198,14 +175,8 @@ void UITableView::AddCellTemplate(UITableViewCell* cellTemplate)
     }
 }
 
-void UITableView::SetAlignment(int anchor)
-{
-    m_Alignment = std::clamp(anchor, 0, 8);
-}
-void UITableView::SetChildAlignment(int anchor)
-{
-    m_ChildAlignment = std::clamp(anchor, 0, 8);
-}
+void UITableView::SetAlignment(int anchor) { m_Alignment = std::clamp(anchor, 0, 8); }
+void UITableView::SetChildAlignment(int anchor) { m_ChildAlignment = std::clamp(anchor, 0, 8); }
 
 void UITableView::SetPadding(int left, int right, int top, int bottom)
 {
@@ -237,32 +208,17 @@ void UITableView::SetContainer(Engine::RectangleTransform* container)
         SetContent(container);
 }
 
-UITableViewRecycledContainer* UITableView::GetRecycledContainer()
-{
-    return m_RecycledContainer.Get(m_SelfRect.Get());
-}
+UITableViewRecycledContainer* UITableView::GetRecycledContainer() { return m_RecycledContainer.Get(m_SelfRect.Get()); }
 
-void UITableView::SetRecycledContainer(UITableViewRecycledContainer* container)
-{
-    m_RecycledContainer.Set(container);
-}
+void UITableView::SetRecycledContainer(UITableViewRecycledContainer* container) { m_RecycledContainer.Set(container); }
 
 // --- geometry helpers --------------------------------------------------------------------------
 
-float UITableView::ViewportSize(int axis) const
-{
-    return m_SelfRect ? m_SelfRect->GetRect().Size()[axis] : 0.0f;
-}
+float UITableView::ViewportSize(int axis) const { return m_SelfRect ? m_SelfRect->GetRect().Size()[axis] : 0.0f; }
 
-float UITableView::GetScrollRectSize() const
-{
-    return ViewportSize(Axis());
-}
+float UITableView::GetScrollRectSize() const { return ViewportSize(Axis()); }
 
-float UITableView::PaddingOnAxis() const
-{
-    return IsVertical() ? float(m_PaddingTop) : float(m_PaddingLeft);
-}
+float UITableView::PaddingOnAxis() const { return IsVertical() ? float(m_PaddingTop) : float(m_PaddingLeft); }
 
 const std::string& UITableView::DefaultIdentifier() const
 {
@@ -277,17 +233,11 @@ LineLayout& UITableView::Lines() const
     return m_Lines;
 }
 
-Vector2 UITableView::GetLineRect(int line) const
-{
-    return Lines().Line(line);
-}
+Vector2 UITableView::GetLineRect(int line) const { return Lines().Line(line); }
 
 // --- data --------------------------------------------------------------------------------------
 
-void UITableView::AddData(Value data)
-{
-    AddData(std::move(data), DefaultIdentifier());
-}
+void UITableView::AddData(Value data) { AddData(std::move(data), DefaultIdentifier()); }
 
 void UITableView::AddData(Value data, const std::string& identifier)
 {
@@ -298,10 +248,7 @@ void UITableView::AddData(Value data, const std::string& identifier)
     m_DataDirty = true;
 }
 
-void UITableView::AddDataAt(int index, Value data)
-{
-    AddDataAt(index, std::move(data), DefaultIdentifier());
-}
+void UITableView::AddDataAt(int index, Value data) { AddDataAt(index, std::move(data), DefaultIdentifier()); }
 
 void UITableView::AddDataAt(int index, Value data, const std::string& identifier)
 {
@@ -330,10 +277,7 @@ void UITableView::SetData(const Value& oldData, Value newData, const std::string
         SetDataAt(i, std::move(newData), identifier);
 }
 
-void UITableView::SetDataAt(int index, Value newData)
-{
-    SetDataAt(index, std::move(newData), DefaultIdentifier());
-}
+void UITableView::SetDataAt(int index, Value newData) { SetDataAt(index, std::move(newData), DefaultIdentifier()); }
 
 void UITableView::SetDataAt(int index, Value newData, const std::string& identifier)
 {
@@ -416,10 +360,7 @@ int UITableView::GetDataIndex(const Value& data) const
     return -1;
 }
 
-int UITableView::GetDataIndex(const UITableViewCell* cell) const
-{
-    return cell ? cell->dataIndex : -1;
-}
+int UITableView::GetDataIndex(const UITableViewCell* cell) const { return cell ? cell->dataIndex : -1; }
 
 UITableViewCell* UITableView::GetCell(const Value& data) const
 {
@@ -627,23 +568,16 @@ float UITableView::CalculateScrollPosition(int lineIndex) const
 
 // --- tweens and the long press -----------------------------------------------------------------
 
-void UITableView::KillTweens(bool complete)
-{
-    TweenEngine::TweenManager::Default().Kill(TweenTarget(this), complete);
-}
+void UITableView::KillTweens(bool complete) { TweenEngine::TweenManager::Default().Kill(TweenTarget(this), complete); }
 
-bool UITableView::IsTweening() const
-{
-    return TweenEngine::TweenManager::Default().IsTweening(TweenTarget(this));
-}
+bool UITableView::IsTweening() const { return TweenEngine::TweenManager::Default().IsTweening(TweenTarget(this)); }
 
 void UITableView::TweenScrollPosition(float target, float duration)
 {
     TweenModule::Ensure();
     Engine::Ref<UITableView> self(this);
     auto getter = [self]() -> float { return self ? self->m_ScrollPosition : 0.0f; };
-    auto setter = [self](float v)
-    {
+    auto setter = [self](float v) {
         if (UITableView* t = self.Get())
             t->SetScrollPosition(v);
     };
@@ -660,8 +594,7 @@ void UITableView::CancelLongPress()
     m_PressedCell = nullptr;
 }
 
-void UITableView::RaiseTouch(const OnCellTouchEvent& event, UITableViewCell* cell,
-                             Engine::SceneObject* target)
+void UITableView::RaiseTouch(const OnCellTouchEvent& event, UITableViewCell* cell, Engine::SceneObject* target)
 {
     if (event)
         event(this, cell, target, GetData(cell));
@@ -680,8 +613,7 @@ void UITableView::OnCellTriggerDown(UITableViewCell* cell, Engine::SceneObject* 
     m_PressedCell = cellRef;
     Engine::Ref<UITableView> self(this);
     m_LongPressHandle = Scheduler::Timeout(
-        [self, cellRef, targetRef]
-        {
+        [self, cellRef, targetRef] {
             UITableView* table = self.Get();
             if (!table)
                 return;
@@ -696,8 +628,7 @@ void UITableView::OnCellTriggerDown(UITableViewCell* cell, Engine::SceneObject* 
             if (!self || !cellRef || !cellRef->active || table->m_LongPressHandle != 0)
                 return;
             table->m_LongPressHandle = Scheduler::Interval(
-                [self, cellRef, targetRef]
-                {
+                [self, cellRef, targetRef] {
                     UITableView* t = self.Get();
                     if (!t)
                         return;
@@ -713,10 +644,7 @@ void UITableView::OnCellTriggerDown(UITableViewCell* cell, Engine::SceneObject* 
         m_LongPressDelay);
 }
 
-void UITableView::OnCellTriggerUp()
-{
-    CancelLongPress();
-}
+void UITableView::OnCellTriggerUp() { CancelLongPress(); }
 
 void UITableView::OnCellTriggerClick(UITableViewCell* cell, Engine::SceneObject* target,
                                      Engine::PointerEventData& eventData)
@@ -829,8 +757,7 @@ void UITableView::Rebuild()
 {
     m_DataDirty = false;
     if (m_MaxPerLine > 1)
-        m_AdjustSpacingSize =
-            (ViewportSize(0) - float(m_PaddingLeft) - float(m_PaddingRight)) / float(m_MaxPerLine);
+        m_AdjustSpacingSize = (ViewportSize(0) - float(m_PaddingLeft) - float(m_PaddingRight)) / float(m_MaxPerLine);
     KillTweens(false);
     CancelLongPress();
     float remembered = m_ScrollPosition;
@@ -896,10 +823,10 @@ void UITableView::RecycleCell(UITableViewCell* cell)
 
 void UITableView::DropDeadCells()
 {
-    m_ActiveCells.erase(std::remove_if(m_ActiveCells.begin(), m_ActiveCells.end(),
-                                       [](const Engine::Ref<UITableViewCell>& r)
-                                       { return !r || r->IsDestroyRequested(); }),
-                        m_ActiveCells.end());
+    m_ActiveCells.erase(
+        std::remove_if(m_ActiveCells.begin(), m_ActiveCells.end(),
+                       [](const Engine::Ref<UITableViewCell>& r) { return !r || r->IsDestroyRequested(); }),
+        m_ActiveCells.end());
 }
 
 // --- measuring and layout ----------------------------------------------------------------------
@@ -958,8 +885,7 @@ void UITableView::CalculateCellSizes()
             else
             {
                 auto found = m_CellTemplates.find(ident);
-                UITableViewCell* cellTemplate =
-                    found != m_CellTemplates.end() ? found->second.Get() : nullptr;
+                UITableViewCell* cellTemplate = found != m_CellTemplates.end() ? found->second.Get() : nullptr;
                 if (cellTemplate && cellTemplate->mode == UITableViewCell::Mode::Fixed)
                 {
                     box = MeasureCell(*cellTemplate);
@@ -1012,15 +938,14 @@ void UITableView::CalculateCellSizes()
 void UITableView::CalculateContainerSize()
 {
     Vector2 extent = Lines().Offsets();
-    Vector2 size =
-        extent + Vector2(float(m_PaddingLeft + m_PaddingRight), float(m_PaddingTop + m_PaddingBottom));
+    Vector2 size = extent + Vector2(float(m_PaddingLeft + m_PaddingRight), float(m_PaddingTop + m_PaddingBottom));
     int axis = Axis();
     float view = ViewportSize(axis);
     m_SnapOffset = Vector2();
     float leadPadding = IsVertical() ? float(m_PaddingTop) : float(m_PaddingLeft);
     float tailPadding = IsVertical() ? float(m_PaddingBottom) : float(m_PaddingRight);
-    size[axis] = m_Lines.ContentLength(extent[axis], leadPadding, tailPadding, view,
-                                       m_SnapCellCenter && !m_Loop, m_SnapOffset[axis]);
+    size[axis] = m_Lines.ContentLength(extent[axis], leadPadding, tailPadding, view, m_SnapCellCenter && !m_Loop,
+                                       m_SnapOffset[axis]);
     if (Engine::RectangleTransform* content = GetContent())
         content->SetSizeWithCurrentAnchors(IsVertical() ? Engine::RectangleTransform::Axis::Vertical
                                                         : Engine::RectangleTransform::Axis::Horizontal,
@@ -1108,8 +1033,8 @@ UITableViewCell* UITableView::DequeueOrCreateCell(const Data& data)
     UITableViewCell* cell = container ? container->DequeueCell(data.ident) : nullptr;
     if (!cell)
     {
-        cell = RecycledPool<UITableViewRecycledContainer>::CopyTemplate(m_CellTemplates, data.ident,
-                                                                        GetContent(), *this);
+        cell =
+            RecycledPool<UITableViewRecycledContainer>::CopyTemplate(m_CellTemplates, data.ident, GetContent(), *this);
         if (!cell)
             return nullptr;
     }
@@ -1160,8 +1085,8 @@ void UITableView::PlaceCell(UITableViewCell& cell, const Data& data) const
         col = q < int(m_Lines.cols.size()) ? m_Lines.cols[size_t(q)] : Vector2();
     }
     const Engine::Rect& rect = data.rect;
-    float x = col.x + m_LayoutOffset.x + m_SnapOffset.x +
-              (col.y - rect.width) * float(m_ChildAlignment % 3) * 0.5f - rect.x + float(m_PaddingLeft);
+    float x = col.x + m_LayoutOffset.x + m_SnapOffset.x + (col.y - rect.width) * float(m_ChildAlignment % 3) * 0.5f -
+              rect.x + float(m_PaddingLeft);
     float y = -(row.x + m_LayoutOffset.y + m_SnapOffset.y + rect.y +
                 float(m_ChildAlignment / 3) * (row.y - rect.height) * 0.5f + float(m_PaddingTop));
     Engine::Transform* t = cell.GetTransform();

@@ -43,14 +43,12 @@ public:
     using State = UITableViewCell::State;
 
     using OnCellEvent = Engine::Delegate<void(UITableView*, UITableViewCell*, Value)>;
-    using OnCellTouchEvent =
-        Engine::Delegate<void(UITableView*, UITableViewCell*, Engine::SceneObject*, Value)>;
+    using OnCellTouchEvent = Engine::Delegate<void(UITableView*, UITableViewCell*, Engine::SceneObject*, Value)>;
     using OnDataEvent = Engine::Delegate<void(UITableView*, Value)>;
     using OnSelectionChanged = Engine::Delegate<void(UITableView*)>;
     using OnSnapCompleted = Engine::Delegate<void(UITableView*, int)>;
     // The text component whose link was clicked, and the link's value.
-    using OnCellTextLink =
-        Engine::Delegate<void(UITableView*, UITableViewCell*, Engine::Component*, std::string)>;
+    using OnCellTextLink = Engine::Delegate<void(UITableView*, UITableViewCell*, Engine::Component*, std::string)>;
 
     // One item.
     struct Data
@@ -192,8 +190,7 @@ public:
     void OnPointerClick(Engine::PointerEventData& eventData) override;
 
     // From the cell triggers: `target` is the object touched (the cell's or a control's).
-    void OnCellTriggerClick(UITableViewCell* cell, Engine::SceneObject* target,
-                            Engine::PointerEventData& eventData);
+    void OnCellTriggerClick(UITableViewCell* cell, Engine::SceneObject* target, Engine::PointerEventData& eventData);
     void OnCellTriggerDown(UITableViewCell* cell, Engine::SceneObject* target);
     void OnCellTriggerUp();
     // Snaps to the nearest line when the table may (see the snapping rules).
@@ -243,10 +240,7 @@ private:
     void SetState(int dataIndex, State state, bool fireEvent);
     void ApplyState(UITableViewCell& cell, State state, bool fireEvent);
     void RefreshAllStates();
-    bool IsAtSelectionLimit() const
-    {
-        return m_MaxSelection > 1 && int(m_SelectedIndices.size()) >= m_MaxSelection;
-    }
+    bool IsAtSelectionLimit() const { return m_MaxSelection > 1 && int(m_SelectedIndices.size()) >= m_MaxSelection; }
 
     void KillTweens(bool complete);
     bool IsTweening() const;

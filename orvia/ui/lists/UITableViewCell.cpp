@@ -23,27 +23,21 @@ using State = UITableViewCell::State;
 
 void StateField(const char* name, State state)
 {
-    Engine::StoredFields::Register(
-        UITableViewCell::StaticType(), name,
-        [state](Engine::Component& c, const Words& value, std::string& error)
-        {
-            return Engine::StoredFields::SetReference(
-                c, value,
-                [state](Engine::Component& self, Engine::SceneObject& target, std::string&)
-                {
-                    static_cast<UITableViewCell&>(self).SetStateObject(state, &target);
-                    return true;
-                },
-                error);
-        });
+    Engine::StoredFields::Register(UITableViewCell::StaticType(), name,
+                                   [state](Engine::Component& c, const Words& value, std::string& error) {
+                                       return Engine::StoredFields::SetReference(
+                                           c, value,
+                                           [state](Engine::Component& self, Engine::SceneObject& target, std::string&) {
+                                               static_cast<UITableViewCell&>(self).SetStateObject(state, &target);
+                                               return true;
+                                           },
+                                           error);
+                                   });
 }
 
-[[maybe_unused]] const bool s_Fields = []
-{
+[[maybe_unused]] const bool s_Fields = [] {
     Engine::StoredFields::Register(
-        UITableViewCell::StaticType(), "identifier",
-        [](Engine::Component& c, const Words& value, std::string& error)
-        {
+        UITableViewCell::StaticType(), "identifier", [](Engine::Component& c, const Words& value, std::string& error) {
             if (!Engine::StoredFields::ParseString(value, static_cast<UITableViewCell&>(c).identifier))
             {
                 error = "expected one word";
@@ -51,19 +45,17 @@ void StateField(const char* name, State state)
             }
             return true;
         });
-    Engine::StoredFields::Register(
-        UITableViewCell::StaticType(), "mode",
-        [](Engine::Component& c, const Words& value, std::string& error)
-        {
-            int n = RecycledListFields::OneChoice(value, {"Fixed", "CalcOnce", "CalcEvery"});
-            if (n < 0 || n > 2)
-            {
-                error = "expected Fixed, CalcOnce or CalcEvery";
-                return false;
-            }
-            static_cast<UITableViewCell&>(c).mode = UITableViewCell::Mode(n);
-            return true;
-        });
+    Engine::StoredFields::Register(UITableViewCell::StaticType(), "mode",
+                                   [](Engine::Component& c, const Words& value, std::string& error) {
+                                       int n = RecycledListFields::OneChoice(value, {"Fixed", "CalcOnce", "CalcEvery"});
+                                       if (n < 0 || n > 2)
+                                       {
+                                           error = "expected Fixed, CalcOnce or CalcEvery";
+                                           return false;
+                                       }
+                                       static_cast<UITableViewCell&>(c).mode = UITableViewCell::Mode(n);
+                                       return true;
+                                   });
     StateField("m_NormalState", State::Normal);
     StateField("m_DimmedState", State::Dimmed);
     StateField("m_SelectedState", State::Selected);
@@ -72,20 +64,11 @@ void StateField(const char* name, State state)
 }();
 } // namespace
 
-UITableView* UITableViewCell::GetTableView() const
-{
-    return static_cast<UITableView*>(m_TableView.Get());
-}
+UITableView* UITableViewCell::GetTableView() const { return static_cast<UITableView*>(m_TableView.Get()); }
 
-void UITableViewCell::SetTableView(UITableView* table)
-{
-    m_TableView = static_cast<Engine::Component*>(table);
-}
+void UITableViewCell::SetTableView(UITableView* table) { m_TableView = static_cast<Engine::Component*>(table); }
 
-void UITableViewCell::Awake()
-{
-    SetTableViewCell(this);
-}
+void UITableViewCell::Awake() { SetTableViewCell(this); }
 
 void UITableViewCell::Start()
 {

@@ -29,8 +29,7 @@ LUABIND_REGISTER(RegisterUITableViewCell)
         .Field("identifier", &C::identifier)
         .Property(
             "mode", [](const C& c) { return int(c.mode); },
-            [](C& c, int mode)
-            {
+            [](C& c, int mode) {
                 if (mode >= 0 && mode <= 2)
                     c.mode = C::Mode(mode);
             })

@@ -8,15 +8,9 @@ namespace Orvia
 
 ENGINE_REGISTER_TYPE(UITableViewCellTrigger)
 
-UITableViewCellTrigger::UITableViewCellTrigger()
-{
-    SetReceivesFrameCalls(false);
-}
+UITableViewCellTrigger::UITableViewCellTrigger() { SetReceivesFrameCalls(false); }
 
-void UITableViewCellTrigger::SetTableViewCell(UITableViewCell* cell)
-{
-    m_TableViewCell = cell;
-}
+void UITableViewCellTrigger::SetTableViewCell(UITableViewCell* cell) { m_TableViewCell = cell; }
 
 void UITableViewCellTrigger::OnPointerClick(Engine::PointerEventData& e)
 {

@@ -25,14 +25,14 @@ LUABIND_REGISTER(RegisterUITableView)
         .Method("AddData", [](T& t, V data) { t.AddData(std::move(data)); })
         .Method("AddData", [](T& t, V data, const std::string& ident) { t.AddData(std::move(data), ident); })
         .Method("AddDataAt", [](T& t, int index, V data) { t.AddDataAt(index, std::move(data)); })
-        .Method("AddDataAt", [](T& t, int index, V data, const std::string& ident)
-                { t.AddDataAt(index, std::move(data), ident); })
+        .Method("AddDataAt",
+                [](T& t, int index, V data, const std::string& ident) { t.AddDataAt(index, std::move(data), ident); })
         .Method("SetData", [](T& t, V oldData, V newData) { t.SetData(oldData, std::move(newData)); })
-        .Method("SetData", [](T& t, V oldData, V newData, const std::string& ident)
-                { t.SetData(oldData, std::move(newData), ident); })
+        .Method("SetData", [](T& t, V oldData, V newData,
+                              const std::string& ident) { t.SetData(oldData, std::move(newData), ident); })
         .Method("SetDataAt", [](T& t, int index, V data) { t.SetDataAt(index, std::move(data)); })
-        .Method("SetDataAt", [](T& t, int index, V data, const std::string& ident)
-                { t.SetDataAt(index, std::move(data), ident); })
+        .Method("SetDataAt",
+                [](T& t, int index, V data, const std::string& ident) { t.SetDataAt(index, std::move(data), ident); })
         .Method("RemoveData", [](T& t, V data) { t.RemoveData(data); })
         .Method("RemoveDataAt", [](T& t, int index) { t.RemoveDataAt(index); })
         .Method("GetData", [](const T& t, UITableViewCell* cell) { return t.GetData(cell); })
@@ -41,26 +41,25 @@ LUABIND_REGISTER(RegisterUITableView)
         .Method("GetDataIndex", [](const T& t, V data) { return t.GetDataIndex(data); })
         .Method("GetCell", [](const T& t, V data) { return t.GetCell(data); })
         .Method("GetCellAt", [](const T& t, int index) { return t.GetCellAt(index); })
-        .Method("SetDisable", [](T& t, V data, bool disabled, Opt fire)
-                { t.SetDisable(data, disabled, fire.value_or(true)); })
-        .Method("SetDisableAt", [](T& t, int index, bool disabled, Opt fire)
-                { t.SetDisableAt(index, disabled, fire.value_or(true)); })
-        .Method("SetSelect", [](T& t, V data, bool selected, Opt fire)
-                { t.SetSelect(data, selected, fire.value_or(true)); })
-        .Method("SetSelectAt", [](T& t, int index, bool selected, Opt fire)
-                { t.SetSelectAt(index, selected, fire.value_or(true)); })
+        .Method("SetDisable",
+                [](T& t, V data, bool disabled, Opt fire) { t.SetDisable(data, disabled, fire.value_or(true)); })
+        .Method("SetDisableAt",
+                [](T& t, int index, bool disabled, Opt fire) { t.SetDisableAt(index, disabled, fire.value_or(true)); })
+        .Method("SetSelect",
+                [](T& t, V data, bool selected, Opt fire) { t.SetSelect(data, selected, fire.value_or(true)); })
+        .Method("SetSelectAt",
+                [](T& t, int index, bool selected, Opt fire) { t.SetSelectAt(index, selected, fire.value_or(true)); })
         .Method("IsSelected", [](const T& t, int index) { return t.IsSelected(index); })
         .Method("IsDisabled", [](const T& t, int index) { return t.IsDisabled(index); })
         .Method("IsDimmed", [](const T& t, int index) { return t.IsDimmed(index); })
-        .Method("Clear",
-                [](T& t, std::optional<bool> keepPosition) { t.Clear(keepPosition.value_or(false)); })
+        .Method("Clear", [](T& t, std::optional<bool> keepPosition) { t.Clear(keepPosition.value_or(false)); })
         .Method("Refresh", [](T& t) { t.Refresh(); })
-        .Method("JumpTo",
-                [](T& t, int index, std::optional<float> interval) { t.JumpTo(index, interval.value_or(0)); })
-        .Method("JumpToPosition", [](T& t, float position, std::optional<float> interval)
-                { t.JumpToPosition(position, interval.value_or(0)); })
-        .Method("OnInitializePotentialDrag",
-                [](T& t, PointerEventData& e) { t.OnInitializePotentialDrag(e); })
+        .Method("JumpTo", [](T& t, int index, std::optional<float> interval) { t.JumpTo(index, interval.value_or(0)); })
+        .Method("JumpToPosition",
+                [](T& t, float position, std::optional<float> interval) {
+                    t.JumpToPosition(position, interval.value_or(0));
+                })
+        .Method("OnInitializePotentialDrag", [](T& t, PointerEventData& e) { t.OnInitializePotentialDrag(e); })
         .Method("OnBeginDrag", [](T& t, PointerEventData& e) { t.OnBeginDrag(e); })
         .Method("OnDrag", [](T& t, PointerEventData& e) { t.OnDrag(e); })
         .Method("OnEndDrag", [](T& t, PointerEventData& e) { t.OnEndDrag(e); })

@@ -12,10 +12,7 @@ UITableViewRecycledContainer* UITableViewRecycledContainer::CreateFor(Engine::Re
     return static_cast<UITableViewRecycledContainer*>(Create(StaticType(), viewport));
 }
 
-void UITableViewRecycledContainer::RecycleCell(UITableViewCell* cell)
-{
-    Park(m_RecycledCells, cell);
-}
+void UITableViewRecycledContainer::RecycleCell(UITableViewCell* cell) { Park(m_RecycledCells, cell); }
 
 UITableViewCell* UITableViewRecycledContainer::DequeueCell(const std::string& ident)
 {

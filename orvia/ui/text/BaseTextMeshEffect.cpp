@@ -22,14 +22,12 @@ bool Degenerate(Engine::VertexHelper& vh, int k)
 }
 } // namespace
 
-float BaseTextMeshEffect::LeftEdge(Engine::VertexHelper& vh, const std::vector<Engine::UICharInfo>& chars,
-                                   int k)
+float BaseTextMeshEffect::LeftEdge(Engine::VertexHelper& vh, const std::vector<Engine::UICharInfo>& chars, int k)
 {
     return Degenerate(vh, k) ? chars[size_t(k)].cursorPos.x : vh.GetVertex(k * 4 + 3).position.x;
 }
 
-float BaseTextMeshEffect::RightEdge(Engine::VertexHelper& vh, const std::vector<Engine::UICharInfo>& chars,
-                                    int k)
+float BaseTextMeshEffect::RightEdge(Engine::VertexHelper& vh, const std::vector<Engine::UICharInfo>& chars, int k)
 {
     return Degenerate(vh, k) ? chars[size_t(k)].cursorPos.x + chars[size_t(k)].charWidth
                              : vh.GetVertex(k * 4 + 2).position.x;
@@ -38,8 +36,7 @@ float BaseTextMeshEffect::RightEdge(Engine::VertexHelper& vh, const std::vector<
 bool BaseTextMeshEffect::IsWhiteSpace(uint32_t c)
 {
     return c == ' ' || (c >= 0x09 && c <= 0x0D) || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-           c == 0x3000;
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
 int BaseTextMeshEffect::CompareTo(const BaseTextMeshEffect& other) const
@@ -99,8 +96,7 @@ void BaseTextMeshEffect::ModifyMesh(Engine::VertexHelper& vh)
             continue;
         int lo = std::max(first, m_BeginIndex);
         int hi = std::min(last, m_EndIndex);
-        auto blank = [&](int k)
-        { return chars[size_t(k)].charWidth == 0 || IsWhiteSpace(label->GetProcessedChar(k)); };
+        auto blank = [&](int k) { return chars[size_t(k)].charWidth == 0 || IsWhiteSpace(label->GetProcessedChar(k)); };
         while (lo <= hi && blank(lo))
             ++lo;
         while (hi >= lo && blank(hi))
@@ -113,8 +109,7 @@ void BaseTextMeshEffect::ModifyMesh(Engine::VertexHelper& vh)
             if (chars[size_t(k)].charWidth > 0)
                 s_LineChars.push_back(k);
         std::stable_sort(s_LineChars.begin(), s_LineChars.end(),
-                         [&](int a, int b)
-                         { return chars[size_t(a)].cursorPos.x < chars[size_t(b)].cursorPos.x; });
+                         [&](int a, int b) { return chars[size_t(a)].cursorPos.x < chars[size_t(b)].cursorPos.x; });
         for (size_t i = 0; i < s_LineChars.size();)
         {
             if (s_LineChars[i] < lo || s_LineChars[i] > hi)

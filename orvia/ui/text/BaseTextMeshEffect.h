@@ -51,8 +51,8 @@ public:
 protected:
     // The parameter changed, or the label's alpha did, since the last mesh.
     virtual void OnParameterRebuild() {}
-    virtual void ProcessCharactersAtLine(Engine::VertexHelper& vh, int lineIndex, int startCharIdx,
-                                         int endCharIdx, const std::vector<Engine::UILineInfo>& lines,
+    virtual void ProcessCharactersAtLine(Engine::VertexHelper& vh, int lineIndex, int startCharIdx, int endCharIdx,
+                                         const std::vector<Engine::UILineInfo>& lines,
                                          const std::vector<Engine::UICharInfo>& chars);
 
     // Left and right edge of character k: its quad's, or its share of the line where it draws

@@ -111,10 +111,7 @@ void CombinedSpriteRenderer::Awake()
     m_Target.Find(*GetSceneObject());
 }
 
-void CombinedSpriteRenderer::OnDestroy()
-{
-    m_Target.Release();
-}
+void CombinedSpriteRenderer::OnDestroy() { m_Target.Release(); }
 
 void CombinedSpriteRenderer::Update() { RebuildIfDirty(); }
 

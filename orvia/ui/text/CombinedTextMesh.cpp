@@ -83,13 +83,13 @@ Engine::TextGenerator& CombinedTextMesh::Generator()
     return s_Generator;
 }
 
-#define ORVIA_COMBINED_SETTER(Name, Type, field)                                                                 \
-    void CombinedTextMesh::Set##Name(Type v)                                                                      \
-    {                                                                                                            \
-        if (field == v)                                                                                          \
-            return;                                                                                              \
-        field = std::move(v);                                                                                    \
-        MarkDirty();                                                                                             \
+#define ORVIA_COMBINED_SETTER(Name, Type, field)                                                                       \
+    void CombinedTextMesh::Set##Name(Type v)                                                                           \
+    {                                                                                                                  \
+        if (field == v)                                                                                                \
+            return;                                                                                                    \
+        field = std::move(v);                                                                                          \
+        MarkDirty();                                                                                                   \
     }
 ORVIA_COMBINED_SETTER(AlignByGeometry, bool, m_AlignByGeometry)
 ORVIA_COMBINED_SETTER(Alignment, Engine::TextAlignment, m_Alignment)

@@ -496,7 +496,8 @@ bool FormatNumber(const FormatArgument& value, std::string_view format, std::str
     case 'D':
     case 'd':
     case 'X':
-    case 'x': {
+    case 'x':
+    {
         if (!isInteger)
         {
             error = "\"" + std::string(format) + "\" formats integers only";
@@ -531,7 +532,8 @@ bool FormatNumber(const FormatArgument& value, std::string_view format, std::str
         out += Fixed(decimal(), orDefault(2), true);
         return true;
     case 'P':
-    case 'p': {
+    case 'p':
+    {
         Decimal d = decimal();
         if (!d.IsZero())
             d.exponent += 2;
@@ -539,7 +541,8 @@ bool FormatNumber(const FormatArgument& value, std::string_view format, std::str
         return true;
     }
     case 'C':
-    case 'c': {
+    case 'c':
+    {
         Decimal d = decimal();
         bool negative = d.negative;
         d.negative = false;
@@ -555,7 +558,8 @@ bool FormatNumber(const FormatArgument& value, std::string_view format, std::str
     case 'G':
     case 'g':
     case 'R':
-    case 'r': {
+    case 'r':
+    {
         char e = (kind == 'g' || kind == 'r') ? 'e' : 'E';
         if (precision <= 0 || kind == 'R' || kind == 'r')
         {

@@ -66,10 +66,9 @@ void Line::ProcessCharactersAtLine(Engine::VertexHelper& vh, int lineIndex, int 
     if (startCharIdx * 4 + 3 >= available)
     {
         Engine::Log::Error("s:" + std::to_string(startCharIdx) + ", e:" + std::to_string(endCharIdx) +
-                           ", c:" + std::to_string(chars.size()) +
-                           ", v:" + std::to_string(vh.GetCurrentVertCount()) +
-                           ", g:" + std::to_string(label->GetCachedTextGenerator().GetVertices().size()) +
-                           " (" + GetName() + ")");
+                           ", c:" + std::to_string(chars.size()) + ", v:" + std::to_string(vh.GetCurrentVertCount()) +
+                           ", g:" + std::to_string(label->GetCachedTextGenerator().GetVertices().size()) + " (" +
+                           GetName() + ")");
         return;
     }
     if (!FindBand())
@@ -92,8 +91,7 @@ void Line::ProcessCharactersAtLine(Engine::VertexHelper& vh, int lineIndex, int 
     // Copies: AddQuad grows the mesh, which may move its storage.
     float edge = LeftEdge(vh, chars, m_Piece.front());
     Engine::Color32 previous(255, 255, 255, 255);
-    auto drawCharacter = [&](int k)
-    {
+    auto drawCharacter = [&](int k) {
         Engine::Color32 left = vh.GetVertex(k * 4 + 3).color, right = vh.GetVertex(k * 4 + 2).color;
         float to = RightEdge(vh, chars, k);
         AddQuad(vh, edge, to, left, right);

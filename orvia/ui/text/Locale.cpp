@@ -39,9 +39,8 @@ bool IsLanguageAsset(std::string_view path)
     constexpr std::string_view suffix = ".lang.asset";
     if (path.size() < suffix.size())
         return false;
-    return std::equal(suffix.begin(), suffix.end(), path.end() - suffix.size(), [](char a, char b) {
-        return a == std::tolower(static_cast<unsigned char>(b));
-    });
+    return std::equal(suffix.begin(), suffix.end(), path.end() - suffix.size(),
+                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
 }
 
 } // namespace
@@ -85,7 +84,10 @@ void Locale::Set(const std::string& language, std::shared_ptr<const Table> data)
     }
 }
 
-void Locale::Set(const std::string& language, Table data) { Set(language, std::make_shared<const Table>(std::move(data))); }
+void Locale::Set(const std::string& language, Table data)
+{
+    Set(language, std::make_shared<const Table>(std::move(data)));
+}
 
 void Locale::Load(const std::string& language, const std::vector<std::string>& files)
 {

@@ -43,7 +43,8 @@ int GetText(lua_State* L)
                 else
                     args.push_back(FormatArgument::Of(static_cast<double>(lua_tonumber(L, i))));
                 break;
-            default: {
+            default:
+            {
                 size_t length = 0;
                 const char* text = luaL_tolstring(L, i, &length);
                 args.push_back(FormatArgument::Of(std::string(text, length)));

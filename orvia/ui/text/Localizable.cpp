@@ -207,10 +207,10 @@ void Localizable::RegisterLoaders()
     if (s_Registered)
         return;
     s_Registered = true;
-    Engine::AssetBundle::RegisterLoader(StaticType(), [](const std::vector<uint8_t>& bytes, const std::string& name,
-                                                         std::string&) -> Engine::Asset* {
-        return FromText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), name);
-    });
+    Engine::AssetBundle::RegisterLoader(
+        StaticType(), [](const std::vector<uint8_t>& bytes, const std::string& name, std::string&) -> Engine::Asset* {
+            return FromText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), name);
+        });
     // Built-in resources: "Lang/en.lang.asset" is the resource "Lang/en.lang".
     Engine::Resources::RegisterLoader(StaticType(), {".asset"},
                                       [](const std::string& path, const std::string& name) -> Engine::Asset* {

@@ -24,7 +24,8 @@ using Words = std::vector<std::string>;
             error = "expected one path";
             return false;
         }
-        static_cast<LocalizationController&>(c).m_AtlasConfig = {value.empty() ? "" : LocalizeFields::PathOf(value[0]), {}};
+        static_cast<LocalizationController&>(c).m_AtlasConfig = {value.empty() ? "" : LocalizeFields::PathOf(value[0]),
+                                                                 {}};
         return true;
     });
     StoredFields::Register(t, "m_FontConfigs", [](Engine::Component& c, const Words& value, std::string&) {
@@ -86,7 +87,8 @@ void LocalizationController::SetLanguage(const std::string& language, bool force
     auto* localization = static_cast<Localization*>(pack->GetComponent(Localization::StaticType()));
     if (!localization)
     {
-        Engine::Log::Error("Loaded language pack " + pack->GetRoot().name + " does not contain any localization settings.");
+        Engine::Log::Error("Loaded language pack " + pack->GetRoot().name +
+                           " does not contain any localization settings.");
         return;
     }
     m_Localization = localization;
@@ -99,7 +101,8 @@ void LocalizationController::SetLanguage(const std::string& language, bool force
         UIFont* font = m_FontConfigs[j].font.Get();
         if (!font)
         {
-            Engine::Log::Error("LocalizationController: the font " + m_FontConfigs[j].path + " is not loaded; it keeps no replacement");
+            Engine::Log::Error("LocalizationController: the font " + m_FontConfigs[j].path +
+                               " is not loaded; it keeps no replacement");
             continue;
         }
         if (j >= localization->fonts.size())

@@ -16,9 +16,8 @@ LUABIND_REGISTER(RegisterLocalizationController)
 {
     r.Class<LocalizationController>("Orvia.LocalizationController")
         .Base<Engine::Component>()
-        .Method("SetLanguage", [](LocalizationController& c, std::string language, std::optional<bool> force) {
-            c.SetLanguage(language, force.value_or(false));
-        })
+        .Method("SetLanguage", [](LocalizationController& c, std::string language,
+                                  std::optional<bool> force) { c.SetLanguage(language, force.value_or(false)); })
         .Property("localization", [](const LocalizationController& c) { return c.GetLocalization(); });
     r.Class<Localization>("Orvia.Localization")
         .Base<Engine::Component>()

@@ -8,8 +8,8 @@
 #include "orvia/ui/text/UIAtlas.h"
 
 // Graphic first: the button header uses it inline.
-#include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Graphic.h"
 
 namespace Orvia
 {

@@ -24,38 +24,40 @@ public:
     // such component is an error and the field stays empty.
     template <class D, class C> static void RegisterComponentReference(const char* field, void (D::*set)(C*))
     {
-        Engine::StoredFields::Register(D::StaticType(), field,
-                                       [set](Engine::Component& c, const std::vector<std::string>& value, std::string& error) {
-                                           if (value.size() != 1)
-                                           {
-                                               error = "expected one reference &PATH";
-                                               return false;
-                                           }
-                                           C* found = Assets::LoadAsset<C>(PathOf(value[0]));
-                                           if (!found)
-                                           {
-                                               error = PathOf(value[0]) + " holds no " + C::StaticType().GetName();
-                                               return false;
-                                           }
-                                           (static_cast<D&>(c).*set)(found);
-                                           return true;
-                                       });
+        Engine::StoredFields::Register(
+            D::StaticType(), field,
+            [set](Engine::Component& c, const std::vector<std::string>& value, std::string& error) {
+                if (value.size() != 1)
+                {
+                    error = "expected one reference &PATH";
+                    return false;
+                }
+                C* found = Assets::LoadAsset<C>(PathOf(value[0]));
+                if (!found)
+                {
+                    error = PathOf(value[0]) + " holds no " + C::StaticType().GetName();
+                    return false;
+                }
+                (static_cast<D&>(c).*set)(found);
+                return true;
+            });
     }
 
     // A field of one word (or "" for empty).
     template <class D> static void RegisterText(const char* field, void (D::*set)(std::string))
     {
-        Engine::StoredFields::Register(D::StaticType(), field,
-                                       [set](Engine::Component& c, const std::vector<std::string>& value, std::string& error) {
-                                           std::string s;
-                                           if (!value.empty() && !Engine::StoredFields::ParseString(value, s))
-                                           {
-                                               error = "expected one word (quote a text with spaces)";
-                                               return false;
-                                           }
-                                           (static_cast<D&>(c).*set)(std::move(s));
-                                           return true;
-                                       });
+        Engine::StoredFields::Register(
+            D::StaticType(), field,
+            [set](Engine::Component& c, const std::vector<std::string>& value, std::string& error) {
+                std::string s;
+                if (!value.empty() && !Engine::StoredFields::ParseString(value, s))
+                {
+                    error = "expected one word (quote a text with spaces)";
+                    return false;
+                }
+                (static_cast<D&>(c).*set)(std::move(s));
+                return true;
+            });
     }
 };
 

@@ -30,10 +30,12 @@ LUABIND_REGISTER(RegisterLocalize)
 {
     LocalizeClass<LocalizeText>(r, "Orvia.LocalizeText")
         .Property(
-            "font", [](const LocalizeText& l) { return l.GetFont(); }, [](LocalizeText& l, UIFont* f) { l.SetFont(f); });
+            "font", [](const LocalizeText& l) { return l.GetFont(); },
+            [](LocalizeText& l, UIFont* f) { l.SetFont(f); });
     using M = LocalizeCombinedTextMesh;
     LocalizeClass<M>(r, "Orvia.LocalizeCombinedTextMesh")
-        .Property("font", [](const M& l) { return l.GetFont(); }, [](M& l, UIFont* f) { l.SetFont(f); });
+        .Property(
+            "font", [](const M& l) { return l.GetFont(); }, [](M& l, UIFont* f) { l.SetFont(f); });
     LocalizeClass<LocalizeImage>(r, "Orvia.LocalizeImage")
         .Property(
             "atlas", [](const LocalizeImage& l) { return l.GetAtlas(); },
@@ -43,7 +45,8 @@ LUABIND_REGISTER(RegisterLocalize)
         .Property(
             "atlas", [](const B& l) { return l.GetAtlas(); }, [](B& l, UIAtlas* a) { l.SetAtlas(a); })
         .Property(
-            "pressedKey", [](const B& l) { return l.GetPressedKey(); }, [](B& l, std::string k) { l.SetPressedKey(std::move(k)); })
+            "pressedKey", [](const B& l) { return l.GetPressedKey(); },
+            [](B& l, std::string k) { l.SetPressedKey(std::move(k)); })
         .Property(
             "disabledKey", [](const B& l) { return l.GetDisabledKey(); },
             [](B& l, std::string k) { l.SetDisabledKey(std::move(k)); })

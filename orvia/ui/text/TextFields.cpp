@@ -9,8 +9,8 @@ namespace Orvia
 const std::vector<std::string>& TextFields::AlignmentNames()
 {
     static const std::vector<std::string> names = {"UpperLeft",  "UpperCenter",  "UpperRight",
-                                                    "MiddleLeft", "MiddleCenter", "MiddleRight",
-                                                    "LowerLeft",  "LowerCenter",  "LowerRight"};
+                                                   "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                                   "LowerLeft",  "LowerCenter",  "LowerRight"};
     return names;
 }
 

@@ -36,7 +36,7 @@ using Words = std::vector<std::string>;
             // A sprite that does not load keeps its place, so that names and sprites still pair.
             Engine::Asset* a = Engine::ObjectTemplate::ResolveAsset(word.substr(1), Engine::Sprite::StaticType());
             sprites.emplace_back(a && a->GetType().IsA(Engine::Sprite::StaticType()) ? static_cast<Engine::Sprite*>(a)
-                                                                                      : nullptr);
+                                                                                     : nullptr);
         }
         auto& atlas = static_cast<UIAtlas&>(c);
         atlas.SetSprites(std::move(sprites), atlas.GetSpriteNames());
@@ -92,8 +92,8 @@ bool UIAtlas::RebuildMaps()
     m_SpritePathDict.clear();
     if (m_Sprites.size() != m_SpriteNames.size())
     {
-        Engine::Log::Error("UIAtlas " + GetName() + ": there are " + std::to_string(m_SpriteNames.size()) + " keys and " +
-                           std::to_string(m_Sprites.size()) +
+        Engine::Log::Error("UIAtlas " + GetName() + ": there are " + std::to_string(m_SpriteNames.size()) +
+                           " keys and " + std::to_string(m_Sprites.size()) +
                            " values after deserialization. Make sure that both key and value types are serializable.");
         return false;
     }

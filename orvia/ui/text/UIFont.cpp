@@ -19,7 +19,8 @@ namespace
                                    error = "expected a font reference &PATH";
                                    return false;
                                }
-                               auto* font = Engine::ObjectTemplate::ResolveAsset(value[0].substr(1), Engine::Font::StaticType());
+                               auto* font =
+                                   Engine::ObjectTemplate::ResolveAsset(value[0].substr(1), Engine::Font::StaticType());
                                bool isFont = font && font->GetType().IsA(Engine::Font::StaticType());
                                static_cast<UIFont&>(c).SetOwnFont(isFont ? static_cast<Engine::Font*>(font) : nullptr);
                                return true;

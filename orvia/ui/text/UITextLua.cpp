@@ -20,8 +20,9 @@ LUABIND_REGISTER(RegisterUIText)
     using Listener = Engine::Delegate<void(std::string)>;
     auto text = r.Class<UIText>("Orvia.UIText")
                     .Base<Engine::Text>()
-                    .Property("text", [](const UIText& t) { return t.GetText(); },
-                              [](UIText& t, std::optional<std::string> s) { t.SetText(s.value_or("")); })
+                    .Property(
+                        "text", [](const UIText& t) { return t.GetText(); },
+                        [](UIText& t, std::optional<std::string> s) { t.SetText(s.value_or("")); })
                     .Property("onSpriteCreate", nullptr,
                               [](UIText& t, UIText::SpriteResolver f) { t.onSpriteCreate = std::move(f); });
     Engine::ComponentEvent<UIText, std::string>::Register(r, text, "Orvia.UIText.TextLinkEvent", "onLink",

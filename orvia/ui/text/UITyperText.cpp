@@ -60,20 +60,20 @@ void UITyperText::BeginTyping(float duration)
     if (m_Typing)
         return;
     m_Typing = true;
-    auto mark = std::find(m_Codes.begin() + std::min<ptrdiff_t>(m_Index, ptrdiff_t(m_Codes.size())), m_Codes.end(), kPartMark);
+    auto mark =
+        std::find(m_Codes.begin() + std::min<ptrdiff_t>(m_Index, ptrdiff_t(m_Codes.size())), m_Codes.end(), kPartMark);
     m_EndIndex = mark != m_Codes.end() ? int32_t(mark - m_Codes.begin()) + 1 : m_Total;
     Engine::Ref<UITyperText> self(this);
     Tweens()
-        .To<int>(
-            [self]() { return self ? self->m_Index : 0; },
-            [self](int v) {
-                if (UITyperText* t = self.Get())
-                {
-                    t->m_Index = v;
-                    t->SetVerticesDirty();
-                }
-            },
-            m_EndIndex, std::max(duration, 0.0f))
+        .To<int>([self]() { return self ? self->m_Index : 0; },
+                 [self](int v) {
+                     if (UITyperText* t = self.Get())
+                     {
+                         t->m_Index = v;
+                         t->SetVerticesDirty();
+                     }
+                 },
+                 m_EndIndex, std::max(duration, 0.0f))
         .SetTarget(TweenKey(), [self] { return bool(self); })
         .OnComplete([self] {
             if (UITyperText* t = self.Get())

@@ -13,12 +13,10 @@ ENGINE_REGISTER_TYPE(UIComponentCollection)
 
 namespace
 {
-[[maybe_unused]] const bool s_Fields = []
-{
+[[maybe_unused]] const bool s_Fields = [] {
     Engine::StoredFields::Register(
         UIComponentCollection::StaticType(), "components",
-        [](Engine::Component& c, const std::vector<std::string>& value, std::string& error)
-        {
+        [](Engine::Component& c, const std::vector<std::string>& value, std::string& error) {
             auto& self = static_cast<UIComponentCollection&>(c);
             self.components.assign(value.size(), {});
             for (size_t i = 0; i < value.size(); ++i)
@@ -43,24 +41,21 @@ namespace
                         return false;
                     }
                 }
-                auto set = [i, type](Engine::Component& holder, Engine::SceneObject& target, std::string& err)
-                {
+                auto set = [i, type](Engine::Component& holder, Engine::SceneObject& target, std::string& err) {
                     auto& collection = static_cast<UIComponentCollection&>(holder);
                     Engine::Component* found = nullptr;
                     if (type)
                         found = target.GetComponent(*type);
                     else
                         for (Engine::Component* candidate : target.GetComponents())
-                            if (!candidate->GetType().IsA(Engine::Transform::StaticType()) &&
-                                candidate != &holder)
+                            if (!candidate->GetType().IsA(Engine::Transform::StaticType()) && candidate != &holder)
                             {
                                 found = candidate;
                                 break;
                             }
                     if (!found)
                     {
-                        err =
-                            "entry " + std::to_string(i) + ": " + target.GetName() + " has no such component";
+                        err = "entry " + std::to_string(i) + ": " + target.GetName() + " has no such component";
                         return false;
                     }
                     if (i < collection.components.size())
@@ -79,8 +74,8 @@ namespace
 Engine::Component* UIComponentCollection::Get(int index) const
 {
     if (index < 0 || index >= Count())
-        throw std::out_of_range("UIComponentCollection index " + std::to_string(index) +
-                                " out of range (count " + std::to_string(Count()) + ")");
+        throw std::out_of_range("UIComponentCollection index " + std::to_string(index) + " out of range (count " +
+                                std::to_string(Count()) + ")");
     return components[size_t(index)].Get();
 }
 

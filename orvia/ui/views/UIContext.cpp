@@ -68,9 +68,8 @@ UIContext::Ptr UIContext::Get(const LuaBind::LuaTable& table)
     Ptr c = Get();
     if (!table)
         return c;
-    table.ForEach([&](const LuaBind::LuaValue& key, const LuaBind::LuaValue& value) {
-        c->m_ValueDict[KeyText(key)] = value;
-    });
+    table.ForEach(
+        [&](const LuaBind::LuaValue& key, const LuaBind::LuaValue& value) { c->m_ValueDict[KeyText(key)] = value; });
     return c;
 }
 

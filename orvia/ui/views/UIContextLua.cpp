@@ -17,8 +17,8 @@ LUABIND_REGISTER(RegisterUIContext)
     r.Class<UIContext>("Orvia.UIContext")
         .Static("Get", [](std::optional<LuaBind::LuaTable> table) { return UIContext::Get(table.value_or(nullptr)); })
         .Method("Get", [](UIContext& c, std::string name) { return c.Get(name); })
-        .Method("TryGet",
-                [](UIContext& c, std::string name, LuaBind::Out<LuaValue>& value) { return c.TryGet(name, value.value); })
+        .Method("TryGet", [](UIContext& c, std::string name,
+                             LuaBind::Out<LuaValue>& value) { return c.TryGet(name, value.value); })
         .Method("Set",
                 [](UIContext& c, std::string name, LuaValue value) {
                     c.Set(name, std::move(value));

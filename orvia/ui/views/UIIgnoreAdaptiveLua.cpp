@@ -8,7 +8,10 @@ namespace Orvia
 namespace
 {
 
-LUABIND_REGISTER(RegisterUIIgnoreAdaptive) { r.Class<UIIgnoreAdaptive>("Orvia.UIIgnoreAdaptive").Base<Engine::Component>(); }
+LUABIND_REGISTER(RegisterUIIgnoreAdaptive)
+{
+    r.Class<UIIgnoreAdaptive>("Orvia.UIIgnoreAdaptive").Base<Engine::Component>();
+}
 
 } // namespace
 } // namespace Orvia

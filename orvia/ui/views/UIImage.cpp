@@ -17,24 +17,24 @@ using Words = std::vector<std::string>;
     // An atlas on an object of the same template instead of one loaded by path.
     const Engine::StoredFields::Setter* byPath = Engine::StoredFields::Find(UIImage::StaticType(), "m_Atlas");
     Engine::StoredFields::Setter loadByPath = byPath ? *byPath : Engine::StoredFields::Setter();
-    Engine::StoredFields::Register(
-        UIImage::StaticType(), "m_Atlas", [loadByPath](Engine::Component& c, const Words& value, std::string& error) {
-            if (value.size() != 1 || value[0].empty() || value[0][0] != '@')
-                return loadByPath(c, value, error);
-            return Engine::StoredFields::SetReference(
-                c, value,
-                [](Engine::Component& self, Engine::SceneObject& target, std::string& why) {
-                    UIAtlas* atlas = target.GetComponent<UIAtlas>();
-                    if (!atlas)
-                    {
-                        why = "object " + target.GetName() + " has no Orvia.UIAtlas";
-                        return false;
-                    }
-                    static_cast<UIImage&>(self).SetAtlas(atlas);
-                    return true;
-                },
-                error);
-        });
+    Engine::StoredFields::Register(UIImage::StaticType(), "m_Atlas",
+                                   [loadByPath](Engine::Component& c, const Words& value, std::string& error) {
+                                       if (value.size() != 1 || value[0].empty() || value[0][0] != '@')
+                                           return loadByPath(c, value, error);
+                                       return Engine::StoredFields::SetReference(
+                                           c, value,
+                                           [](Engine::Component& self, Engine::SceneObject& target, std::string& why) {
+                                               UIAtlas* atlas = target.GetComponent<UIAtlas>();
+                                               if (!atlas)
+                                               {
+                                                   why = "object " + target.GetName() + " has no Orvia.UIAtlas";
+                                                   return false;
+                                               }
+                                               static_cast<UIImage&>(self).SetAtlas(atlas);
+                                               return true;
+                                           },
+                                           error);
+                                   });
     LocalizeFields::RegisterText<UIImage>("m_SpriteName", &UIImage::SetSpriteName);
     Engine::StoredFields::Register(UIImage::StaticType(), "m_ForceNativeSize",
                                    [](Engine::Component& c, const Words& value, std::string& error) {

@@ -13,8 +13,9 @@ LUABIND_REGISTER(RegisterUIImage)
     r.Class<UIImage>("Orvia.UIImage")
         .Base<Engine::Image>()
         .Property("atlas", &UIImage::GetAtlas, &UIImage::SetAtlas)
-        .Property("spriteName", [](const UIImage& i) { return i.GetSpriteName(); },
-                  [](UIImage& i, std::string name) { i.SetSpriteName(std::move(name)); })
+        .Property(
+            "spriteName", [](const UIImage& i) { return i.GetSpriteName(); },
+            [](UIImage& i, std::string name) { i.SetSpriteName(std::move(name)); })
         .Property("forceNativeSize", &UIImage::GetForceNativeSize, &UIImage::SetForceNativeSize)
         .Method("UpdateSprite", &UIImage::UpdateSprite);
 }

@@ -18,17 +18,18 @@ float NonNegative(float v) { return std::isfinite(v) && v > 0 ? v : 0.0f; }
 
 void SecondsField(const char* name, void (UILongClickButton::*set)(float))
 {
-    Engine::StoredFields::Register(UILongClickButton::StaticType(), name,
-                                   [set](Engine::Component& c, const std::vector<std::string>& value, std::string& error) {
-                                       float v = 0;
-                                       if (value.size() != 1 || !Engine::StoredFields::ParseFloat(value[0], v) || v < 0)
-                                       {
-                                           error = "expected seconds, 0 or more";
-                                           return false;
-                                       }
-                                       (static_cast<UILongClickButton&>(c).*set)(v);
-                                       return true;
-                                   });
+    Engine::StoredFields::Register(
+        UILongClickButton::StaticType(), name,
+        [set](Engine::Component& c, const std::vector<std::string>& value, std::string& error) {
+            float v = 0;
+            if (value.size() != 1 || !Engine::StoredFields::ParseFloat(value[0], v) || v < 0)
+            {
+                error = "expected seconds, 0 or more";
+                return false;
+            }
+            (static_cast<UILongClickButton&>(c).*set)(v);
+            return true;
+        });
 }
 
 [[maybe_unused]] const bool s_Fields = [] {

@@ -62,7 +62,8 @@ void UISafeAreaAdaptive::SetDirty()
     if (!rt)
         return;
     using Engine::DrivenProperties;
-    m_Tracker.Add(this, rt, DrivenProperties::AnchoredPosition | DrivenProperties::Anchors | DrivenProperties::SizeDelta);
+    m_Tracker.Add(this, rt,
+                  DrivenProperties::AnchoredPosition | DrivenProperties::Anchors | DrivenProperties::SizeDelta);
     rt->SetAnchorMin({0, 0});
     rt->SetAnchorMax({1, 1});
     rt->SetOffsetMin({0, 0});

@@ -5,8 +5,8 @@
 // size of its rectangle. Stored fields "inset.left", "inset.right", "inset.top",
 // "inset.bottom" (BOOL). Script name "Orvia.UISafeAreaAdaptive".
 
-#include "platform/engine/Ref.h"
 #include "platform/engine/RectangleTransform.h"
+#include "platform/engine/Ref.h"
 #include "platform/engine/ui/DrivenRectangleTracker.h"
 
 namespace Orvia

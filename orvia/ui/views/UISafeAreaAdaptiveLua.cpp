@@ -13,7 +13,9 @@ LUABIND_REGISTER(RegisterUISafeAreaAdaptive)
 {
     using I = UISafeAreaAdaptive::Inset;
     r.ValueType<I>("Orvia.Inset")
-        .Constructor([](bool left, bool right, bool top, bool bottom) { return I{left, right, top, bottom}; })
+        .Constructor([](bool left, bool right, bool top, bool bottom) {
+            return I{left, right, top, bottom};
+        })
         .Field("left", &I::left)
         .Field("right", &I::right)
         .Field("top", &I::top)

@@ -20,13 +20,21 @@ namespace Orvia
 
 namespace
 {
-constexpr const char* kLifecycleNames[] = {"OnCreated",  "OnAppear",    "OnOpened",
-                                           "OnFocusChanged", "OnClosed", "OnDisappear",
-                                           "OnDestroyed", "OnBackButtonPressed", "OnLocalized"};
-constexpr const char* kEventNames[] = {"OnButtonClick",        "OnTextLink",           "OnValueChanged",
-                                       "OnValueChanged",       "OnValueChanged",       "OnValueChanged",
-                                       "OnBeforeViewStackValueChanged", "OnTableViewCellInit", "OnTableViewSelected",
-                                       "OnTableViewCellClick", "OnScrollViewCellUpdate", "OnScrollViewCellClick"};
+constexpr const char* kLifecycleNames[] = {"OnCreated",  "OnAppear",    "OnOpened",    "OnFocusChanged",
+                                           "OnClosed",   "OnDisappear", "OnDestroyed", "OnBackButtonPressed",
+                                           "OnLocalized"};
+constexpr const char* kEventNames[] = {"OnButtonClick",
+                                       "OnTextLink",
+                                       "OnValueChanged",
+                                       "OnValueChanged",
+                                       "OnValueChanged",
+                                       "OnValueChanged",
+                                       "OnBeforeViewStackValueChanged",
+                                       "OnTableViewCellInit",
+                                       "OnTableViewSelected",
+                                       "OnTableViewCellClick",
+                                       "OnScrollViewCellUpdate",
+                                       "OnScrollViewCellClick"};
 
 // A field of a class table as a string; std::runtime_error naming the field when it is not one.
 std::string StringField(const LuaBind::LuaTable& table, const char* field)

@@ -56,7 +56,8 @@ int GetComponents(lua_State* L)
             return 1;
         UIComponentCollection* collection = nullptr;
         if (view)
-            collection = view->GetComponents(component ? component : static_cast<Engine::Component*>(view->transform()), true);
+            collection =
+                view->GetComponents(component ? component : static_cast<Engine::Component*>(view->transform()), true);
         else
         {
             if (!component)
@@ -147,8 +148,9 @@ LUABIND_REGISTER(RegisterUIScriptableView)
         .Property("transform", &UIView::transform)
         .Property("setting", &UIView::setting)
         .Property("scheduler", [](UIView& v) { return v.scheduler(); })
-        .Property("blockBackButton", [](const UIView& v) { return v.GetBlockBackButton(); },
-                  [](UIView& v, bool block) { v.SetBlockBackButton(block); })
+        .Property(
+            "blockBackButton", [](const UIView& v) { return v.GetBlockBackButton(); },
+            [](UIView& v, bool block) { v.SetBlockBackButton(block); })
         .Property("templatePath", [](const UIView& v) { return v.templatePath(); })
         .Method("GetComponents", [](UIView& v, Engine::Component* component, bool bindEvents) {
             return v.GetComponents(component, bindEvents);

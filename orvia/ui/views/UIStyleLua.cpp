@@ -19,7 +19,8 @@ LUABIND_REGISTER(RegisterUIStyle)
         .Field("overrideColor", &UIStyle::overrideColor)
         .Field("maskColor", &UIStyle::maskColor)
         .Static("Get", [](Engine::Color c) { return UIStyle::Get(c); })
-        .Static("Get", [](bool popup, bool topmost, bool overlapped) { return UIStyle::Get(popup, topmost, overlapped); })
+        .Static("Get",
+                [](bool popup, bool topmost, bool overlapped) { return UIStyle::Get(popup, topmost, overlapped); })
         .Static("Get", [](bool popup, bool topmost, bool overlapped, Engine::Color c) {
             return UIStyle::Get(popup, topmost, overlapped, c);
         });

@@ -166,14 +166,11 @@ void UIView::BindEvents(UIComponentCollection& collection)
             continue;
         }
         // The value controls, in the order of the binding table.
-        auto bindValue = [&](auto& event)
-        {
-            event.Add(
-                [weak, ref](auto value)
-                {
-                    if (auto v = weak.lock(); v && ref)
-                        v->OnValueChanged(ref.Get(), value);
-                });
+        auto bindValue = [&](auto& event) {
+            event.Add([weak, ref](auto value) {
+                if (auto v = weak.lock(); v && ref)
+                    v->OnValueChanged(ref.Get(), value);
+            });
         };
         if (auto* slider = dynamic_cast<Engine::Slider*>(control))
         {

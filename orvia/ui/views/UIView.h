@@ -84,7 +84,8 @@ public:
     {
         (void)component, (void)value;
     }
-    virtual void OnTableViewCellInit(Engine::Component* tableView, Engine::Component* cell, const LuaBind::LuaValue& data)
+    virtual void OnTableViewCellInit(Engine::Component* tableView, Engine::Component* cell,
+                                     const LuaBind::LuaValue& data)
     {
         (void)tableView, (void)cell, (void)data;
     }
@@ -92,8 +93,8 @@ public:
     {
         (void)tableView, (void)data;
     }
-    virtual void OnTableViewCellClick(Engine::Component* tableView, Engine::Component* cell, Engine::SceneObject* target,
-                                      const LuaBind::LuaValue& data)
+    virtual void OnTableViewCellClick(Engine::Component* tableView, Engine::Component* cell,
+                                      Engine::SceneObject* target, const LuaBind::LuaValue& data)
     {
         (void)tableView, (void)cell, (void)target, (void)data;
     }

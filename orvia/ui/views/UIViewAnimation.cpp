@@ -108,7 +108,8 @@ UIViewAnimation& Self(Engine::Component& c) { return static_cast<UIViewAnimation
 UIViewAnimation::UIViewAnimation()
 {
     Animation().m_Settings.duration = 0.3f;
-    Animation().SetMaker([this](TweenEngine::TweenManager& manager, float duration) { return Make(manager, duration); });
+    Animation().SetMaker(
+        [this](TweenEngine::TweenManager& manager, float duration) { return Make(manager, duration); });
 }
 
 TweenEngine::Tweener UIViewAnimation::Make(TweenEngine::TweenManager& manager, float duration)
@@ -142,12 +143,13 @@ TweenEngine::Tweener UIViewAnimation::Make(TweenEngine::TweenManager& manager, f
     case Property::Scale:
         if (from)
             transform->SetLocalScale(*from);
-        tween = manager.To<Engine::Vector3>([transform] { return transform ? transform->GetLocalScale() : Engine::Vector3(); },
-                                            [transform](Engine::Vector3 s) {
-                                                if (transform)
-                                                    transform->SetLocalScale(s);
-                                            },
-                                            to, duration);
+        tween = manager.To<Engine::Vector3>(
+            [transform] { return transform ? transform->GetLocalScale() : Engine::Vector3(); },
+            [transform](Engine::Vector3 s) {
+                if (transform)
+                    transform->SetLocalScale(s);
+            },
+            to, duration);
         break;
     case Property::Move:
     {

@@ -21,9 +21,9 @@ namespace Orvia
 ENGINE_REGISTER_TYPE(UIViewRoot)
 namespace
 {
-[[maybe_unused]] const Engine::Type* s_LayerTypes[] = {&UIViewRoot::Layer::StaticType(), &UIViewRoot::ViewLayer::StaticType(),
-                                                       &UIViewRoot::EventLayer::StaticType(),
-                                                       &UIViewRoot::MaskLayer::StaticType()};
+[[maybe_unused]] const Engine::Type* s_LayerTypes[] = {
+    &UIViewRoot::Layer::StaticType(), &UIViewRoot::ViewLayer::StaticType(), &UIViewRoot::EventLayer::StaticType(),
+    &UIViewRoot::MaskLayer::StaticType()};
 } // namespace
 
 namespace
@@ -39,30 +39,28 @@ UIViewRoot& Self(Engine::Component& c) { return static_cast<UIViewRoot&>(c); }
                                        error = "expected a colour r g b [a], each 0 to 1";
                                        return false;
                                    });
-    Engine::StoredFields::Register(UIViewRoot::StaticType(), "m_InvisibleMode",
-                                   [](Engine::Component& c, const Words& value, std::string& error) {
-                                       if (value.size() == 1 && (value[0] == "SetActive" || value[0] == "SetLayer"))
-                                       {
-                                           Self(c).m_InvisibleMode = value[0] == "SetActive"
-                                                                         ? UIInvisibleMode::SetActive
-                                                                         : UIInvisibleMode::SetLayer;
-                                           return true;
-                                       }
-                                       error = "expected SetActive or SetLayer";
-                                       return false;
-                                   });
-    Engine::StoredFields::Register(UIViewRoot::StaticType(), "m_InvisibleLayer",
-                                   [](Engine::Component& c, const Words& value, std::string& error) {
-                                       int v = 0;
-                                       if (value.size() == 1 && Engine::StoredFields::ParseInt(value[0], v) && v >= 0 &&
-                                           v <= 31)
-                                       {
-                                           Self(c).m_InvisibleLayer = v;
-                                           return true;
-                                       }
-                                       error = "expected a layer 0 to 31";
-                                       return false;
-                                   });
+    Engine::StoredFields::Register(
+        UIViewRoot::StaticType(), "m_InvisibleMode", [](Engine::Component& c, const Words& value, std::string& error) {
+            if (value.size() == 1 && (value[0] == "SetActive" || value[0] == "SetLayer"))
+            {
+                Self(c).m_InvisibleMode =
+                    value[0] == "SetActive" ? UIInvisibleMode::SetActive : UIInvisibleMode::SetLayer;
+                return true;
+            }
+            error = "expected SetActive or SetLayer";
+            return false;
+        });
+    Engine::StoredFields::Register(
+        UIViewRoot::StaticType(), "m_InvisibleLayer", [](Engine::Component& c, const Words& value, std::string& error) {
+            int v = 0;
+            if (value.size() == 1 && Engine::StoredFields::ParseInt(value[0], v) && v >= 0 && v <= 31)
+            {
+                Self(c).m_InvisibleLayer = v;
+                return true;
+            }
+            error = "expected a layer 0 to 31";
+            return false;
+        });
     return true;
 }();
 
@@ -306,9 +304,7 @@ void UIViewRoot::OpenEntity(const EntityPtr& entity, Engine::ObjectTemplate* tem
     }
     if (!view.sceneObject())
         throw std::runtime_error("view " + view.GetClass().name + " has no object to open");
-    UIStyle style = entity->style ? *entity->style
-                    : view.setting() ? view.setting()->GetStyle()
-                                     : UIStyle();
+    UIStyle style = entity->style ? *entity->style : view.setting() ? view.setting()->GetStyle() : UIStyle();
     if (!style.overrideColor)
         style.maskColor = m_DefaultMaskColor;
     entity->style = style;

@@ -57,8 +57,9 @@ Optional Parse(lua_State* L, int first, const char* name)
         else if (LuaBind::Stack<UIContext::Ptr>::Score(L, i) >= 2)
             o.context = LuaBind::Stack<UIContext::Ptr>::Get(L, i);
         else
-            throw LuaBind::LuaArgumentError(i, std::string("a style, a context, a boolean or a function expected, got ") +
-                                                   luaL_typename(L, i) + " (" + name + ")");
+            throw LuaBind::LuaArgumentError(i,
+                                            std::string("a style, a context, a boolean or a function expected, got ") +
+                                                luaL_typename(L, i) + " (" + name + ")");
     }
     return o;
 }
@@ -77,7 +78,7 @@ int PushView(lua_State* L, const std::shared_ptr<UIView>& view)
     return 1;
 }
 
-#define ROOT_OP(Name, body)                                                                                           \
+#define ROOT_OP(Name, body)                                                                                            \
     int Name(lua_State* L) { return LuaBind::LuaGuard::Call(L, "Orvia.UIViewRoot." #Name, [L]() -> int body); }
 
 ROOT_OP(Open, {
@@ -181,24 +182,29 @@ LUABIND_REGISTER(RegisterUIViewRoot)
         .RawMethod("OpenAndPushAsync", &OpenAndPushAsync)
         .RawMethod("CloseAndBack", &CloseAndBack)
         .RawMethod("CloseAndBackAsync", &CloseAndBackAsync)
-        .Method("Exists", [](Root& root, LuaValue view, std::optional<bool> checkInvisible) {
-            return root.Exists(view, checkInvisible.value_or(false));
-        })
-        .Method("Get", [](Root& root, LuaValue view, std::optional<bool> checkInvisible) {
-            return Root::ScriptValue(root.Get(view, checkInvisible.value_or(false)));
-        })
+        .Method("Exists",
+                [](Root& root, LuaValue view, std::optional<bool> checkInvisible) {
+                    return root.Exists(view, checkInvisible.value_or(false));
+                })
+        .Method("Get",
+                [](Root& root, LuaValue view, std::optional<bool> checkInvisible) {
+                    return Root::ScriptValue(root.Get(view, checkInvisible.value_or(false)));
+                })
         .Method("GetTopView", [](Root& root) { return Root::ScriptValue(root.GetTopView()); })
         .Method("IsFocused", [](Root& root, LuaValue view) { return root.IsFocused(view); })
         .Method("IsOnTop", [](Root& root, LuaValue view) { return root.IsOnTop(view); })
         .Property("isSubViewRoot", &Root::IsSubViewRoot)
-        .Property("defaultMaskColor", [](const Root& root) { return root.m_DefaultMaskColor; },
-                  [](Root& root, Engine::Color c) { root.m_DefaultMaskColor = c; })
-        .Property("invisibleMode", [](const Root& root) { return int(root.m_InvisibleMode); },
-                  [](Root& root, int mode) {
-                      root.m_InvisibleMode = mode == 1 ? UIInvisibleMode::SetLayer : UIInvisibleMode::SetActive;
-                  })
-        .Property("invisibleLayer", [](const Root& root) { return root.m_InvisibleLayer; },
-                  [](Root& root, int layer) { root.m_InvisibleLayer = layer; })
+        .Property(
+            "defaultMaskColor", [](const Root& root) { return root.m_DefaultMaskColor; },
+            [](Root& root, Engine::Color c) { root.m_DefaultMaskColor = c; })
+        .Property(
+            "invisibleMode", [](const Root& root) { return int(root.m_InvisibleMode); },
+            [](Root& root, int mode) {
+                root.m_InvisibleMode = mode == 1 ? UIInvisibleMode::SetLayer : UIInvisibleMode::SetActive;
+            })
+        .Property(
+            "invisibleLayer", [](const Root& root) { return root.m_InvisibleLayer; },
+            [](Root& root, int layer) { root.m_InvisibleLayer = layer; })
         .Static("SetAdaptivePadding", &Root::SetAdaptivePadding);
 }
 

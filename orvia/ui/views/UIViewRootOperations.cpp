@@ -193,8 +193,7 @@ Engine::Routine UIViewRoot::OpenRoutine(Engine::Ref<UIViewRoot> self, EntityPtr 
         root->FinishOpen(entity, templ, true, std::move(callback));
 }
 
-void UIViewRoot::FinishOpen(const EntityPtr& entity, Engine::ObjectTemplate* templ, bool animate,
-                            ViewCallback callback)
+void UIViewRoot::FinishOpen(const EntityPtr& entity, Engine::ObjectTemplate* templ, bool animate, ViewCallback callback)
 {
     bool wasOpening = entity->Is(Entity::Phase::Opening);
     Engine::Ref<UIViewRoot> self(this);
@@ -223,7 +222,8 @@ void UIViewRoot::OpenAsync(const UIView::Class& type, const std::string& name, s
                            UIContext::Ptr context, ViewCallback callback)
 {
     EntityPtr entity = CreateEntity(type, name, style, std::move(context));
-    Engine::RoutineHandle handle = StartRoutine(OpenRoutine(Engine::Ref<UIViewRoot>(this), entity, std::move(callback)));
+    Engine::RoutineHandle handle =
+        StartRoutine(OpenRoutine(Engine::Ref<UIViewRoot>(this), entity, std::move(callback)));
     if (entity->async && !entity->removed && !entity->view->sceneObject() && handle.IsRunning())
         entity->routine = handle;
 }
@@ -292,8 +292,7 @@ void UIViewRoot::CloseAsync(const EntityPtr& entity, bool destroy, bool checkSta
         callback();
 }
 
-void UIViewRoot::CloseAsyncScript(const LuaBind::LuaValue& view, bool destroy, bool checkState,
-                                  Engine::Action callback)
+void UIViewRoot::CloseAsyncScript(const LuaBind::LuaValue& view, bool destroy, bool checkState, Engine::Action callback)
 {
     EntityPtr entity = TryGet(view, true);
     if (entity && checkState)
@@ -423,8 +422,8 @@ void UIViewRoot::OpenOrClose(const LuaBind::LuaTable& view, std::optional<UIStyl
         OpenScript(view, style, std::move(context));
 }
 
-void UIViewRoot::OpenOrCloseAsync(const LuaBind::LuaTable& view, std::optional<UIStyle> style,
-                                  UIContext::Ptr context, bool destroy)
+void UIViewRoot::OpenOrCloseAsync(const LuaBind::LuaTable& view, std::optional<UIStyle> style, UIContext::Ptr context,
+                                  bool destroy)
 {
     if (TryGet(LuaBind::LuaValue(view), false))
         CloseAsyncScript(LuaBind::LuaValue(view), destroy, true, {});

@@ -124,9 +124,8 @@ void UIViewSettings::Play(std::vector<Engine::Ref<UIViewAnimation>>& animations,
     {
         collected = true;
         std::vector<Engine::Component*> found;
-        GetSceneObject()->GetComponentsInChildren(open ? UIViewOpenAnimation::StaticType()
-                                                       : UIViewCloseAnimation::StaticType(),
-                                                  found, true);
+        GetSceneObject()->GetComponentsInChildren(
+            open ? UIViewOpenAnimation::StaticType() : UIViewCloseAnimation::StaticType(), found, true);
         for (Engine::Component* c : found)
             animations.emplace_back(static_cast<UIViewAnimation*>(c));
     }

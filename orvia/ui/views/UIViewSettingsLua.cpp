@@ -20,13 +20,18 @@ LUABIND_REGISTER(RegisterUIViewSettings)
 {
     r.Class<S>("Orvia.UIViewSettings")
         .Base<Engine::Component>()
-        .Property("style", [](const S& s) { return s.GetStyle(); }, [](S& s, UIStyle style) { s.SetStyle(style); })
+        .Property(
+            "style", [](const S& s) { return s.GetStyle(); }, [](S& s, UIStyle style) { s.SetStyle(style); })
         .Field("overrideMode", &S::overrideMode)
-        .Property("invisibleMode", [](const S& s) { return int(s.invisibleMode); },
-                  [](S& s, int mode) { s.invisibleMode = mode == 1 ? UIInvisibleMode::SetLayer : UIInvisibleMode::SetActive; })
+        .Property(
+            "invisibleMode", [](const S& s) { return int(s.invisibleMode); },
+            [](S& s, int mode) {
+                s.invisibleMode = mode == 1 ? UIInvisibleMode::SetLayer : UIInvisibleMode::SetActive;
+            })
         .Field("invisibleLayer", &S::invisibleLayer)
         .Method("CompleteActiveAnimations", &S::CompleteActiveAnimations)
-        .Method("PlayOpenAnimations", [](S& s, std::optional<Engine::Action> cb) { s.PlayOpenAnimations(cb.value_or(nullptr)); })
+        .Method("PlayOpenAnimations",
+                [](S& s, std::optional<Engine::Action> cb) { s.PlayOpenAnimations(cb.value_or(nullptr)); })
         .Method("PlayCloseAnimations",
                 [](S& s, std::optional<Engine::Action> cb) { s.PlayCloseAnimations(cb.value_or(nullptr)); });
     r.Class<UIComponentCollection>("Orvia.UIComponentCollection")

@@ -15,24 +15,25 @@ using V = UIViewStack;
 
 LUABIND_REGISTER(RegisterUIViewStack)
 {
-    auto stack =
-        r.Class<V>("Orvia.UIViewStack")
-            .Base<Engine::Component>()
-            .Method("Push", [](V& s, std::string path) { s.Push(path); })
-            .Method("Push", [](V& s, std::string name, std::string path) { s.Push(name, path); })
-            .Method("Push", [](V& s, std::string name, std::string path, Engine::Transform* t) { s.Push(name, path, t); })
-            .Method("Clear", &V::Clear)
-            .Method("Preload", &V::Preload)
-            .Property("count", [](const V& s) { return int(s.GetViews().size()); })
-            .Property("selectedIndex", &V::GetSelectedIndex, &V::SetSelectedIndex)
-            .Property("selectedName",
-                      [](const V& s) -> std::optional<std::string> {
-                          if (s.GetSelectedIndex() < 0)
-                              return std::nullopt;
-                          return s.GetSelectedName();
-                      },
-                      [](V& s, std::optional<std::string> name) { s.SetSelectedName(name.value_or("")); })
-            .Property("selectedValue", &V::GetSelectedValue);
+    auto stack = r.Class<V>("Orvia.UIViewStack")
+                     .Base<Engine::Component>()
+                     .Method("Push", [](V& s, std::string path) { s.Push(path); })
+                     .Method("Push", [](V& s, std::string name, std::string path) { s.Push(name, path); })
+                     .Method("Push", [](V& s, std::string name, std::string path,
+                                        Engine::Transform* t) { s.Push(name, path, t); })
+                     .Method("Clear", &V::Clear)
+                     .Method("Preload", &V::Preload)
+                     .Property("count", [](const V& s) { return int(s.GetViews().size()); })
+                     .Property("selectedIndex", &V::GetSelectedIndex, &V::SetSelectedIndex)
+                     .Property(
+                         "selectedName",
+                         [](const V& s) -> std::optional<std::string> {
+                             if (s.GetSelectedIndex() < 0)
+                                 return std::nullopt;
+                             return s.GetSelectedName();
+                         },
+                         [](V& s, std::optional<std::string> name) { s.SetSelectedName(name.value_or("")); })
+                     .Property("selectedValue", &V::GetSelectedValue);
     using E = Engine::ComponentEvent<V, int32_t>;
     r.Class<E>("Orvia.UIViewStackEvent")
         .Method("AddListener", &E::AddListener)

@@ -22,8 +22,9 @@ LUABIND_REGISTER(RegisterApplication)
         .StaticProperty("platform", [] { return Application::GetPlatformName(); })
         .StaticProperty("persistentDataPath", [] { return Application::GetPersistentDataPath(); })
         .StaticProperty("streamingAssetsPath", [] { return Application::GetStaticAssetsPath(); })
-        .StaticProperty("targetFrameRate", [] { return Application::GetTargetFrameRate(); },
-                        [](int fps) { Application::SetTargetFrameRate(fps); })
+        .StaticProperty(
+            "targetFrameRate", [] { return Application::GetTargetFrameRate(); },
+            [](int fps) { Application::SetTargetFrameRate(fps); })
         .StaticProperty("isPlaying", [] { return Application::IsPlaying(); })
         .StaticProperty("isPaused", [] { return Application::IsPaused(); })
         .StaticProperty("isFocused", [] { return Application::IsFocused(); })

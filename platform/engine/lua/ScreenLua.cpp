@@ -31,13 +31,12 @@ LUABIND_REGISTER(RegisterScreen)
                     Rect area = Screen::GetSafeArea();
                     return std::make_tuple(area.x, area.y, area.width, area.height);
                 })
-        .Static("SetResolution", [](int width, int height, bool fullScreen) { Screen::SetResolution(width, height, fullScreen); });
+        .Static("SetResolution",
+                [](int width, int height, bool fullScreen) { Screen::SetResolution(width, height, fullScreen); });
 
-    r.Enum<int>("Engine.ScreenOrientation", {{"Portrait", 1},
-                                             {"PortraitUpsideDown", 2},
-                                             {"LandscapeLeft", 3},
-                                             {"LandscapeRight", 4},
-                                             {"AutoRotation", 5}});
+    r.Enum<int>(
+        "Engine.ScreenOrientation",
+        {{"Portrait", 1}, {"PortraitUpsideDown", 2}, {"LandscapeLeft", 3}, {"LandscapeRight", 4}, {"AutoRotation", 5}});
     r.Enum<int>("Engine.KeyCode", {{"Backspace", int(KeyCode::Backspace)},
                                    {"Tab", int(KeyCode::Tab)},
                                    {"Return", int(KeyCode::Return)},

@@ -21,8 +21,7 @@ LUABIND_REGISTER(RegisterTime)
         .StaticProperty("frameCount", [] { return Time::GetFrameCount(); })
         .StaticProperty("realtimeSinceStartup", [] { return Time::GetRealtimeSinceStartup(); })
         .StaticProperty(
-            "fixedDeltaTime", [] { return Time::GetFixedDeltaTime(); },
-            [](float s) { Time::SetFixedDeltaTime(s); })
+            "fixedDeltaTime", [] { return Time::GetFixedDeltaTime(); }, [](float s) { Time::SetFixedDeltaTime(s); })
         .StaticProperty("fixedTime", [] { return Time::GetFixedTime(); });
 }
 

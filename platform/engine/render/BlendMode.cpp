@@ -59,8 +59,7 @@ BlendMode BlendModeForFactors(int source, int destination)
         return BlendMode::Premultiplied;
     if ((source == DstColor && destination == Zero) || (source == Zero && destination == SrcColor))
         return BlendMode::Multiply;
-    if ((source == One && destination == OneMinusSrcColor) ||
-        (source == OneMinusDstColor && destination == One))
+    if ((source == One && destination == OneMinusSrcColor) || (source == OneMinusDstColor && destination == One))
         return BlendMode::Screen;
     return BlendMode::Alpha;
 }

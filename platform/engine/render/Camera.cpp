@@ -81,7 +81,8 @@ Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const
     Transform* t = GetTransform();
     Rect px = GetPixelRect();
     float aspect = px.height > 0 ? px.width / px.height : 1.0f;
-    float halfH = m_Orthographic ? m_OrthographicSize : std::fabs(screen.z) * std::tan(m_FieldOfView * 0.5f * MathUtil::Deg2Rad);
+    float halfH =
+        m_Orthographic ? m_OrthographicSize : std::fabs(screen.z) * std::tan(m_FieldOfView * 0.5f * MathUtil::Deg2Rad);
     float nx = px.width > 0 ? ((screen.x - px.x) / px.width - 0.5f) * 2.0f : 0.0f;
     float ny = px.height > 0 ? ((screen.y - px.y) / px.height - 0.5f) * 2.0f : 0.0f;
     Vector3 local(nx * halfH * aspect, ny * halfH, screen.z);

@@ -24,10 +24,7 @@ void AttachDrawing(Component& effect)
 }
 } // namespace
 
-void EffectMesh::Install()
-{
-    EffectGeometry::SetAttacher(&AttachDrawing);
-}
+void EffectMesh::Install() { EffectGeometry::SetAttacher(&AttachDrawing); }
 
 void EffectMesh::Refresh()
 {
@@ -56,10 +53,7 @@ void EffectMesh::Refresh()
         slot->SetMesh(m_Mesh.Get());
 }
 
-void EffectMesh::LateUpdate()
-{
-    Refresh();
-}
+void EffectMesh::LateUpdate() { Refresh(); }
 
 void EffectMesh::OnDestroy()
 {

@@ -54,10 +54,7 @@ RenderCommandList s_TargetList;
 std::vector<uint8_t> s_TargetStencil;
 } // namespace
 
-Vector3 RenderContext::ToScreen(Vector3 world) const
-{
-    return camera ? camera->WorldToScreenPoint(world) : world;
-}
+Vector3 RenderContext::ToScreen(Vector3 world) const { return camera ? camera->WorldToScreenPoint(world) : world; }
 
 void RenderContext::DrawTriangles(std::span<const RasterVertex> vertices, std::span<const int> indices,
                                   const RasterState& state)
@@ -163,8 +160,7 @@ void RecordCamera(Camera& camera, Texture& out, RenderCommandList& list, uint8_t
         s_CanvasLister(ctx, s_Places);
     // Both lists are in drawing order: merged, renderers first on equal layer and order.
     size_t place = 0;
-    auto drawCanvasesBefore = [&](const MeshRenderer* r)
-    {
+    auto drawCanvasesBefore = [&](const MeshRenderer* r) {
         for (; place < s_Places.size(); ++place)
         {
             const FrameRenderer::CanvasPlace& p = s_Places[place];
@@ -216,8 +212,7 @@ void RenderToTarget(Camera& camera, Texture& out)
         return;
     }
     s_TargetStencil.assign(size_t(out.GetWidth()) * size_t(out.GetHeight()), 0);
-    RecordSettled(s_TargetList,
-                  [&] { RecordCamera(camera, out, s_TargetList, s_TargetStencil.data(), true); });
+    RecordSettled(s_TargetList, [&] { RecordCamera(camera, out, s_TargetList, s_TargetStencil.data(), true); });
     s_TargetList.Execute(out, s_TargetStencil.data(), {});
     out.Apply();
 }
@@ -243,12 +238,10 @@ bool FrameRenderer::Render(Texture& frame, int width, int height)
 {
     if (width < 1 || height < 1)
     {
-        Log::Error("FrameRenderer: refused frame size " + std::to_string(width) + "x" +
-                   std::to_string(height));
+        Log::Error("FrameRenderer: refused frame size " + std::to_string(width) + "x" + std::to_string(height));
         return false;
     }
-    if (frame.GetWidth() != width || frame.GetHeight() != height ||
-        frame.GetFormat() != TextureFormat::RGBA32)
+    if (frame.GetWidth() != width || frame.GetHeight() != height || frame.GetFormat() != TextureFormat::RGBA32)
         if (!frame.Reinitialize(width, height, TextureFormat::RGBA32))
             return false;
     if (s_Stencil.size() != size_t(width) * size_t(height))
@@ -263,32 +256,29 @@ bool FrameRenderer::Render(Texture& frame, int width, int height)
     RenderCommandList& list = s_RedrawChangedOnly ? s_Lists[s_Current] : s_WholeList;
     const RenderCommandList& last = s_Lists[1 - s_Current];
     const RasterRegion whole{0, 0, width, height};
-    RecordSettled(list,
-                  [&]
-                  {
-                      list.Clear(Color32(0, 0, 0, 255), whole);
-                      for (Camera* camera : cameras)
-                          if (camera && camera->IsActiveAndEnabled() && !camera->GetTargetTexture())
-                              RecordCamera(*camera, frame, list, s_Stencil.data(), false);
-                      list.ClearStencil(whole);
-                      RenderContext overlay;
-                      overlay.frame = &frame;
-                      overlay.stencil = s_Stencil.data();
-                      overlay.commands = &list;
-                      overlay.x1 = width;
-                      overlay.y1 = height;
-                      s_Places.clear();
-                      if (s_CanvasLister)
-                          s_CanvasLister(overlay, s_Places);
-                      for (const CanvasPlace& p : s_Places)
-                          if (s_CanvasBatchDrawer)
-                              s_CanvasBatchDrawer(overlay, p.batch);
-                  });
+    RecordSettled(list, [&] {
+        list.Clear(Color32(0, 0, 0, 255), whole);
+        for (Camera* camera : cameras)
+            if (camera && camera->IsActiveAndEnabled() && !camera->GetTargetTexture())
+                RecordCamera(*camera, frame, list, s_Stencil.data(), false);
+        list.ClearStencil(whole);
+        RenderContext overlay;
+        overlay.frame = &frame;
+        overlay.stencil = s_Stencil.data();
+        overlay.commands = &list;
+        overlay.x1 = width;
+        overlay.y1 = height;
+        s_Places.clear();
+        if (s_CanvasLister)
+            s_CanvasLister(overlay, s_Places);
+        for (const CanvasPlace& p : s_Places)
+            if (s_CanvasBatchDrawer)
+                s_CanvasBatchDrawer(overlay, p.batch);
+    });
 
     // The frame's pixels are the last frame's only if nobody wrote into it since.
-    bool reuse = s_RedrawChangedOnly && s_Last.id == frame.GetInstanceId() &&
-                 s_Last.version == frame.GetVersion() && s_Last.width == width && s_Last.height == height &&
-                 !last.IsEmpty();
+    bool reuse = s_RedrawChangedOnly && s_Last.id == frame.GetInstanceId() && s_Last.version == frame.GetVersion() &&
+                 s_Last.width == width && s_Last.height == height && !last.IsEmpty();
     s_Changes.clear();
     if (reuse)
     {
@@ -313,22 +303,10 @@ bool FrameRenderer::Render(Texture& frame, int width, int height)
     return true;
 }
 
-void FrameRenderer::SetRedrawChangedOnly(bool on)
-{
-    s_RedrawChangedOnly = on;
-}
-bool FrameRenderer::GetRedrawChangedOnly()
-{
-    return s_RedrawChangedOnly;
-}
-int64_t FrameRenderer::GetLastRedrawnPixels()
-{
-    return s_RedrawnPixels;
-}
-void FrameRenderer::SetThreadCount(int count)
-{
-    RasterWorkers::SetCount(count);
-}
+void FrameRenderer::SetRedrawChangedOnly(bool on) { s_RedrawChangedOnly = on; }
+bool FrameRenderer::GetRedrawChangedOnly() { return s_RedrawChangedOnly; }
+int64_t FrameRenderer::GetLastRedrawnPixels() { return s_RedrawnPixels; }
+void FrameRenderer::SetThreadCount(int count) { RasterWorkers::SetCount(count); }
 
 Texture* FrameRenderer::RenderScreen()
 {
@@ -345,10 +323,7 @@ Texture* FrameRenderer::RenderScreen()
     return s_Frame.Get();
 }
 
-Texture* FrameRenderer::GetLastFrame()
-{
-    return s_Frame.Get();
-}
+Texture* FrameRenderer::GetLastFrame() { return s_Frame.Get(); }
 
 bool FrameRenderer::CopyLastFrame(std::vector<uint8_t>& rgba, int& width, int& height)
 {
@@ -361,10 +336,7 @@ bool FrameRenderer::CopyLastFrame(std::vector<uint8_t>& rgba, int& width, int& h
     return true;
 }
 
-void FrameRenderer::ReleaseSharedAssets()
-{
-    Resources::ReleaseShared();
-}
+void FrameRenderer::ReleaseSharedAssets() { Resources::ReleaseShared(); }
 
 void FrameRenderer::EnsureInstalled(bool reinstall)
 {

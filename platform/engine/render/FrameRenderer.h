@@ -42,8 +42,7 @@ struct RenderContext
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 
     Vector3 ToScreen(Vector3 world) const;
-    void DrawTriangles(std::span<const RasterVertex> vertices, std::span<const int> indices,
-                       const RasterState& state);
+    void DrawTriangles(std::span<const RasterVertex> vertices, std::span<const int> indices, const RasterState& state);
     // An effect over what is drawn before it inside `rect` (ScreenEffects).
     void Effect(ScreenEffect effect, float amount, const RasterRegion& rect);
 };
@@ -68,8 +67,7 @@ public:
     static void DrawMesh(RenderContext& context, const Mesh& mesh, const Matrix4x4& localToWorld,
                          const Material* material, const MaterialPropertyBlock* block);
     // The raster state a material asks for (texture, alpha texture, greyscale, tint).
-    static RasterState StateFor(const Material* material, const MaterialPropertyBlock* block,
-                                const Texture* texture);
+    static RasterState StateFor(const Material* material, const MaterialPropertyBlock* block, const Texture* texture);
 
     // The canvas library's part: `lister` gives the canvas batches drawn through
     // context.camera (overlay when null) in their order, each with its sorting layer's rank and

@@ -9,9 +9,9 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <fcntl.h>
 #include <jpeglib.h>
 #include <random>
 #include <unistd.h>
@@ -32,8 +32,8 @@ bool CheckSize(uint64_t width, uint64_t height, std::string& error)
     }
     if (width * height > s_MaxPixels || width > 0x7fffffff || height > 0x7fffffff)
     {
-        error = "image of " + std::to_string(width) + "x" + std::to_string(height) +
-                " pixels is over the limit of " + std::to_string(s_MaxPixels) + " pixels";
+        error = "image of " + std::to_string(width) + "x" + std::to_string(height) + " pixels is over the limit of " +
+                std::to_string(s_MaxPixels) + " pixels";
         return false;
     }
     return true;
@@ -58,14 +58,8 @@ void JpegErrorExit(j_common_ptr info)
 void JpegSilence(j_common_ptr, int) {}
 } // namespace
 
-size_t ImageFile::GetMaxPixels()
-{
-    return s_MaxPixels;
-}
-void ImageFile::SetMaxPixels(size_t pixels)
-{
-    s_MaxPixels = pixels;
-}
+size_t ImageFile::GetMaxPixels() { return s_MaxPixels; }
+void ImageFile::SetMaxPixels(size_t pixels) { s_MaxPixels = pixels; }
 
 ImageFile::Kind ImageFile::Detect(std::span<const uint8_t> bytes)
 {
@@ -205,8 +199,8 @@ namespace
 {
 // Runs the libjpeg part in a function with only trivially destructible locals, so the longjmp
 // skips no destructor. Returns 0 on success, 1 on a libjpeg error, 2 when the size is refused.
-int JpegDecodeRaw(const uint8_t* data, size_t size, JpegError& err, jpeg_decompress_struct& info,
-                  uint8_t** pixels, unsigned& width, unsigned& height)
+int JpegDecodeRaw(const uint8_t* data, size_t size, JpegError& err, jpeg_decompress_struct& info, uint8_t** pixels,
+                  unsigned& width, unsigned& height)
 {
     if (setjmp(err.jump))
         return 1;
@@ -275,8 +269,8 @@ bool ImageFile::DecodeJpeg(std::span<const uint8_t> bytes, DecodedImage& out, st
     return true;
 }
 
-bool ImageFile::EncodePng(int width, int height, const uint8_t* rgba, std::vector<uint8_t>& out,
-                          std::string& error, int level)
+bool ImageFile::EncodePng(int width, int height, const uint8_t* rgba, std::vector<uint8_t>& out, std::string& error,
+                          int level)
 {
     if (width <= 0 || height <= 0 || !rgba)
     {
@@ -289,8 +283,8 @@ bool ImageFile::EncodePng(int width, int height, const uint8_t* rgba, std::vecto
 
 namespace
 {
-int JpegEncodeRaw(JpegError& err, jpeg_compress_struct& info, const uint8_t* rgba, int width, int height,
-                  int quality, unsigned char** buffer, unsigned long* size)
+int JpegEncodeRaw(JpegError& err, jpeg_compress_struct& info, const uint8_t* rgba, int width, int height, int quality,
+                  unsigned char** buffer, unsigned long* size)
 {
     if (setjmp(err.jump))
         return 1;

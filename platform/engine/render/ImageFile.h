@@ -40,8 +40,8 @@ public:
 
     // `rgba` rows top to bottom. JPEG drops alpha; quality 1..100 (clamped).
     // One pass; `level` is the zlib level (PngWriter).
-    static bool EncodePng(int width, int height, const uint8_t* rgba, std::vector<uint8_t>& out,
-                          std::string& error, int level = 6);
+    static bool EncodePng(int width, int height, const uint8_t* rgba, std::vector<uint8_t>& out, std::string& error,
+                          int level = 6);
     static bool EncodeJpeg(int width, int height, const uint8_t* rgba, int quality, std::vector<uint8_t>& out,
                            std::string& error);
 

@@ -5,7 +5,10 @@
 namespace Engine
 {
 
-void MaterialPropertyBlock::SetTexture(std::string_view name, Texture* texture) { Put(m_Textures, name, Ref<Texture>(texture)); }
+void MaterialPropertyBlock::SetTexture(std::string_view name, Texture* texture)
+{
+    Put(m_Textures, name, Ref<Texture>(texture));
+}
 Texture* MaterialPropertyBlock::GetTexture(std::string_view name) const
 {
     const Ref<Texture>* t = Find(m_Textures, name);

@@ -60,7 +60,8 @@ bool Mesh::SetTriangles(std::span<const int> triangles)
 {
     if (triangles.size() % 3 != 0)
     {
-        Log::Error("Mesh.SetTriangles: the index count " + std::to_string(triangles.size()) + " is not a multiple of 3");
+        Log::Error("Mesh.SetTriangles: the index count " + std::to_string(triangles.size()) +
+                   " is not a multiple of 3");
         return false;
     }
     for (int index : triangles)

@@ -40,8 +40,8 @@ PngWriter::~PngWriter()
     }
 }
 
-bool PngWriter::Encode(int width, int height, const uint8_t* firstRow, std::ptrdiff_t stride,
-                       std::vector<uint8_t>& out, std::string& error)
+bool PngWriter::Encode(int width, int height, const uint8_t* firstRow, std::ptrdiff_t stride, std::vector<uint8_t>& out,
+                       std::string& error)
 {
     out.clear();
     if (width <= 0 || height <= 0 || !firstRow)
@@ -89,8 +89,7 @@ bool PngWriter::Encode(int width, int height, const uint8_t* firstRow, std::ptrd
         if (tryUp && above)
         {
             // Sum of the bytes as signed values: the smaller, the better it compresses.
-            auto cost = [&](auto byteAt)
-            {
+            auto cost = [&](auto byteAt) {
                 uint64_t sum = 0;
                 for (size_t i = 0; i < rowBytes; ++i)
                     sum += uint64_t(std::abs(int(int8_t(byteAt(i)))));

@@ -27,8 +27,8 @@ public:
 
     // `out` receives the file. `firstRow` is the image's top row; the next row lies `stride`
     // bytes on (negative for images stored bottom up).
-    bool Encode(int width, int height, const uint8_t* firstRow, std::ptrdiff_t stride,
-                std::vector<uint8_t>& out, std::string& error);
+    bool Encode(int width, int height, const uint8_t* firstRow, std::ptrdiff_t stride, std::vector<uint8_t>& out,
+                std::string& error);
 
 private:
     int m_Level;

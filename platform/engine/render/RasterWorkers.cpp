@@ -112,17 +112,11 @@ int Resolved()
 }
 } // namespace
 
-void RasterWorkers::SetCount(int count)
-{
-    s_Count = std::max(0, count);
-}
+void RasterWorkers::SetCount(int count) { s_Count = std::max(0, count); }
 
 int RasterWorkers::GetSetting() { return s_Count; }
 
-int RasterWorkers::GetCount()
-{
-    return Resolved();
-}
+int RasterWorkers::GetCount() { return Resolved(); }
 
 void RasterWorkers::Run(int jobs, Job job, void* context)
 {

@@ -57,18 +57,9 @@ template <class C> inline C Eq(C a, C b)
     else
         return (C)(a == b);
 }
-template <class C> inline C Select(C mask, C a, C b)
-{
-    return (a & mask) | (b & ~mask);
-}
-inline uint32_t Min(uint32_t a, uint32_t b)
-{
-    return a < b ? a : b;
-}
-inline V16 Min(V16 a, V16 b)
-{
-    return Select((V16)(a < b), a, b);
-}
+template <class C> inline C Select(C mask, C a, C b) { return (a & mask) | (b & ~mask); }
+inline uint32_t Min(uint32_t a, uint32_t b) { return a < b ? a : b; }
+inline V16 Min(V16 a, V16 b) { return Select((V16)(a < b), a, b); }
 
 // a * b / 255, rounded, for bytes.
 template <class C> inline C Mul255(C a, C b)
@@ -83,10 +74,7 @@ template <class C> inline C Div255(C t)
     return (t + (t >> 8)) >> 8;
 }
 // p + (q - p) * f / 256, rounded (f in 0..255).
-template <class C> inline C Lerp(C p, C q, C f)
-{
-    return (p * (256 - f) + q * f + 128) >> 8;
-}
+template <class C> inline C Lerp(C p, C q, C f) { return (p * (256 - f) + q * f + 128) >> 8; }
 
 template <class L> struct Px
 {
@@ -119,10 +107,7 @@ template <class L> inline typename L::P LoadPacked(const void* p)
     std::memcpy(&v, p, sizeof v);
     return v;
 }
-template <class L> inline void StorePacked(void* p, typename L::P v)
-{
-    std::memcpy(p, &v, sizeof v);
-}
+template <class L> inline void StorePacked(void* p, typename L::P v) { std::memcpy(p, &v, sizeof v); }
 
 template <class L> inline typename L::C LoadBytes(const uint8_t* p)
 {
@@ -223,8 +208,8 @@ struct Plane
     float dx = 0, dy = 0, c = 0; // value = c + dx * x + dy * y
 };
 
-Plane MakePlane(const RasterVertex& p0, const RasterVertex& p1, const RasterVertex& p2, float a0, float a1,
-                float a2, float invArea)
+Plane MakePlane(const RasterVertex& p0, const RasterVertex& p1, const RasterVertex& p2, float a0, float a1, float a2,
+                float invArea)
 {
     Plane pl;
     pl.dx = ((a1 - a0) * (p2.y - p0.y) - (a2 - a0) * (p1.y - p0.y)) * invArea;
@@ -281,8 +266,7 @@ template <class L> inline typename L::P Gather(const uint32_t* base, const int32
     if constexpr (L::N == 1)
         return base[i[0]];
     else
-        return V32{base[i[0]], base[i[1]], base[i[2]], base[i[3]],
-                   base[i[4]], base[i[5]], base[i[6]], base[i[7]]};
+        return V32{base[i[0]], base[i[1]], base[i[2]], base[i[3]], base[i[4]], base[i[5]], base[i[6]], base[i[7]]};
 }
 
 template <class L> inline typename L::C Lanes16(const uint16_t* f)
@@ -310,10 +294,7 @@ template <class L> inline typename L::P FetchLanes(const Sampler& t, const int32
                    t.Fetch(x[4], y[4]), t.Fetch(x[5], y[5]), t.Fetch(x[6], y[6]), t.Fetch(x[7], y[7])};
 }
 
-inline int32_t StepAt(uint32_t start, int32_t step, int k)
-{
-    return int32_t(start + uint32_t(k) * uint32_t(step));
-}
+inline int32_t StepAt(uint32_t start, int32_t step, int k) { return int32_t(start + uint32_t(k) * uint32_t(step)); }
 
 // Any-direction sampling of `t` at the span's coordinates.
 template <class L, bool Bilinear> inline Px<L> SampleAt(const Sampler& t, const Span& sp, int k0)
@@ -345,10 +326,8 @@ template <class L, bool Bilinear> inline Px<L> SampleAt(const Sampler& t, const 
         Px<L> a = Unpack<L>(FetchLanes<L>(t, xa, ya)), b = Unpack<L>(FetchLanes<L>(t, xb, ya));
         Px<L> c = Unpack<L>(FetchLanes<L>(t, xa, yb)), d = Unpack<L>(FetchLanes<L>(t, xb, yb));
         // Vertically first, as the row cache does.
-        return {Lerp(Lerp(a.r, c.r, FY), Lerp(b.r, d.r, FY), FX),
-                Lerp(Lerp(a.g, c.g, FY), Lerp(b.g, d.g, FY), FX),
-                Lerp(Lerp(a.b, c.b, FY), Lerp(b.b, d.b, FY), FX),
-                Lerp(Lerp(a.a, c.a, FY), Lerp(b.a, d.a, FY), FX)};
+        return {Lerp(Lerp(a.r, c.r, FY), Lerp(b.r, d.r, FY), FX), Lerp(Lerp(a.g, c.g, FY), Lerp(b.g, d.g, FY), FX),
+                Lerp(Lerp(a.b, c.b, FY), Lerp(b.b, d.b, FY), FX), Lerp(Lerp(a.a, c.a, FY), Lerp(b.a, d.a, FY), FX)};
     }
 }
 
@@ -386,8 +365,7 @@ template <class L, Fetch F> inline Px<L> SampleMain(const Span& sp, int k0)
 }
 
 // The texels x.. of rows ya and yb filtered vertically into cache[x..].
-template <class L>
-inline void FilterRows(const Sampler& t, int ya, int yb, uint32_t fy, uint32_t* cache, int x)
+template <class L> inline void FilterRows(const Sampler& t, int ya, int yb, uint32_t fy, uint32_t* cache, int x)
 {
     typename L::P pa, pb;
     if (t.bpp == 4) [[likely]]
@@ -426,11 +404,11 @@ template <class L> inline Px<L> Blend(BlendMode mode, const Px<L>& s, const Px<L
     case BlendMode::Alpha:
         break;
     case BlendMode::Premultiplied:
-        return {Min(s.r + Mul255(d.r, ia), c255), Min(s.g + Mul255(d.g, ia), c255),
-                Min(s.b + Mul255(d.b, ia), c255), outA};
+        return {Min(s.r + Mul255(d.r, ia), c255), Min(s.g + Mul255(d.g, ia), c255), Min(s.b + Mul255(d.b, ia), c255),
+                outA};
     case BlendMode::Additive:
-        return {Min(d.r + Mul255(s.r, s.a), c255), Min(d.g + Mul255(s.g, s.a), c255),
-                Min(d.b + Mul255(s.b, s.a), c255), outA};
+        return {Min(d.r + Mul255(s.r, s.a), c255), Min(d.g + Mul255(s.g, s.a), c255), Min(d.b + Mul255(s.b, s.a), c255),
+                outA};
     case BlendMode::Multiply:
         return {Mul255(d.r, c255 - Mul255(c255 - s.r, s.a)), Mul255(d.g, c255 - Mul255(c255 - s.g, s.a)),
                 Mul255(d.b, c255 - Mul255(c255 - s.b, s.a)), outA};
@@ -564,10 +542,9 @@ template <class L, Fetch F, bool Gouraud>
                     std::memcpy(&dk, d + k * 4, 4);
                     if (!mask[k] || (sk >> 24) == 0)
                         continue;
-                    uint32_t out =
-                        (dk >> 24) != 255
-                            ? BlendKeepingAlpha(sk, dk)
-                            : Pack<One>(Blend<One>(BlendMode::Alpha, Unpack<One>(sk), Unpack<One>(dk)));
+                    uint32_t out = (dk >> 24) != 255
+                                       ? BlendKeepingAlpha(sk, dk)
+                                       : Pack<One>(Blend<One>(BlendMode::Alpha, Unpack<One>(sk), Unpack<One>(dk)));
                     std::memcpy(d + k * 4, &out, 4);
                 }
                 return;
@@ -603,10 +580,7 @@ void DrawSpan(const Span& sp, uint8_t* row, uint8_t* stencilRow, int xl, int xs,
 
 using SpanFn = void (*)(const Span&, uint8_t*, uint8_t*, int, int, int);
 
-template <Fetch F> SpanFn Pick(bool gouraud)
-{
-    return gouraud ? DrawSpan<F, true> : DrawSpan<F, false>;
-}
+template <Fetch F> SpanFn Pick(bool gouraud) { return gouraud ? DrawSpan<F, true> : DrawSpan<F, false>; }
 
 // The vertically filtered texels for a span that reads one pair of rows (thread's own buffer).
 const uint32_t* RowCache(const Sampler& t, int ya, int yb, uint32_t fy, int lo, int hi)
@@ -697,10 +671,9 @@ void DrawTriangle(Texture& frame, uint8_t* stencil, const RasterVertex& q0, cons
         for (int i = 0; i < 4; ++i)
             sp.dc[i] = int32_t(ToFixed(s.col[i].dx * 65536.0f));
     const bool rowWise = textured && sp.dv == 0;
-    SpanFn span = !textured ? Pick<Fetch::None>(gouraud)
-                  : s.tex.bilinear
-                      ? (rowWise ? Pick<Fetch::BilinearRow>(gouraud) : Pick<Fetch::Bilinear>(gouraud))
-                      : (rowWise ? Pick<Fetch::PointRow>(gouraud) : Pick<Fetch::Point>(gouraud));
+    SpanFn span = !textured        ? Pick<Fetch::None>(gouraud)
+                  : s.tex.bilinear ? (rowWise ? Pick<Fetch::BilinearRow>(gouraud) : Pick<Fetch::Bilinear>(gouraud))
+                                   : (rowWise ? Pick<Fetch::PointRow>(gouraud) : Pick<Fetch::Point>(gouraud));
 
     uint8_t* pixels = frame.GetRawDataMutable().data();
     const int width = frame.GetWidth();
@@ -768,18 +741,15 @@ void DrawTriangle(Texture& frame, uint8_t* stencil, const RasterVertex& q0, cons
         if (gouraud)
             for (int i = 0; i < 4; ++i)
                 sp.c[i] = ToFixed((s.col[i].c + s.col[i].dx * xc + s.col[i].dy * yc) * 65536.0f);
-        span(sp, pixels + size_t(y) * size_t(width) * 4,
-             stencil ? stencil + size_t(y) * size_t(width) : nullptr, xs, ds, de);
+        span(sp, pixels + size_t(y) * size_t(width) * 4, stencil ? stencil + size_t(y) * size_t(width) : nullptr, xs,
+             ds, de);
     }
 }
 
-inline uint32_t Mul255s(uint32_t a, uint32_t b)
-{
-    return Mul255<uint32_t>(a, b);
-}
+inline uint32_t Mul255s(uint32_t a, uint32_t b) { return Mul255<uint32_t>(a, b); }
 
-void Draw(Texture& frame, uint8_t* stencil, std::span<const RasterVertex> vertices,
-          std::span<const int> indices, size_t count, const RasterState& state, const RasterRegion& region)
+void Draw(Texture& frame, uint8_t* stencil, std::span<const RasterVertex> vertices, std::span<const int> indices,
+          size_t count, const RasterState& state, const RasterRegion& region)
 {
     if (frame.GetFormat() != TextureFormat::RGBA32)
     {
@@ -800,8 +770,7 @@ void Draw(Texture& frame, uint8_t* stencil, std::span<const RasterVertex> vertic
     s.state = &state;
     const Texture* tex = state.texture;
     s.textured = tex && !Texture::IsCompressed(tex->GetFormat());
-    s.hasAlphaTex =
-        s.textured && state.alphaTexture && !Texture::IsCompressed(state.alphaTexture->GetFormat());
+    s.hasAlphaTex = s.textured && state.alphaTexture && !Texture::IsCompressed(state.alphaTexture->GetFormat());
     // Texture coordinates inside 0..1 never wrap: clamping is then exact and cheaper.
     bool inUnit = true;
     for (const RasterVertex& v : vertices)
@@ -826,8 +795,8 @@ void Draw(Texture& frame, uint8_t* stencil, std::span<const RasterVertex> vertic
             if (!plainTint)
             {
                 Color32& c = tri[k].color;
-                c = Color32(uint8_t(Mul255s(c.r, tint.r)), uint8_t(Mul255s(c.g, tint.g)),
-                            uint8_t(Mul255s(c.b, tint.b)), uint8_t(Mul255s(c.a, tint.a)));
+                c = Color32(uint8_t(Mul255s(c.r, tint.r)), uint8_t(Mul255s(c.g, tint.g)), uint8_t(Mul255s(c.b, tint.b)),
+                            uint8_t(Mul255s(c.a, tint.a)));
             }
         }
         s.gouraud = !(tri[0].color == tri[1].color && tri[1].color == tri[2].color);
@@ -844,14 +813,8 @@ void Draw(Texture& frame, uint8_t* stencil, std::span<const RasterVertex> vertic
 }
 } // namespace
 
-void Rasterizer::SetWidePaths(bool on)
-{
-    s_Wide = on;
-}
-bool Rasterizer::GetWidePaths()
-{
-    return s_Wide;
-}
+void Rasterizer::SetWidePaths(bool on) { s_Wide = on; }
+bool Rasterizer::GetWidePaths() { return s_Wide; }
 
 size_t Rasterizer::FirstBadIndex(std::span<const RasterVertex> vertices, std::span<const int> indices)
 {
@@ -876,8 +839,7 @@ void Rasterizer::DrawTriangles(Texture& frame, uint8_t* stencil, std::span<const
 }
 
 void Rasterizer::DrawTriangles(Texture& frame, uint8_t* stencil, std::span<const RasterVertex> vertices,
-                               std::span<const int> indices, const RasterState& state,
-                               const RasterRegion& region)
+                               std::span<const int> indices, const RasterState& state, const RasterRegion& region)
 {
     Draw(frame, stencil, vertices, indices, indices.size() - indices.size() % 3, state, region);
 }

@@ -80,8 +80,7 @@ public:
                               std::span<const int> indices, const RasterState& state);
     // The same limited to `region`; indices must have been checked (FirstBadIndex).
     static void DrawTriangles(Texture& frame, uint8_t* stencil, std::span<const RasterVertex> vertices,
-                              std::span<const int> indices, const RasterState& state,
-                              const RasterRegion& region);
+                              std::span<const int> indices, const RasterState& state, const RasterRegion& region);
     // The position of the first index outside `vertices` (indices.size() when none is).
     static size_t FirstBadIndex(std::span<const RasterVertex> vertices, std::span<const int> indices);
     // Every pixel set to `color` (stencil cleared too when given).

@@ -75,14 +75,8 @@ uint64_t StateHash(const RasterState& s)
     return h.h;
 }
 
-int FloorBound(float v)
-{
-    return int(std::clamp(std::floor(v), -1e9f, 1e9f));
-}
-int CeilBound(float v)
-{
-    return int(std::clamp(std::ceil(v), -1e9f, 1e9f));
-}
+int FloorBound(float v) { return int(std::clamp(std::floor(v), -1e9f, 1e9f)); }
+int CeilBound(float v) { return int(std::clamp(std::ceil(v), -1e9f, 1e9f)); }
 
 bool Touch(const RasterRegion& a, const RasterRegion& b)
 {
@@ -268,14 +262,12 @@ void RenderCommandList::ExecuteBand(Texture& frame, uint8_t* stencil, const Rast
             break;
         case Kind::ClearStencil:
             if (stencil)
-                Rasterizer::ClearStencil(stencil, frame.GetWidth(), frame.GetHeight(), r.x0, r.y0, r.x1,
-                                         r.y1);
+                Rasterizer::ClearStencil(stencil, frame.GetWidth(), frame.GetHeight(), r.x0, r.y0, r.x1, r.y1);
             break;
         case Kind::Effect:
             break; // played between bands (Execute)
         case Kind::Triangles:
-            Rasterizer::DrawTriangles(frame, stencil,
-                                      std::span(m_Vertices).subspan(c.vertexStart, c.vertexCount),
+            Rasterizer::DrawTriangles(frame, stencil, std::span(m_Vertices).subspan(c.vertexStart, c.vertexCount),
                                       std::span(m_Indices).subspan(c.indexStart, c.indexCount), c.state, r);
             break;
         }
@@ -336,8 +328,7 @@ void RenderCommandList::Changes(const RenderCommandList& previous, int width, in
     int64_t lastMatched = -1;
     for (const Command& c : m_Commands)
     {
-        auto it =
-            std::lower_bound(m_Sorted.begin(), m_Sorted.end(), std::pair<uint64_t, uint32_t>(c.hash, 0));
+        auto it = std::lower_bound(m_Sorted.begin(), m_Sorted.end(), std::pair<uint64_t, uint32_t>(c.hash, 0));
         bool matched = false;
         for (; it != m_Sorted.end() && it->first == c.hash; ++it)
         {
@@ -368,8 +359,7 @@ void RenderCommandList::Changes(const RenderCommandList& previous, int width, in
                 continue;
             RasterRegion e = c.bounds.Intersect(frame);
             for (const RasterRegion& r : out)
-                if (!e.Intersect(r).IsEmpty() &&
-                    !(r.x0 <= e.x0 && r.y0 <= e.y0 && r.x1 >= e.x1 && r.y1 >= e.y1))
+                if (!e.Intersect(r).IsEmpty() && !(r.x0 <= e.x0 && r.y0 <= e.y0 && r.x1 >= e.x1 && r.y1 >= e.y1))
                 {
                     AddChange(out, e, frame);
                     grew = true;

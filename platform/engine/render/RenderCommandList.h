@@ -25,8 +25,7 @@ public:
     void Clear(Color32 color, const RasterRegion& rect);
     void ClearStencil(const RasterRegion& rect);
     // Bad indices are logged and end the draw (the triangles before them stay).
-    void DrawTriangles(std::span<const RasterVertex> vertices, std::span<const int> indices,
-                       const RasterState& state);
+    void DrawTriangles(std::span<const RasterVertex> vertices, std::span<const int> indices, const RasterState& state);
     // An effect over what is drawn before it inside `rect`. The commands before it are played
     // to the end first (on every band), then it, then the ones after.
     void Effect(ScreenEffect effect, float amount, const RasterRegion& rect);
@@ -41,8 +40,7 @@ public:
 
     // Rectangles outside which this list and `previous` give the same pixels (merged, within
     // the frame of width x height).
-    void Changes(const RenderCommandList& previous, int width, int height,
-                 std::vector<RasterRegion>& out) const;
+    void Changes(const RenderCommandList& previous, int width, int height, std::vector<RasterRegion>& out) const;
 
 private:
     enum class Kind : uint8_t
@@ -65,8 +63,7 @@ private:
         uint64_t hash = 0;
     };
     void Add(Command& c);
-    void ExecuteBand(Texture& frame, uint8_t* stencil, const RasterRegion& area, size_t begin,
-                     size_t end) const;
+    void ExecuteBand(Texture& frame, uint8_t* stencil, const RasterRegion& area, size_t begin, size_t end) const;
     friend struct CommandJob;
 
     std::vector<Command> m_Commands;

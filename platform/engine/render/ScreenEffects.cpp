@@ -66,8 +66,7 @@ void Blur(uint8_t* pixels, int width, const RasterRegion& r, float amount)
     const int dw = (w + 1) / 2, dh = (h + 1) / 2;
     static std::vector<uint32_t> s_Down, s_Line;
     s_Down.resize(size_t(dw) * size_t(dh));
-    auto src = [&](int x, int y)
-    {
+    auto src = [&](int x, int y) {
         x = std::clamp(x, 0, w - 1), y = std::clamp(y, 0, h - 1);
         uint32_t v;
         std::memcpy(&v, pixels + (size_t(r.y0 + y) * size_t(width) + size_t(r.x0 + x)) * 4, 4);
@@ -80,9 +79,7 @@ void Blur(uint8_t* pixels, int width, const RasterRegion& r, float amount)
             uint32_t a = src(2 * x, 2 * y), b = src(2 * x + 1, 2 * y), c = src(2 * x, 2 * y + 1),
                      d = src(2 * x + 1, 2 * y + 1), out = 0;
             for (int k = 0; k < 32; k += 8)
-                out |=
-                    ((((a >> k) & 0xFF) + ((b >> k) & 0xFF) + ((c >> k) & 0xFF) + ((d >> k) & 0xFF) + 2) / 4)
-                    << k;
+                out |= ((((a >> k) & 0xFF) + ((b >> k) & 0xFF) + ((c >> k) & 0xFF) + ((d >> k) & 0xFF) + 2) / 4) << k;
             s_Down[size_t(y) * size_t(dw) + size_t(x)] = out;
         }
     // Separable: rows, then columns.
@@ -91,8 +88,9 @@ void Blur(uint8_t* pixels, int width, const RasterRegion& r, float amount)
     for (int x = 0; x < dw; ++x)
         BoxLine(s_Down.data() + size_t(x), dh, size_t(dw), radius, s_Line);
     // Back up: bilinear, each frame pixel's centre in the copy's pixels (1/256ths).
-    auto down = [&](int x, int y)
-    { return s_Down[size_t(std::clamp(y, 0, dh - 1)) * size_t(dw) + size_t(std::clamp(x, 0, dw - 1))]; };
+    auto down = [&](int x, int y) {
+        return s_Down[size_t(std::clamp(y, 0, dh - 1)) * size_t(dw) + size_t(std::clamp(x, 0, dw - 1))];
+    };
     for (int y = 0; y < h; ++y)
     {
         int vy = y * 128 - 64, y0 = vy >> 8;

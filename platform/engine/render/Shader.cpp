@@ -32,9 +32,9 @@ struct BuiltIn
 };
 
 const BuiltIn s_BuiltIns[] = {
-    {Shader::UIDefault, false, false, false},      {Shader::UIDefaultETC1, false, true, false},
-    {Shader::UIDefaultGray, true, false, false},   {Shader::UIDefaultGrayETC1, true, true, false},
-    {Shader::UIText, false, false, true},          {Shader::SpritesDefault, false, false, false},
+    {Shader::UIDefault, false, false, false},    {Shader::UIDefaultETC1, false, true, false},
+    {Shader::UIDefaultGray, true, false, false}, {Shader::UIDefaultGrayETC1, true, true, false},
+    {Shader::UIText, false, false, true},        {Shader::SpritesDefault, false, false, false},
     {"Unlit/Transparent", false, false, false},
 };
 } // namespace

@@ -49,8 +49,7 @@ bool SortingLayers::SetNames(const std::vector<std::string>& names, std::string&
             error = "a sorting layer needs a name";
             return false;
         }
-        if (std::find(list.begin(), list.begin() + std::ptrdiff_t(i), list[i]) !=
-            list.begin() + std::ptrdiff_t(i))
+        if (std::find(list.begin(), list.begin() + std::ptrdiff_t(i), list[i]) != list.begin() + std::ptrdiff_t(i))
         {
             error = "the sorting layer '" + list[i] + "' is listed twice";
             return false;
@@ -95,9 +94,6 @@ int SortingLayers::RankOf(int id)
     return RankOf(0);
 }
 
-void SortingLayers::Reset()
-{
-    List().assign(1, {"Default", 0});
-}
+void SortingLayers::Reset() { List().assign(1, {"Default", 0}); }
 
 } // namespace Engine

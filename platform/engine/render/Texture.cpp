@@ -253,7 +253,10 @@ std::vector<uint8_t> Encode(const Texture& t, int quality, const char* what)
 } // namespace
 
 std::vector<uint8_t> Texture::EncodeToPNG() const { return Encode(*this, -1, "EncodeToPNG"); }
-std::vector<uint8_t> Texture::EncodeToJPG(int quality) const { return Encode(*this, std::max(1, quality), "EncodeToJPG"); }
+std::vector<uint8_t> Texture::EncodeToJPG(int quality) const
+{
+    return Encode(*this, std::max(1, quality), "EncodeToJPG");
+}
 
 Texture* Texture::FromFile(const std::string& path)
 {
@@ -285,14 +288,13 @@ void Texture::RegisterResourceLoader()
                               });
     // A picture asked for as a sprite gives one over the whole picture, as bundles do.
     Resources::RegisterLoader(Sprite::StaticType(), {".png", ".jpg", ".jpeg"},
-                              [](const std::string& path, const std::string& name) -> Asset*
-                              {
+                              [](const std::string& path, const std::string& name) -> Asset* {
                                   Texture* t = FromFile(path);
                                   if (!t)
                                       return nullptr;
                                   t->SetName(name);
-                                  Sprite* sprite = Sprite::Create(
-                                      t, Rect(0, 0, float(t->GetWidth()), float(t->GetHeight())));
+                                  Sprite* sprite =
+                                      Sprite::Create(t, Rect(0, 0, float(t->GetWidth()), float(t->GetHeight())));
                                   sprite->SetOwnsTexture(true);
                                   return sprite;
                               });

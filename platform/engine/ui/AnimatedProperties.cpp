@@ -51,9 +51,6 @@ bool SetCanvasProperty(SceneObject& target, AnimationClip::Property property, fl
 
 } // namespace
 
-void RegisterAnimatedCanvasProperties()
-{
-    AnimationClip::AddPropertySetter(&SetCanvasProperty);
-}
+void RegisterAnimatedCanvasProperties() { AnimationClip::AddPropertySetter(&SetCanvasProperty); }
 
 } // namespace Engine

@@ -161,13 +161,16 @@ void Canvas::PlaceRoot()
         Transform* ct = cam->GetTransform();
         rotation = ct->GetRotation();
         // Centre of the viewport at planeDistance in front of the camera.
-        Vector3 centre = cam->ScreenToWorldPoint(Vector3(px.x + px.width * 0.5f, px.y + px.height * 0.5f, m_PlaneDistance));
+        Vector3 centre =
+            cam->ScreenToWorldPoint(Vector3(px.x + px.width * 0.5f, px.y + px.height * 0.5f, m_PlaneDistance));
         position = centre;
         float worldPerPixel;
         if (cam->IsOrthographic())
             worldPerPixel = px.height > 0 ? cam->GetOrthographicSize() * 2.0f / px.height : 1.0f;
         else
-            worldPerPixel = px.height > 0 ? 2.0f * m_PlaneDistance * std::tan(cam->GetFieldOfView() * 0.5f * MathUtil::Deg2Rad) / px.height : 1.0f;
+            worldPerPixel = px.height > 0 ? 2.0f * m_PlaneDistance *
+                                                std::tan(cam->GetFieldOfView() * 0.5f * MathUtil::Deg2Rad) / px.height
+                                          : 1.0f;
         float s = worldPerPixel * m_ScaleFactor;
         scale = Vector3(s, s, s);
     }

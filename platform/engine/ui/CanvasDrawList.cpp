@@ -117,24 +117,20 @@ void Rebuild()
             if (c->GetRenderMode() == Canvas::RenderMode::WorldSpace)
                 continue;
         }
-        keys.push_back({c, cam == nullptr, cam ? cam->GetDepth() : 0.0f,
-                        SortingLayers::RankOf(c->GetSortingLayerId()), c->GetSortingOrder(),
-                        PathOf(c->GetTransform())});
+        keys.push_back({c, cam == nullptr, cam ? cam->GetDepth() : 0.0f, SortingLayers::RankOf(c->GetSortingLayerId()),
+                        c->GetSortingOrder(), PathOf(c->GetTransform())});
     }
-    std::stable_sort(keys.begin(), keys.end(),
-                     [](const Key& a, const Key& b)
-                     {
-                         if (a.overlay != b.overlay)
-                             return !a.overlay; // camera canvases first, overlay on top
-                         if (a.cameraDepth != b.cameraDepth)
-                             return a.cameraDepth < b.cameraDepth;
-                         if (a.layerRank != b.layerRank)
-                             return a.layerRank < b.layerRank;
-                         if (a.order != b.order)
-                             return a.order < b.order;
-                         return a.path <
-                                b.path; // a parent's path is a prefix of its children's: parents first
-                     });
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        if (a.overlay != b.overlay)
+            return !a.overlay; // camera canvases first, overlay on top
+        if (a.cameraDepth != b.cameraDepth)
+            return a.cameraDepth < b.cameraDepth;
+        if (a.layerRank != b.layerRank)
+            return a.layerRank < b.layerRank;
+        if (a.order != b.order)
+            return a.order < b.order;
+        return a.path < b.path; // a parent's path is a prefix of its children's: parents first
+    });
     int depth = 0;
     for (const Key& k : keys)
     {
@@ -159,8 +155,7 @@ void Rebuild()
                 if (m && g && m->MaskEnabled() && t->GetSceneObject()->IsActiveInHierarchy())
                     masks.insert(masks.begin(), {g, m});
             }
-        auto replay = [&](CanvasDrawItem::Kind kind, int at)
-        {
+        auto replay = [&](CanvasDrawItem::Kind kind, int at) {
             CanvasDrawItem item;
             item.kind = kind;
             item.graphic = masks[size_t(at)].first;
@@ -233,8 +228,8 @@ void DrawItem(RenderContext& ctx, const CanvasBatch& batch, const CanvasDrawItem
             x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
         }
         auto bound = [](float v) { return int(std::clamp(v, -1e9f, 1e9f)); };
-        RasterRegion rect{bound(std::ceil(x0 - 0.5f)), bound(std::ceil(y0 - 0.5f)),
-                          bound(std::floor(x1 - 0.5f)) + 1, bound(std::floor(y1 - 0.5f)) + 1};
+        RasterRegion rect{bound(std::ceil(x0 - 0.5f)), bound(std::ceil(y0 - 0.5f)), bound(std::floor(x1 - 0.5f)) + 1,
+                          bound(std::floor(y1 - 0.5f)) + 1};
         ctx.Effect(effect, amount, rect.Intersect({st.clipX0, st.clipY0, st.clipX1, st.clipY1}));
         return;
     }
@@ -285,10 +280,7 @@ void DrawItem(RenderContext& ctx, const CanvasBatch& batch, const CanvasDrawItem
     ctx.DrawTriangles(s_Vertices, mesh.Indices(), st);
 }
 
-bool IsMaskable(Graphic* g)
-{
-    return g->IsMaskable();
-}
+bool IsMaskable(Graphic* g) { return g->IsMaskable(); }
 
 void RaycastBatch(const CanvasBatch& batch, Vector2 point, std::vector<GraphicHit>& out)
 {
@@ -394,17 +386,15 @@ void CanvasDrawList::EnsureInstalled()
     if (s_Installed)
         return;
     s_Installed = true;
-    FrameRenderer::SetCanvasDrawing([](const RenderContext& ctx, std::vector<FrameRenderer::CanvasPlace>& out)
-                                    { List(ctx, out); },
-                                    [](RenderContext& ctx, int batch) { DrawBatch(ctx, batch); });
-    Transform::AddChangeListener(
-        [](Transform&, Transform::Change change)
-        {
-            if (change == Transform::Change::Parent || change == Transform::Change::Children ||
-                change == Transform::Change::SiblingOrder)
-                s_Dirty = true;
-            ++s_GeometryEpoch;
-        });
+    FrameRenderer::SetCanvasDrawing(
+        [](const RenderContext& ctx, std::vector<FrameRenderer::CanvasPlace>& out) { List(ctx, out); },
+        [](RenderContext& ctx, int batch) { DrawBatch(ctx, batch); });
+    Transform::AddChangeListener([](Transform&, Transform::Change change) {
+        if (change == Transform::Change::Parent || change == Transform::Change::Children ||
+            change == Transform::Change::SiblingOrder)
+            s_Dirty = true;
+        ++s_GeometryEpoch;
+    });
 }
 
 } // namespace Engine

@@ -1,8 +1,8 @@
 #include "platform/engine/ui/ContentSizeFitter.h"
 
 #include "platform/engine/SceneObject.h"
-#include "platform/engine/ui/LayoutRebuilder.h"
 #include "platform/engine/ui/LayoutMeasure.h"
+#include "platform/engine/ui/LayoutRebuilder.h"
 
 namespace Engine
 {
@@ -35,8 +35,10 @@ void ContentSizeFitter::Fit(int axis)
     if (m_Fit[axis] == FitMode::Unconstrained)
         return;
     m_Tracker.Add(this, rt, axis == 0 ? DrivenProperties::SizeDeltaX : DrivenProperties::SizeDeltaY);
-    float size = m_Fit[axis] == FitMode::MinSize ? LayoutMeasure::GetMinSize(rt, axis) : LayoutMeasure::GetPreferredSize(rt, axis);
-    rt->SetSizeWithCurrentAnchors(axis == 0 ? RectangleTransform::Axis::Horizontal : RectangleTransform::Axis::Vertical, size);
+    float size = m_Fit[axis] == FitMode::MinSize ? LayoutMeasure::GetMinSize(rt, axis)
+                                                 : LayoutMeasure::GetPreferredSize(rt, axis);
+    rt->SetSizeWithCurrentAnchors(axis == 0 ? RectangleTransform::Axis::Horizontal : RectangleTransform::Axis::Vertical,
+                                  size);
 }
 
 void ContentSizeFitter::SetDirty()

@@ -136,10 +136,7 @@ void Dropdown::RefreshShownValue()
     }
 }
 
-bool Dropdown::CanShow() const
-{
-    return IsActiveAndEnabled() && IsInteractable() && !IsExpanded();
-}
+bool Dropdown::CanShow() const { return IsActiveAndEnabled() && IsInteractable() && !IsExpanded(); }
 
 void Dropdown::SortOnTop(SceneObject& so, int order)
 {
@@ -183,8 +180,8 @@ SceneObject* Dropdown::BuildFromTemplate()
                    " holds no item (an object with a Toggle)");
         return nullptr;
     }
-    auto* list = dynamic_cast<SceneObject*>(
-        ObjectTemplate::InstantiateObject(tmpl->GetSceneObject(), tmpl->GetParent()));
+    auto* list =
+        dynamic_cast<SceneObject*>(ObjectTemplate::InstantiateObject(tmpl->GetSceneObject(), tmpl->GetParent()));
     if (!list)
         return nullptr;
     list->SetName("Dropdown List");
@@ -239,8 +236,7 @@ SceneObject* Dropdown::BuildDefault()
     for (size_t i = 0; i < m_Options.size(); ++i)
     {
         SceneObject* row = SceneObject::CreateWithRectangle("Item", list->GetTransform());
-        Stretch(*row->GetRectangleTransform(), {0, 1}, {1, 1}, {0.5f, 1}, {0, -rowHeight * float(i)},
-                {0, rowHeight});
+        Stretch(*row->GetRectangleTransform(), {0, 1}, {1, 1}, {0.5f, 1}, {0, -rowHeight * float(i)}, {0, rowHeight});
         Image* face = row->AddComponent<Image>();
         SceneObject* mark = SceneObject::CreateWithRectangle("Item Checkmark", row->GetTransform());
         Stretch(*mark->GetRectangleTransform(), {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {rowHeight * 0.4f, 0},
@@ -253,8 +249,7 @@ SceneObject* Dropdown::BuildDefault()
         if (m_Options[i].image)
         {
             SceneObject* iconObject = SceneObject::CreateWithRectangle("Item Image", row->GetTransform());
-            Stretch(*iconObject->GetRectangleTransform(), {0, 0}, {0, 1}, {0, 0.5f}, {left, 0},
-                    {rowHeight, -4});
+            Stretch(*iconObject->GetRectangleTransform(), {0, 0}, {0, 1}, {0, 0.5f}, {left, 0}, {rowHeight, -4});
             icon = iconObject->AddComponent<Image>();
             icon->SetRaycastTarget(false);
             icon->SetPreserveAspect(true);
@@ -324,12 +319,10 @@ void Dropdown::Show()
     SortOnTop(*blocker, kListSortingOrder - 1);
     blocker->AddComponent<Image>()->SetColor({0, 0, 0, 0});
     Ref<Dropdown> self(this);
-    blocker->AddComponent<Button>()->onClick.Add(
-        [self]
-        {
-            if (self)
-                self->Hide();
-        });
+    blocker->AddComponent<Button>()->onClick.Add([self] {
+        if (self)
+            self->Hide();
+    });
     m_Blocker = blocker;
 }
 
@@ -357,15 +350,9 @@ void Dropdown::OnPointerClick(PointerEventData& e)
         Show();
 }
 
-void Dropdown::OnSubmit(BaseEventData&)
-{
-    Show();
-}
+void Dropdown::OnSubmit(BaseEventData&) { Show(); }
 
-void Dropdown::OnCancel(BaseEventData&)
-{
-    Hide();
-}
+void Dropdown::OnCancel(BaseEventData&) { Hide(); }
 
 void Dropdown::OnEnable()
 {

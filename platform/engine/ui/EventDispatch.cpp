@@ -8,10 +8,7 @@
 namespace Engine
 {
 
-SceneObject* BaseEventData::GetSelectedObject() const
-{
-    return m_System ? m_System->GetCurrentSelected() : nullptr;
-}
+SceneObject* BaseEventData::GetSelectedObject() const { return m_System ? m_System->GetCurrentSelected() : nullptr; }
 
 Camera* PointerEventData::enterEventCamera() const { return pointerCurrentRaycast.camera.Get(); }
 Camera* PointerEventData::pressEventCamera() const { return pointerPressRaycast.camera.Get(); }
@@ -73,7 +70,8 @@ bool EventDispatch::CanHandle(SceneObject* target, EventTriggerType kind)
 {
     PointerEventData p;
     AxisEventData a;
-    BaseEventData& probe = kind == EventTriggerType::Move ? static_cast<BaseEventData&>(a) : static_cast<BaseEventData&>(p);
+    BaseEventData& probe =
+        kind == EventTriggerType::Move ? static_cast<BaseEventData&>(a) : static_cast<BaseEventData&>(p);
     return Dispatch(kind, probe, [&]<class H, class D>(void (H::*)(D&), D&) { return CanHandle<H>(target); });
 }
 

@@ -24,10 +24,7 @@ std::vector<EventSystem*>& Enabled()
 constexpr int kMousePointer = -1;
 constexpr int kMouseButtons = 3;
 // The right and middle mouse buttons: pointers that share the left one's hover.
-bool IsSecondaryMouse(int pointerId)
-{
-    return pointerId < kMousePointer && pointerId >= kMousePointer - 2;
-}
+bool IsSecondaryMouse(int pointerId) { return pointerId < kMousePointer && pointerId >= kMousePointer - 2; }
 } // namespace
 
 EventSystem::EventSystem() = default;
@@ -116,7 +113,8 @@ void EventSystem::HandleEnterExit(PointerEventData& data, SceneObject* newEnter)
         std::vector<Ref<SceneObject>> hovered;
         hovered.swap(data.hovered);
         for (const Ref<SceneObject>& h : hovered)
-            EventDispatch::Execute<IPointerExitHandler, PointerEventData>(h.Get(), data, &IPointerExitHandler::OnPointerExit);
+            EventDispatch::Execute<IPointerExitHandler, PointerEventData>(h.Get(), data,
+                                                                          &IPointerExitHandler::OnPointerExit);
         if (!newEnter)
         {
             data.pointerEnter.Reset();
@@ -136,14 +134,14 @@ void EventSystem::HandleEnterExit(PointerEventData& data, SceneObject* newEnter)
         for (Transform* t = old->GetTransform(); t && t != common; t = t->GetParent())
         {
             EventDispatch::Execute<IPointerExitHandler, PointerEventData>(t->GetSceneObject(), data,
-                                                                         &IPointerExitHandler::OnPointerExit);
+                                                                          &IPointerExitHandler::OnPointerExit);
             std::erase(data.hovered, Ref<SceneObject>(t->GetSceneObject()));
         }
     data.pointerEnter = newEnter;
     for (Transform* t = newEnter->GetTransform(); t && t != common; t = t->GetParent())
     {
         EventDispatch::Execute<IPointerEnterHandler, PointerEventData>(t->GetSceneObject(), data,
-                                                                      &IPointerEnterHandler::OnPointerEnter);
+                                                                       &IPointerEnterHandler::OnPointerEnter);
         data.hovered.emplace_back(t->GetSceneObject());
     }
 }
@@ -189,11 +187,11 @@ void EventSystem::ProcessPress(PointerEventData& data, bool pressed, bool releas
     if (released)
     {
         EventDispatch::Execute<IPointerUpHandler, PointerEventData>(data.pointerPress.Get(), data,
-                                                                   &IPointerUpHandler::OnPointerUp);
+                                                                    &IPointerUpHandler::OnPointerUp);
         SceneObject* clickHandler = EventDispatch::GetEventHandler<IPointerClickHandler>(current);
         if (data.pointerPress && data.pointerPress.Get() == clickHandler && data.eligibleForClick)
             EventDispatch::Execute<IPointerClickHandler, PointerEventData>(data.pointerPress.Get(), data,
-                                                                          &IPointerClickHandler::OnPointerClick);
+                                                                           &IPointerClickHandler::OnPointerClick);
         else if (data.pointerDrag && data.dragging)
             EventDispatch::ExecuteHierarchy<IDropHandler, PointerEventData>(current, data, &IDropHandler::OnDrop);
         data.eligibleForClick = false;
@@ -201,7 +199,7 @@ void EventSystem::ProcessPress(PointerEventData& data, bool pressed, bool releas
         data.rawPointerPress.Reset();
         if (data.pointerDrag && data.dragging)
             EventDispatch::Execute<IEndDragHandler, PointerEventData>(data.pointerDrag.Get(), data,
-                                                                     &IEndDragHandler::OnEndDrag);
+                                                                      &IEndDragHandler::OnEndDrag);
         data.dragging = false;
         data.pointerDrag.Reset();
     }
@@ -222,7 +220,7 @@ void EventSystem::ProcessDrag(PointerEventData& data)
         if (!data.useDragThreshold || (data.pressPosition - data.position).SqrMagnitude() >= threshold * threshold)
         {
             EventDispatch::Execute<IBeginDragHandler, PointerEventData>(data.pointerDrag.Get(), data,
-                                                                       &IBeginDragHandler::OnBeginDrag);
+                                                                        &IBeginDragHandler::OnBeginDrag);
             data.dragging = true;
         }
     }
@@ -232,7 +230,7 @@ void EventSystem::ProcessDrag(PointerEventData& data)
     if (data.pointerPress && data.pointerPress != data.pointerDrag)
     {
         EventDispatch::Execute<IPointerUpHandler, PointerEventData>(data.pointerPress.Get(), data,
-                                                                   &IPointerUpHandler::OnPointerUp);
+                                                                    &IPointerUpHandler::OnPointerUp);
         data.eligibleForClick = false;
         data.pointerPress.Reset();
         data.rawPointerPress.Reset();
@@ -291,7 +289,7 @@ void EventSystem::Scroll(Vector2 position, Vector2 delta, int pointerId)
     data.Reset();
     Raycast(data);
     EventDispatch::ExecuteHierarchy<IScrollHandler, PointerEventData>(data.pointerCurrentRaycast.gameObject.Get(), data,
-                                                                     &IScrollHandler::OnScroll);
+                                                                      &IScrollHandler::OnScroll);
 }
 
 void EventSystem::ProcessTouches()
@@ -329,8 +327,7 @@ void EventSystem::ProcessMouse()
     for (int b = 0; b < kMouseButtons; ++b)
     {
         int id = kMousePointer - b;
-        bool down = Input::GetMouseButtonDown(b), up = Input::GetMouseButtonUp(b),
-             held = Input::GetMouseButton(b);
+        bool down = Input::GetMouseButtonDown(b), up = Input::GetMouseButtonUp(b), held = Input::GetMouseButton(b);
         if (down)
             PointerDown(pos, id, PointerEventData::InputButton(b));
         else if (b == 0 ? (moved || held) : (held && moved))
@@ -347,7 +344,8 @@ void EventSystem::ProcessKeys()
     SceneObject* selected = m_Selected.Get();
     BaseEventData data(this);
     if (selected)
-        EventDispatch::Execute<IUpdateSelectedHandler, BaseEventData>(selected, data, &IUpdateSelectedHandler::OnUpdateSelected);
+        EventDispatch::Execute<IUpdateSelectedHandler, BaseEventData>(selected, data,
+                                                                      &IUpdateSelectedHandler::OnUpdateSelected);
     if (!m_SendNavigation || !(selected = m_Selected.Get()))
         return;
     AxisEventData axis(this);

@@ -26,8 +26,7 @@ namespace
 {
 FT_Library Library()
 {
-    static FT_Library s_Library = []
-    {
+    static FT_Library s_Library = [] {
         FT_Library lib = nullptr;
         if (FT_Init_FreeType(&lib) != 0)
             Log::Error("Font: FreeType could not start");
@@ -111,8 +110,7 @@ bool Font::Load(std::vector<uint8_t> data)
 {
     auto face = std::make_unique<Face>();
     face->data = std::move(data);
-    if (!Library() ||
-        FT_New_Memory_Face(Library(), face->data.data(), FT_Long(face->data.size()), 0, &face->face) != 0)
+    if (!Library() || FT_New_Memory_Face(Library(), face->data.data(), FT_Long(face->data.size()), 0, &face->face) != 0)
         return false;
     if (!(face->face->face_flags & FT_FACE_FLAG_SCALABLE))
         return false;
@@ -166,8 +164,7 @@ Font* Font::GetDefault()
 void Font::RegisterResourceLoader()
 {
     Resources::RegisterLoader(StaticType(), {".ttf", ".otf"},
-                              [](const std::string& path, const std::string& name) -> Asset*
-                              {
+                              [](const std::string& path, const std::string& name) -> Asset* {
                                   Font* f = FromFile(path);
                                   if (f)
                                       f->SetName(name);
@@ -211,20 +208,14 @@ float Font::GetDescent(int size) const
     return float(m_Face->face->size->metrics.descender) / 64.0f;
 }
 
-bool Font::HasCharacter(uint32_t codePoint) const
-{
-    return GetGlyphIndex(codePoint) != 0;
-}
+bool Font::HasCharacter(uint32_t codePoint) const { return GetGlyphIndex(codePoint) != 0; }
 
 uint32_t Font::GetGlyphIndex(uint32_t codePoint) const
 {
     return m_Face ? uint32_t(FT_Get_Char_Index(m_Face->face, FT_ULong(codePoint))) : 0;
 }
 
-hb_font_t* Font::GetShapingFont(int size)
-{
-    return m_Face ? m_Face->Shaper(std::clamp(size, 1, 500)) : nullptr;
-}
+hb_font_t* Font::GetShapingFont(int size) { return m_Face ? m_Face->Shaper(std::clamp(size, 1, 500)) : nullptr; }
 
 float Font::GetEmboldenAdvance(int size) const
 {
@@ -300,8 +291,7 @@ void Font::SetFallbacks(const std::vector<Font*>& fonts)
     m_Fallbacks.clear();
     for (Font* f : fonts)
         if (f && f != this &&
-            std::none_of(m_Fallbacks.begin(), m_Fallbacks.end(),
-                         [f](const Ref<Font>& r) { return r.Get() == f; }))
+            std::none_of(m_Fallbacks.begin(), m_Fallbacks.end(), [f](const Ref<Font>& r) { return r.Get() == f; }))
             m_Fallbacks.emplace_back(f);
     m_CharacterFonts.clear();
     std::fill(std::begin(m_CharacterSlots), std::end(m_CharacterSlots), CharacterSlot());
@@ -346,8 +336,8 @@ Font* Font::FindFontForCharacter(uint32_t codePoint)
             if (Font* f = ChainFont(i); f && f->HasCharacter(codePoint))
                 found = i;
         // Controls and invisible formatting characters are nobody's business.
-        if (!found && codePoint >= 0x20 && codePoint != 0x7F &&
-            m_ReportedMissing.size() < kMaxReportedMissing && m_ReportedMissing.insert(codePoint).second)
+        if (!found && codePoint >= 0x20 && codePoint != 0x7F && m_ReportedMissing.size() < kMaxReportedMissing &&
+            m_ReportedMissing.insert(codePoint).second)
         {
             char hex[16];
             std::snprintf(hex, sizeof hex, "U+%04X", unsigned(codePoint));
@@ -414,8 +404,8 @@ bool Font::Place(Entry& e)
     int x = m_ShelfX, y = m_ShelfY;
     uint8_t* pixels = atlas->GetRawDataMutable().data();
     for (int row = 0; row < h; ++row)
-        std::memcpy(pixels + size_t(y + h - 1 - row) * size_t(W) + size_t(x),
-                    &e.bitmap[size_t(row) * size_t(w)], size_t(w));
+        std::memcpy(pixels + size_t(y + h - 1 - row) * size_t(W) + size_t(x), &e.bitmap[size_t(row) * size_t(w)],
+                    size_t(w));
     e.info.uv = Rect(float(x) / float(W), float(y) / float(H), float(w) / float(W), float(h) / float(H));
     e.placed = true;
     m_ShelfX += w + 1;
@@ -530,8 +520,7 @@ const GlyphInfo* Font::RequestGlyph(Font& source, uint32_t glyph, int size, Font
     return &e.info;
 }
 
-const GlyphInfo* Font::RequestCluster(Font& source, const ClusterGlyph* glyphs, size_t count, int size,
-                                      FontStyle style)
+const GlyphInfo* Font::RequestCluster(Font& source, const ClusterGlyph* glyphs, size_t count, int size, FontStyle style)
 {
     size = std::clamp(size, 1, 500);
     std::string key;
@@ -617,8 +606,7 @@ void Font::RequestCharacters(const uint32_t* codePoints, size_t count, int size,
 std::optional<GlyphInfo> Font::GetGlyph(uint32_t codePoint, int size, FontStyle style) const
 {
     Font* source = const_cast<Font*>(this)->GetFontForCharacter(codePoint);
-    auto it =
-        m_Glyphs.find({source->m_Id, source->GetGlyphIndex(codePoint), std::clamp(size, 1, 500), int(style)});
+    auto it = m_Glyphs.find({source->m_Id, source->GetGlyphIndex(codePoint), std::clamp(size, 1, 500), int(style)});
     if (it == m_Glyphs.end() || !it->second.placed)
         return std::nullopt;
     return it->second.info;

@@ -128,8 +128,7 @@ public:
     const GlyphInfo* RequestGlyph(Font& source, uint32_t glyph, int size, FontStyle style);
     // Several glyphs of `source` drawn as one image (a shaped cluster: a letter and its marks,
     // a syllable); the advance is left 0.
-    const GlyphInfo* RequestCluster(Font& source, const ClusterGlyph* glyphs, size_t count, int size,
-                                    FontStyle style);
+    const GlyphInfo* RequestCluster(Font& source, const ClusterGlyph* glyphs, size_t count, int size, FontStyle style);
 
     // The HarfBuzz font of this face set to a pixel size (1/64 pixel units).
     hb_font_t* GetShapingFont(int size);
@@ -166,8 +165,7 @@ private:
     {
         size_t operator()(const Key& k) const
         {
-            return (size_t(k.glyph) * 1315423911u) ^ (size_t(k.source) << 20) ^ (size_t(k.size) << 3) ^
-                   size_t(k.style);
+            return (size_t(k.glyph) * 1315423911u) ^ (size_t(k.source) << 20) ^ (size_t(k.size) << 3) ^ size_t(k.style);
         }
     };
     struct Entry

@@ -6,14 +6,14 @@
 // stage after SetVerticesDirty (any change of size, colour, sprite, text...) and kept until
 // then. A rectangle that is not finite or has a negative size draws nothing (logged once).
 
-#include "platform/engine/render/BlendMode.h"
-#include "platform/engine/render/ScreenEffects.h"
 #include "platform/engine/Color.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Delegate.h"
 #include "platform/engine/Rect.h"
+#include "platform/engine/render/BlendMode.h"
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/Mesh.h"
+#include "platform/engine/render/ScreenEffects.h"
 #include "platform/engine/render/Texture.h"
 #include "platform/engine/ui/CanvasUpdateRegistry.h"
 #include "platform/engine/ui/VertexHelper.h"

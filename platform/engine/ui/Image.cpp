@@ -162,7 +162,8 @@ Vector4 Image::GetDrawingDimensions(bool preserveAspect) const
     Vector2 size = s ? s->GetFullSize() : Vector2();
     Vector4 v(0, 0, 1, 1);
     if (size.x > 0 && size.y > 0)
-        v = Vector4(padding.x / size.x, padding.y / size.y, (size.x - padding.z) / size.x, (size.y - padding.w) / size.y);
+        v = Vector4(padding.x / size.x, padding.y / size.y, (size.x - padding.z) / size.x,
+                    (size.y - padding.w) / size.y);
     if (preserveAspect && size.x > 0 && size.y > 0 && r.width > 0 && r.height > 0)
     {
         float spriteRatio = size.x / size.y;
@@ -268,8 +269,10 @@ Image::SliceGrid Image::ComputeSlices() const
         }
     }
     SliceGrid g;
-    float xs[4] = {r.XMin() + padding.x, r.XMin() + padding.x + border.x, r.XMax() - padding.z - border.z, r.XMax() - padding.z};
-    float ys[4] = {r.YMin() + padding.y, r.YMin() + padding.y + border.y, r.YMax() - padding.w - border.w, r.YMax() - padding.w};
+    float xs[4] = {r.XMin() + padding.x, r.XMin() + padding.x + border.x, r.XMax() - padding.z - border.z,
+                   r.XMax() - padding.z};
+    float ys[4] = {r.YMin() + padding.y, r.YMin() + padding.y + border.y, r.YMax() - padding.w - border.w,
+                   r.YMax() - padding.w};
     float us[4] = {outer.x, inner.x, inner.z, outer.z};
     float vs[4] = {outer.y, inner.y, inner.w, outer.w};
     std::copy(std::begin(xs), std::end(xs), g.xs);
@@ -282,10 +285,7 @@ Image::SliceGrid Image::ComputeSlices() const
     return g;
 }
 
-void Image::GenerateSliced(VertexHelper& vh)
-{
-    DrawSlices(vh, ComputeSlices(), Vector2::Zero());
-}
+void Image::GenerateSliced(VertexHelper& vh) { DrawSlices(vh, ComputeSlices(), Vector2::Zero()); }
 
 namespace
 {
@@ -302,8 +302,7 @@ void TileBox(VertexHelper& vh, Vector2 p0, Vector2 p1, Vector2 tile, Color32 c, 
         {
             float x1 = std::min(x + step.x, p1.x), y1 = std::min(y + step.y, p1.y);
             float fu = (x1 - x) / step.x, fv = (y1 - y) / step.y;
-            AddQuad(vh, {x, y}, {x1, y1}, c, uv0,
-                    {uv0.x + (uv1.x - uv0.x) * fu, uv0.y + (uv1.y - uv0.y) * fv});
+            AddQuad(vh, {x, y}, {x1, y1}, c, uv0, {uv0.x + (uv1.x - uv0.x) * fu, uv0.y + (uv1.y - uv0.y) * fv});
         }
 }
 
@@ -312,8 +311,7 @@ void TileBox(VertexHelper& vh, Vector2 p0, Vector2 p1, Vector2 tile, Color32 c, 
 Vector2 BoundedTile(Vector2 tile, Vector2 area)
 {
     const float maxTiles = 16384.0f;
-    float count =
-        (tile.x > 0 ? std::ceil(area.x / tile.x) : 1.0f) * (tile.y > 0 ? std::ceil(area.y / tile.y) : 1.0f);
+    float count = (tile.x > 0 ? std::ceil(area.x / tile.x) : 1.0f) * (tile.y > 0 ? std::ceil(area.y / tile.y) : 1.0f);
     return count > maxTiles ? tile * std::sqrt(count / maxTiles) : tile;
 }
 } // namespace

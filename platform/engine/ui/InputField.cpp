@@ -62,35 +62,17 @@ std::string Encode(std::u32string_view chars)
     return out;
 }
 
-bool IsDigit(char32_t c)
-{
-    return c >= '0' && c <= '9';
-}
-bool IsAsciiLetter(char32_t c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
+bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
+bool IsAsciiLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 // Letters beyond ASCII count as letters: names and words in every script.
-bool IsLetter(char32_t c)
-{
-    return IsAsciiLetter(c) || c >= 0xC0;
-}
-char32_t Upper(char32_t c)
-{
-    return c >= 'a' && c <= 'z' ? c - 32 : c;
-}
-char32_t Lower(char32_t c)
-{
-    return c >= 'A' && c <= 'Z' ? c + 32 : c;
-}
+bool IsLetter(char32_t c) { return IsAsciiLetter(c) || c >= 0xC0; }
+char32_t Upper(char32_t c) { return c >= 'a' && c <= 'z' ? c - 32 : c; }
+char32_t Lower(char32_t c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
 } // namespace
 
 // --- the caret graphic ----------------------------------------------------------------------
 
-InputFieldCaret::InputFieldCaret()
-{
-    m_RaycastTarget = false;
-}
+InputFieldCaret::InputFieldCaret() { m_RaycastTarget = false; }
 
 void InputFieldCaret::SetOwner(InputField* owner)
 {
@@ -112,15 +94,13 @@ void InputFieldCaret::OnPopulateMesh(VertexHelper& vh)
     int count = int(chars.size());
     if (count == 0)
         return;
-    auto lineOf = [&](int index)
-    {
+    auto lineOf = [&](int index) {
         int line = 0;
         while (line + 1 < int(lines.size()) && lines[size_t(line + 1)].startCharIdx <= index)
             ++line;
         return line;
     };
-    auto quad = [&](float x0, float x1, float top, float bottom, Color color)
-    {
+    auto quad = [&](float x0, float x1, float top, float bottom, Color color) {
         Color32 c(color);
         int start = vh.GetCurrentVertCount();
         vh.AddVert({x0, top, 0}, c, {0, 1});
@@ -140,8 +120,7 @@ void InputFieldCaret::OnPopulateMesh(VertexHelper& vh)
             return;
         const UILineInfo& line = lines[size_t(lineOf(a))];
         float x = chars[size_t(a)].cursorPos.x;
-        quad(x, x + float(field->GetCaretWidth()), line.topY, line.topY - float(line.height),
-             field->GetCaretColor());
+        quad(x, x + float(field->GetCaretWidth()), line.topY, line.topY - float(line.height), field->GetCaretColor());
         return;
     }
     // One box per line the selection crosses.
@@ -151,8 +130,7 @@ void InputFieldCaret::OnPopulateMesh(VertexHelper& vh)
         int lineEnd = l + 1 < int(lines.size()) ? lines[size_t(l + 1)].startCharIdx - 1 : count - 1;
         int from = std::max(a, line.startCharIdx), to = std::min(b, lineEnd);
         float x0 = chars[size_t(from)].cursorPos.x;
-        float x1 = to < b ? chars[size_t(to)].cursorPos.x + chars[size_t(to)].charWidth
-                          : chars[size_t(to)].cursorPos.x;
+        float x1 = to < b ? chars[size_t(to)].cursorPos.x + chars[size_t(to)].charWidth : chars[size_t(to)].cursorPos.x;
         if (x1 > x0)
             quad(x0, x1, line.topY, line.topY - float(line.height), field->GetSelectionColor());
     }
@@ -185,9 +163,8 @@ void InputField::SetCharacterLimit(int limit)
 void InputField::SetContentType(ContentType t)
 {
     m_ContentType = t;
-    if (t == ContentType::IntegerNumber || t == ContentType::DecimalNumber ||
-        t == ContentType::Alphanumeric || t == ContentType::Name || t == ContentType::EmailAddress ||
-        t == ContentType::Pin)
+    if (t == ContentType::IntegerNumber || t == ContentType::DecimalNumber || t == ContentType::Alphanumeric ||
+        t == ContentType::Name || t == ContentType::EmailAddress || t == ContentType::Pin)
         m_LineType = LineType::SingleLine;
     Assign(m_Text, true);
 }
@@ -383,8 +360,8 @@ int InputField::PositionAt(Vector2 screenPoint, Camera* camera)
     const TextGenerator* layout = LayOut();
     Vector2 local;
     if (!text || !layout || layout->GetLines().empty() ||
-        !RectangleUtility::ScreenPointToLocalPointInRectangle(*text->GetRectangleTransform(), screenPoint,
-                                                              camera, local))
+        !RectangleUtility::ScreenPointToLocalPointInRectangle(*text->GetRectangleTransform(), screenPoint, camera,
+                                                              local))
         return m_Focus;
     const auto& chars = layout->GetCharacters();
     const auto& lines = layout->GetLines();
@@ -578,8 +555,7 @@ void InputField::OnUpdateSelected(BaseEventData& e)
     bool typedReturn = typed.find('\n') != std::string::npos;
     bool shift = Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift);
     bool ctrl = Input::GetKey(KeyCode::LeftControl) || Input::GetKey(KeyCode::RightControl);
-    auto moved = [&]
-    {
+    auto moved = [&] {
         if (!shift)
             m_Anchor = m_Focus;
         UpdateLabel();
@@ -606,12 +582,10 @@ void InputField::OnUpdateSelected(BaseEventData& e)
     }
     if (Input::GetKeyDown(KeyCode::RightArrow))
     {
-        m_Focus = !shift && HasSelection() ? std::max(m_Anchor, m_Focus)
-                                           : std::min(int(m_Chars.size()), m_Focus + 1);
+        m_Focus = !shift && HasSelection() ? std::max(m_Anchor, m_Focus) : std::min(int(m_Chars.size()), m_Focus + 1);
         moved();
     }
-    if (Input::GetKeyDown(KeyCode::Home) ||
-        (m_LineType == LineType::SingleLine && Input::GetKeyDown(KeyCode::UpArrow)))
+    if (Input::GetKeyDown(KeyCode::Home) || (m_LineType == LineType::SingleLine && Input::GetKeyDown(KeyCode::UpArrow)))
         MoveTextStart(shift);
     if (Input::GetKeyDown(KeyCode::End) ||
         (m_LineType == LineType::SingleLine && Input::GetKeyDown(KeyCode::DownArrow)))
@@ -659,10 +633,7 @@ void InputField::OnPointerDown(PointerEventData& e)
 
 void InputField::OnPointerClick(PointerEventData&) {}
 
-void InputField::OnBeginDrag(PointerEventData& e)
-{
-    OnDrag(e);
-}
+void InputField::OnBeginDrag(PointerEventData& e) { OnDrag(e); }
 
 void InputField::OnDrag(PointerEventData& e)
 {

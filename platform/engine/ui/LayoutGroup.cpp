@@ -1,8 +1,8 @@
 #include "platform/engine/ui/LayoutGroup.h"
 
 #include "platform/engine/SceneObject.h"
-#include "platform/engine/ui/LayoutRebuilder.h"
 #include "platform/engine/ui/LayoutMeasure.h"
+#include "platform/engine/ui/LayoutRebuilder.h"
 
 namespace Engine
 {
@@ -37,7 +37,8 @@ void LayoutGroup::CalculateLayoutInputHorizontal()
 
 float LayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding) const
 {
-    float requiredSpace = requiredSpaceWithoutPadding + float(axis == 0 ? m_Padding.Horizontal() : m_Padding.Vertical());
+    float requiredSpace =
+        requiredSpaceWithoutPadding + float(axis == 0 ? m_Padding.Horizontal() : m_Padding.Vertical());
     float available = axis == 0 ? GetRect()->GetRect().width : GetRect()->GetRect().height;
     float surplus = available - requiredSpace;
     return float(axis == 0 ? m_Padding.left : m_Padding.top) + surplus * GetAlignmentOnAxis(axis);
@@ -55,8 +56,9 @@ void LayoutGroup::SetChildAlongAxis(RectangleTransform* rect, int axis, float po
     if (!rect)
         return;
     m_Tracker.Add(this, rect,
-                  DrivenProperties::Anchors | (axis == 0 ? DrivenProperties::AnchoredPositionX | DrivenProperties::SizeDeltaX
-                                                         : DrivenProperties::AnchoredPositionY | DrivenProperties::SizeDeltaY));
+                  DrivenProperties::Anchors |
+                      (axis == 0 ? DrivenProperties::AnchoredPositionX | DrivenProperties::SizeDeltaX
+                                 : DrivenProperties::AnchoredPositionY | DrivenProperties::SizeDeltaY));
     if (rect->GetAnchorMin() != Vector2(0, 1))
         rect->SetAnchorMin({0, 1});
     if (rect->GetAnchorMax() != Vector2(0, 1))
@@ -77,7 +79,8 @@ void LayoutGroup::SetChildAlongAxis(RectangleTransform* rect, int axis, float po
     if (!rect)
         return;
     m_Tracker.Add(this, rect,
-                  DrivenProperties::Anchors | (axis == 0 ? DrivenProperties::AnchoredPositionX : DrivenProperties::AnchoredPositionY));
+                  DrivenProperties::Anchors |
+                      (axis == 0 ? DrivenProperties::AnchoredPositionX : DrivenProperties::AnchoredPositionY));
     if (rect->GetAnchorMin() != Vector2(0, 1))
         rect->SetAnchorMin({0, 1});
     if (rect->GetAnchorMax() != Vector2(0, 1))

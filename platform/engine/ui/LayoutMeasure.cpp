@@ -38,22 +38,27 @@ float LayoutMeasure::GetLayoutProperty(const RectangleTransform* rect, Getter ge
 
 float LayoutMeasure::GetMinSize(const RectangleTransform* rect, int axis)
 {
-    return axis == 0 ? GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.GetMinWidth(); }, 0)
-                     : GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.GetMinHeight(); }, 0);
+    return axis == 0 ? GetLayoutProperty(
+                           rect, [](const ILayoutElement& e) { return e.GetMinWidth(); }, 0)
+                     : GetLayoutProperty(
+                           rect, [](const ILayoutElement& e) { return e.GetMinHeight(); }, 0);
 }
 
 float LayoutMeasure::GetPreferredSize(const RectangleTransform* rect, int axis)
 {
-    float pref = axis == 0
-                     ? GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.GetPreferredWidth(); }, 0)
-                     : GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.GetPreferredHeight(); }, 0);
+    float pref = axis == 0 ? GetLayoutProperty(
+                                 rect, [](const ILayoutElement& e) { return e.GetPreferredWidth(); }, 0)
+                           : GetLayoutProperty(
+                                 rect, [](const ILayoutElement& e) { return e.GetPreferredHeight(); }, 0);
     return std::max(GetMinSize(rect, axis), pref);
 }
 
 float LayoutMeasure::GetFlexibleSize(const RectangleTransform* rect, int axis)
 {
-    return axis == 0 ? GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.GetFlexibleWidth(); }, 0)
-                     : GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.GetFlexibleHeight(); }, 0);
+    return axis == 0 ? GetLayoutProperty(
+                           rect, [](const ILayoutElement& e) { return e.GetFlexibleWidth(); }, 0)
+                     : GetLayoutProperty(
+                           rect, [](const ILayoutElement& e) { return e.GetFlexibleHeight(); }, 0);
 }
 
 bool LayoutMeasure::TakesPartInLayout(const RectangleTransform* rect)

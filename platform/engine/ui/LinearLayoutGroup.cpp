@@ -27,7 +27,7 @@ void LinearLayoutGroup::SetFlag(bool& f, bool v)
 }
 
 void LinearLayoutGroup::GetChildSizes(RectangleTransform* child, int axis, float& min, float& preferred,
-                                                    float& flexible) const
+                                      float& flexible) const
 {
     if (!m_Control[axis])
     {
@@ -122,7 +122,8 @@ void LinearLayoutGroup::SetChildrenAlongAxis(int axis, bool isVertical)
     }
     float minMaxLerp = 0;
     if (GetTotalMinSize(axis) != GetTotalPreferredSize(axis))
-        minMaxLerp = MathUtil::Clamp01((size - GetTotalMinSize(axis)) / (GetTotalPreferredSize(axis) - GetTotalMinSize(axis)));
+        minMaxLerp =
+            MathUtil::Clamp01((size - GetTotalMinSize(axis)) / (GetTotalPreferredSize(axis) - GetTotalMinSize(axis)));
     for (int i = 0; i < n; ++i)
     {
         RectangleTransform* child = childAt(i);

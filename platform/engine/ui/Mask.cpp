@@ -38,8 +38,7 @@ Rect RectangleMask::GetClipRect() const
     if (!rt)
         return {};
     Rect r = rt->GetRect();
-    return Rect::MinMax(r.XMin() + m_Padding.x, r.YMin() + m_Padding.y, r.XMax() - m_Padding.z,
-                        r.YMax() - m_Padding.w);
+    return Rect::MinMax(r.XMin() + m_Padding.x, r.YMin() + m_Padding.y, r.XMax() - m_Padding.z, r.YMax() - m_Padding.w);
 }
 
 Rect RectangleMask::GetScreenClipRect(const Camera* camera) const
@@ -48,7 +47,8 @@ Rect RectangleMask::GetScreenClipRect(const Camera* camera) const
     if (!rt)
         return {};
     Rect r = GetClipRect();
-    Vector3 corners[4] = {{r.XMin(), r.YMin(), 0}, {r.XMin(), r.YMax(), 0}, {r.XMax(), r.YMax(), 0}, {r.XMax(), r.YMin(), 0}};
+    Vector3 corners[4] = {
+        {r.XMin(), r.YMin(), 0}, {r.XMin(), r.YMax(), 0}, {r.XMax(), r.YMax(), 0}, {r.XMax(), r.YMin(), 0}};
     Vector2 mn, mx;
     for (int i = 0; i < 4; ++i)
     {

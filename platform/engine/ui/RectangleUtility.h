@@ -31,8 +31,7 @@ public:
     // The same in the rectangle's own space (pivot at the origin).
     static bool ScreenPointToLocalPointInRectangle(const RectangleTransform& rect, Vector2 screenPoint,
                                                    const Camera* camera, Vector2& local);
-    static bool RectangleContainsScreenPoint(const RectangleTransform& rect, Vector2 screenPoint,
-                                             const Camera* camera);
+    static bool RectangleContainsScreenPoint(const RectangleTransform& rect, Vector2 screenPoint, const Camera* camera);
     static Vector2 WorldToScreenPoint(const Camera* camera, Vector3 world);
     // The box around `target` and all active rectangles under it, in `root`'s space.
     static Bounds CalculateRelativeRectTransformBounds(const Transform& root, const Transform& target);

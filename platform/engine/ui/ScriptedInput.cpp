@@ -105,10 +105,7 @@ public:
         ++m_I;
         return true;
     }
-    bool End()
-    {
-        return Done() || Fail("'" + m_Action + "' has too many arguments ('" + m_W[m_I] + "' and after)");
-    }
+    bool End() { return Done() || Fail("'" + m_Action + "' has too many arguments ('" + m_W[m_I] + "' and after)"); }
     bool Fail(std::string why)
     {
         m_Error = std::move(why);
@@ -128,15 +125,9 @@ bool FingerAndPosition(Words& w, ScriptedInput::Step& s)
 {
     return w.Whole(s.id, 9, "finger id") && w.Position(s) && w.End();
 }
-bool OptionalFinger(Words& w, ScriptedInput::Step& s)
-{
-    return w.Done() || w.Whole(s.id, 9, "finger id");
-}
+bool OptionalFinger(Words& w, ScriptedInput::Step& s) { return w.Done() || w.Whole(s.id, 9, "finger id"); }
 
-bool ReadTap(Words& w, ScriptedInput::Step& s)
-{
-    return w.Position(s) && OptionalFinger(w, s) && w.End();
-}
+bool ReadTap(Words& w, ScriptedInput::Step& s) { return w.Position(s) && OptionalFinger(w, s) && w.End(); }
 bool ReadPress(Words& w, ScriptedInput::Step& s)
 {
     return w.Position(s) && w.Seconds(s.seconds) && OptionalFinger(w, s) && w.End();
@@ -152,10 +143,7 @@ bool ReadDrag(Words& w, ScriptedInput::Step& s)
         return false;
     return OptionalFinger(w, s) && w.End();
 }
-bool ReadKey(Words& w, ScriptedInput::Step& s)
-{
-    return w.Key(s.key) && w.End();
-}
+bool ReadKey(Words& w, ScriptedInput::Step& s) { return w.Key(s.key) && w.End(); }
 bool ReadDelta(Words& w, ScriptedInput::Step& s)
 {
     double dx, dy;
@@ -164,14 +152,8 @@ bool ReadDelta(Words& w, ScriptedInput::Step& s)
     s.position = {float(dx), float(dy)};
     return w.End();
 }
-bool ReadMouse(Words& w, ScriptedInput::Step& s)
-{
-    return w.Position(s) && w.End();
-}
-bool ReadButton(Words& w, ScriptedInput::Step& s)
-{
-    return w.Whole(s.id, 2, "mouse button") && w.End();
-}
+bool ReadMouse(Words& w, ScriptedInput::Step& s) { return w.Position(s) && w.End(); }
+bool ReadButton(Words& w, ScriptedInput::Step& s) { return w.Whole(s.id, 2, "mouse button") && w.End(); }
 
 struct ActionName
 {
@@ -257,8 +239,7 @@ bool ScriptedInput::Parse(std::string_view text, std::string& error)
             w.push_back(word);
         if (w.empty())
             continue;
-        auto fail = [&](const std::string& why)
-        {
+        auto fail = [&](const std::string& why) {
             error = "line " + std::to_string(number) + ": " + why;
             return false;
         };
@@ -310,13 +291,11 @@ bool ScriptedInput::Parse(std::string_view text, std::string& error)
     }
     // Frame steps and time steps each keep their order; the two kinds interleave as they come due.
     m_Steps = std::move(steps);
-    std::stable_sort(m_Steps.begin(), m_Steps.end(),
-                     [](const Step& a, const Step& b)
-                     {
-                         if (a.byFrame != b.byFrame)
-                             return false;
-                         return a.byFrame ? a.frame < b.frame : a.time < b.time;
-                     });
+    std::stable_sort(m_Steps.begin(), m_Steps.end(), [](const Step& a, const Step& b) {
+        if (a.byFrame != b.byFrame)
+            return false;
+        return a.byFrame ? a.frame < b.frame : a.time < b.time;
+    });
     m_Next = 0;
     m_Held.clear();
     m_Pending.clear();
@@ -489,8 +468,7 @@ void ScriptedInput::QueueHeld(double time)
             double span = h.step.seconds > 0 ? (time - h.startTime) / h.step.seconds : 1.0;
             float f = float(std::clamp(span, 0.0, 1.0));
             h.arrived = f >= 1;
-            Input::QueueTouch(h.step.id, TouchPhase::Moved,
-                              h.arrived ? h.end : h.start + (h.end - h.start) * f);
+            Input::QueueTouch(h.step.id, TouchPhase::Moved, h.arrived ? h.end : h.start + (h.end - h.start) * f);
             break;
         }
         default:
@@ -526,13 +504,11 @@ void ScriptedInput::QueueDue(int64_t frame, double time)
             continue;
         s.sent = true;
         Vector2 at = s.position;
-        bool positional = s.action != Action::Scroll && s.action != Action::MouseDown &&
-                          s.action != Action::MouseUp && s.action != Action::Key &&
-                          s.action != Action::KeyDown && s.action != Action::KeyUp;
+        bool positional = s.action != Action::Scroll && s.action != Action::MouseDown && s.action != Action::MouseUp &&
+                          s.action != Action::Key && s.action != Action::KeyDown && s.action != Action::KeyUp;
         if (positional && !Resolve(s, frame, at))
             continue;
-        auto press = [&]
-        {
+        auto press = [&] {
             Input::QueueTouch(s.id, TouchPhase::Began, at);
             m_Pending.push_back({s.line, frame, s.id, at});
         };
@@ -598,9 +574,8 @@ void ScriptedInput::OnPress(int pointerId, Vector2 position, SceneObject* hit, b
         if (it->id != pointerId || (it->position - position).SqrMagnitude() > 0.01f)
             continue;
         if (!handled)
-            Log::Warning("scripted input line " + std::to_string(it->line) + " (frame " +
-                         std::to_string(it->frame) + "): the touch at " + Text(position) +
-                         " reached no handler (" +
+            Log::Warning("scripted input line " + std::to_string(it->line) + " (frame " + std::to_string(it->frame) +
+                         "): the touch at " + Text(position) + " reached no handler (" +
                          (hit ? "it hit '" + PathOf(hit) + "'" : "nothing is there") + ")");
         m_Pending.erase(it);
         return;
@@ -610,18 +585,15 @@ void ScriptedInput::OnPress(int pointerId, Vector2 position, SceneObject* hit, b
 void ScriptedInput::Attach()
 {
     Detach();
-    EventSystem::pressed.Add(
-        Delegate<void(int, Vector2, SceneObject*, bool)>::Member(this, &ScriptedInput::OnPress));
+    EventSystem::pressed.Add(Delegate<void(int, Vector2, SceneObject*, bool)>::Member(this, &ScriptedInput::OnPress));
     m_Listening = true;
     // The next frame's start time: a fixed step says it exactly; otherwise the last frame's
     // length is the best guess.
     QueueDue(Time::GetFrameCount() + 1, Time::GetUnscaledTime() + std::max(0.0, FrameLoop::GetFixedStep()));
     m_Hook = FrameLoop::AddHook(
         FrameStage::Destroy, "ScriptedInput",
-        [this]
-        {
-            double step =
-                FrameLoop::GetFixedStep() > 0 ? FrameLoop::GetFixedStep() : Time::GetUnscaledDeltaTime();
+        [this] {
+            double step = FrameLoop::GetFixedStep() > 0 ? FrameLoop::GetFixedStep() : Time::GetUnscaledDeltaTime();
             QueueDue(Time::GetFrameCount() + 1, Time::GetUnscaledTime() + step);
         },
         1 << 20);

@@ -21,10 +21,7 @@ float Scrollbar::Snap(float v) const
     return v;
 }
 
-float Scrollbar::GetValue() const
-{
-    return Snap(m_Value);
-}
+float Scrollbar::GetValue() const { return Snap(m_Value); }
 
 void Scrollbar::Set(float v, bool notify)
 {
@@ -106,10 +103,7 @@ void Scrollbar::OnPointerDown(PointerEventData& e)
     SetValue(GetValue() + side * (m_Size > 0 ? m_Size : 0.1f));
 }
 
-void Scrollbar::OnInitializePotentialDrag(PointerEventData& e)
-{
-    e.useDragThreshold = false;
-}
+void Scrollbar::OnInitializePotentialDrag(PointerEventData& e) { e.useDragThreshold = false; }
 
 void Scrollbar::OnBeginDrag(PointerEventData& e)
 {
@@ -135,10 +129,7 @@ void Scrollbar::OnDrag(PointerEventData& e)
     SetValue(ControlAxis::Reversed(m_Direction) ? 1 - f : f);
 }
 
-void Scrollbar::OnEndDrag(PointerEventData&)
-{
-    m_Dragging = false;
-}
+void Scrollbar::OnEndDrag(PointerEventData&) { m_Dragging = false; }
 
 void Scrollbar::OnMove(AxisEventData& e)
 {

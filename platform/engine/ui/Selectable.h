@@ -10,7 +10,6 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Vector2.h"
-#include "platform/engine/Component.h"
 #include "platform/engine/ui/EventHandlers.h"
 
 #include <vector>

@@ -43,10 +43,7 @@ float Slider::GetNormalizedValue() const
     return MathUtil::InverseLerp(m_MinValue, m_MaxValue, m_Value);
 }
 
-void Slider::SetNormalizedValue(float v)
-{
-    SetValue(m_MinValue + (m_MaxValue - m_MinValue) * MathUtil::Clamp01(v));
-}
+void Slider::SetNormalizedValue(float v) { SetValue(m_MinValue + (m_MaxValue - m_MinValue) * MathUtil::Clamp01(v)); }
 
 void Slider::SetMinValue(float v)
 {
@@ -147,10 +144,7 @@ void Slider::OnPointerDown(PointerEventData& e)
         UpdateDrag(e);
 }
 
-void Slider::OnInitializePotentialDrag(PointerEventData& e)
-{
-    e.useDragThreshold = false;
-}
+void Slider::OnInitializePotentialDrag(PointerEventData& e) { e.useDragThreshold = false; }
 
 void Slider::OnDrag(PointerEventData& e)
 {

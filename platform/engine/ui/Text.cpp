@@ -47,13 +47,13 @@ void Text::SetFont(Font* font)
     Changed();
 }
 
-#define ORVIA_TEXT_SETTER(Name, Type, field)                                                                    \
-    void Text::Set##Name(Type v)                                                                                 \
-    {                                                                                                            \
-        if (field == v)                                                                                          \
-            return;                                                                                              \
-        field = v;                                                                                               \
-        Changed();                                                                                               \
+#define ORVIA_TEXT_SETTER(Name, Type, field)                                                                           \
+    void Text::Set##Name(Type v)                                                                                       \
+    {                                                                                                                  \
+        if (field == v)                                                                                                \
+            return;                                                                                                    \
+        field = v;                                                                                                     \
+        Changed();                                                                                                     \
     }
 ORVIA_TEXT_SETTER(FontStyle, FontStyle, m_FontStyle)
 ORVIA_TEXT_SETTER(SupportRichText, bool, m_RichText)

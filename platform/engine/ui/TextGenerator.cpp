@@ -13,29 +13,24 @@ namespace Engine
 
 namespace
 {
-bool IsSpace(uint32_t c)
-{
-    return c == ' ' || c == '\t' || c == 0x3000;
-}
+bool IsSpace(uint32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
 
 // Small kana and the prolonged sound mark: a line does not start with them.
 bool IsSmallKana(uint32_t c)
 {
-    static constexpr uint16_t s_Kana[] = {0x3041, 0x3043, 0x3045, 0x3047, 0x3049, 0x3063, 0x3083,
-                                          0x3085, 0x3087, 0x308E, 0x3095, 0x3096, 0x30A1, 0x30A3,
-                                          0x30A5, 0x30A7, 0x30A9, 0x30C3, 0x30E3, 0x30E5, 0x30E7,
-                                          0x30EE, 0x30F5, 0x30F6, 0x30FC};
+    static constexpr uint16_t s_Kana[] = {0x3041, 0x3043, 0x3045, 0x3047, 0x3049, 0x3063, 0x3083, 0x3085, 0x3087,
+                                          0x308E, 0x3095, 0x3096, 0x30A1, 0x30A3, 0x30A5, 0x30A7, 0x30A9, 0x30C3,
+                                          0x30E3, 0x30E5, 0x30E7, 0x30EE, 0x30F5, 0x30F6, 0x30FC};
     if ((c >= 0x31F0 && c <= 0x31FF) || (c >= 0xFF67 && c <= 0xFF70))
         return true;
-    return c >= 0x3041 && c <= 0x30FC &&
-           std::binary_search(std::begin(s_Kana), std::end(s_Kana), uint16_t(c));
+    return c >= 0x3041 && c <= 0x30FC && std::binary_search(std::begin(s_Kana), std::end(s_Kana), uint16_t(c));
 }
 
 // Full-width opening brackets: a line may end before them, even after a letter or digit.
 bool IsWideOpening(uint32_t c)
 {
-    return (c >= 0x3008 && c <= 0x3010 && c % 2 == 0) || (c >= 0x3014 && c <= 0x301A && c % 2 == 0) ||
-           c == 0x301D || c == 0xFF08 || c == 0xFF3B || c == 0xFF5B || c == 0xFF5F || c == 0xFF62;
+    return (c >= 0x3008 && c <= 0x3010 && c % 2 == 0) || (c >= 0x3014 && c <= 0x301A && c % 2 == 0) || c == 0x301D ||
+           c == 0xFF08 || c == 0xFF3B || c == 0xFF5B || c == 0xFF5F || c == 0xFF62;
 }
 
 bool IsAlphanumeric(uint32_t c)
@@ -58,11 +53,10 @@ bool IsDefaultIgnorable(uint32_t c)
 {
     if (c < 0xAD)
         return false;
-    return c == 0xAD || c == 0x34F || c == 0x61C || (c >= 0x115F && c <= 0x1160) ||
-           (c >= 0x17B4 && c <= 0x17B5) || (c >= 0x180B && c <= 0x180F) || (c >= 0x200B && c <= 0x200F) ||
-           (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) || c == 0x3164 ||
-           (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF || c == 0xFFA0 || (c >= 0x1BCA0 && c <= 0x1BCA3) ||
-           (c >= 0x1D173 && c <= 0x1D17A) || (c >= 0xE0000 && c <= 0xE0FFF);
+    return c == 0xAD || c == 0x34F || c == 0x61C || (c >= 0x115F && c <= 0x1160) || (c >= 0x17B4 && c <= 0x17B5) ||
+           (c >= 0x180B && c <= 0x180F) || (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2060 && c <= 0x206F) || c == 0x3164 || (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF || c == 0xFFA0 ||
+           (c >= 0x1BCA0 && c <= 0x1BCA3) || (c >= 0x1D173 && c <= 0x1D17A) || (c >= 0xE0000 && c <= 0xE0FFF);
 }
 
 // The script of a character, the most common ones without asking.
@@ -92,10 +86,7 @@ bool MayBeRightToLeft(uint32_t c)
 }
 
 // A position in 1/64 pixel to whole pixels, halves up.
-int WholePixels(int64_t v)
-{
-    return int((v + 32) >> 6);
-}
+int WholePixels(int64_t v) { return int((v + 32) >> 6); }
 
 // Marks and emoji modifiers belong to the character before them.
 bool IsCombining(uint32_t c)
@@ -161,8 +152,7 @@ bool ParseColor(std::string_view v, Color32& out)
             return true;
         }
         out = Color32(uint8_t(digits[0] * 16 + digits[1]), uint8_t(digits[2] * 16 + digits[3]),
-                      uint8_t(digits[4] * 16 + digits[5]),
-                      uint8_t(v.size() == 8 ? digits[6] * 16 + digits[7] : 255));
+                      uint8_t(digits[4] * 16 + digits[5]), uint8_t(v.size() == 8 ? digits[6] * 16 + digits[7] : 255));
         return true;
     }
     for (const NamedColor& n : s_Colors)
@@ -247,8 +237,8 @@ void TextGenerator::DecodeUtf8(std::string_view text, std::vector<uint32_t>& out
                 cp = (cp << 6) | (s[i + size_t(k)] & 0x3f);
         }
         // Overlong forms, surrogates and values past U+10FFFF are not characters.
-        if (ok && ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) ||
-                   cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)))
+        if (ok && ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) || cp > 0x10FFFF ||
+                   (cp >= 0xD800 && cp <= 0xDFFF)))
             ok = false;
         if (!ok)
         {
@@ -279,8 +269,7 @@ void TextGenerator::Parse(const TextGenerationSettings& settings, int fontSize)
         {
             std::string body;
             size_t j = i + 1;
-            for (; j < m_Codes.size() && j < i + 256 && m_Codes[j] != '>' && m_Codes[j] != '<' &&
-                   m_Codes[j] < 0x80;
+            for (; j < m_Codes.size() && j < i + 256 && m_Codes[j] != '>' && m_Codes[j] != '<' && m_Codes[j] < 0x80;
                  ++j)
                 body.push_back(char(m_Codes[j]));
             if (j < m_Codes.size() && m_Codes[j] == '>' && !body.empty())
@@ -335,8 +324,7 @@ void TextGenerator::Parse(const TextGenerationSettings& settings, int fontSize)
                     if (isQuad)
                     {
                         m_Chars[i].quad = true;
-                        m_Chars[i].size =
-                            quadSize > 0 ? std::clamp(int(std::lround(quadSize)), 1, 500) : size;
+                        m_Chars[i].size = quadSize > 0 ? std::clamp(int(std::lround(quadSize)), 1, 500) : size;
                         m_Chars[i].quadUV = quadUV;
                     }
                     tagEnd = j + 1;
@@ -349,8 +337,8 @@ void TextGenerator::Parse(const TextGenerationSettings& settings, int fontSize)
             continue;
         }
         ch.size = sizes.empty() ? fontSize : sizes.back();
-        int style = int(settings.fontStyle) | (bold > 0 ? int(FontStyle::Bold) : 0) |
-                    (italic > 0 ? int(FontStyle::Italic) : 0);
+        int style =
+            int(settings.fontStyle) | (bold > 0 ? int(FontStyle::Bold) : 0) | (italic > 0 ? int(FontStyle::Italic) : 0);
         ch.style = FontStyle(style);
         ch.color = colors.empty() ? base : colors.back();
         ++i;
@@ -359,10 +347,7 @@ void TextGenerator::Parse(const TextGenerationSettings& settings, int fontSize)
 
 TextGenerator::TextGenerator() : m_Buffer(hb_buffer_create()) {}
 
-TextGenerator::~TextGenerator()
-{
-    hb_buffer_destroy(m_Buffer);
-}
+TextGenerator::~TextGenerator() { hb_buffer_destroy(m_Buffer); }
 
 void TextGenerator::FindLineBreaks(const std::vector<uint32_t>& codes, std::vector<uint8_t>& out)
 {
@@ -488,8 +473,8 @@ void TextGenerator::ShapeParagraph(Font* font, float scale, int charBegin, int c
         fribidi_get_bidi_types(str, count, s_Types.data());
         fribidi_get_bracket_types(str, count, s_Types.data(), s_Brackets.data());
         FriBidiParType direction = FRIBIDI_PAR_ON;
-        if (fribidi_get_par_embedding_levels_ex(s_Types.data(), s_Brackets.data(), count, &direction,
-                                                s_Levels.data()) > 0)
+        if (fribidi_get_par_embedding_levels_ex(s_Types.data(), s_Brackets.data(), count, &direction, s_Levels.data()) >
+            0)
         {
             p.rtl = FRIBIDI_IS_RTL(direction);
             for (int k = 0; k < count; ++k)
@@ -506,16 +491,14 @@ void TextGenerator::ShapeParagraph(Font* font, float scale, int charBegin, int c
         if (cp == '\t')
             cp = ' '; // the shaper would draw a missing-glyph box
         Font* previous = k > 0 ? m_CharFonts[size_t(k - 1)] : font;
-        if (cp == 0xFFFC || IsDefaultIgnorable(cp) ||
-            (k > 0 && IsCombining(cp) && previous->HasCharacter(cp)))
+        if (cp == 0xFFFC || IsDefaultIgnorable(cp) || (k > 0 && IsCombining(cp) && previous->HasCharacter(cp)))
             m_CharFonts[size_t(k)] = previous;
         else
             m_CharFonts[size_t(k)] = font->GetFontForCharacter(cp);
         hb_script_t script = ScriptOf(unicode, cp);
         m_CharScripts[size_t(k)] =
-            script == HB_SCRIPT_COMMON || script == HB_SCRIPT_INHERITED || script == HB_SCRIPT_UNKNOWN
-                ? -1
-                : int(script);
+            script == HB_SCRIPT_COMMON || script == HB_SCRIPT_INHERITED || script == HB_SCRIPT_UNKNOWN ? -1
+                                                                                                       : int(script);
     }
     // Common characters (spaces, digits, punctuation) take the script around them.
     int last = -1;
@@ -557,8 +540,8 @@ void TextGenerator::ShapeParagraph(Font* font, float scale, int charBegin, int c
                m_CharScripts[size_t(end)] == m_CharScripts[size_t(k)])
             ++end;
         ShapeRun(v0, k, end, m_CharFonts[size_t(k)], px, c.style, (m_ParaLevels[size_t(k)] & 1) != 0,
-                 uint32_t(m_CharScripts[size_t(k)] < 0 ? int(HB_SCRIPT_INVALID) : m_CharScripts[size_t(k)]),
-                 scale, k == 0, end == count);
+                 uint32_t(m_CharScripts[size_t(k)] < 0 ? int(HB_SCRIPT_INVALID) : m_CharScripts[size_t(k)]), scale,
+                 k == 0, end == count);
         k = end;
     }
     // Required breaks inside a paragraph; the allowed ones are found when a line is full.
@@ -582,8 +565,7 @@ void TextGenerator::ShapeRun(int paragraphVisible, int runBegin, int runEnd, Fon
                              runEnd - runBegin);
     hb_buffer_set_direction(m_Buffer, rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
     hb_buffer_set_script(m_Buffer, hb_script_t(script));
-    hb_buffer_set_flags(m_Buffer,
-                        hb_buffer_flags_t((bot ? HB_BUFFER_FLAG_BOT : 0) | (eot ? HB_BUFFER_FLAG_EOT : 0)));
+    hb_buffer_set_flags(m_Buffer, hb_buffer_flags_t((bot ? HB_BUFFER_FLAG_BOT : 0) | (eot ? HB_BUFFER_FLAG_EOT : 0)));
     hb_shape(hb, m_Buffer, nullptr, 0);
     unsigned n = 0;
     const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(m_Buffer, &n);
@@ -616,8 +598,8 @@ void TextGenerator::ShapeRun(int paragraphVisible, int runBegin, int runEnd, Fon
         Cluster& c = m_Clusters.emplace_back();
         c.first = paragraphVisible + int(value);
         // The next cluster in reading order starts where this one ends.
-        const unsigned next = rtl ? (i > 0 ? info[i - 1].cluster : unsigned(runEnd))
-                                  : (j < n ? info[j].cluster : unsigned(runEnd));
+        const unsigned next =
+            rtl ? (i > 0 ? info[i - 1].cluster : unsigned(runEnd)) : (j < n ? info[j].cluster : unsigned(runEnd));
         c.end = paragraphVisible + int(next);
         c.glyphBegin = firstGlyph + int(i);
         c.glyphEnd = firstGlyph + int(j);
@@ -650,8 +632,7 @@ void TextGenerator::ShapeRun(int paragraphVisible, int runBegin, int runEnd, Fon
 void TextGenerator::ClusterParts(const Cluster& c, std::vector<ClusterGlyph>& parts) const
 {
     parts.clear();
-    const float embolden =
-        (int(c.style) & int(FontStyle::Bold)) ? c.source->GetEmboldenAdvance(c.pixelSize) : 0;
+    const float embolden = (int(c.style) & int(FontStyle::Bold)) ? c.source->GetEmboldenAdvance(c.pixelSize) : 0;
     int pen = 0;
     float extra = 0;
     for (int g = c.glyphBegin; g < c.glyphEnd; ++g)
@@ -691,8 +672,9 @@ void TextGenerator::BreakLines(float limit, float scale)
         for (int k = p.clusterBegin; k < p.clusterEnd; ++k)
             m_Prefix[size_t(k - p.clusterBegin + 1)] =
                 m_Prefix[size_t(k - p.clusterBegin)] + m_Clusters[size_t(k)].advance;
-        auto width = [&](int from, int to)
-        { return m_Prefix[size_t(to - p.clusterBegin)] - m_Prefix[size_t(from - p.clusterBegin)]; };
+        auto width = [&](int from, int to) {
+            return m_Prefix[size_t(to - p.clusterBegin)] - m_Prefix[size_t(from - p.clusterBegin)];
+        };
         for (int k = p.clusterBegin; k < p.clusterEnd; ++k)
         {
             const Cluster& c = m_Clusters[size_t(k)];
@@ -740,8 +722,7 @@ void TextGenerator::BreakLines(float limit, float scale)
 bool TextGenerator::Layout(const TextGenerationSettings& settings, int fontSize, bool wrap, bool emit)
 {
     Font* font = settings.font;
-    float scale =
-        settings.scaleFactor > 0 && std::isfinite(settings.scaleFactor) ? settings.scaleFactor : 1.0f;
+    float scale = settings.scaleFactor > 0 && std::isfinite(settings.scaleFactor) ? settings.scaleFactor : 1.0f;
     auto pixelSize = [&](int size) { return std::clamp(int(std::lround(float(size) * scale)), 1, 500); };
     Parse(settings, fontSize);
     Shape(font, scale);
@@ -815,8 +796,7 @@ bool TextGenerator::Layout(const TextGenerationSettings& settings, int fontSize,
     }
     bool fits = kept == lines && (settings.verticalOverflow == VerticalWrapMode::Truncate || ext.y <= 0 ||
                                   m_TotalHeight <= ext.y + 1e-3f);
-    if (settings.horizontalOverflow == HorizontalWrapMode::Overflow && ext.x > 0 &&
-        m_MaxLineWidth > ext.x + 1e-3f)
+    if (settings.horizontalOverflow == HorizontalWrapMode::Overflow && ext.x > 0 && m_MaxLineWidth > ext.x + 1e-3f)
         fits = false;
     // A word wider than the box breaks inside itself; best fit counts that as not fitting.
     if (wrap && ext.x > 0 && m_MaxLineWidth > ext.x + 1e-3f)
@@ -847,20 +827,17 @@ bool TextGenerator::Layout(const TextGenerationSettings& settings, int fontSize,
                 // Texts repeat their glyphs: a small table spares the font's look-up. Its answers
                 // hold for this batch, whose glyphs keep their places.
                 const uint32_t glyph = m_Shaped[size_t(c.glyphBegin)].glyph;
-                RecentGlyph& recent =
-                    m_RecentGlyphs[(glyph * 31u + uint32_t(c.pixelSize)) & (kRecentGlyphs - 1)];
+                RecentGlyph& recent = m_RecentGlyphs[(glyph * 31u + uint32_t(c.pixelSize)) & (kRecentGlyphs - 1)];
                 if (recent.batch != batch || recent.source != c.source || recent.glyph != glyph ||
                     recent.pixelSize != c.pixelSize || recent.style != c.style)
-                    recent = {batch,   c.source,
-                              glyph,   c.pixelSize,
-                              c.style, font->RequestGlyph(*c.source, glyph, c.pixelSize, c.style)};
+                    recent = {batch,       c.source, glyph,
+                              c.pixelSize, c.style,  font->RequestGlyph(*c.source, glyph, c.pixelSize, c.style)};
                 c.atlas = recent.info;
             }
             else if (glyphs > 1)
             {
                 ClusterParts(c, m_Parts);
-                c.atlas =
-                    font->RequestCluster(*c.source, m_Parts.data(), m_Parts.size(), c.pixelSize, c.style);
+                c.atlas = font->RequestCluster(*c.source, m_Parts.data(), m_Parts.size(), c.pixelSize, c.style);
             }
         }
     }
@@ -882,8 +859,7 @@ bool TextGenerator::Layout(const TextGenerationSettings& settings, int fontSize,
     float y = top - (ext.y - visibleHeight) * AnchorFractionFromTop(settings.textAnchor);
     const float fx = AnchorFractionX(settings.textAnchor);
     Vector2 mn(INFINITY, INFINITY), mx(-INFINITY, -INFINITY);
-    auto setQuad = [&](int ci, float x0, float y0, float x1, float y1, const Rect& uv)
-    {
+    auto setQuad = [&](int ci, float x0, float y0, float x1, float y1, const Rect& uv) {
         UIVertex* v = &m_Vertices[size_t(ci) * 4];
         Color32 color = m_Chars[size_t(ci)].color;
         v[0] = {{x0, y1}, color, {uv.XMin(), uv.YMax()}, {}};
@@ -898,8 +874,7 @@ bool TextGenerator::Layout(const TextGenerationSettings& settings, int fontSize,
             mx.y = y1 > mx.y ? y1 : mx.y;
         }
     };
-    auto lineLeft = [&](size_t l)
-    {
+    auto lineLeft = [&](size_t l) {
         const bool rtl = m_Paragraphs[size_t(m_LineRanges[l].paragraph)].rtl;
         float lx = left + (ext.x - m_LineWidths[l]) * (rtl ? 1.0f - fx : fx);
         // Lines start on whole pixels so glyphs are not resampled.
@@ -912,8 +887,8 @@ bool TextGenerator::Layout(const TextGenerationSettings& settings, int fontSize,
         const Paragraph& p = m_Paragraphs[size_t(r.paragraph)];
         const int begin = m_LineStarts[l], end = l + 1 < lines ? m_LineStarts[l + 1] : n;
         const float baseline = y - m_LineAscents[l];
-        m_Lines.push_back({begin, int(std::lround(m_LineHeights[l])), y,
-                           m_LineHeights[l] - m_LineHeights[l] / settings.lineSpacing});
+        m_Lines.push_back(
+            {begin, int(std::lround(m_LineHeights[l])), y, m_LineHeights[l] - m_LineHeights[l] / settings.lineSpacing});
 
         // Visual order: trailing spaces take the paragraph's level, then runs of higher levels
         // are reversed, highest first.
@@ -1004,8 +979,7 @@ bool TextGenerator::Layout(const TextGenerationSettings& settings, int fontSize,
         }
         cursor = {p.rtl ? start : pen, baseline};
         // After a line break the end cursor sits at the start of the next line.
-        if (end > begin && !m_Chars[size_t(end - 1)].tag && m_Chars[size_t(end - 1)].code == '\n' &&
-            l + 1 < kept)
+        if (end > begin && !m_Chars[size_t(end - 1)].tag && m_Chars[size_t(end - 1)].code == '\n' && l + 1 < kept)
         {
             const bool nextRtl = m_Paragraphs[size_t(m_LineRanges[l + 1].paragraph)].rtl;
             const float w = m_LineWidths[l + 1];
@@ -1036,16 +1010,14 @@ bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings
         return false;
     }
     // Glyphs keep their atlas places until the atlas is rebuilt.
-    if (m_Valid && text == m_LastText && settings == m_LastSettings &&
-        font->GetRebuildCount() == m_LastAtlasRebuilds)
+    if (m_Valid && text == m_LastText && settings == m_LastSettings && font->GetRebuildCount() == m_LastAtlasRebuilds)
         return true;
     DecodeUtf8(text, m_Codes);
     int size = std::clamp(settings.fontSize, 1, 500);
     bool wrap = settings.horizontalOverflow == HorizontalWrapMode::Wrap;
     if (settings.resizeTextForBestFit)
     {
-        int lo = std::clamp(settings.resizeTextMinSize, 1, 500),
-            hi = std::clamp(settings.resizeTextMaxSize, lo, 500);
+        int lo = std::clamp(settings.resizeTextMinSize, 1, 500), hi = std::clamp(settings.resizeTextMaxSize, lo, 500);
         size = lo;
         while (lo <= hi)
         {
@@ -1084,8 +1056,8 @@ float TextGenerator::GetPreferredHeight(std::string_view text, const TextGenerat
         return 0;
     m_Valid = false;
     DecodeUtf8(text, m_Codes);
-    Layout(settings, std::clamp(settings.fontSize, 1, 500),
-           settings.horizontalOverflow == HorizontalWrapMode::Wrap, false);
+    Layout(settings, std::clamp(settings.fontSize, 1, 500), settings.horizontalOverflow == HorizontalWrapMode::Wrap,
+           false);
     return m_TotalHeight;
 }
 

@@ -226,8 +226,8 @@ private:
     // Shapes every paragraph into clusters.
     void Shape(Font* font, float scale);
     void ShapeParagraph(Font* font, float scale, int charBegin, int charEnd);
-    void ShapeRun(int paragraphVisible, int runBegin, int runEnd, Font* source, int pixelSize,
-                  FontStyle style, bool rtl, uint32_t script, float scale, bool bot, bool eot);
+    void ShapeRun(int paragraphVisible, int runBegin, int runEnd, Font* source, int pixelSize, FontStyle style,
+                  bool rtl, uint32_t script, float scale, bool bot, bool eot);
     void BreakLines(float limit, float scale);
     // The clusters of [from, to) after which a line may end (ascending) into m_Opportunities.
     void FindOpportunities(const Paragraph& p, int from, int to);

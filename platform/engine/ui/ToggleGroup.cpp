@@ -15,10 +15,7 @@ void ToggleGroup::Prune()
     std::erase_if(m_Toggles, [](const Ref<Toggle>& t) { return !t; });
 }
 
-bool ToggleGroup::AnyTogglesOn() const
-{
-    return GetFirstActiveToggle() != nullptr;
-}
+bool ToggleGroup::AnyTogglesOn() const { return GetFirstActiveToggle() != nullptr; }
 
 std::vector<Toggle*> ToggleGroup::ActiveToggles() const
 {

@@ -43,10 +43,9 @@ using Words = std::vector<std::string>;
 
 template <class T, class F> void Field(const char* name, F parseAndSet)
 {
-    StoredFields::Register(T::StaticType(), name,
-                           [parseAndSet](Component& c, const Words& value, std::string& error) {
-                               return parseAndSet(static_cast<T&>(c), value, error);
-                           });
+    StoredFields::Register(T::StaticType(), name, [parseAndSet](Component& c, const Words& value, std::string& error) {
+        return parseAndSet(static_cast<T&>(c), value, error);
+    });
 }
 
 std::string Number(float v)
@@ -155,8 +154,8 @@ template <class T, class E, class S> void EnumField(const char* name, S set, Enu
                     std::invoke(set, c, e);
                     return true;
                 }
-        error = (value.size() == 1 ? "unknown value '" + value[0] + "'" : std::string("expected one word")) +
-                " (one of:";
+        error =
+            (value.size() == 1 ? "unknown value '" + value[0] + "'" : std::string("expected one word")) + " (one of:";
         for (auto& [word, e] : words)
             error += " " + word;
         error += ")";
@@ -179,24 +178,27 @@ template <class T, class A, class S> void AssetField(const char* name, S set)
 template <class T, class C, class S> void ReferenceField(const char* name, S set)
 {
     Field<T>(name, [set](T& c, const Words& value, std::string& error) {
-        return StoredFields::SetReference(c, value, [set](Component& self, SceneObject& target, std::string& err) {
-            Component* found = target.GetComponent(C::StaticType());
-            if (!found)
-            {
-                err = "the object " + target.GetName() + " has no " + C::StaticType().GetName();
-                return false;
-            }
-            std::invoke(set, static_cast<T&>(self), static_cast<C*>(found));
-            return true;
-        }, error);
+        return StoredFields::SetReference(
+            c, value,
+            [set](Component& self, SceneObject& target, std::string& err) {
+                Component* found = target.GetComponent(C::StaticType());
+                if (!found)
+                {
+                    err = "the object " + target.GetName() + " has no " + C::StaticType().GetName();
+                    return false;
+                }
+                std::invoke(set, static_cast<T&>(self), static_cast<C*>(found));
+                return true;
+            },
+            error);
     });
 }
 
 const EnumWords<TextAlignment> kAlignments = {
-    {"UpperLeft", TextAlignment::UpperLeft},     {"UpperCenter", TextAlignment::UpperCenter},
-    {"UpperRight", TextAlignment::UpperRight},   {"MiddleLeft", TextAlignment::MiddleLeft},
+    {"UpperLeft", TextAlignment::UpperLeft},       {"UpperCenter", TextAlignment::UpperCenter},
+    {"UpperRight", TextAlignment::UpperRight},     {"MiddleLeft", TextAlignment::MiddleLeft},
     {"MiddleCenter", TextAlignment::MiddleCenter}, {"MiddleRight", TextAlignment::MiddleRight},
-    {"LowerLeft", TextAlignment::LowerLeft},     {"LowerCenter", TextAlignment::LowerCenter},
+    {"LowerLeft", TextAlignment::LowerLeft},       {"LowerCenter", TextAlignment::LowerCenter},
     {"LowerRight", TextAlignment::LowerRight},
 };
 
@@ -300,10 +302,12 @@ void RegisterGraphics()
     BoolField<Text>("supportRichText", &Text::SetSupportRichText);
     EnumField<Text, TextAlignment>("alignment", &Text::SetAlignment, kAlignments);
     BoolField<Text>("alignByGeometry", &Text::SetAlignByGeometry);
-    EnumField<Text, HorizontalWrapMode>("horizontalOverflow", &Text::SetHorizontalOverflow,
-                                        {{"Wrap", HorizontalWrapMode::Wrap}, {"Overflow", HorizontalWrapMode::Overflow}});
-    EnumField<Text, VerticalWrapMode>("verticalOverflow", &Text::SetVerticalOverflow,
-                                      {{"Truncate", VerticalWrapMode::Truncate}, {"Overflow", VerticalWrapMode::Overflow}});
+    EnumField<Text, HorizontalWrapMode>(
+        "horizontalOverflow", &Text::SetHorizontalOverflow,
+        {{"Wrap", HorizontalWrapMode::Wrap}, {"Overflow", HorizontalWrapMode::Overflow}});
+    EnumField<Text, VerticalWrapMode>(
+        "verticalOverflow", &Text::SetVerticalOverflow,
+        {{"Truncate", VerticalWrapMode::Truncate}, {"Overflow", VerticalWrapMode::Overflow}});
     BoolField<Text>("resizeTextForBestFit", &Text::SetResizeTextForBestFit);
     IntField<Text>("resizeTextMinSize", &Text::SetResizeTextMinSize, 0, 500);
     IntField<Text>("resizeTextMaxSize", &Text::SetResizeTextMaxSize, 0, 500);
@@ -322,13 +326,11 @@ template <Color Selectable::ColorBlock::*member> void BlockColor(const char* nam
 // One sprite of the sprite-swap transition.
 template <Ref<Sprite> Selectable::SpriteState::*member> void BlockSprite(const char* name)
 {
-    AssetField<Selectable, Sprite>(name,
-                                   [](Selectable& s, Sprite* sprite)
-                                   {
-                                       Selectable::SpriteState state = s.GetSpriteState();
-                                       state.*member = sprite;
-                                       s.SetSpriteState(state);
-                                   });
+    AssetField<Selectable, Sprite>(name, [](Selectable& s, Sprite* sprite) {
+        Selectable::SpriteState state = s.GetSpriteState();
+        state.*member = sprite;
+        s.SetSpriteState(state);
+    });
 }
 
 void RegisterControls()
@@ -344,11 +346,14 @@ void RegisterControls()
     BlockColor<&Selectable::ColorBlock::pressedColor>("pressedColor");
     BlockColor<&Selectable::ColorBlock::selectedColor>("selectedColor");
     BlockColor<&Selectable::ColorBlock::disabledColor>("disabledColor");
-    FloatField<Selectable>("colorMultiplier", [](Selectable& s, float f) {
-        Selectable::ColorBlock block = s.GetColors();
-        block.colorMultiplier = f;
-        s.SetColors(block);
-    }, 1, 5);
+    FloatField<Selectable>(
+        "colorMultiplier",
+        [](Selectable& s, float f) {
+            Selectable::ColorBlock block = s.GetColors();
+            block.colorMultiplier = f;
+            s.SetColors(block);
+        },
+        1, 5);
 
     IntField<EventSystem>("pixelDragThreshold", &EventSystem::SetPixelDragThreshold, 0);
     BoolField<EventSystem>("sendNavigationEvents", &EventSystem::SetSendNavigationEvents);
@@ -393,9 +398,9 @@ void RegisterValueControls()
     EnumField<Scrollbar, ControlDirection>("direction", &Scrollbar::SetDirection, kDirections);
     ReferenceField<Scrollbar, RectangleTransform>("handleRect", &Scrollbar::SetHandleRect);
 
-    ParsedField<Dropdown, std::vector<std::string>>(
-        "options", &ParseOptions, "expected the option texts (a text with spaces in double quotes)",
-        &Dropdown::AddOptions);
+    ParsedField<Dropdown, std::vector<std::string>>("options", &ParseOptions,
+                                                    "expected the option texts (a text with spaces in double quotes)",
+                                                    &Dropdown::AddOptions);
     IntField<Dropdown>("value", &Dropdown::SetStoredValue, 0);
     ReferenceField<Dropdown, RectangleTransform>("template", &Dropdown::SetTemplate);
     ReferenceField<Dropdown, Text>("captionText", &Dropdown::SetCaptionText);
@@ -416,11 +421,10 @@ void RegisterValueControls()
                                                     {"EmailAddress", InputField::ContentType::EmailAddress},
                                                     {"Password", InputField::ContentType::Password},
                                                     {"Pin", InputField::ContentType::Pin}});
-    EnumField<InputField, InputField::LineType>(
-        "lineType", &InputField::SetLineType,
-        {{"SingleLine", InputField::LineType::SingleLine},
-         {"MultiLineSubmit", InputField::LineType::MultiLineSubmit},
-         {"MultiLineNewline", InputField::LineType::MultiLineNewline}});
+    EnumField<InputField, InputField::LineType>("lineType", &InputField::SetLineType,
+                                                {{"SingleLine", InputField::LineType::SingleLine},
+                                                 {"MultiLineSubmit", InputField::LineType::MultiLineSubmit},
+                                                 {"MultiLineNewline", InputField::LineType::MultiLineNewline}});
     BoolField<InputField>("readOnly", &InputField::SetReadOnly);
     FloatField<InputField>("caretBlinkRate", &InputField::SetCaretBlinkRate, 0, 4);
     IntField<InputField>("caretWidth", &InputField::SetCaretWidth, 1, 5);
@@ -453,12 +457,12 @@ void RegisterLayout()
     BoolField<LinearLayoutGroup>("reverseArrangement", &LinearLayoutGroup::SetReverseArrangement);
 
     // -1 stands for "no opinion"; other sizes below 0 mean nothing.
-    for (auto entry : {std::pair{"minWidth", &LayoutElement::SetMinWidth},
-                       std::pair{"minHeight", &LayoutElement::SetMinHeight},
-                       std::pair{"preferredWidth", &LayoutElement::SetPreferredWidth},
-                       std::pair{"preferredHeight", &LayoutElement::SetPreferredHeight},
-                       std::pair{"flexibleWidth", &LayoutElement::SetFlexibleWidth},
-                       std::pair{"flexibleHeight", &LayoutElement::SetFlexibleHeight}})
+    for (auto entry :
+         {std::pair{"minWidth", &LayoutElement::SetMinWidth}, std::pair{"minHeight", &LayoutElement::SetMinHeight},
+          std::pair{"preferredWidth", &LayoutElement::SetPreferredWidth},
+          std::pair{"preferredHeight", &LayoutElement::SetPreferredHeight},
+          std::pair{"flexibleWidth", &LayoutElement::SetFlexibleWidth},
+          std::pair{"flexibleHeight", &LayoutElement::SetFlexibleHeight}})
     {
         // A plain copy: lambdas cannot capture structured bindings in every compiler we build with.
         auto set = entry.second;
@@ -479,7 +483,8 @@ void RegisterLayout()
     EnumWords<ContentSizeFitter::FitMode> fits = {{"Unconstrained", ContentSizeFitter::FitMode::Unconstrained},
                                                   {"MinSize", ContentSizeFitter::FitMode::MinSize},
                                                   {"PreferredSize", ContentSizeFitter::FitMode::PreferredSize}};
-    EnumField<ContentSizeFitter, ContentSizeFitter::FitMode>("horizontalFit", &ContentSizeFitter::SetHorizontalFit, fits);
+    EnumField<ContentSizeFitter, ContentSizeFitter::FitMode>("horizontalFit", &ContentSizeFitter::SetHorizontalFit,
+                                                             fits);
     EnumField<ContentSizeFitter, ContentSizeFitter::FitMode>("verticalFit", &ContentSizeFitter::SetVerticalFit, fits);
 }
 
@@ -505,8 +510,9 @@ void RegisterCamera()
     FloatField<Camera>("orthographicSize", &Camera::SetOrthographicSize, 0.0001f);
     FloatField<Camera>("depth", &Camera::SetDepth);
     ColorField<Camera>("backgroundColor", &Camera::SetBackgroundColor);
-    EnumField<Camera, Camera::ClearFlags>("clearFlags", &Camera::SetClearFlags,
-                                          {{"SolidColor", Camera::ClearFlags::SolidColor}, {"Nothing", Camera::ClearFlags::Nothing}});
+    EnumField<Camera, Camera::ClearFlags>(
+        "clearFlags", &Camera::SetClearFlags,
+        {{"SolidColor", Camera::ClearFlags::SolidColor}, {"Nothing", Camera::ClearFlags::Nothing}});
     // A bit per render layer, as a number.
     IntField<Camera>("cullingMask", &Camera::SetCullingMask);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // One call for hosts and players: registers the Resources loaders of textures (.png .jpg
 // .jpeg), materials (.mat) and fonts (.ttf .otf) and the canvas components' stored fields, and
-// adds the frame loop's canvas and render hooks. Safe to call more than once; `reinstallHooks` adds the hooks again after
-// FrameLoop::RemoveAllHooks.
+// adds the frame loop's canvas and render hooks. Safe to call more than once; `reinstallHooks` adds the hooks again
+// after FrameLoop::RemoveAllHooks.
 
 namespace Engine
 {

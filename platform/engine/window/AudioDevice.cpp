@@ -63,8 +63,7 @@ void AudioDevice::Fill(void* self, unsigned char* stream, int bytes)
     std::memset(stream, 0, static_cast<size_t>(bytes));
     std::lock_guard lock(device->m_Mutex);
     if (device->m_Source)
-        device->m_Source(reinterpret_cast<float*>(stream),
-                         bytes / static_cast<int>(sizeof(float) * kChannels));
+        device->m_Source(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float) * kChannels));
 }
 
 } // namespace Engine

@@ -6,8 +6,8 @@
 namespace Engine
 {
 
-Letterbox Letterbox::Fit(int frameWidth, int frameHeight, int drawableWidth, int drawableHeight,
-                         int windowWidth, int windowHeight)
+Letterbox Letterbox::Fit(int frameWidth, int frameHeight, int drawableWidth, int drawableHeight, int windowWidth,
+                         int windowHeight)
 {
     Letterbox box;
     box.frameWidth = frameWidth;

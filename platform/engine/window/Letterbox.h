@@ -20,8 +20,8 @@ struct Letterbox
     float densityX = 1.0f, densityY = 1.0f;
 
     // Sizes below 1 give an empty box (a window shrunk to nothing, a frame not rendered yet).
-    static Letterbox Fit(int frameWidth, int frameHeight, int drawableWidth, int drawableHeight,
-                         int windowWidth, int windowHeight);
+    static Letterbox Fit(int frameWidth, int frameHeight, int drawableWidth, int drawableHeight, int windowWidth,
+                         int windowHeight);
 
     bool IsEmpty() const { return width <= 0 || height <= 0; }
     // Whether a window point falls on the frame (not on a bar).

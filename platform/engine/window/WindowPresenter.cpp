@@ -162,9 +162,8 @@ struct WindowPresenter::State
     {
         for (int id = 0;; ++id)
         {
-            bool used =
-                std::any_of(fingers.begin(), fingers.end(), [&](const Finger& f) { return f.id == id; }) ||
-                std::any_of(deferred.begin(), deferred.end(), [&](const Pending& p) { return p.id == id; });
+            bool used = std::any_of(fingers.begin(), fingers.end(), [&](const Finger& f) { return f.id == id; }) ||
+                        std::any_of(deferred.begin(), deferred.end(), [&](const Pending& p) { return p.id == id; });
             if (!used)
                 return id;
         }
@@ -172,9 +171,8 @@ struct WindowPresenter::State
 
     void Touch(int id, TouchPhase phase, Vector2 position)
     {
-        bool waits =
-            std::find(begunThisTurn.begin(), begunThisTurn.end(), id) != begunThisTurn.end() ||
-            std::any_of(deferred.begin(), deferred.end(), [&](const Pending& p) { return p.id == id; });
+        bool waits = std::find(begunThisTurn.begin(), begunThisTurn.end(), id) != begunThisTurn.end() ||
+                     std::any_of(deferred.begin(), deferred.end(), [&](const Pending& p) { return p.id == id; });
         if (waits)
         {
             deferred.push_back({id, phase, position});
@@ -278,8 +276,8 @@ struct WindowPresenter::State
         if (source.GetFormat() != TextureFormat::RGBA32 || w < 1 || h < 1)
             return;
         // A still frame: the renderer drew nothing again, so the window's copy already holds it.
-        if (!always && hasFrame && w == frameWidth && h == frameHeight &&
-            source.GetInstanceId() == frameSource && FrameRenderer::GetLastRedrawnPixels() == 0)
+        if (!always && hasFrame && w == frameWidth && h == frameHeight && source.GetInstanceId() == frameSource &&
+            FrameRenderer::GetLastRedrawnPixels() == 0)
             return;
         frameSource = source.GetInstanceId();
         if (!frame || w != frameWidth || h != frameHeight)
@@ -324,8 +322,8 @@ struct WindowPresenter::State
         WindowText::Image image = text.Draw(panel.lines, size, drawableWidth, fg, bg);
         if (image.rgba.empty())
             return;
-        panel.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                          image.width, image.height);
+        panel.texture =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
         if (!panel.texture)
             return;
         SDL_UpdateTexture(panel.texture, nullptr, image.rgba.data(), image.width * 4);
@@ -343,8 +341,7 @@ struct WindowPresenter::State
         SDL_RenderClear(renderer);
         if (hasFrame && !box.IsEmpty())
         {
-            SDL_SetTextureScaleMode(frame,
-                                    box.IntegerScale() > 0 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+            SDL_SetTextureScaleMode(frame, box.IntegerScale() > 0 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
             SDL_Rect to{box.x, box.y, box.width, box.height};
             SDL_RenderCopy(renderer, frame, nullptr, &to);
         }
@@ -371,23 +368,11 @@ struct WindowPresenter::State
 
 WindowPresenter::WindowPresenter() : m_State(std::make_unique<State>()) {}
 
-WindowPresenter::~WindowPresenter()
-{
-    Close();
-}
+WindowPresenter::~WindowPresenter() { Close(); }
 
-bool WindowPresenter::IsOpen() const
-{
-    return m_State->window != nullptr;
-}
-bool WindowPresenter::IsHidden() const
-{
-    return m_State->hidden;
-}
-Letterbox WindowPresenter::GetLetterbox() const
-{
-    return IsOpen() ? m_State->Box() : Letterbox();
-}
+bool WindowPresenter::IsOpen() const { return m_State->window != nullptr; }
+bool WindowPresenter::IsHidden() const { return m_State->hidden; }
+Letterbox WindowPresenter::GetLetterbox() const { return IsOpen() ? m_State->Box() : Letterbox(); }
 
 bool WindowPresenter::MayHaveDisplay(std::string& error)
 {
@@ -433,14 +418,13 @@ bool WindowPresenter::Open(const Settings& settings, std::string& error)
         SDL_Rect usable{0, 0, 0, 0};
         if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
         {
-            double scale =
-                std::min({1.0, kDisplayShare * usable.w / width, kDisplayShare * usable.h / height});
+            double scale = std::min({1.0, kDisplayShare * usable.w / width, kDisplayShare * usable.h / height});
             width = std::max(1, static_cast<int>(width * scale));
             height = std::max(1, static_cast<int>(height * scale));
         }
     }
-    s.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    s.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!s.window)
     {
         error = std::string("cannot open a window: ") + SDL_GetError();
@@ -527,11 +511,9 @@ int64_t WindowPresenter::Run(int64_t maxFrames)
         return 0;
     int64_t frames = 0;
     auto next = std::chrono::steady_clock::now();
-    auto point = [](int x, int y)
-    { return Vector2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f); };
+    auto point = [](int x, int y) { return Vector2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f); };
 
-    auto handle = [&](const SDL_Event& e)
-    {
+    auto handle = [&](const SDL_Event& e) {
         switch (e.type)
         {
         case SDL_QUIT:
@@ -634,8 +616,7 @@ int64_t WindowPresenter::Run(int64_t maxFrames)
             SDL_GetWindowSize(s.window, &ww, &wh);
             Vector2 at(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh));
             // Finger ids are unique per touch device only.
-            int64_t source =
-                (static_cast<int64_t>(e.tfinger.touchId) << 16) ^ static_cast<int64_t>(e.tfinger.fingerId);
+            int64_t source = (static_cast<int64_t>(e.tfinger.touchId) << 16) ^ static_cast<int64_t>(e.tfinger.fingerId);
             source &= INT64_MAX;
             if (e.type == SDL_FINGERDOWN)
                 s.FingerDown(source, at);

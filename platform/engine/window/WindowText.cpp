@@ -37,10 +37,7 @@ char32_t NextCodePoint(const std::string& text, size_t& i)
     return cp;
 }
 
-uint8_t Channel(uint32_t rgba, int shift)
-{
-    return static_cast<uint8_t>((rgba >> shift) & 0xFF);
-}
+uint8_t Channel(uint32_t rgba, int shift) { return static_cast<uint8_t>((rgba >> shift) & 0xFF); }
 
 // Breaks each line where it would pass `width` pixels: after the last space that fits, or
 // inside a word too long for a line of its own.
@@ -100,10 +97,7 @@ WindowText::WindowText() : m_Face(std::make_unique<Face>())
 
 WindowText::~WindowText() = default;
 
-bool WindowText::IsReady() const
-{
-    return m_Face->face != nullptr;
-}
+bool WindowText::IsReady() const { return m_Face->face != nullptr; }
 
 WindowText::Image WindowText::Draw(const std::vector<std::string>& given, int pixelSize, int maxWidth,
                                    uint32_t foreground, uint32_t background)

@@ -8,7 +8,8 @@ TEST(JsonNodeTest, ReadsNestedValuesEscapesAndUnicode)
 {
     JsonNode n;
     std::string error;
-    ASSERT_TRUE(JsonNode::Parse(R"( {"a": [1, -2.5e1, true, null], "s": "q\"\\\/\n\u00e9\ud83d\ude00", "o": {}} )", n, error))
+    ASSERT_TRUE(
+        JsonNode::Parse(R"( {"a": [1, -2.5e1, true, null], "s": "q\"\\\/\n\u00e9\ud83d\ude00", "o": {}} )", n, error))
         << error;
     ASSERT_TRUE(n.IsObject());
     const JsonNode* a = n.Find("a");
@@ -31,24 +32,15 @@ TEST(JsonNodeTest, RefusesDamagedTextWithItsOffset)
         std::string reason;
     };
     const Case cases[] = {
-        {"", "a value is missing"},
-        {"{\"a\":1", "an object is not closed"},
-        {"[1 2]", "expected ',' or ']'"},
-        {"{\"a\" 1}", "expected ':'"},
-        {"{1:2}", "expected a key"},
-        {"\"abc", "a string is not closed"},
-        {"\"\\x\"", "an unknown escape"},
-        {"\"\\u12\"", "four hexadecimal digits"},
-        {"\"\\ud800\"", "without its pair"},
-        {"\"\\udc00\"", "lone low surrogate"},
-        {"01", "must not start with 0"},
-        {"1.", "digits after the point"},
-        {"-", "a number needs digits"},
-        {"1e999", "out of range"},
-        {"tru", "unknown literal"},
-        {"[1] x", "unexpected text after the value"},
-        {"\"a\nb\"", "control character"},
-        {std::string(JsonNode::kMaxDepth + 2, '['), "nesting too deep"},
+        {"", "a value is missing"},          {"{\"a\":1", "an object is not closed"},
+        {"[1 2]", "expected ',' or ']'"},    {"{\"a\" 1}", "expected ':'"},
+        {"{1:2}", "expected a key"},         {"\"abc", "a string is not closed"},
+        {"\"\\x\"", "an unknown escape"},    {"\"\\u12\"", "four hexadecimal digits"},
+        {"\"\\ud800\"", "without its pair"}, {"\"\\udc00\"", "lone low surrogate"},
+        {"01", "must not start with 0"},     {"1.", "digits after the point"},
+        {"-", "a number needs digits"},      {"1e999", "out of range"},
+        {"tru", "unknown literal"},          {"[1] x", "unexpected text after the value"},
+        {"\"a\nb\"", "control character"},   {std::string(JsonNode::kMaxDepth + 2, '['), "nesting too deep"},
     };
     for (const Case& c : cases)
     {

@@ -66,11 +66,11 @@ TEST_F(ModelDrawerTest, TheCharacterDrawsItsTexturedPartsInOrder)
     Screenshot::Save(*frame, "character-frames/hero.png");
     const Color32 skin(255, 220, 190, 255), hair(110, 60, 30, 255), eye(40, 40, 60, 255), mouth(200, 40, 60, 255),
         body(60, 90, 200, 255), background(0, 0, 0, 255);
-    EXPECT_EQ(At(*frame, 500, 440), skin);      // the face, over the back hair
-    EXPECT_EQ(At(*frame, 430, 400), eye);       // an eye, over the face
-    EXPECT_EQ(At(*frame, 500, 525), mouth);     // the open mouth
-    EXPECT_EQ(At(*frame, 500, 250), hair);      // the front hair, over the face
-    EXPECT_EQ(At(*frame, 500, 900), body);      // the body
+    EXPECT_EQ(At(*frame, 500, 440), skin);       // the face, over the back hair
+    EXPECT_EQ(At(*frame, 430, 400), eye);        // an eye, over the face
+    EXPECT_EQ(At(*frame, 500, 525), mouth);      // the open mouth
+    EXPECT_EQ(At(*frame, 500, 250), hair);       // the front hair, over the face
+    EXPECT_EQ(At(*frame, 500, 900), body);       // the body
     EXPECT_EQ(At(*frame, 680, 710), background); // the waving arm is hidden (part opacity 0)
     EXPECT_EQ(At(*frame, 50, 50), background);
     EXPECT_EQ(m_Hero->GetDrawCount(), 1);

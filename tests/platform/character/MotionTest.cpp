@@ -1,6 +1,6 @@
-#include "platform/character/EyeBlink.h"
-#include "platform/character/ExpressionMotion.h"
 #include "platform/character/Motion.h"
+#include "platform/character/ExpressionMotion.h"
+#include "platform/character/EyeBlink.h"
 #include "platform/character/MotionQueue.h"
 #include "platform/engine/Random.h"
 #include "tests/platform/character/CharacterFixture.h"
@@ -113,8 +113,10 @@ TEST_F(MotionTest, DamagedMotionAndExpressionFilesAreRefused)
     };
     const Case cases[] = {
         {false, R"({"type":"expression"})", "a \"expression\" file where a \"motion\" file was expected"},
-        {false, R"({"type":"motion","curves":[{"id":"P","keys":[[1,0],[0,1]]}]})", "curves[0].keys[1]: keys must be in time order"},
-        {false, R"({"type":"motion","curves":[{"id":"P","keys":[[0]]}]})", "curves[0].keys[0]: expected [seconds, value]"},
+        {false, R"({"type":"motion","curves":[{"id":"P","keys":[[1,0],[0,1]]}]})",
+         "curves[0].keys[1]: keys must be in time order"},
+        {false, R"({"type":"motion","curves":[{"id":"P","keys":[[0]]}]})",
+         "curves[0].keys[0]: expected [seconds, value]"},
         {false, R"({"type":"motion","curves":[{"id":"P","keys":[]}]})", "curves[0].keys: needs at least one key"},
         {false, R"({"type":"motion","curves":[{"keys":[[0,1]]}]})", "curves[0].id: missing"},
         {false, R"({"type":"motion","curves":[{"id":"P","target":"bone","keys":[[0,1]]}]})", "curves[0].target"},
@@ -160,7 +162,8 @@ TEST_F(MotionTest, AnExpressionAddsMultipliesOrOverwritesWhileItPlays)
     EXPECT_FLOAT_EQ(m_Model->GetDrawnParamFloat(0), 1.0f);
     EXPECT_FLOAT_EQ(m_Model->GetParamFloat("P"), 1.0f);
 
-    auto set = ExpressionMotion::Load(R"({"type":"expression","parameters":[{"id":"Q","value":1,"blend":"overwrite"}]})", error);
+    auto set = ExpressionMotion::Load(
+        R"({"type":"expression","parameters":[{"id":"Q","value":1,"blend":"overwrite"}]})", error);
     ASSERT_TRUE(set) << error;
     q.StartMotion(set);
     Step(q, 30000);

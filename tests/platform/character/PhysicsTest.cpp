@@ -100,11 +100,16 @@ TEST_F(PhysicsTest, DamagedPhysicsFilesAreRefused)
     const Case cases[] = {
         {R"({"type":"model"})", "a \"model\" file where a \"physics\" file was expected"},
         {R"({"type":"physics","settings":[{"outputs":[]}]})", "settings[0].inputs: missing"},
-        {R"({"type":"physics","settings":[{"inputs":[{"id":"A","type":"y"}],"outputs":[]}]})", "settings[0].inputs[0].type"},
-        {R"({"type":"physics","settings":[{"inputs":[],"outputs":[{"scale":1}]}]})", "settings[0].outputs[0].id: missing"},
-        {R"({"type":"physics","settings":[{"inputs":[],"outputs":[],"pendulum":{"length":0}}]})", "settings[0].pendulum.length: must be above 0"},
-        {R"({"type":"physics","settings":[{"inputs":[],"outputs":[],"pendulum":{"damping":-1}}]})", "settings[0].pendulum.damping"},
-        {R"({"type":"physics","settings":[{"inputs":[],"outputs":[],"pendulum":[]}]})", "settings[0].pendulum: expected an object"},
+        {R"({"type":"physics","settings":[{"inputs":[{"id":"A","type":"y"}],"outputs":[]}]})",
+         "settings[0].inputs[0].type"},
+        {R"({"type":"physics","settings":[{"inputs":[],"outputs":[{"scale":1}]}]})",
+         "settings[0].outputs[0].id: missing"},
+        {R"({"type":"physics","settings":[{"inputs":[],"outputs":[],"pendulum":{"length":0}}]})",
+         "settings[0].pendulum.length: must be above 0"},
+        {R"({"type":"physics","settings":[{"inputs":[],"outputs":[],"pendulum":{"damping":-1}}]})",
+         "settings[0].pendulum.damping"},
+        {R"({"type":"physics","settings":[{"inputs":[],"outputs":[],"pendulum":[]}]})",
+         "settings[0].pendulum: expected an object"},
     };
     for (const Case& c : cases)
     {

@@ -22,8 +22,8 @@ protected:
     void SetUp() override
     {
         ConfinedFolder::ForceStepwiseForTests(GetParam());
-        m_Dir = fs::temp_directory_path() / ("orvia-confined-" + std::to_string(::getpid()) + "-" +
-                                             std::to_string(GetParam()));
+        m_Dir = fs::temp_directory_path() /
+                ("orvia-confined-" + std::to_string(::getpid()) + "-" + std::to_string(GetParam()));
         fs::remove_all(m_Dir);
         fs::create_directories(m_Dir / "root" / "sub");
         fs::create_directories(m_Dir / "outside");
@@ -54,8 +54,8 @@ TEST_P(ConfinedFolderTest, NoNameLeadsOutButPlainNamesWork)
     int fd = folder.Open("sub/plain", O_RDONLY);
     ASSERT_GE(fd, 0) << std::strerror(errno);
     ::close(fd);
-    for (const char* name : {"escape/secret", "sub/link", "sub/relative", "../outside/secret", "/etc/passwd",
-                             "sub/../../outside/secret"})
+    for (const char* name :
+         {"escape/secret", "sub/link", "sub/relative", "../outside/secret", "/etc/passwd", "sub/../../outside/secret"})
     {
         errno = 0;
         fd = folder.Open(name, O_RDONLY);

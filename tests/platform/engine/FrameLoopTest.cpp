@@ -240,7 +240,8 @@ TEST_F(FrameLoopTest, PostedMessagesArriveInOrderInTheNextFrame)
     EXPECT_TRUE(r->received.empty());
     FrameLoop::RunFrame();
     EXPECT_EQ(r->received, (Strings{"{\"op\":1}", "{\"op\":2,\"token\":\"secret\"}"}));
-    EXPECT_EQ(CountLog(LogLevel::Error, "Exception in ReceiveMessage of Test.Receiver on 'SdkReceiver': bad message"), 1);
+    EXPECT_EQ(CountLog(LogLevel::Error, "Exception in ReceiveMessage of Test.Receiver on 'SdkReceiver': bad message"),
+              1);
     EXPECT_EQ(CountLog(LogLevel::Warning, "no active object 'Nobody'"), 1);
     EXPECT_EQ(CountLog(LogLevel::Warning, "'SdkReceiver' has no receiver for 'OnOther'"), 1);
     EXPECT_EQ(CountLog(LogLevel::Warning, "has no receiver for 'OnMessageReceived'"), 0);

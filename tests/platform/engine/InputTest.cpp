@@ -74,14 +74,38 @@ TEST_F(InputTest, TouchPhasesAndMouseSimulation)
         Vector2 position, delta;
         bool mouseDown, mouseHeld, mouseUp;
     } steps[] = {
-        {[] { Input::QueueTouch(3, TouchPhase::Began, {10, 20}); }, 1, TouchPhase::Began, {10, 20}, {0, 0}, true, true, false},
+        {[] {
+             Input::QueueTouch(3, TouchPhase::Began, {10, 20});
+         },
+         1,
+         TouchPhase::Began,
+         {10, 20},
+         {0, 0},
+         true,
+         true,
+         false},
         {nullptr, 1, TouchPhase::Stationary, {10, 20}, {0, 0}, false, true, false},
         {[] {
              Input::QueueTouch(3, TouchPhase::Moved, {15, 20});
              Input::QueueTouch(3, TouchPhase::Moved, {18, 24});
          },
-         1, TouchPhase::Moved, {18, 24}, {8, 4}, false, true, false},
-        {[] { Input::QueueTouch(3, TouchPhase::Ended, {18, 24}); }, 1, TouchPhase::Ended, {18, 24}, {0, 0}, false, false, true},
+         1,
+         TouchPhase::Moved,
+         {18, 24},
+         {8, 4},
+         false,
+         true,
+         false},
+        {[] {
+             Input::QueueTouch(3, TouchPhase::Ended, {18, 24});
+         },
+         1,
+         TouchPhase::Ended,
+         {18, 24},
+         {0, 0},
+         false,
+         false,
+         true},
         {nullptr, 0, TouchPhase::Began, {}, {}, false, false, false},
     };
     int n = 0;

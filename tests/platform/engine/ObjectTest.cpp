@@ -79,7 +79,8 @@ TEST_F(ObjectTest, ComponentAddedDuringFrameStartsNextFrame)
     };
     Take();
     FrameLoop::RunFrame();
-    EXPECT_EQ(Take(), (Strings{"a.Start", "a.Update", "late.Awake", "late.OnEnable", "a.LateUpdate", "a.OnEndOfFrame"}));
+    EXPECT_EQ(Take(),
+              (Strings{"a.Start", "a.Update", "late.Awake", "late.OnEnable", "a.LateUpdate", "a.OnEndOfFrame"}));
     FrameLoop::RunFrame();
     Strings next = Take();
     EXPECT_EQ(next.front(), "late.Start");

@@ -131,8 +131,7 @@ TEST_F(ResourcesTest, LoadersByTypeRegistrationAndAsync)
 
 TEST_F(ResourcesTest, AnEditedFileIsReadAgainAfterDroppingChangedFiles)
 {
-    auto text = [](const char* name)
-    {
+    auto text = [](const char* name) {
         TextAsset* a = Resources::Load<TextAsset>(name);
         return a ? std::string(a->GetText()) : std::string("(none)");
     };

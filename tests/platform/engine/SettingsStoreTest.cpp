@@ -1,5 +1,5 @@
-#include "platform/engine/Log.h"
 #include "platform/engine/SettingsStore.h"
+#include "platform/engine/Log.h"
 
 #include <gtest/gtest.h>
 

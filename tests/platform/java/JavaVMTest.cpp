@@ -149,9 +149,12 @@ TEST_F(JavaVMTest, LibraryClassesBoxAndMapAsJavaDoes)
         const char* text;
     };
     const Case cases[] = {
-        {int16_t(3), "java.lang.Short", "3"},   {int32_t(-4), "java.lang.Integer", "-4"},
-        {int64_t(1) << 40, "java.lang.Long", "1099511627776"}, {1.5f, "java.lang.Float", "1.5"},
-        {2.0, "java.lang.Double", "2.0"},       {true, "java.lang.Boolean", "true"},
+        {int16_t(3), "java.lang.Short", "3"},
+        {int32_t(-4), "java.lang.Integer", "-4"},
+        {int64_t(1) << 40, "java.lang.Long", "1099511627776"},
+        {1.5f, "java.lang.Float", "1.5"},
+        {2.0, "java.lang.Double", "2.0"},
+        {true, "java.lang.Boolean", "true"},
     };
     for (const Case& c : cases)
     {

@@ -54,7 +54,8 @@ TEST_F(SimulatedSdkTest, AnswersReachTheReceiverObjectInTheNextFrame)
 
 TEST_F(SimulatedSdkTest, MessageTextsAreEscaped)
 {
-    std::string text = JavaMessage("X").Text("k\"", "a\"b\\c\nd\x01").Number("n", int64_t(-3)).Number("f", 1.5).Finish();
+    std::string text =
+        JavaMessage("X").Text("k\"", "a\"b\\c\nd\x01").Number("n", int64_t(-3)).Number("f", 1.5).Finish();
     EXPECT_EQ(text, R"({"op":"X","k\"":"a\"b\\c\nd\u0001","n":-3,"f":1.5})");
 }
 
@@ -67,13 +68,15 @@ TEST_F(SimulatedSdkTest, PublisherAnswersFollowTheCalls)
         std::vector<std::string> messages;
     };
     const std::vector<Case> cases = {
-        {"purchase", [](JClass& s) { s.CallStatic("Purchase", "p1", "Gems", 6, 10, "order-9"); },
+        {"purchase",
+         [](JClass& s) { s.CallStatic("Purchase", "p1", "Gems", 6, 10, "order-9"); },
          {R"({"op":"PurchaseComplete","partnersOrderId":"order-9"})",
           R"({"op":"PurchaseSuccess","money":6,"partnersOrderId":"order-9","historyId":"H1","coins":60})"}},
         {"password login without a password",
          [](JClass& s) { s.CallStatic("LoginWithPWD", "ann", ""); },
          {R"({"op":"LoginError","retCode":1001,"retMsg":"wrong user name or password"})"}},
-        {"SMS pay without a SIM card", [](JClass& s) { s.CallStatic("SMSPay", "Gems", "g1", 6); },
+        {"SMS pay without a SIM card",
+         [](JClass& s) { s.CallStatic("SMSPay", "Gems", "g1", 6); },
          {R"({"op":"SMSPayError","retCode":-1,"retMsg":"no SIM card"})"}},
         {"logout", [](JClass& s) { s.CallStatic("Logout"); }, {R"({"op":"Logout"})"}},
         {"a call without an answer", [](JClass& s) { s.CallStatic("OpenURL", "https://x"); }, {}},
@@ -106,12 +109,39 @@ TEST_F(SimulatedSdkTest, EveryMethodTheBridgesCallExists)
     SimulatedPublisherSdk::State().autoAnswer = false;
     const std::pair<std::string, std::vector<const char*>> statics[] = {
         {JavaConfig::SdkClass("OrviaSDK"),
-         {"Login", "LoginWithUUID", "SwitchAccount", "LoginWithPWD", "Register", "BindAccount", "Logout",
-          "GetServerList", "InitServer", "Purchase", "PrepareSingleChannelPurchase", "UpdateSubsPurchases",
-          "GetSubsPurchases", "GetInfoWithProductids", "SubmitRoleInfo", "OpenURL", "GetOpenUUID",
-          "GetSystemLocation", "GetSDKLocation", "GetSystemLang", "GetSDKLang", "SetSDKLocation", "SetSDKLang",
-          "GetIndulgeTime", "Share", "OpenSetting", "OpenStore", "OpenHelp", "OpenApp", "HasSimCard",
-          "GetSimCardType", "SMSPay", "Exit"}},
+         {"Login",
+          "LoginWithUUID",
+          "SwitchAccount",
+          "LoginWithPWD",
+          "Register",
+          "BindAccount",
+          "Logout",
+          "GetServerList",
+          "InitServer",
+          "Purchase",
+          "PrepareSingleChannelPurchase",
+          "UpdateSubsPurchases",
+          "GetSubsPurchases",
+          "GetInfoWithProductids",
+          "SubmitRoleInfo",
+          "OpenURL",
+          "GetOpenUUID",
+          "GetSystemLocation",
+          "GetSDKLocation",
+          "GetSystemLang",
+          "GetSDKLang",
+          "SetSDKLocation",
+          "SetSDKLang",
+          "GetIndulgeTime",
+          "Share",
+          "OpenSetting",
+          "OpenStore",
+          "OpenHelp",
+          "OpenApp",
+          "HasSimCard",
+          "GetSimCardType",
+          "SMSPay",
+          "Exit"}},
         {JavaConfig::SdkClass("MessagingService"), {"SetRemoteMessageEnabled"}},
         {JavaConfig::SdkClass("OrviaTools"),
          {"GetPackageName", "GetPackageVersion", "GetPackagePath", "GetPackageSignature", "GetPackageMetaData",
@@ -134,16 +164,41 @@ TEST_F(SimulatedSdkTest, EveryMethodTheBridgesCallExists)
             EXPECT_TRUE(JavaVM::Calls().back().found) << className << "." << m;
         }
     }
-    JObject activity = JavaVM::FindClass(JavaConfig::kPlayerClass).GetStatic<JObject>(JavaConfig::kCurrentActivityField);
+    JObject activity =
+        JavaVM::FindClass(JavaConfig::kPlayerClass).GetStatic<JObject>(JavaConfig::kCurrentActivityField);
     ASSERT_TRUE(activity);
-    for (const char* m :
-         {"OpenNotificationSetting", "getAssets", "SetUserIdentifier", "GooglePlayAppLogin", "FacebookAppLogin",
-          "GoogleWebLogin", "GetGooglePlayUserName", "GetFacebookUserName", "GetFacebookUserPhoto",
-          "GetDeepLinkingData", "GetNotificationInfo", "IsNotificationEnabled", "IsAppInstalled", "ShareText",
-          "SetReviewUserInfo", "GetReviewsAmount", "GetNewMessageAmount", "OpenReviewsPage", "ShowMyReviewsPage",
-          "ReadMessages", "HideMyReviews", "CloseReviewsPage", "SetCommentAdVisible", "SetCommentTopImageUrl",
-          "TrackEvent", "TrackPurchaseEvent", "TrackEventFB", "ShowAchievements", "UnlockAchievements",
-          "IncrementAchievements", "ShowLeaderboards", "SubmitScore"})
+    for (const char* m : {"OpenNotificationSetting",
+                          "getAssets",
+                          "SetUserIdentifier",
+                          "GooglePlayAppLogin",
+                          "FacebookAppLogin",
+                          "GoogleWebLogin",
+                          "GetGooglePlayUserName",
+                          "GetFacebookUserName",
+                          "GetFacebookUserPhoto",
+                          "GetDeepLinkingData",
+                          "GetNotificationInfo",
+                          "IsNotificationEnabled",
+                          "IsAppInstalled",
+                          "ShareText",
+                          "SetReviewUserInfo",
+                          "GetReviewsAmount",
+                          "GetNewMessageAmount",
+                          "OpenReviewsPage",
+                          "ShowMyReviewsPage",
+                          "ReadMessages",
+                          "HideMyReviews",
+                          "CloseReviewsPage",
+                          "SetCommentAdVisible",
+                          "SetCommentTopImageUrl",
+                          "TrackEvent",
+                          "TrackPurchaseEvent",
+                          "TrackEventFB",
+                          "ShowAchievements",
+                          "UnlockAchievements",
+                          "IncrementAchievements",
+                          "ShowLeaderboards",
+                          "SubmitScore"})
     {
         activity.Call(m);
         EXPECT_TRUE(JavaVM::Calls().back().found) << "activity." << m;

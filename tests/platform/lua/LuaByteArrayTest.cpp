@@ -42,10 +42,15 @@ TEST_F(LuaByteArrayTest, WritesReadBackInBothByteOrders)
         for (bool little : {false, true})
         {
             std::string code = std::string("local b = ByteArray() b.littleEndian = ") + (little ? "true" : "false") +
-                               " b:" + c.write + " local hex = b:ToBytes():gsub('.', function(ch) "
+                               " b:" + c.write +
+                               " local hex = b:ToBytes():gsub('.', function(ch) "
                                "return string.format('%02x', ch:byte()) end) b.position = 0 "
-                               "local v = b:" + c.read + " local again = ByteArray() again.littleEndian = b.littleEndian "
-                               "again:" + c.write + " return hex, b.bytesAvailable, again:ToBytes() == b:ToBytes(), "
+                               "local v = b:" +
+                               c.read +
+                               " local again = ByteArray() again.littleEndian = b.littleEndian "
+                               "again:" +
+                               c.write +
+                               " return hex, b.bytesAvailable, again:ToBytes() == b:ToBytes(), "
                                "tostring(v)";
             auto list = Run(code).AsList();
             if (!little)

@@ -112,7 +112,8 @@ TEST_F(LuaCallbackTest, ScriptErrorsAreLoggedWithTracebackAndTheDefaultIsReturne
 
 TEST_F(LuaCallbackTest, CallsFromAnotherThreadAreRefusedAndLogged)
 {
-    Run("called = 0 Sink.SetCompute(function() called = called + 1 return 5 end) function plain() called = called + 1 end");
+    Run("called = 0 Sink.SetCompute(function() called = called + 1 return 5 end) function plain() called = called + 1 "
+        "end");
     LuaFunction plain = G().Get<LuaFunction>("plain");
     int result = -1;
     std::thread([&] {
@@ -184,8 +185,8 @@ TEST_F(LuaCallbackTest, CallbacksMadeInsideACoroutineWorkAfterIt)
 
 TEST_F(LuaCallbackTest, LuaFunctionCallReturnsNothingOneOrAllResults)
 {
-    LuaFunction f = Run("return function(a, b) if a == 0 then return end if b then return a, b end return a * 2 end")
-                        .AsFunction();
+    LuaFunction f =
+        Run("return function(a, b) if a == 0 then return end if b then return a, b end return a * 2 end").AsFunction();
     EXPECT_TRUE(f.call(0).IsNil());
     EXPECT_EQ(f.call(4).AsInteger(), 8);
     auto list = f.call(1, "x").AsList();

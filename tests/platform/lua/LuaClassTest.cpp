@@ -35,7 +35,11 @@ public:
     int width = 2;
     Engine::Delegate<void(int)> onResize;
     int Area(int height) const { return width * height; }
-    void Grow(int& by) { width += by; by = width; }
+    void Grow(int& by)
+    {
+        width += by;
+        by = width;
+    }
     bool TryGet(int key, Out<std::string>& value)
     {
         if (key != 1)
@@ -64,7 +68,10 @@ struct Registry
     static std::string PickS(const std::string&) { return "string"; }
     static std::string PickB(int, bool) { return "int,bool"; }
     static std::string PickII(int, int) { return "int,int"; }
-    static std::string Opt(int a, std::optional<int> b) { return std::to_string(a) + "/" + (b ? std::to_string(*b) : "none"); }
+    static std::string Opt(int a, std::optional<int> b)
+    {
+        return std::to_string(a) + "/" + (b ? std::to_string(*b) : "none");
+    }
     static void Throw(const std::string& what) { throw std::runtime_error(what); }
     static std::shared_ptr<Box> GetBox() { return box; }
     static std::shared_ptr<Shape> GetShape() { return box; }
@@ -138,9 +145,9 @@ TEST_F(LuaClassTest, OverloadsAreChosenByCountAndLuaTypes)
         const char* picked;
     };
     const Case cases[] = {
-        {"Pick(1)", "int"},           {"Pick(1.5)", "float"},          {"Pick(2.0)", "float"},
-        {"Pick('x')", "string"},      {"Pick(1, true)", "int,bool"},   {"Pick(1, 2)", "int,int"},
-        {"Opt(1)", "1/none"},         {"Opt(1, nil)", "1/none"},       {"Opt(1, 5)", "1/5"},
+        {"Pick(1)", "int"},      {"Pick(1.5)", "float"},        {"Pick(2.0)", "float"},
+        {"Pick('x')", "string"}, {"Pick(1, true)", "int,bool"}, {"Pick(1, 2)", "int,int"},
+        {"Opt(1)", "1/none"},    {"Opt(1, nil)", "1/none"},     {"Opt(1, 5)", "1/5"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Run(std::string("return Test.Registry.") + c.call).AsString(), c.picked) << c.call;
@@ -154,7 +161,8 @@ TEST_F(LuaClassTest, ExceptionsOfBoundFunctionsBecomeScriptErrorsWithTheirMessag
     EXPECT_CONTAINS(message, "Test.Registry.Throw: disk full");
     EXPECT_CONTAINS(message, "\"test\"]:1:"); // where the script called it
     // Caught by pcall like any script error, and the state goes on working.
-    EXPECT_EQ(Run("local ok, e = pcall(Test.Registry.Throw, 'x'); return ok, e:match('x$')").AsList()[1].AsString(), "x");
+    EXPECT_EQ(Run("local ok, e = pcall(Test.Registry.Throw, 'x'); return ok, e:match('x$')").AsList()[1].AsString(),
+              "x");
     EXPECT_CONTAINS(Fail("local b = Test.Registry.GetBox(); b.size = -1"), "width must not be negative");
     EXPECT_CONTAINS(Fail("Test.Add(1)"), "bad argument #2 to 'Test.Add' (integer expected, got no value)");
     EXPECT_EQ(Run("return Test.Add(2, 3)").AsInteger(), 5);
@@ -172,7 +180,8 @@ TEST_F(LuaClassTest, InstancesHaveMethodsPropertiesFieldsAndTheirBaseClass)
         b.width = 6
         b.name = "crate"
         return area, size, width, b:Describe(), Box.Area(b, 2), b.nothing == nil
-    )").AsList();
+    )")
+                    .AsList();
     ASSERT_EQ(list.size(), 6u);
     EXPECT_EQ(list[0].AsInteger(), 12);
     EXPECT_EQ(list[1].AsInteger(), 5);
@@ -277,7 +286,8 @@ TEST_F(LuaClassTest, SameHostObjectGivesTheSameUserdataButValuesAreCopies)
         local r = q
         r.x = 10
         return rawequal(a, b), keys[b], q.x, q.y, p == Test.Point(1, 2), p ~= q, Test.Point.New().x
-    )").AsList();
+    )")
+                    .AsList();
     EXPECT_TRUE(list[0].AsBool());
     EXPECT_EQ(list[1].AsInteger(), 1);
     EXPECT_EQ(list[2].AsNumber(), 10); // r and q are the same userdata

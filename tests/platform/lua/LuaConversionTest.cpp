@@ -85,7 +85,8 @@ TEST_F(LuaConversionTest, ScriptValuesToHostAndBack)
     {
         std::string code = std::string("local v = ") + c.call +
                            " local t = math.type(v) or type(v) "
-                           "if type(v) == 'string' then v = v:gsub('[%c\\128-\\255]', function(ch) return '\\\\' .. ch:byte() end) end "
+                           "if type(v) == 'string' then v = v:gsub('[%c\\128-\\255]', function(ch) return '\\\\' .. "
+                           "ch:byte() end) end "
                            "return t .. ' ' .. tostring(v)";
         std::string expected = c.result;
         EXPECT_EQ(Run(code).AsString(), expected) << c.call;
@@ -100,7 +101,8 @@ TEST_F(LuaConversionTest, WrongValuesAreClearErrors)
         const char* error;
     };
     const Case cases[] = {
-        {"echo.i32(1.5)", "bad argument #1 to 'echo.i32' (integer expected, got 1.5 (number has no integer representation))"},
+        {"echo.i32(1.5)",
+         "bad argument #1 to 'echo.i32' (integer expected, got 1.5 (number has no integer representation))"},
         {"echo.i32('7')", "integer expected, got string"},
         {"echo.i32(2147483648)", "integer 2147483648 out of range"},
         {"echo.u8(-1)", "integer -1 out of range"},

@@ -81,7 +81,8 @@ TEST_F(LuaEngineTest, ObjectsAppearAsTheirMostDerivedRegisteredClass)
         r.anchoredPosition = Engine.Vector2(5, 6)
         local w, h = r:GetSizeDelta()
         return getmetatable(r).__name, w, h, r.anchoredPosition.y, r.parent.sceneObject.name
-    )").AsList();
+    )")
+                    .AsList();
     EXPECT_EQ(list[0].AsString(), "Engine.RectangleTransform");
     EXPECT_EQ(list[1].AsNumber(), 30);
     EXPECT_EQ(list[2].AsNumber(), 40);
@@ -113,7 +114,8 @@ TEST_F(LuaEngineTest, NumberFunctionsReadAndWriteWithoutVectorObjects)
     EXPECT_EQ(list[3].AsNumber(), 1); // the vector read was a copy
     EXPECT_NEAR(Run("local _, y = Holder.Get():GetLocalEulerAngles() return y").AsNumber(), 90, 1e-3);
 
-    EXPECT_CONTAINS(Fail("Holder.Get():SetLocalPosition(1, 2)"), "bad argument #4 to 'Engine.Transform:SetLocalPosition' (number expected, got no value)");
+    EXPECT_CONTAINS(Fail("Holder.Get():SetLocalPosition(1, 2)"),
+                    "bad argument #4 to 'Engine.Transform:SetLocalPosition' (number expected, got no value)");
     EXPECT_CONTAINS(Fail("Engine.Transform.GetPosition(42)"), "Engine.Transform expected, got integer");
 }
 

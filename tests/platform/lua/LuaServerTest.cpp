@@ -10,10 +10,22 @@ namespace
 
 using LuaServerTest = LuaTestFixture;
 
-void RegisterA(LuaRegistrar& r) { r.Function("Ns.Sub.a", [] { return 1; }); }
-void RegisterB(LuaRegistrar& r) { r.Function("Ns.Sub.b", [] { return 2; }); }
-void RegisterBroken(LuaRegistrar& r) { r.Function("Ns.Sub.a.x", [] { return 3; }); } // Ns.Sub.a is a function
-void RegisterC(LuaRegistrar& r) { r.Function("Ns.c", [] { return 3; }); }
+void RegisterA(LuaRegistrar& r)
+{
+    r.Function("Ns.Sub.a", [] { return 1; });
+}
+void RegisterB(LuaRegistrar& r)
+{
+    r.Function("Ns.Sub.b", [] { return 2; });
+}
+void RegisterBroken(LuaRegistrar& r)
+{
+    r.Function("Ns.Sub.a.x", [] { return 3; });
+} // Ns.Sub.a is a function
+void RegisterC(LuaRegistrar& r)
+{
+    r.Function("Ns.c", [] { return 3; });
+}
 
 TEST_F(LuaServerTest, RegistrationIsSpreadOverTicksWithProgressUpTo100)
 {
@@ -41,7 +53,10 @@ TEST_F(LuaServerTest, RegistrationIsSpreadOverTicksWithProgressUpTo100)
     EXPECT_EQ(Run("return Ns.c()").AsInteger(), 3);
 }
 
-LUABIND_REGISTER(RegisterFromEntry) { r.Function("Entry.Answer", [] { return 42; }); }
+LUABIND_REGISTER(RegisterFromEntry)
+{
+    r.Function("Entry.Answer", [] { return 42; });
+}
 
 TEST_F(LuaServerTest, ByDefaultTheEngineClassesAndEveryRegistryEntryAreRegistered)
 {
@@ -50,8 +65,10 @@ TEST_F(LuaServerTest, ByDefaultTheEngineClassesAndEveryRegistryEntryAreRegistere
     server.Init({}, [&] { done = true; });
     server.Tick(0);
     ASSERT_TRUE(done);
-    EXPECT_TRUE(server.State().doString("return Entry.Answer() == 42 and Engine.Vector3(1, 2, 3).z == 3 and "
-                                        "ByteArray ~= nil").AsBool());
+    EXPECT_TRUE(server.State()
+                    .doString("return Entry.Answer() == 42 and Engine.Vector3(1, 2, 3).z == 3 and "
+                              "ByteArray ~= nil")
+                    .AsBool());
 }
 
 TEST_F(LuaServerTest, PrintFunctionsGoToTheLogAtTheirLevels)
@@ -256,7 +273,8 @@ TEST_F(LuaServerTest, TablesEnumerateAndGiveTypedCallbacks)
     t.ForEach([&](const LuaValue& k, const LuaValue& v) {
         seen[k.GetKind() == LuaValue::Kind::String ? k.AsString() : std::to_string(k.AsInteger())] = v.TypeName();
     });
-    EXPECT_EQ(seen, (std::map<std::string, std::string>{{"a", "number"}, {"2", "string"}, {"f", "function"}, {"n", "number"}}));
+    EXPECT_EQ(seen, (std::map<std::string, std::string>{
+                        {"a", "number"}, {"2", "string"}, {"f", "function"}, {"n", "number"}}));
     EXPECT_EQ(t.Pairs().size(), 4u);
     auto f = t.getFunc<int(int)>("f");
     ASSERT_TRUE(f);
@@ -296,7 +314,8 @@ TEST_F(LuaServerTest, TwoStatesKeepTheirOwnClasses)
         G().Set("t", thing);
         other.State().Set("t", thing);
         EXPECT_EQ(Run("return getmetatable(t).__name .. t.id").AsString(), "A.Thing" + std::to_string(i));
-        EXPECT_EQ(other.State().doString("return getmetatable(t).__name .. t.id").AsString(), "B.Thing" + std::to_string(i));
+        EXPECT_EQ(other.State().doString("return getmetatable(t).__name .. t.id").AsString(),
+                  "B.Thing" + std::to_string(i));
     }
 }
 

@@ -1,6 +1,6 @@
+#include "platform/luax/LuaX.h"
 #include "platform/engine/Log.h"
 #include "platform/luax/FileCipher.h"
-#include "platform/luax/LuaX.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@ namespace RecyclerTest
 namespace
 {
 
-using ::testing::ElementsAre;
 using Recycler::CellHolder;
+using ::testing::ElementsAre;
 
 class CellRecordingGrid : public Recycler::GridAdapter
 {
@@ -76,7 +76,8 @@ TEST_F(GridAdapterTest, RowsHoldTheirCellsAndTheLastRowHidesCellsPastTheCount)
     // A cell that leaves the layout gives its place to the next one.
     grid->hideFrom = 5;
     grid->Reset(10);
-    EXPECT_FALSE(grid->GetVisibleCellHolder(5)->GetRoot()->GetTransform()->GetChild(0)->GetSceneObject()->IsActiveSelf());
+    EXPECT_FALSE(
+        grid->GetVisibleCellHolder(5)->GetRoot()->GetTransform()->GetChild(0)->GetSceneObject()->IsActiveSelf());
     EXPECT_TRUE(grid->GetVisibleCellHolder(5)->GetIgnoreLayout());
     EXPECT_FLOAT_EQ(CellLeft(grid->GetVisibleCellHolder(4)), 0);
 }
@@ -84,7 +85,7 @@ TEST_F(GridAdapterTest, RowsHoldTheirCellsAndTheLastRowHidesCellsPastTheCount)
 TEST_F(GridAdapterTest, ScrollOperationsTakeCellIndexes)
 {
     auto* grid = MakeGrid();
-    grid->Reset(400); // 100 rows of 50
+    grid->Reset(400);     // 100 rows of 50
     grid->JumpToCell(41); // row 10
     EXPECT_DOUBLE_EQ(grid->GetContentStartInset(), -500);
     EXPECT_NE(grid->GetVisibleCellHolder(41), nullptr);

@@ -116,7 +116,8 @@ TEST_F(ListAdapterTest, JumpsAndGlidesPlaceTheItemPivotOnTheViewportPoint)
 
     // Overriding drops the first glide's completion.
     ASSERT_TRUE(list->GlideToItem(0, 1, 0, 0, [&] { done += 10; }));
-    ASSERT_TRUE(list->GlideToItem(5, 0.1f, 0, 0, [&] { done += 1000; }, nullptr, true));
+    ASSERT_TRUE(list->GlideToItem(
+        5, 0.1f, 0, 0, [&] { done += 1000; }, nullptr, true));
     Frames(90);
     EXPECT_EQ(done, 1001);
     EXPECT_DOUBLE_EQ(list->GetContentStartInset(), -250);
@@ -171,7 +172,7 @@ TEST_F(ListAdapterTest, LoopingShowsTheItemsOverAndOverAndNeverSpringsBack)
 {
     auto* list = Make<RecordingList>();
     list->GetParams().loopItems = true;
-    list->Reset(5); // 250 per turn
+    list->Reset(5);                        // 250 per turn
     list->SetContentStartInset(30, false); // the last item shows before the first
     EXPECT_THAT(VisibleItems(*list), ElementsAre(4, 0, 1, 2, 3));
     double norm = list->GetNormalizedPosition();
@@ -210,7 +211,8 @@ TEST_F(ListAdapterTest, AnItemWithoutHolderIsLoggedAndSkipped)
     list->Reset(3);
     EXPECT_THAT(VisibleItems(*list), IsEmpty());
     EXPECT_TRUE(std::any_of(m_Log.begin(), m_Log.end(), [](auto& e) {
-        return e.first == Engine::LogLevel::Error && e.second.find("no holder could be made for item 0") != std::string::npos;
+        return e.first == Engine::LogLevel::Error &&
+               e.second.find("no holder could be made for item 0") != std::string::npos;
     }));
 }
 

@@ -84,8 +84,8 @@ protected:
         Engine::Image* image = MakeImage("List", m_Canvas, {100, 100, 200, 200}, Engine::Color(1, 1, 1, 1));
         T* adapter = image->GetSceneObject()->template AddComponent<T>();
         auto& p = adapter->GetParams();
-        p.orientation = horizontal ? Recycler::ListAdapter::Orientation::Horizontal
-                                   : Recycler::ListAdapter::Orientation::Vertical;
+        p.orientation =
+            horizontal ? Recycler::ListAdapter::Orientation::Horizontal : Recycler::ListAdapter::Orientation::Vertical;
         p.defaultItemSize = itemSize;
         p.itemTemplate = m_Template;
         return adapter;

@@ -20,8 +20,8 @@ struct Point
 // Values at fixed points from the usual easing equations, computed independently of the code.
 const Point kPoints[] = {
     {Ease::Linear, 0.3f, 0.3},
-    {Ease::SineIn, 0.5f, 1.0 - std::cos(M_PI / 4.0)},      // 0.29289
-    {Ease::SineOut, 0.5f, std::sin(M_PI / 4.0)},           // 0.70711
+    {Ease::SineIn, 0.5f, 1.0 - std::cos(M_PI / 4.0)}, // 0.29289
+    {Ease::SineOut, 0.5f, std::sin(M_PI / 4.0)},      // 0.70711
     {Ease::SineInOut, 0.25f, (1.0 - std::cos(M_PI / 4.0)) / 2.0},
     {Ease::QuadIn, 0.5f, 0.25},
     {Ease::QuadOut, 0.5f, 0.75},
@@ -36,19 +36,19 @@ const Point kPoints[] = {
     {Ease::QuintIn, 0.5f, 0.03125},
     {Ease::QuintOut, 0.5f, 0.96875},
     {Ease::QuintInOut, 0.25f, 0.015625},
-    {Ease::ExpoIn, 0.5f, 0.03125},            // 2^(10*0.5-10)
-    {Ease::ExpoOut, 0.5f, 0.96875},           // 1-2^-5
-    {Ease::ExpoInOut, 0.25f, 0.015625},       // 2^(20*0.25-10)/2
+    {Ease::ExpoIn, 0.5f, 0.03125},      // 2^(10*0.5-10)
+    {Ease::ExpoOut, 0.5f, 0.96875},     // 1-2^-5
+    {Ease::ExpoInOut, 0.25f, 0.015625}, // 2^(20*0.25-10)/2
     {Ease::CircIn, 0.5f, 1.0 - std::sqrt(0.75)},
     {Ease::CircOut, 0.5f, std::sqrt(0.75)},
     {Ease::CircInOut, 0.25f, (1.0 - std::sqrt(0.75)) / 2.0},
-    {Ease::BackIn, 0.5f, 0.125 * 2.70158 - 0.25 * 1.70158},    // -0.0876975
+    {Ease::BackIn, 0.5f, 0.125 * 2.70158 - 0.25 * 1.70158}, // -0.0876975
     {Ease::BackOut, 0.5f, 1.0 - 0.125 * 2.70158 + 0.25 * 1.70158},
     {Ease::BackInOut, 0.25f, 0.5 * (0.25 * (3.5949095 * 0.5 - 2.5949095))},
-    {Ease::ElasticIn, 0.5f, -0.015625},       // -(2^-5 * sin((-0.5-0.075)*2pi/0.3)) = -(1/32 * 0.5)
-    {Ease::ElasticOut, 0.5f, 1.015625},       // 2^-5 * sin((0.5-0.075)*2pi/0.3) + 1
+    {Ease::ElasticIn, 0.5f, -0.015625}, // -(2^-5 * sin((-0.5-0.075)*2pi/0.3)) = -(1/32 * 0.5)
+    {Ease::ElasticOut, 0.5f, 1.015625}, // 2^-5 * sin((0.5-0.075)*2pi/0.3) + 1
     {Ease::ElasticInOut, 0.25f, -0.5 * 0.03125 * std::sin((-0.5 - 0.1125) * 2.0 * M_PI / 0.45)},
-    {Ease::BounceOut, 0.5f, 0.765625},        // 7.5625*(0.5-1.5/2.75)^2 + 0.75
+    {Ease::BounceOut, 0.5f, 0.765625}, // 7.5625*(0.5-1.5/2.75)^2 + 0.75
     {Ease::BounceOut, 0.2f, 7.5625 * 0.04},
     {Ease::BounceIn, 0.5f, 0.234375},
     {Ease::BounceInOut, 0.25f, (1.0 - 0.765625) / 2.0},

@@ -30,14 +30,18 @@ TEST_F(SequenceTest, AppendJoinInsertAndIntervalsPlaceTweensOnTheTimeline)
     // A 0->10 over [0,1]; interval to 1.5; B 0->10 over [1.5,2.5] joined by A 10->20 over
     // [1.5,2]; B inserted at 3 for 1 s back to 0. Total 4 s.
     Sequence s = manager.CreateSequence();
-    s.Append(A(10.0f, 1.0f)).AppendInterval(0.5f).Append(B(10.0f, 1.0f)).Join(A(20.0f, 0.5f)).Insert(3.0f, B(0.0f, 1.0f));
+    s.Append(A(10.0f, 1.0f))
+        .AppendInterval(0.5f)
+        .Append(B(10.0f, 1.0f))
+        .Join(A(20.0f, 0.5f))
+        .Insert(3.0f, B(0.0f, 1.0f));
     EXPECT_FLOAT_EQ(s.Duration(), 4.0f);
     struct Sample
     {
         float dt, a, b;
     };
     const Sample samples[] = {
-        {0.5f, 5.0f, 0.0f}, {0.75f, 10.0f, 0.0f}, {0.5f, 15.0f, 2.5f}, {0.5f, 20.0f, 7.5f},
+        {0.5f, 5.0f, 0.0f},   {0.75f, 10.0f, 0.0f}, {0.5f, 15.0f, 2.5f}, {0.5f, 20.0f, 7.5f},
         {0.5f, 20.0f, 10.0f}, {0.75f, 20.0f, 5.0f}, {0.5f, 20.0f, 0.0f},
     };
     for (const Sample& x : samples)
@@ -124,7 +128,8 @@ TEST_F(SequenceTest, LoopsRestartAndYoyoTheWholeTimeline)
 TEST_F(SequenceTest, NestedSequencesAndNestedCallbacks)
 {
     Sequence inner = manager.CreateSequence();
-    inner.Append(B(10.0f, 1.0f).OnStart(Note("b start")).OnComplete(Note("b complete"))).AppendCallback(Note("inner end"));
+    inner.Append(B(10.0f, 1.0f).OnStart(Note("b start")).OnComplete(Note("b complete")))
+        .AppendCallback(Note("inner end"));
     Sequence outer = manager.CreateSequence();
     outer.Append(A(10.0f, 1.0f)).Append(inner).OnComplete(Note("outer complete"));
     EXPECT_TRUE(inner.IsNested());
@@ -274,7 +279,8 @@ TEST_F(SequenceTest, AnimationsMakeTheirTweenOnDemandAndPlayInAViewSequence)
     EXPECT_EQ(first.CreateTween(), again); // made once while it lives
     {
         TweenAnimation scoped(manager);
-        scoped.SetMaker([](TweenManager& m, float d) { return m.To<float>([] { return 0.0f; }, [](float) {}, 1.0f, d); });
+        scoped.SetMaker(
+            [](TweenManager& m, float d) { return m.To<float>([] { return 0.0f; }, [](float) {}, 1.0f, d); });
         Tweener t = scoped.CreateTween();
         t.OnKill(Note("scoped kill"));
     }

@@ -155,8 +155,16 @@ TEST_F(TweenKindsTest, RotateModes)
         // Beyond 360: the angles taken literally, 0 -> 720 is at 360 half way.
         {RotateMode::FastBeyond360, {0, 0, 0}, {0, 720, 0}, 0.25f, Quaternion::Euler(0, 180, 0)},
         // Added about the world axes: Y turn applied on top of an X tilt.
-        {RotateMode::WorldAxisAdd, {90, 0, 0}, {0, 90, 0}, 1.0f, Quaternion::Euler(0, 90, 0) * Quaternion::Euler(90, 0, 0)},
-        {RotateMode::LocalAxisAdd, {90, 0, 0}, {0, 90, 0}, 1.0f, Quaternion::Euler(90, 0, 0) * Quaternion::Euler(0, 90, 0)},
+        {RotateMode::WorldAxisAdd,
+         {90, 0, 0},
+         {0, 90, 0},
+         1.0f,
+         Quaternion::Euler(0, 90, 0) * Quaternion::Euler(90, 0, 0)},
+        {RotateMode::LocalAxisAdd,
+         {90, 0, 0},
+         {0, 90, 0},
+         1.0f,
+         Quaternion::Euler(90, 0, 0) * Quaternion::Euler(0, 90, 0)},
     };
     for (const Case& c : cases)
     {
@@ -204,8 +212,14 @@ TEST_F(TweenKindsTest, CatmullRomPathPassesThroughEveryWaypoint)
     pos = {0, 0, 0};
     const Vector3 points[] = {{1, 1, 0}, {2, 0, 0}, {3, 1, 0}};
     std::vector<Vector3> seen;
-    manager.ToPath(PosGet(), [&](Vector3 v) { seen.push_back(v); pos = v; }, points, 1.0f, PathType::CatmullRom,
-                   PathMode::Full3D, 20)
+    manager
+        .ToPath(
+            PosGet(),
+            [&](Vector3 v) {
+                seen.push_back(v);
+                pos = v;
+            },
+            points, 1.0f, PathType::CatmullRom, PathMode::Full3D, 20)
         .SetEase(Ease::Linear);
     Step(0.01f, 100);
     ExpectNear(seen.back(), {3, 1, 0});
@@ -262,13 +276,16 @@ TEST_F(TweenKindsTest, ShakeStaysWithinItsStrengthAndEndsAtTheStart)
     Vector3 strength{2, 1, 0};
     float maxX = 0.0f;
     bool moved = false;
-    manager.Shake(PosGet(), [&](Vector3 v) {
-        pos = v;
-        maxX = std::max(maxX, std::fabs(v.x - 5));
-        moved |= v != Vector3(5, 5, 5);
-        EXPECT_LE(std::fabs(v.y - 5), 1.0f + 1e-4f);
-        EXPECT_FLOAT_EQ(v.z, 5.0f);
-    }, 1.0f, strength);
+    manager.Shake(
+        PosGet(),
+        [&](Vector3 v) {
+            pos = v;
+            maxX = std::max(maxX, std::fabs(v.x - 5));
+            moved |= v != Vector3(5, 5, 5);
+            EXPECT_LE(std::fabs(v.y - 5), 1.0f + 1e-4f);
+            EXPECT_FLOAT_EQ(v.z, 5.0f);
+        },
+        1.0f, strength);
     Step(0.01f, 101);
     EXPECT_TRUE(moved);
     EXPECT_LE(maxX, 2.0f + 1e-4f);
@@ -279,13 +296,19 @@ TEST_F(TweenKindsTest, PunchGoesOutThenSwingsBack)
 {
     pos = {0, 0, 0};
     std::vector<float> xs;
-    manager.Punch(PosGet(), [&](Vector3 v) { xs.push_back(v.x); pos = v; }, {10, 0, 0}, 1.0f, 4, 0.5f);
+    manager.Punch(
+        PosGet(),
+        [&](Vector3 v) {
+            xs.push_back(v.x);
+            pos = v;
+        },
+        {10, 0, 0}, 1.0f, 4, 0.5f);
     Step(0.05f, 21);
     float maxX = *std::max_element(xs.begin(), xs.end());
     float minX = *std::min_element(xs.begin(), xs.end());
     EXPECT_NEAR(maxX, 10.0f, 0.5f);
-    EXPECT_LT(minX, -1.0f);   // swings to the far side...
-    EXPECT_GT(minX, -5.01f);  // ...by at most elasticity x punch
+    EXPECT_LT(minX, -1.0f);  // swings to the far side...
+    EXPECT_GT(minX, -5.01f); // ...by at most elasticity x punch
     EXPECT_FLOAT_EQ(pos.x, 0.0f);
 }
 
@@ -293,7 +316,14 @@ TEST_F(TweenKindsTest, JumpHopsAndLands)
 {
     pos = {0, 0, 0};
     float top = 0.0f;
-    manager.Jump(PosGet(), [&](Vector3 v) { pos = v; top = std::max(top, v.y); }, {8, 0, 0}, 3.0f, 2, 1.0f)
+    manager
+        .Jump(
+            PosGet(),
+            [&](Vector3 v) {
+                pos = v;
+                top = std::max(top, v.y);
+            },
+            {8, 0, 0}, 3.0f, 2, 1.0f)
         .SetEase(Ease::Linear);
     Step(0.25f); // the top of the first hop
     ExpectNear(pos, {2, 3, 0});

@@ -326,7 +326,9 @@ TEST_F(TweenTest, TimeScalesAndIndependentUpdates)
     float a = 0.0f, b = 0.0f, c = 0.0f;
     manager.To<float>([&] { return a; }, [&](float v) { a = v; }, 10.0f, 10.0f).SetEase(Ease::Linear);
     manager.To<float>([&] { return b; }, [&](float v) { b = v; }, 10.0f, 10.0f).SetEase(Ease::Linear).SetUpdate(true);
-    manager.To<float>([&] { return c; }, [&](float v) { c = v; }, 10.0f, 10.0f).SetEase(Ease::Linear).SetTimeScale(2.0f);
+    manager.To<float>([&] { return c; }, [&](float v) { c = v; }, 10.0f, 10.0f)
+        .SetEase(Ease::Linear)
+        .SetTimeScale(2.0f);
     // The game is paused (scaled delta 0) while real time runs.
     manager.Update(UpdateType::Normal, 0.0f, 1.0f);
     EXPECT_FLOAT_EQ(a, 0.0f);
@@ -389,8 +391,8 @@ TEST_F(TweenTest, AVeryLongFrame)
 TEST_F(TweenTest, PlayControls)
 {
     value = 0.0f;
-    Tweener t = Float(10.0f, 1.0f).SetEase(Ease::Linear).SetAutoKill(false).OnRewind(Note("rewind"))
-                    .OnPause(Note("pause"));
+    Tweener t =
+        Float(10.0f, 1.0f).SetEase(Ease::Linear).SetAutoKill(false).OnRewind(Note("rewind")).OnPause(Note("pause"));
     Step(0.5f);
     t.Pause();
     Step(0.5f);
@@ -469,7 +471,9 @@ TEST_F(TweenTest, NonsenseArguments)
 {
     EXPECT_THROW(Float(1.0f, std::nanf("")), std::invalid_argument);
     EXPECT_THROW(Float(1.0f, std::numeric_limits<float>::infinity()), std::invalid_argument);
-    EXPECT_THROW(manager.To<float>(nullptr, [](float) {}, 1.0f, 1.0f), std::invalid_argument);
+    EXPECT_THROW(manager.To<float>(
+                     nullptr, [](float) {}, 1.0f, 1.0f),
+                 std::invalid_argument);
     EXPECT_THROW(manager.To<float>([] { return 0.0f; }, nullptr, 1.0f, 1.0f), std::invalid_argument);
     Tweener t = Float(1.0f, -5.0f); // counts as 0: done at the first update
     EXPECT_THROW(t.SetEase(static_cast<Ease>(0)), std::invalid_argument);

@@ -34,14 +34,18 @@ inline std::string ViewHead(const std::string& view, const std::string& fields)
            "  RectangleTransform {\n anchorMin 0 0\n anchorMax 0 0\n pivot 0 0\n sizeDelta 200 200\n"
            "    anchoredPosition 100 100\n  }\n"
            "  Image { }\n"
-           "  " + view + " {\n" + fields + "\n  }\n";
+           "  " +
+           view + " {\n" + fields + "\n  }\n";
 }
 
 // A cell template named `name`: a button face of 50x50 in its middle, a long-click button.
 inline std::string CellObject(const std::string& name, const std::string& cellFields)
 {
-    return "  object " + name + " {\n    active false\n    RectangleTransform { }\n"
-           "    Orvia.UIRecyclableCell {\n" + cellFields + "\n    }\n"
+    return "  object " + name +
+           " {\n    active false\n    RectangleTransform { }\n"
+           "    Orvia.UIRecyclableCell {\n" +
+           cellFields +
+           "\n    }\n"
            "    object Face {\n      RectangleTransform {\n sizeDelta 50 50\n }\n      Image { }\n"
            "      Orvia.UILongClickButton { }\n    }\n  }\n";
 }

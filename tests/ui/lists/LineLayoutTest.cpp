@@ -35,8 +35,7 @@ std::string Spans(const std::vector<Vector2>& spans, int count)
 {
     std::string out;
     for (int i = 0; i < count; ++i)
-        out += (i ? " " : "") + std::to_string(int(spans[size_t(i)].x)) + "+" +
-               std::to_string(int(spans[size_t(i)].y));
+        out += (i ? " " : "") + std::to_string(int(spans[size_t(i)].x)) + "+" + std::to_string(int(spans[size_t(i)].y));
     return out;
 }
 
@@ -72,15 +71,7 @@ TEST(LineLayoutTest, LinesAndColumnsTakeTheLargestCellAndFollowWithSpacing)
          "0+50 50+20",
          "0+50 55+60",
          {115, 70}},
-        {"horizontal lines are columns",
-         false,
-         1,
-         {8, 0},
-         {{30, 100}, {70, 90}},
-         2,
-         "0+30 38+70",
-         "0+100",
-         {108, 100}},
+        {"horizontal lines are columns", false, 1, {8, 0}, {{30, 100}, {70, 90}}, 2, "0+30 38+70", "0+100", {108, 100}},
         {"horizontal, two rows",
          false,
          2,
@@ -196,12 +187,10 @@ TEST(LineLayoutTest, LoopsRepeatWholeLinesUntilThreeRepeatsFillTheView)
         SCOPED_TRACE(c.what);
         LineLayout layout = Laid(true, c.perLine, {}, std::vector<Vector2>(size_t(c.items), {10, c.size}));
         int asked = -1;
-        layout.ExtendLoop(c.items, c.view,
-                          [&](int item)
-                          {
-                              asked = std::max(asked, item);
-                              return Vector2(10, c.size);
-                          });
+        layout.ExtendLoop(c.items, c.view, [&](int item) {
+            asked = std::max(asked, item);
+            return Vector2(10, c.size);
+        });
         EXPECT_LT(asked, c.items);
         EXPECT_EQ(layout.cellCount, c.cells);
         EXPECT_EQ(layout.lineCount, c.lines);

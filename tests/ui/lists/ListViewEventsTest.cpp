@@ -61,18 +61,18 @@ TEST_F(ListViewEventsTest, CellEventsOfTablesListsAndGridsReachTheViewAfterTheSc
     // Inactive, so the lists never wake: only their delegates are exercised.
     Engine::SceneObject* screen = Engine::SceneObject::CreateWithRectangle("Screen");
     screen->SetActive(false);
-    auto* table = Engine::SceneObject::CreateWithRectangle("Table", screen->GetTransform())->AddComponent<UITableView>();
+    auto* table =
+        Engine::SceneObject::CreateWithRectangle("Table", screen->GetTransform())->AddComponent<UITableView>();
     auto* list = Engine::SceneObject::CreateWithRectangle("List", screen->GetTransform())->AddComponent<UIListView>();
     auto* grid = Engine::SceneObject::CreateWithRectangle("Grid", screen->GetTransform())->AddComponent<UIGridView>();
     auto* collection = screen->AddComponent<UIComponentCollection>();
     collection->components = {table, list, grid};
 
     std::vector<std::string> own;
-    table->onCellInit = UITableView::OnCellEvent([&own](UITableView*, UITableViewCell*, LuaBind::LuaValue) {
-        own.push_back("own init");
-    });
-    list->onCellClick = OnScrollViewCellClickEvent(
-        [&own](IScrollView*, UIRecyclableCell*, Engine::SceneObject*, int32_t, int32_t) { own.push_back("own click"); });
+    table->onCellInit = UITableView::OnCellEvent(
+        [&own](UITableView*, UITableViewCell*, LuaBind::LuaValue) { own.push_back("own init"); });
+    list->onCellClick = OnScrollViewCellClickEvent([&own](IScrollView*, UIRecyclableCell*, Engine::SceneObject*,
+                                                          int32_t, int32_t) { own.push_back("own click"); });
 
     auto view = std::make_shared<RecordingView>();
     view->GetComponents(screen->GetTransform(), true);
@@ -88,9 +88,9 @@ TEST_F(ListViewEventsTest, CellEventsOfTablesListsAndGridsReachTheViewAfterTheSc
     grid->onCellGroupUpdate(grid, nullptr, 2, -1);
     grid->onCellGroupClick(grid, nullptr, nullptr, 2, -1);
     EXPECT_EQ(own, (std::vector<std::string>{"own init", "own click"}));
-    EXPECT_EQ(view->heard, (std::vector<std::string>{"init Table", "selected Table", "table click Table",
-                                                      "update List 0:3", "click List 0:4", "update Grid 1:2",
-                                                      "update Grid 2:-1", "click Grid 2:-1"}));
+    EXPECT_EQ(view->heard,
+              (std::vector<std::string>{"init Table", "selected Table", "table click Table", "update List 0:3",
+                                        "click List 0:4", "update Grid 1:2", "update Grid 2:-1", "click Grid 2:-1"}));
 
     // A view that has gone hears nothing more, and nothing breaks.
     view.reset();

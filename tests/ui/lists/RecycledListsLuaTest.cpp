@@ -119,9 +119,7 @@ TEST_F(RecycledListsLuaTest, ScriptsFillTableCellsAndReadTheSelection)
               "");
     Frames(2);
     EXPECT_FLOAT_EQ(table->GetScrollPosition(), 100);
-    EXPECT_EQ(
-        Run("assert(table.scrollPosition == 100, 'position'); table:Clear(); assert(table.dataCount == 0)"),
-        "");
+    EXPECT_EQ(Run("assert(table.scrollPosition == 100, 'position'); table:Clear(); assert(table.dataCount == 0)"), "");
     Frames(1);
     EXPECT_TRUE(table->GetActiveCells().empty());
 }

@@ -25,8 +25,7 @@ protected:
     void Update() override
     {
         Orvia::Scheduler::OnFrame();
-        Orvia::TweenModule::RunUpdate(Engine::Time::GetDeltaTime(), Engine::Time::GetUnscaledDeltaTime(),
-                                      m_Fixed);
+        Orvia::TweenModule::RunUpdate(Engine::Time::GetDeltaTime(), Engine::Time::GetUnscaledDeltaTime(), m_Fixed);
     }
     void LateUpdate() override
     {

@@ -31,7 +31,10 @@ std::string GridText(bool rows, const std::string& extra = "")
 struct Recorded
 {
     std::vector<std::string> events;
-    void Add(const char* what, int a, int b) { events.push_back(std::string(what) + " " + std::to_string(a) + "," + std::to_string(b)); }
+    void Add(const char* what, int a, int b)
+    {
+        events.push_back(std::string(what) + " " + std::to_string(a) + "," + std::to_string(b));
+    }
 };
 
 class UIGridViewTest : public GridListFixture
@@ -66,11 +69,15 @@ TEST_F(UIGridViewTest, ModelsStartEachCategoryOnARowAndTheCellIndexFormulaFindsT
         std::vector<std::string> models;
     };
     const Case cases[] = {
-        {false, {3, 5}, {"v0.0", "v0.1", "v0.2", "f0.3", "v1.0", "v1.1", "v1.2", "v1.3", "v1.4", "f1.5", "f1.6", "f1.7"}},
-        {true, {3, 0, 5}, {"h0.0", "h0.0", "h0.0", "h0.0", "v0.0", "v0.1", "v0.2", "f0.3",
-                           "h0.2", "h0.2", "h0.2", "h0.2", "v2.0", "v2.1", "v2.2", "v2.3", "v2.4", "f2.5", "f2.6", "f2.7"}},
-        {true, {4, -2, 1}, {"h0.0", "h0.0", "h0.0", "h0.0", "v0.0", "v0.1", "v0.2", "v0.3",
-                            "h0.2", "h0.2", "h0.2", "h0.2", "v2.0", "f2.1", "f2.2", "f2.3"}},
+        {false,
+         {3, 5},
+         {"v0.0", "v0.1", "v0.2", "f0.3", "v1.0", "v1.1", "v1.2", "v1.3", "v1.4", "f1.5", "f1.6", "f1.7"}},
+        {true, {3, 0, 5}, {"h0.0", "h0.0", "h0.0", "h0.0", "v0.0", "v0.1", "v0.2", "f0.3", "h0.2", "h0.2",
+                           "h0.2", "h0.2", "v2.0", "v2.1", "v2.2", "v2.3", "v2.4", "f2.5", "f2.6", "f2.7"}},
+        {true,
+         {4, -2, 1},
+         {"h0.0", "h0.0", "h0.0", "h0.0", "v0.0", "v0.1", "v0.2", "v0.3", "h0.2", "h0.2", "h0.2", "h0.2", "v2.0",
+          "f2.1", "f2.2", "f2.3"}},
     };
     for (const Case& c : cases)
     {
@@ -162,12 +169,11 @@ TEST_F(UIGridViewTest, CellsAndRowsReportTheirModelsAndFillersFollowTheLayoutMod
     grid->AddCategory(5);
     Frames(1);
     // Four rows of 50 fit: header, c0, header, c1; a header position reports (0, category).
-    EXPECT_THAT(m_Rec.events,
-                ElementsAre("create 0,0", "create 0,0", "create 0,0", "create 0,0", "group 0,-1", "create 0,0",
-                            "create 0,1", "create 0,2", "create 0,3", "update 0,0", "update 0,1", "update 0,2",
-                            "create 0,1", "create 0,1", "create 0,1", "create 0,1", "group 1,-1", "create 1,0",
-                            "create 1,1", "create 1,2", "create 1,3", "update 1,0", "update 1,1", "update 1,2",
-                            "update 1,3"));
+    EXPECT_THAT(m_Rec.events, ElementsAre("create 0,0", "create 0,0", "create 0,0", "create 0,0", "group 0,-1",
+                                          "create 0,0", "create 0,1", "create 0,2", "create 0,3", "update 0,0",
+                                          "update 0,1", "update 0,2", "create 0,1", "create 0,1", "create 0,1",
+                                          "create 0,1", "group 1,-1", "create 1,0", "create 1,1", "create 1,2",
+                                          "create 1,3", "update 1,0", "update 1,1", "update 1,2", "update 1,3"));
     auto cell = [&](int index) { return grid->GetVisibleCellHolder(index); };
     // c0's filler completes its only row: out of the layout. Headers' cells are out too.
     EXPECT_TRUE(cell(7)->GetIgnoreLayout());
@@ -237,7 +243,9 @@ TEST_F(UIGridViewTest, SnappingReportsTheCategoryAndFirstItemOfTheRow)
     Recycler::Snapper* snapper = grid->GetSceneObject()->AddComponent<Recycler::Snapper>();
     grid->GetParams().snapper = snapper;
     std::vector<std::string> got;
-    grid->onSnappingCompleted = [&](IScrollView*, int c, int d) { got.push_back(std::to_string(c) + "," + std::to_string(d)); };
+    grid->onSnappingCompleted = [&](IScrollView*, int c, int d) {
+        got.push_back(std::to_string(c) + "," + std::to_string(d));
+    };
     grid->AddCategory(2);
     grid->AddCategory(9);
     Frames(1);
@@ -256,8 +264,9 @@ namespace
 
 TEST_F(UIGridViewTest, AWiderViewportRebuildsTheModelsForItsRows)
 {
-    UIGridView* grid = Build<UIGridView>(ViewHead("Orvia.UIGridView", "defaultItemSize 50\n cellSize 50\n cellTemplate @Cell") +
-                                         CellObject("Cell", "") + "}\n");
+    UIGridView* grid =
+        Build<UIGridView>(ViewHead("Orvia.UIGridView", "defaultItemSize 50\n cellSize 50\n cellTemplate @Cell") +
+                          CellObject("Cell", "") + "}\n");
     grid->AddCategory(3);
     grid->AddCategory(5);
     Frames(1);

@@ -15,7 +15,8 @@ using ::testing::ElementsAre;
 std::string ListText(const std::string& extra = "", const std::string& sizeA = "80", const std::string& sizeB = "120")
 {
     return ViewHead("Orvia.UIListView", "cellTemplates @A @B @M\n" + extra) +
-           CellObject("A", "m_Identifier A\n m_ItemSize " + sizeA) + CellObject("B", "m_Identifier B\n m_ItemSize " + sizeB) +
+           CellObject("A", "m_Identifier A\n m_ItemSize " + sizeA) +
+           CellObject("B", "m_Identifier B\n m_ItemSize " + sizeB) +
            "  object M {\n    active false\n    RectangleTransform { }\n"
            "    Orvia.UIRecyclableCell {\n m_Identifier M\n m_Changeless false\n }\n"
            "    LayoutElement {\n preferredHeight 90\n }\n  }\n}\n";
@@ -23,7 +24,8 @@ std::string ListText(const std::string& extra = "", const std::string& sizeA = "
 
 std::string SingleText(const std::string& extra = "")
 {
-    return ViewHead("Orvia.UIListView", "cellTemplates @Cell\n defaultItemSize 50\n" + extra) + CellObject("Cell", "") + "}\n";
+    return ViewHead("Orvia.UIListView", "cellTemplates @Cell\n defaultItemSize 50\n" + extra) + CellObject("Cell", "") +
+           "}\n";
 }
 
 class UIListViewTest : public GridListFixture
@@ -190,7 +192,7 @@ TEST_F(UIListViewTest, HoldingAButtonGivesLongAndRepeatedClicksAndATapGivesAClic
     };
     list->AddRange(10);
     Frames(2);
-    Tap({200, 225}); // item 1
+    Tap({200, 225});                                                           // item 1
     m_Events->PointerDown({200, 175}, 0, PointerEventData::InputButton::Left); // item 2
     Frames(int(0.95f / kDt));
     m_Events->PointerUp({200, 175}, 0);

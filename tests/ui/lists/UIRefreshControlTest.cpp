@@ -49,7 +49,10 @@ protected:
     }
     float IndicatorHeight(const char* name)
     {
-        return Engine::SceneObject::Find(std::string("Canvas/View/Viewport/") + name)->GetRectangleTransform()->GetRect().height;
+        return Engine::SceneObject::Find(std::string("Canvas/View/Viewport/") + name)
+            ->GetRectangleTransform()
+            ->GetRect()
+            .height;
     }
     bool IndicatorShown(const char* name)
     {
@@ -167,7 +170,8 @@ TEST_F(UIRefreshControlTest, TheGapOpensOnTheSideOfThePullAndClosesAsItWas)
     {
         SCOPED_TRACE(std::string(c.orientation) + " " + std::to_string(int(c.dir)));
         UIListView* list = Build<UIListView>(
-            ViewHead("Orvia.UIListView", std::string("cellTemplates @Cell\n padding 1 2 3 4\n orientation ") + c.orientation) +
+            ViewHead("Orvia.UIListView",
+                     std::string("cellTemplates @Cell\n padding 1 2 3 4\n orientation ") + c.orientation) +
             CellObject("Cell", "") + "}\n");
         list->AddRange(20);
         Frames(1);

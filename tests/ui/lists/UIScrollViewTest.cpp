@@ -256,8 +256,7 @@ TEST_F(UIScrollViewTest, JumpsClampAndReportBeforeTheyMove)
     UIScrollView* view = MakeView("", 3);
     ASSERT_TRUE(view);
     std::vector<std::pair<int, float>> snaps; // index, position when raised
-    view->onSnapCompleted = [&](UIScrollView* v, int index)
-    { snaps.emplace_back(index, v->GetScrollPosition()); };
+    view->onSnapCompleted = [&](UIScrollView* v, int index) { snaps.emplace_back(index, v->GetScrollPosition()); };
     view->JumpTo(5, 0.5f);
     Frames(1);
     ASSERT_EQ(snaps.size(), 1u);
@@ -290,8 +289,7 @@ TEST_F(UIScrollViewTest, ClicksAreIgnoredWhileMovingAndComeBackAfterAClear)
     UIScrollView* view = MakeView("", 3);
     ASSERT_TRUE(view);
     int clicks = 0;
-    view->onCellClick = [&](UIScrollView*, UIScrollViewCell* cell, Engine::SceneObject* target, V value)
-    {
+    view->onCellClick = [&](UIScrollView*, UIScrollViewCell* cell, Engine::SceneObject* target, V value) {
         ++clicks;
         EXPECT_EQ(target, cell->GetSceneObject());
         EXPECT_EQ(value, V(cell->dataIndex));

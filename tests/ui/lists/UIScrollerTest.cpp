@@ -141,8 +141,8 @@ TEST(UIScrollerSpring, ClosesInWithoutPassingItsTarget)
         float current, target, velocity;
         bool passes; // this step would carry it past the target
     } cases[] = {
-        {0, 100, 0, false},     {0, -100, 0, false},   {0, 100, 50000, true},
-        {0, -100, -50000, true}, {100, 0, 0, false},   {-43, 0, 900, false},
+        {0, 100, 0, false},      {0, -100, 0, false}, {0, 100, 50000, true},
+        {0, -100, -50000, true}, {100, 0, 0, false},  {-43, 0, 900, false},
     };
     for (const Case& c : cases)
     {
@@ -259,8 +259,8 @@ TEST_F(UIScrollerTest, ScrollWheelMovesAlongTheAxisBySensitivity)
         Vector2 delta;
         float expected; // from the middle: 200 for the vertical list, -200 for the horizontal one
     } cases[] = {
-        {Dir::Vertical, {0, -1}, 220},  {Dir::Vertical, {0, 1}, 180},     {Dir::Vertical, {3, 1}, 260},
-        {Dir::Vertical, {-3, 1}, 140},  {Dir::Horizontal, {0, -1}, -180}, {Dir::Horizontal, {0, 1}, -220},
+        {Dir::Vertical, {0, -1}, 220},   {Dir::Vertical, {0, 1}, 180},     {Dir::Vertical, {3, 1}, 260},
+        {Dir::Vertical, {-3, 1}, 140},   {Dir::Horizontal, {0, -1}, -180}, {Dir::Horizontal, {0, 1}, -220},
         {Dir::Horizontal, {2, 1}, -160}, {Dir::Horizontal, {-1, 0}, -220},
     };
     for (const Case& c : cases)
@@ -395,8 +395,8 @@ TEST_F(UIScrollerTest, ChangesAreReportedOnlyWhenPositionOrBoundsChange)
 TEST_F(UIScrollerTest, AnOwnedScrollbarShowsThePositionAndScrollsTheContent)
 {
     TestList* list = MakeList(Dir::Vertical, 600);
-    Engine::Image* back = MakeImage("bar", list->GetTransform()->GetParent(), Engine::Rect(0, 0, 20, 200),
-                                    Engine::Color::White());
+    Engine::Image* back =
+        MakeImage("bar", list->GetTransform()->GetParent(), Engine::Rect(0, 0, 20, 200), Engine::Color::White());
     auto* bar = back->GetSceneObject()->AddComponent<Engine::Scrollbar>();
     RectangleTransform* area = MakeRect("area", back->GetTransform(), Engine::Rect(0, 0, 20, 200));
     bar->SetHandleRect(MakeRect("handle", area, Engine::Rect(0, 0, 0, 0)));

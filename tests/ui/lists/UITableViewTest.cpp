@@ -406,14 +406,11 @@ TEST_F(UITableViewTest, SingleSelectionByClickAndCancelable)
         UITableView* table = MakeTable(spec, 5);
         ASSERT_TRUE(table);
         std::vector<std::string> events;
-        table->onSelected = [&](UITableView*, V v)
-        { events.push_back("sel" + std::to_string(v.AsInteger())); };
-        table->onDeselected = [&](UITableView*, V v)
-        { events.push_back("desel" + std::to_string(v.AsInteger())); };
+        table->onSelected = [&](UITableView*, V v) { events.push_back("sel" + std::to_string(v.AsInteger())); };
+        table->onDeselected = [&](UITableView*, V v) { events.push_back("desel" + std::to_string(v.AsInteger())); };
         table->onSelectionChanged = [&](UITableView*) { events.push_back("changed"); };
         int clicks = 0;
-        table->onCellClick = [&](UITableView*, UITableViewCell* cell, Engine::SceneObject* target, V)
-        {
+        table->onCellClick = [&](UITableView*, UITableViewCell* cell, Engine::SceneObject* target, V) {
             ++clicks;
             EXPECT_EQ(target, cell->GetSceneObject());
         };
@@ -452,8 +449,9 @@ TEST_F(UITableViewTest, LimitedSelectionDimsTheRestAndDisabledItemsOnlyClick)
     UITableView* table = MakeTable(spec, 6);
     ASSERT_TRUE(table);
     std::vector<std::pair<int, State>> changes;
-    table->onCellStateChanged = [&](UITableView*, UITableViewCell* cell, V)
-    { changes.emplace_back(cell->dataIndex, cell->GetState()); };
+    table->onCellStateChanged = [&](UITableView*, UITableViewCell* cell, V) {
+        changes.emplace_back(cell->dataIndex, cell->GetState());
+    };
     int clicks = 0;
     table->onCellClick = [&](UITableView*, UITableViewCell*, Engine::SceneObject*, V) { ++clicks; };
     table->SetDisableAt(3, true);
@@ -480,8 +478,8 @@ TEST_F(UITableViewTest, LimitedSelectionDimsTheRestAndDisabledItemsOnlyClick)
     EXPECT_EQ(table->GetCellAt(4)->GetState(), State::Normal);
     EXPECT_EQ(table->GetCellAt(5)->GetState(), State::Normal);
     std::sort(changes.begin(), changes.end());
-    EXPECT_EQ(changes, (std::vector<std::pair<int, State>>{
-                           {2, State::Normal}, {4, State::Normal}, {5, State::Normal}}));
+    EXPECT_EQ(changes,
+              (std::vector<std::pair<int, State>>{{2, State::Normal}, {4, State::Normal}, {5, State::Normal}}));
     // A selected item cannot be disabled; a disabled one cannot be selected.
     table->SetDisableAt(1, true);
     EXPECT_TRUE(table->IsSelected(1));
@@ -525,10 +523,10 @@ TEST_F(UITableViewTest, HoldingACellGivesPressThenDelayedAndRepeatedLongPresses)
     UITableView* table = MakeTable({}, 5);
     ASSERT_TRUE(table);
     std::vector<std::pair<std::string, int64_t>> log; // event, frame
-    auto record = [&](const char* what)
-    {
-        return [&log, what](UITableView*, UITableViewCell*, Engine::SceneObject*, V)
-        { log.emplace_back(what, Engine::Time::GetFrameCount()); };
+    auto record = [&](const char* what) {
+        return [&log, what](UITableView*, UITableViewCell*, Engine::SceneObject*, V) {
+            log.emplace_back(what, Engine::Time::GetFrameCount());
+        };
     };
     table->onCellPress = record("press");
     table->onCellDelayPress = record("delay");
@@ -684,8 +682,7 @@ TEST_F(UITableViewTest, MeasuredCellsTakeTheSizeTheScriptGivesThem)
     EXPECT_EQ(Local(shown[0]), Vector2(0, 0));
 
     int inits = 0;
-    table->onCellInit = [&](UITableView*, UITableViewCell* cell, V value)
-    {
+    table->onCellInit = [&](UITableView*, UITableViewCell* cell, V value) {
         ++inits;
         cell->GetSceneObject()->GetRectangleTransform()->SetSizeDelta({200, float(value.AsInteger())});
     };
@@ -720,10 +717,7 @@ TEST_F(UITableViewTest, LoopingRepeatsShortDataAndWrapsSeamlessly)
     for (float direction : {1.f, -1.f})
     {
         SCOPED_TRACE(direction);
-        Drag({{200, 200},
-              {200, 200 + direction * 20},
-              {200, 200 + direction * 60},
-              {200, 200 + direction * 100}});
+        Drag({{200, 200}, {200, 200 + direction * 20}, {200, 200 + direction * 60}, {200, 200 + direction * 100}});
         Release({200, 200 + direction * 100});
         float wraps = 0, last = table->GetScrollPosition();
         for (int f = 0; f < 120; ++f)
@@ -793,8 +787,7 @@ TEST_F(UITableViewTest, BadIdentifiersAndScriptChangesFromListenersAreSafe)
     table->AddData(V(2));
     // A listener that empties the table while cells are being shown.
     int inits = 0;
-    table->onCellInit = [&](UITableView* t, UITableViewCell*, V)
-    {
+    table->onCellInit = [&](UITableView* t, UITableViewCell*, V) {
         if (++inits == 1)
             t->Clear(true);
     };
@@ -807,8 +800,9 @@ TEST_F(UITableViewTest, BadIdentifiersAndScriptChangesFromListenersAreSafe)
     for (int i = 0; i < 3; ++i)
         table->AddData(V(i));
     Frames(1);
-    table->onCellClick = [&](UITableView* t, UITableViewCell* cell, Engine::SceneObject*, V)
-    { t->RemoveDataAt(cell->dataIndex); };
+    table->onCellClick = [&](UITableView* t, UITableViewCell* cell, Engine::SceneObject*, V) {
+        t->RemoveDataAt(cell->dataIndex);
+    };
     Tap(Centre(table->GetCellAt(0)));
     EXPECT_EQ(table->GetSelectedCount(), 0);
     EXPECT_EQ(table->GetDataCount(), 2);
@@ -824,8 +818,7 @@ TEST_F(UITableViewTest, ItemsInsertedWhileCellsAreMeasuredAreMeasuredNextFrame)
     auto* table = t->Instantiate(m_Canvas)->GetComponent<UITableView>();
     // Heights are the items' values; the first fill inserts a 10 high item in front.
     bool inserted = false;
-    table->onCellInit = [&](UITableView* tv, UITableViewCell* cell, V value)
-    {
+    table->onCellInit = [&](UITableView* tv, UITableViewCell* cell, V value) {
         cell->GetSceneObject()->GetRectangleTransform()->SetSizeDelta({200, float(value.AsInteger())});
         if (!inserted)
         {
@@ -890,13 +883,11 @@ object Card {
     rect->SetSizeDelta({200, 200});
     tableObject->AddComponent<Engine::Image>();
     auto* table = tableObject->AddComponent<UITableView>();
-    auto* cellTemplate =
-        static_cast<UITableViewCell*>(cellAsset->GetComponent(UITableViewCell::StaticType()));
+    auto* cellTemplate = static_cast<UITableViewCell*>(cellAsset->GetComponent(UITableViewCell::StaticType()));
     ASSERT_TRUE(cellTemplate);
     table->AddCellTemplate(cellTemplate);
     int fills = 0;
-    table->onCellInit = [&fills](UITableView*, UITableViewCell* cell, V)
-    {
+    table->onCellInit = [&fills](UITableView*, UITableViewCell* cell, V) {
         auto* inner = cell->GetSceneObject()->GetComponentInChildren<UITableView>();
         if (inner && inner->GetDataCount() == 0)
         {

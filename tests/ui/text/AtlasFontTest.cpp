@@ -4,10 +4,10 @@
 #include "orvia/ui/text/UIFont.h"
 
 #include "platform/engine/ObjectTemplate.h"
-#include "platform/engine/ui/Text.h"
-#include "platform/engine/ui/UIStoredFields.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/render/Texture.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/UIStoredFields.h"
 
 using Orvia::UIAtlas;
 using Orvia::UIFont;
@@ -20,10 +20,7 @@ namespace
 class AtlasFontTest : public LocaleFixture
 {
 protected:
-    void SetUp() override
-    {
-        LocaleFixture::SetUp();
-    }
+    void SetUp() override { LocaleFixture::SetUp(); }
     // A sprite the asset manager finds at `path` (a built-in resource).
     Engine::Sprite* RegisterSprite(const std::string& path)
     {
@@ -31,12 +28,8 @@ protected:
         Engine::Resources::Register(path.substr(0, path.rfind('.')), s);
         return s;
     }
-    UIAtlas* MakeAtlas(const std::string& name)
-    {
-        return Engine::SceneObject::Create(name)->AddComponent<UIAtlas>();
-    }
+    UIAtlas* MakeAtlas(const std::string& name) { return Engine::SceneObject::Create(name)->AddComponent<UIAtlas>(); }
     static std::string NameOf(Engine::Sprite* s) { return s ? s->GetName() : "(none)"; }
-
 };
 
 TEST_F(AtlasFontTest, SpritesByNameThenFolderOrRegisteredPath)
@@ -141,8 +134,8 @@ TEST_F(AtlasFontTest, StoredFieldsOfAtlasesAndFonts)
     EXPECT_EQ(font->GetFontSize(), 18);
 
     std::string error;
-    auto* bad = Keep(Engine::ObjectTemplate::FromText("object X {\n  Orvia.UIAtlas {\n    m_Sprites UI/Icons/star.png\n  }\n}\n",
-                                                      "bad.tmpl", error));
+    auto* bad = Keep(Engine::ObjectTemplate::FromText(
+        "object X {\n  Orvia.UIAtlas {\n    m_Sprites UI/Icons/star.png\n  }\n}\n", "bad.tmpl", error));
     ASSERT_NE(bad, nullptr) << error;
     m_Log.clear();
     bad->Instantiate();
@@ -161,8 +154,9 @@ TEST_F(AtlasFontTest, TemplatesGiveFontsTheirFallbacks)
     Engine::Resources::Register("UI/Fonts/Arabic", arabic);
     Engine::Resources::Register("UI/Fonts/Hebrew", hebrew);
     // The fallbacks may come before the font.
-    Resource("UI/Font.tmpl", "object Font {\n  Orvia.UIFont {\n    m_Fallbacks &UI/Fonts/Hebrew.ttf &UI/Fonts/Arabic.ttf\n"
-                             "    m_Font &UI/Fonts/Body.ttf\n  }\n}\n");
+    Resource("UI/Font.tmpl",
+             "object Font {\n  Orvia.UIFont {\n    m_Fallbacks &UI/Fonts/Hebrew.ttf &UI/Fonts/Arabic.ttf\n"
+             "    m_Font &UI/Fonts/Body.ttf\n  }\n}\n");
     auto* font = Orvia::Assets::LoadAsset<UIFont>("UI/Font.tmpl");
     ASSERT_NE(font, nullptr);
     ASSERT_EQ(font->GetFont(), body);

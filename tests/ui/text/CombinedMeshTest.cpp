@@ -37,7 +37,8 @@ protected:
         EngineFixture::SetUp();
         m_Font = Engine::Font::GetDefault();
         ASSERT_NE(m_Font, nullptr) << "fonts-dejavu-core is needed";
-        m_Material = RenderTest::Own(Engine::Object::Create<Engine::Material>(Engine::Shader::Find("Unlit/Transparent")));
+        m_Material =
+            RenderTest::Own(Engine::Object::Create<Engine::Material>(Engine::Shader::Find("Unlit/Transparent")));
         Orvia::Locale::ResetForTests();
         Orvia::Localize::ResetForTests();
     }
@@ -208,7 +209,8 @@ TEST_F(CombinedMeshTest, LayoutBoxAndAnchor)
 
 TEST_F(CombinedMeshTest, FontTextureRebuildsDirtyThatFontsMeshesOnly)
 {
-    Engine::Font* other = RenderTest::Own(Engine::Font::FromFile("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"));
+    Engine::Font* other =
+        RenderTest::Own(Engine::Font::FromFile("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"));
     ASSERT_NE(other, nullptr);
     CombinedTextMesh* a = Text("a");
     CombinedTextMesh* b = Text("b");
@@ -339,7 +341,8 @@ TEST_F(CombinedMeshTest, TemplatesAuthorTheFields)
     }
   }
 }
-)", "Sign.tmpl", error));
+)",
+                                                                                    "Sign.tmpl", error));
     ASSERT_NE(tmpl, nullptr) << error;
     Engine::SceneObject* so = tmpl->Instantiate();
     auto* t = so->GetComponent<CombinedTextMesh>();

@@ -28,7 +28,7 @@ TEST(LanguageTextTest, LinesOfKeyEqualsValue)
                         "last=no newline",
                         table);
     const StringTable expected = {
-        {"title", "Hello\nWorld"}, {"a", "b=c"},        {"", "empty key"},   {" spaced ", " kept "},
+        {"title", "Hello\nWorld"}, {"a", "b=c"},        {"", "empty key"},      {" spaced ", " kept "},
         {"crlf", "value\r"},       {"twice", "second"}, {"back", "slash\\t\\"}, {"last", "no newline"},
     };
     EXPECT_EQ(table, expected);
@@ -118,7 +118,11 @@ TEST(LocalizableTest, WrittenTextReadsBackTheSameRecords)
 {
     // First: a key that starts like a byte-order mark, where the file starts.
     const std::vector<Localizable::KeyValue> records = {
-        {"\xEF\xBB\xBFkey", "bom"}, {"plain", "word"}, {"", ""}, {"#hash", "a \"b\" \\ c"}, {"multi line", "one\ntwo\r\n\tthree"},
+        {"\xEF\xBB\xBFkey", "bom"},
+        {"plain", "word"},
+        {"", ""},
+        {"#hash", "a \"b\" \\ c"},
+        {"multi line", "one\ntwo\r\n\tthree"},
     };
     std::vector<Localizable::KeyValue> back;
     std::string error;

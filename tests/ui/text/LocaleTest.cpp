@@ -33,7 +33,7 @@ TEST_F(LocaleTest, LoadsFilesInOrderAndLooksKeysUp)
     RecordEvents();
     Locale::Load("en", {"Lang/en.lang.asset", "Lang/missing.txt", "Lang/en_extra.txt", "Lang/missing.lang.asset"});
     EXPECT_EQ(Locale::GetText("title"), "Hello again"); // a later file replaces a key
-    EXPECT_EQ(Locale::GetText("greet"), "Hi, {0}!");     // no arguments: braces stay
+    EXPECT_EQ(Locale::GetText("greet"), "Hi, {0}!");    // no arguments: braces stay
     EXPECT_EQ(Locale::GetText("extra"), "More");
     EXPECT_EQ(Locale::GetText("nothing.here"), "nothing.here");
     EXPECT_EQ(m_Events, (std::vector<std::string>{"internal", "script"}));
@@ -109,7 +109,8 @@ TEST_F(LocaleTest, DamagedFilesAreNamedAndKeepWhatWasLoaded)
 
 TEST_F(LocaleTest, FormattingArgumentsAndFailuresShownAsTheText)
 {
-    Locale::Set("en", Locale::Table{{"greet", "Hi, {0}!"}, {"score", "{0:N0} points, {1:P0}"}, {"broken", "{0} and {2}"}});
+    Locale::Set("en",
+                Locale::Table{{"greet", "Hi, {0}!"}, {"score", "{0:N0} points, {1:P0}"}, {"broken", "{0} and {2}"}});
     Locale::SetLanguage("en");
     const std::vector<FormatArgument> ann = {FormatArgument::Of("Ann")};
     EXPECT_EQ(Locale::GetText("greet", ann), "Hi, Ann!");

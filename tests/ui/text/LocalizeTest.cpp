@@ -61,7 +61,6 @@ protected:
         Locale::Set("fr", Locale::Table{{"title", "Bonjour"}, {"flag", "flag_fr"}, {"press", "press_fr"}});
         Locale::SetLanguage("en");
     }
-
 };
 
 TEST_F(LocalizeTest, TextAppliesItsKeyWhenEnabledAndOnEveryChange)
@@ -92,7 +91,7 @@ TEST_F(LocalizeTest, AnInactiveComponentCatchesUpOnceWhenEnabled)
     go->SetActive(false);
     Locale::SetLanguage("fr");
     Locale::SetLanguage("en");
-    Locale::Load("en", {});                                // installs an empty table
+    Locale::Load("en", {});                                  // installs an empty table
     Locale::Set("en", Locale::Table{{"title", "Hi there"}}); // and a new one
     EXPECT_EQ(text->sets, 1);
 

@@ -1,8 +1,8 @@
 // The markup reader on its own: what the engine is given to lay out and which spans get an
 // effect, for well-formed, badly nested and unreadable tags.
+#include "orvia/ui/text/TagParser.h"
 #include "orvia/ui/text/Emoji.h"
 #include "orvia/ui/text/Link.h"
-#include "orvia/ui/text/TagParser.h"
 #include "orvia/ui/text/Underline.h"
 
 #include "platform/engine/ui/TextGenerator.h"
@@ -100,8 +100,8 @@ TEST(TagParserTest, SpansNameTheirEffects)
 // the text back unchanged.
 TEST(TagParserTest, ArbitraryTextKeepsSpansInside)
 {
-    const std::string pieces[] = {"<", ">", "/", "=", "a", "b", "i", "img", "u", "quad", "color", "size",
-                                  " ", "x", "\xc3\xa9", "\xff", "</", "<a=", "<u>", "</u>", "</a>"};
+    const std::string pieces[] = {"<",    ">", "/", "=",        "a",    "b",  "i",   "img", "u",    "quad", "color",
+                                  "size", " ", "x", "\xc3\xa9", "\xff", "</", "<a=", "<u>", "</u>", "</a>"};
     uint32_t seed = 12345;
     auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
     for (int round = 0; round < 3000; ++round)

@@ -235,8 +235,7 @@ TEST_F(UITextTest, InlineImageTakesThePlaceholderSpot)
     Engine::Sprite* star = RenderTest::Own(Engine::Sprite::Create(texture, {0, 0, 4, 4}));
     UIText* label = MakeLabel<UIText>("Label", {20, 100, 360, 150});
     std::vector<std::string> asked;
-    label->onSpriteCreate = [&](std::string name) -> Engine::Sprite*
-    {
+    label->onSpriteCreate = [&](std::string name) -> Engine::Sprite* {
         asked.push_back(name);
         return name == "star" ? star : nullptr;
     };
@@ -273,8 +272,8 @@ TEST_F(UITextTest, ACopyOfALabelHasItsOwnEffects)
 {
     UIText* label = Label("<a=1>x</a> <img=s>");
     Frames(2);
-    auto* copy = static_cast<Engine::SceneObject*>(
-        Engine::ObjectTemplate::InstantiateObject(label->GetSceneObject(), m_Canvas));
+    auto* copy =
+        static_cast<Engine::SceneObject*>(Engine::ObjectTemplate::InstantiateObject(label->GetSceneObject(), m_Canvas));
     ASSERT_NE(copy, nullptr);
     UIText* twin = copy->GetComponent<UIText>();
     ASSERT_NE(twin, nullptr);
@@ -302,16 +301,14 @@ TEST_F(UITextTest, RenderedLook)
     MakeImage("Back", m_Canvas, {0, 0, 400, 300}, Engine::Color(0.1f, 0.12f, 0.2f, 1));
     UIText* label = MakeLabel<UIText>("Label", {20, 60, 360, 220}, 24);
     label->onSpriteCreate = [sun](std::string) { return sun; };
-    label->SetText(
-        "A <b>bold</b> <a=x><color=#66ccff>link</color></a> and\n<u=#ff4040,#4080ff>a gradient line</u>\n"
-        "<color=#80ff80><u>own colours too</u></color>\nsun <img=sun> inline");
+    label->SetText("A <b>bold</b> <a=x><color=#66ccff>link</color></a> and\n<u=#ff4040,#4080ff>a gradient line</u>\n"
+                   "<color=#80ff80><u>own colours too</u></color>\nsun <img=sun> inline");
     Render();
     Engine::Texture* frame = Render();
     std::vector<uint8_t> rows, png;
     frame->CopyToImageRows(rows);
     std::string error;
-    ASSERT_TRUE(Engine::ImageFile::EncodePng(frame->GetWidth(), frame->GetHeight(), rows.data(), png, error))
-        << error;
+    ASSERT_TRUE(Engine::ImageFile::EncodePng(frame->GetWidth(), frame->GetHeight(), rows.data(), png, error)) << error;
     ASSERT_TRUE(Engine::ImageFile::WriteFileAtomic("rich_text.png", png, error)) << error;
     EXPECT_EQ(Errors(), 0);
 }

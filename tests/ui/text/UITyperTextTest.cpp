@@ -113,8 +113,7 @@ TEST_F(UITyperTextTest, RevealsInReadingOrderAndClustersOnce)
     const auto& lig = m_Label->GetCachedMesh().Vertices();
     const auto& chars = m_Label->GetCachedTextGenerator().GetCharacters();
     EXPECT_GT(lig[0].color.a, 0);
-    EXPECT_GT(lig[1].position.x, chars[1].cursorPos.x + chars[1].charWidth / 2)
-        << "the quad reaches over the i";
+    EXPECT_GT(lig[1].position.x, chars[1].cursorPos.x + chars[1].charWidth / 2) << "the quad reaches over the i";
     EXPECT_EQ(lig[4].position, lig[6].position) << "the i has no quad of its own";
 }
 
@@ -155,8 +154,7 @@ TEST_F(UITyperTextTest, PartsEndAfterTheirMark)
 
 TEST_F(UITyperTextTest, TheNextPartCanStartFromTheCallback)
 {
-    m_Label->onTypingComplete = [this]
-    {
+    m_Label->onTypingComplete = [this] {
         ++m_Completed;
         if (!m_Label->IsEnding())
             m_Label->BeginTyping(0.1f);
@@ -239,8 +237,7 @@ TEST_F(UITyperTextTest, RenderedHalfTyped)
     std::vector<uint8_t> rows, png;
     frame->CopyToImageRows(rows);
     std::string error;
-    ASSERT_TRUE(Engine::ImageFile::EncodePng(frame->GetWidth(), frame->GetHeight(), rows.data(), png, error))
-        << error;
+    ASSERT_TRUE(Engine::ImageFile::EncodePng(frame->GetWidth(), frame->GetHeight(), rows.data(), png, error)) << error;
     ASSERT_TRUE(Engine::ImageFile::WriteFileAtomic("typer_text.png", png, error)) << error;
     EXPECT_GT(Shown(), 0);
     EXPECT_LT(Shown(), 38);

@@ -108,16 +108,19 @@ TEST_F(UILongClickButtonTest, LeavingCancellingOrDisablingStopsTheTimer)
     };
     const Case cases[] = {
         {"pointer leaves", [](Engine::EventSystem& events, UILongClickButton&) { events.PointerMove(kOutside); }},
-        {"cancel", [](Engine::EventSystem& events, UILongClickButton& b) {
+        {"cancel",
+         [](Engine::EventSystem& events, UILongClickButton& b) {
              Engine::BaseEventData data(&events);
              b.OnCancel(data);
          }},
-        {"disabled and enabled again", [](Engine::EventSystem&, UILongClickButton& b) {
+        {"disabled and enabled again",
+         [](Engine::EventSystem&, UILongClickButton& b) {
              b.SetEnabled(false);
              Frames(1);
              b.SetEnabled(true);
          }},
-        {"object hidden and shown", [](Engine::EventSystem&, UILongClickButton& b) {
+        {"object hidden and shown",
+         [](Engine::EventSystem&, UILongClickButton& b) {
              b.GetSceneObject()->SetActive(false);
              Frames(1);
              b.GetSceneObject()->SetActive(true);

@@ -1,8 +1,8 @@
 // View settings: the open and close animations collected from the template, played side by
 // side with one callback at the end of the longest, completed at once on request, and dropped
 // without callback when the settings go.
-#include "orvia/ui/views/UIViewOpenAnimation.h"
 #include "orvia/ui/views/UIViewSettings.h"
+#include "orvia/ui/views/UIViewOpenAnimation.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "tests/ui/views/ViewsFixture.h"
 

@@ -126,8 +126,9 @@ protected:
     {
         return m_Root->TryGet(Orvia::UIView::ClassOf<T>(), checkInvisible);
     }
-    template <class T> std::shared_ptr<Orvia::UIView> Open(std::optional<Orvia::UIStyle> style = std::nullopt,
-                                                         Orvia::UIContext::Ptr context = nullptr)
+    template <class T>
+    std::shared_ptr<Orvia::UIView> Open(std::optional<Orvia::UIStyle> style = std::nullopt,
+                                        Orvia::UIContext::Ptr context = nullptr)
     {
         return m_Root->Open(Orvia::UIView::ClassOf<T>(), "", style, std::move(context));
     }

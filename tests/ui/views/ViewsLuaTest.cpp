@@ -58,7 +58,8 @@ TEST_F(ViewsLuaTest, AViewHearsItsLifeInOrder)
         a = root:Open(A, Orvia.UIContext.Get({step = 1}))
         first = a.context:Get("step")
         same = root:Get(A) == a and root:Get(a) == a and root:Exists(A)
-    )"), "");
+    )"),
+              "");
     EXPECT_EQ(Global("first"), "1");
     EXPECT_EQ(Global("same"), "true");
     EXPECT_EQ(Journal(), "A.OnCreated A.OnAppear A.OnOpened");
@@ -72,7 +73,8 @@ TEST_F(ViewsLuaTest, AViewHearsItsLifeInOrder)
     ASSERT_EQ(Run("root:Close(A) closedContext = a.context"), "");
     EXPECT_EQ(Global("closedContext"), "nil");
     EXPECT_EQ(Journal(), "A.OnFocusChanged(false) A.OnClosed A.OnDisappear");
-    ASSERT_EQ(Run("b = root:Open(A, Orvia.UIContext.Get({step = 2})) second = a.context:Get('step') same = b == a"), "");
+    ASSERT_EQ(Run("b = root:Open(A, Orvia.UIContext.Get({step = 2})) second = a.context:Get('step') same = b == a"),
+              "");
     EXPECT_EQ(Global("second"), "2");
     EXPECT_EQ(Global("same"), "true");
     EXPECT_EQ(Journal(), "A.OnAppear A.OnOpened");
@@ -92,7 +94,8 @@ TEST_F(ViewsLuaTest, ScriptErrorsInHooksAreLoggedAndTheRootGoesOn)
         a = root:Open(A)
         b = root:Open(B)
         ok = a ~= nil and b ~= nil
-    )"), "");
+    )"),
+              "");
     EXPECT_EQ(Global("ok"), "true");
     Frames(2);
     EXPECT_EQ(CountLog(Engine::LogLevel::Error, "opened broke on purpose"), 1);
@@ -177,7 +180,8 @@ TEST_F(ViewsLuaTest, ASecondOpenDuringTheLoadSharesItAndOnlyItsCallbackRuns)
         calls = ""
         root:OpenAsync(A, function() calls = calls .. "first;" end)
         root:OpenAsync(A, function() calls = calls .. "second;" end)
-    )"), "");
+    )"),
+              "");
     auto entity = Named("A");
     auto load = entity->async;
     ASSERT_TRUE(load);
@@ -213,7 +217,8 @@ TEST_F(ViewsLuaTest, PushAwayAndComeBack)
         back = root:CloseAndBack(B)
         ok = back == a and a.context:Get("who") == "a"
         again = root:CloseAndBack(B)
-    )"), "");
+    )"),
+              "");
     EXPECT_EQ(Global("aKept"), "true");
     EXPECT_EQ(Global("ok"), "true");
     EXPECT_EQ(Global("again"), "nil");
@@ -231,7 +236,8 @@ TEST_F(ViewsLuaTest, PushAwayAndComeBack)
         root:OpenAndPush(C, B)
         back = root:CloseAndBack(C, A)
         ok = back == root:Get(A) and back.context:Get("who") == "a2" and bContext:Get("who") == nil
-    )"), "");
+    )"),
+              "");
     EXPECT_EQ(Global("ok"), "true");
     EXPECT_TRUE(m_Root->GetPushStates().empty());
     EXPECT_TRUE(Named("C")->Is(Phase::Closing));
@@ -277,7 +283,8 @@ TEST_F(ViewsLuaTest, ContextsAndTheViewsSchedulerEndWithTheOpening)
         kept = Orvia.UIContext.Get({secret = "a"})
         a = root:Open(A, kept)
         a.__VIEW__.scheduler:Timeout(function() fired = fired + 1 end, 0.2)
-    )"), "");
+    )"),
+              "");
     EXPECT_EQ(Global("keys"), "1y3");
     EXPECT_EQ(Global("tried"), "truenilfalsetrue");
     ASSERT_EQ(Run("root:Close(A)"), "");
@@ -288,7 +295,8 @@ TEST_F(ViewsLuaTest, ContextsAndTheViewsSchedulerEndWithTheOpening)
         b = root:Open(B, Orvia.UIContext.Get({secret = "b"}))
         c = root:Open(C)
         stale = tostring(kept:Get("secret")) .. tostring(kept == b.context or kept == c.context)
-    )"), "");
+    )"),
+              "");
     EXPECT_EQ(Global("stale"), "nilfalse");
 }
 
@@ -334,7 +342,8 @@ TEST_F(ViewsLuaTest, ComponentCollectionsWireControlsOnce)
         list[3]:Push("x", "") list[3]:Push("y", "")
         list[3].selectedIndex = 1
         res = tostring(only) .. tostring(none) .. tostring(ok) .. n .. tostring(again[4]) .. tostring(plain[2] == list[2])
-    )"), "");
+    )"),
+              "");
     EXPECT_EQ(Global("res"), "trueniltrue3niltrue");
     EXPECT_EQ(Global("tooMany"), "false");
     // Fetched twice, wired once: one click, one value each.

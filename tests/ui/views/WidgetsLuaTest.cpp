@@ -35,7 +35,8 @@ TEST_F(WidgetsLuaTest, ScriptCallbacksHearPointerEventsAndLongClicks)
         relay.onPointerClick = function(e) log = log .. "click;" end
         button.onLongClick:AddListener(function(n) log = log .. "long" .. n .. ";" end)
         button.onClick:AddListener(function() log = log .. "button;" end)
-    )"), "");
+    )"),
+              "");
     m_Events->PointerDown({50, 50});
     m_Events->PointerUp({50, 50});
     m_Events->PointerDown({50, 50});
@@ -72,7 +73,8 @@ TEST_F(WidgetsLuaTest, ScriptsSetTheAtlasImageTheInsetAndTheOrder)
         order.sortingOrder = 9
         order.layer = 2
         got = order.sortingOrder .. "/" .. order.layer
-    )"), "");
+    )"),
+              "");
     EXPECT_EQ(image->GetSprite(), star);
     EXPECT_EQ(Global("name"), "star");
     EXPECT_FALSE(reach->inset.top);

@@ -58,10 +58,14 @@ TEST_F(WidgetsTest, TheRelayRunsTemplateEntriesThenTheScriptCallbackForEachEvent
     EXPECT_EQ(EventTriggerListener::Get(rect->GetSceneObject()), relay);
 
     std::vector<std::string> seen;
-    auto entry = [&seen](const char* name) { return [&seen, name](Engine::BaseEventData&) { seen.push_back(std::string("entry ") + name); }; };
+    auto entry = [&seen](const char* name) {
+        return [&seen, name](Engine::BaseEventData&) { seen.push_back(std::string("entry ") + name); };
+    };
     relay->GetOrAdd(EventTriggerType::PointerDown).Add(entry("down"));
     relay->GetOrAdd(EventTriggerType::PointerClick).Add(entry("click"));
-    relay->onPointerDown = [&seen](PointerEventData e) { seen.push_back("onPointerDown " + std::to_string(int(e.position.x))); };
+    relay->onPointerDown = [&seen](PointerEventData e) {
+        seen.push_back("onPointerDown " + std::to_string(int(e.position.x)));
+    };
     relay->onPointerUp = [&seen](PointerEventData) { seen.push_back("onPointerUp"); };
     relay->onPointerClick = [&seen](PointerEventData) { seen.push_back("onPointerClick"); };
     relay->onDrog = [&seen](PointerEventData) { seen.push_back("onDrog"); };
@@ -97,7 +101,8 @@ TEST_F(WidgetsTest, ACallbackThatThrowsIsLoggedAndTheRelayKeepsWorking)
     Frames(1);
     m_Events->PointerDown(kInside);
     m_Events->PointerUp(kInside);
-    EXPECT_EQ(CountLog(Engine::LogLevel::Error, "EventTriggerListener.onPointerDown failed: handler broke on purpose"), 1);
+    EXPECT_EQ(CountLog(Engine::LogLevel::Error, "EventTriggerListener.onPointerDown failed: handler broke on purpose"),
+              1);
     m_Events->PointerDown(kInside);
     EXPECT_EQ(downs, 2);
     m_Events->PointerUp(kInside);

@@ -14,20 +14,22 @@ namespace
 
 LUABIND_REGISTER(RegisterMaterial)
 {
-    r.Class<Shader>("Engine.Shader")
-        .Base<Object>()
-        .Static("Find", [](std::string_view name) { return Shader::Find(name); });
+    r.Class<Shader>("Engine.Shader").Base<Object>().Static("Find", [](std::string_view name) {
+        return Shader::Find(name);
+    });
     r.Class<Material>("Engine.Material")
         .Base<Object>()
         // A new material with the shader of that name; nil when no such shader exists.
-        .Static("Create", [](std::string_view shaderName) -> Material* {
-            Shader* shader = Shader::Find(shaderName);
-            return shader ? ScriptAssets::Own(Object::Create<Material>(shader)) : nullptr;
-        })
+        .Static("Create",
+                [](std::string_view shaderName) -> Material* {
+                    Shader* shader = Shader::Find(shaderName);
+                    return shader ? ScriptAssets::Own(Object::Create<Material>(shader)) : nullptr;
+                })
         .Static("Copy", [](const Material& source) { return ScriptAssets::Own(Material::CreateCopy(source)); })
         .Property("shader", &Material::GetShader, &Material::SetShader)
         .Property("mainTexture", &Material::GetMainTexture, &Material::SetMainTexture)
-        .Property("color", [](const Material& m) { return m.GetColor(); }, [](Material& m, Color c) { m.SetColor(c); })
+        .Property(
+            "color", [](const Material& m) { return m.GetColor(); }, [](Material& m, Color c) { m.SetColor(c); })
         .Property("renderQueue", &Material::GetRenderQueue, &Material::SetRenderQueue)
         .Method("SetFloat", [](Material& m, std::string_view name, float v) { m.SetFloat(name, v); })
         .Method("GetFloat", [](const Material& m, std::string_view name) { return m.GetFloat(name); })

@@ -14,8 +14,7 @@ LUABIND_REGISTER(RegisterSortingLayers)
 {
     r.Class<SortingLayers>("Engine.SortingLayers")
         .Static("SetNames",
-                [](const std::vector<std::string>& names)
-                {
+                [](const std::vector<std::string>& names) {
                     std::string error;
                     if (!SortingLayers::SetNames(names, error))
                         throw std::runtime_error("Engine.SortingLayers.SetNames: " + error);

@@ -40,7 +40,8 @@ LUABIND_REGISTER(RegisterTextures)
         .Base<Object>()
         // Sizes are checked by the texture: a refused one (below 1, or over the image pixel
         // limit) gives a 2x2 texture and a logged error.
-        .Static("Create", [](int width, int height) { return ScriptAssets::Own(Object::Create<Texture>(width, height)); })
+        .Static("Create",
+                [](int width, int height) { return ScriptAssets::Own(Object::Create<Texture>(width, height)); })
         .Static("FromFile", [](const std::string& path) { return ScriptAssets::Own(Texture::FromFile(path)); })
         .Static("GetWhite", [] { return Texture::GetWhite(); })
         .Property("width", &Texture::GetWidth)
@@ -61,7 +62,8 @@ LUABIND_REGISTER(RegisterTextures)
                 [](Texture* texture, Rect rect, std::optional<Vector2> pivot, std::optional<float> pixelsPerUnit,
                    std::optional<Vector4> border) {
                     return ScriptAssets::Own(Sprite::Create(texture, rect, pivot.value_or(Vector2(0.5f, 0.5f)),
-                                                            pixelsPerUnit.value_or(100.0f), border.value_or(Vector4())));
+                                                            pixelsPerUnit.value_or(100.0f),
+                                                            border.value_or(Vector4())));
                 })
         .Property("texture", &Sprite::GetTexture)
         .Property("rect", &Sprite::GetRect)

@@ -61,8 +61,7 @@ LUABIND_REGISTER(RegisterButtons)
                       .Property("graphic", &Toggle::GetGraphic, &Toggle::SetGraphic)
                       .Property("group", &Toggle::GetGroup, &Toggle::SetGroup)
                       .Method("SetIsOnWithoutNotify", &Toggle::SetIsOnWithoutNotify);
-    ComponentEvent<Toggle, bool>::Register(r, toggle, "Engine.ToggleEvent", "onValueChanged",
-                                           &Toggle::onValueChanged);
+    ComponentEvent<Toggle, bool>::Register(r, toggle, "Engine.ToggleEvent", "onValueChanged", &Toggle::onValueChanged);
 
     r.Class<ToggleGroup>("Engine.ToggleGroup")
         .Base<Component>()
@@ -70,8 +69,8 @@ LUABIND_REGISTER(RegisterButtons)
         .Method("AnyTogglesOn", &ToggleGroup::AnyTogglesOn)
         .Method("ActiveToggles", &ToggleGroup::ActiveToggles)
         .Method("GetFirstActiveToggle", &ToggleGroup::GetFirstActiveToggle)
-        .Method("SetAllTogglesOff", [](ToggleGroup& g, std::optional<bool> notify)
-                { g.SetAllTogglesOff(notify.value_or(true)); });
+        .Method("SetAllTogglesOff",
+                [](ToggleGroup& g, std::optional<bool> notify) { g.SetAllTogglesOff(notify.value_or(true)); });
 }
 
 } // namespace

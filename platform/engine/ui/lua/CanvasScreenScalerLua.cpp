@@ -20,12 +20,13 @@ LUABIND_REGISTER(RegisterCanvasScreenScaler)
                                            {"ScaleWithScreenSize", int(S::ScaleMode::ScaleWithScreenSize)}});
     r.Class<S>("Engine.CanvasScreenScaler")
         .Base<Component>()
-        .Property("scaleMode", [](const S& s) { return int(s.GetScaleMode()); },
-                  [](S& s, int mode) {
-                      if (mode != int(S::ScaleMode::ConstantPixelSize) && mode != int(S::ScaleMode::ScaleWithScreenSize))
-                          throw std::runtime_error("scaleMode: " + std::to_string(mode) + " is no Engine.CanvasScaleMode");
-                      s.SetScaleMode(S::ScaleMode(mode));
-                  })
+        .Property(
+            "scaleMode", [](const S& s) { return int(s.GetScaleMode()); },
+            [](S& s, int mode) {
+                if (mode != int(S::ScaleMode::ConstantPixelSize) && mode != int(S::ScaleMode::ScaleWithScreenSize))
+                    throw std::runtime_error("scaleMode: " + std::to_string(mode) + " is no Engine.CanvasScaleMode");
+                s.SetScaleMode(S::ScaleMode(mode));
+            })
         .Property("scaleFactor", &S::GetScaleFactor,
                   [](S& s, float f) {
                       if (!(f >= 0.001f) || !std::isfinite(f))

@@ -31,7 +31,8 @@ public:
 
     // Registers the event class under `scriptName` and a read-only property `name` on C.
     template <class Builder>
-    static void Register(LuaBind::LuaRegistrar& r, Builder& owner, const char* scriptName, const char* name, Member member)
+    static void Register(LuaBind::LuaRegistrar& r, Builder& owner, const char* scriptName, const char* name,
+                         Member member)
     {
         using Self = ComponentEvent;
         r.Class<Self>(scriptName)

@@ -25,29 +25,28 @@ const Dropdown::OptionData& Option(Dropdown& d, int index)
 
 LUABIND_REGISTER(RegisterDropdown)
 {
-    auto dropdown =
-        r.Class<Dropdown>("Engine.Dropdown")
-            .Base<Selectable>()
-            .Property("value", &Dropdown::GetValue, &Dropdown::SetValue)
-            .Property("template", &Dropdown::GetTemplate, &Dropdown::SetTemplate)
-            .Property("captionText", &Dropdown::GetCaptionText, &Dropdown::SetCaptionText)
-            .Property("captionImage", &Dropdown::GetCaptionImage, &Dropdown::SetCaptionImage)
-            .Property("itemText", &Dropdown::GetItemText, &Dropdown::SetItemText)
-            .Property("itemImage", &Dropdown::GetItemImage, &Dropdown::SetItemImage)
-            .Property("optionCount", [](Dropdown& d) { return int(d.GetOptions().size()); })
-            .Property("isExpanded", &Dropdown::IsExpanded)
-            .Method("AddOptions", &Dropdown::AddOptions)
-            .Method("AddOption",
-                    [](Dropdown& d, std::string text, Sprite* image) {
-                        d.AddOption({std::move(text), image});
-                    })
-            .Method("ClearOptions", &Dropdown::ClearOptions)
-            .Method("GetOptionText", [](Dropdown& d, int index) { return Option(d, index).text; })
-            .Method("GetOptionImage", [](Dropdown& d, int index) { return Option(d, index).image.Get(); })
-            .Method("SetValueWithoutNotify", &Dropdown::SetValueWithoutNotify)
-            .Method("RefreshShownValue", &Dropdown::RefreshShownValue)
-            .Method("Show", &Dropdown::Show)
-            .Method("Hide", &Dropdown::Hide);
+    auto dropdown = r.Class<Dropdown>("Engine.Dropdown")
+                        .Base<Selectable>()
+                        .Property("value", &Dropdown::GetValue, &Dropdown::SetValue)
+                        .Property("template", &Dropdown::GetTemplate, &Dropdown::SetTemplate)
+                        .Property("captionText", &Dropdown::GetCaptionText, &Dropdown::SetCaptionText)
+                        .Property("captionImage", &Dropdown::GetCaptionImage, &Dropdown::SetCaptionImage)
+                        .Property("itemText", &Dropdown::GetItemText, &Dropdown::SetItemText)
+                        .Property("itemImage", &Dropdown::GetItemImage, &Dropdown::SetItemImage)
+                        .Property("optionCount", [](Dropdown& d) { return int(d.GetOptions().size()); })
+                        .Property("isExpanded", &Dropdown::IsExpanded)
+                        .Method("AddOptions", &Dropdown::AddOptions)
+                        .Method("AddOption",
+                                [](Dropdown& d, std::string text, Sprite* image) {
+                                    d.AddOption({std::move(text), image});
+                                })
+                        .Method("ClearOptions", &Dropdown::ClearOptions)
+                        .Method("GetOptionText", [](Dropdown& d, int index) { return Option(d, index).text; })
+                        .Method("GetOptionImage", [](Dropdown& d, int index) { return Option(d, index).image.Get(); })
+                        .Method("SetValueWithoutNotify", &Dropdown::SetValueWithoutNotify)
+                        .Method("RefreshShownValue", &Dropdown::RefreshShownValue)
+                        .Method("Show", &Dropdown::Show)
+                        .Method("Hide", &Dropdown::Hide);
     ComponentEvent<Dropdown, int>::Register(r, dropdown, "Engine.DropdownEvent", "onValueChanged",
                                             &Dropdown::onValueChanged);
 }

@@ -53,8 +53,9 @@ EventTriggerType CheckKind(int kind)
 void RegisterEventData(LuaBind::LuaRegistrar& r)
 {
     using P = PointerEventData;
-    r.Enum<int>("Engine.PointerButton",
-                {{"Left", int(P::InputButton::Left)}, {"Right", int(P::InputButton::Right)}, {"Middle", int(P::InputButton::Middle)}});
+    r.Enum<int>("Engine.PointerButton", {{"Left", int(P::InputButton::Left)},
+                                         {"Right", int(P::InputButton::Right)},
+                                         {"Middle", int(P::InputButton::Middle)}});
     r.ValueType<P>("Engine.PointerEventData")
         .Field("pointerId", &P::pointerId)
         .Field("button", &P::button)
@@ -96,8 +97,8 @@ LUABIND_REGISTER(RegisterEventTrigger)
         .Base<Component>()
         .Method("AddListener",
                 [](EventTrigger& t, int kind, ScriptHandler f) { t.GetOrAdd(CheckKind(kind)).Add(Wrap(std::move(f))); })
-        .Method("RemoveListener",
-                [](EventTrigger& t, int kind, ScriptHandler f) { t.GetOrAdd(CheckKind(kind)).Remove(Wrap(std::move(f))); })
+        .Method("RemoveListener", [](EventTrigger& t, int kind,
+                                     ScriptHandler f) { t.GetOrAdd(CheckKind(kind)).Remove(Wrap(std::move(f))); })
         .Method("RemoveAllListeners", [](EventTrigger& t, int kind) { t.GetOrAdd(CheckKind(kind)).Clear(); })
         .Method("GetListenerCount", [](EventTrigger& t, int kind) { return t.GetOrAdd(CheckKind(kind)).Count(); })
         // Runs the entry's listeners with empty pointer data, as the engine would for that kind.

@@ -91,7 +91,8 @@ void RegisterText(LuaBind::LuaRegistrar& r)
 
     r.Class<Text>("Engine.Text")
         .Base<Graphic>()
-        .Property("text", [](const Text& t) { return t.GetText(); }, [](Text& t, std::string s) { t.SetText(std::move(s)); })
+        .Property(
+            "text", [](const Text& t) { return t.GetText(); }, [](Text& t, std::string s) { t.SetText(std::move(s)); })
         .Property("font", &Text::GetFont, &Text::SetFont)
         .Property("fontSize", &Text::GetFontSize, &Text::SetFontSize)
         .Property("fontStyle", &Text::GetFontStyle, &Text::SetFontStyle)

@@ -51,8 +51,7 @@ LUABIND_REGISTER(RegisterInputField)
                       &InputField::SetSelectionAnchorPosition)
             .Property("selectionFocusPosition", &InputField::GetSelectionFocusPosition,
                       &InputField::SetSelectionFocusPosition)
-            .Method("SetTextWithoutNotify",
-                    [](InputField& f, std::string text) { f.SetTextWithoutNotify(text); })
+            .Method("SetTextWithoutNotify", [](InputField& f, std::string text) { f.SetTextWithoutNotify(text); })
             .Method("ActivateInputField", &InputField::ActivateInputField)
             .Method("DeactivateInputField", &InputField::DeactivateInputField)
             .Method("MoveTextStart", &InputField::MoveTextStart)
@@ -60,10 +59,10 @@ LUABIND_REGISTER(RegisterInputField)
     using Event = ComponentEvent<InputField, std::string>;
     Event::Register(r, field, "Engine.InputFieldEvent", "onValueChanged", &InputField::onValueChanged);
     // The same event class serves the other two.
-    field.Property("onEndEdit", [](InputField& f)
-                   { return std::make_shared<Event>(&f, &InputField::onEndEdit, "onEndEdit"); });
-    field.Property("onSubmit", [](InputField& f)
-                   { return std::make_shared<Event>(&f, &InputField::onSubmit, "onSubmit"); });
+    field.Property("onEndEdit",
+                   [](InputField& f) { return std::make_shared<Event>(&f, &InputField::onEndEdit, "onEndEdit"); });
+    field.Property("onSubmit",
+                   [](InputField& f) { return std::make_shared<Event>(&f, &InputField::onSubmit, "onSubmit"); });
 }
 
 } // namespace

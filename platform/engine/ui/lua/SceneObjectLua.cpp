@@ -30,16 +30,19 @@ const Type& ComponentType(const LuaBind::TypeArg& type, const char* function)
 LUABIND_REGISTER(RegisterSceneObjectComponents)
 {
     r.Class<SceneObject>("Engine.SceneObject")
-        .Static("Create", [](std::optional<std::string> name, Transform* parent) {
-            return SceneObject::Create(name.value_or("Object"), parent);
-        })
-        .Static("CreateWithRectangle", [](std::optional<std::string> name, Transform* parent) {
-            return SceneObject::CreateWithRectangle(name.value_or("Object"), parent);
-        })
-        .Method("AddComponent",
-                [](SceneObject& o, LuaBind::TypeArg type) { return o.AddComponent(ComponentType(type, "AddComponent")); })
+        .Static("Create", [](std::optional<std::string> name,
+                             Transform* parent) { return SceneObject::Create(name.value_or("Object"), parent); })
+        .Static("CreateWithRectangle",
+                [](std::optional<std::string> name, Transform* parent) {
+                    return SceneObject::CreateWithRectangle(name.value_or("Object"), parent);
+                })
+        .Method(
+            "AddComponent",
+            [](SceneObject& o, LuaBind::TypeArg type) { return o.AddComponent(ComponentType(type, "AddComponent")); })
         .Method("GetComponent",
-                [](const SceneObject& o, LuaBind::TypeArg type) { return o.GetComponent(ComponentType(type, "GetComponent")); })
+                [](const SceneObject& o, LuaBind::TypeArg type) {
+                    return o.GetComponent(ComponentType(type, "GetComponent"));
+                })
         .Method("GetComponentInChildren",
                 [](const SceneObject& o, LuaBind::TypeArg type, std::optional<bool> includeInactive) {
                     return o.GetComponentInChildren(ComponentType(type, "GetComponentInChildren"),

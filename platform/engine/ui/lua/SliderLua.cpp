@@ -30,8 +30,7 @@ LUABIND_REGISTER(RegisterSliders)
                       .Property("fillRect", &Slider::GetFillRect, &Slider::SetFillRect)
                       .Property("handleRect", &Slider::GetHandleRect, &Slider::SetHandleRect)
                       .Method("SetValueWithoutNotify", &Slider::SetValueWithoutNotify);
-    ComponentEvent<Slider, float>::Register(r, slider, "Engine.SliderEvent", "onValueChanged",
-                                            &Slider::onValueChanged);
+    ComponentEvent<Slider, float>::Register(r, slider, "Engine.SliderEvent", "onValueChanged", &Slider::onValueChanged);
 
     auto bar = r.Class<Scrollbar>("Engine.Scrollbar")
                    .Base<Selectable>()

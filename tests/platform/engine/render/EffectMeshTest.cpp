@@ -53,8 +53,7 @@ protected:
 
 TEST_F(EffectMeshTest, ParticleSystemsEmitMoveAndDrawTheirParticles)
 {
-    auto make = [](const char* name, int seed)
-    {
+    auto make = [](const char* name, int seed) {
         SceneObject* fire = SceneObject::Create(name);
         fire->GetTransform()->SetPosition({0, -24, 0});
         ParticleSystem* ps = fire->AddComponent<ParticleSystem>();

@@ -38,11 +38,11 @@ inline ::testing::AssertionResult MatchesGolden(const Engine::Texture& frame, co
     std::vector<uint8_t> bytes;
     Engine::DecodedImage golden;
     if (!Engine::ImageFile::ReadFile(path, bytes, error) || !Engine::ImageFile::DecodePng(bytes, golden, error))
-        return ::testing::AssertionFailure() << "golden " << path << ": " << error
-                                             << " (run with ORVIA_UPDATE_GOLDEN=1 to make it)";
+        return ::testing::AssertionFailure()
+               << "golden " << path << ": " << error << " (run with ORVIA_UPDATE_GOLDEN=1 to make it)";
     if (golden.width != frame.GetWidth() || golden.height != frame.GetHeight())
-        return ::testing::AssertionFailure() << "size " << frame.GetWidth() << "x" << frame.GetHeight()
-                                             << " != golden " << golden.width << "x" << golden.height;
+        return ::testing::AssertionFailure() << "size " << frame.GetWidth() << "x" << frame.GetHeight() << " != golden "
+                                             << golden.width << "x" << golden.height;
     int worst = 0;
     size_t worstAt = 0, differing = 0;
     for (size_t i = 0; i < rows.size(); ++i)

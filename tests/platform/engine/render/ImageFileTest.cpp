@@ -45,8 +45,8 @@ std::vector<uint8_t> WritePng(int w, int h, int colorType, int depth, bool inter
     png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), depth, colorType,
                  interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    int channels = colorType == PNG_COLOR_TYPE_RGB         ? 3
-                   : colorType == PNG_COLOR_TYPE_RGBA      ? 4
+    int channels = colorType == PNG_COLOR_TYPE_RGB          ? 3
+                   : colorType == PNG_COLOR_TYPE_RGBA       ? 4
                    : colorType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
                                                             : 1;
     if (colorType == PNG_COLOR_TYPE_PALETTE)
@@ -131,7 +131,7 @@ TEST_F(ImageFileTest, InterlacedPngsEqualTheirTwinsAndDeepSamplesKeepTheirValues
         int colorType;
         std::vector<int> depths;
     } kinds[] = {
-        {PNG_COLOR_TYPE_GRAY, {1, 2, 4, 8, 16}}, {PNG_COLOR_TYPE_GRAY_ALPHA, {8, 16}}, {PNG_COLOR_TYPE_RGB, {8, 16}},
+        {PNG_COLOR_TYPE_GRAY, {1, 2, 4, 8, 16}}, {PNG_COLOR_TYPE_GRAY_ALPHA, {8, 16}},   {PNG_COLOR_TYPE_RGB, {8, 16}},
         {PNG_COLOR_TYPE_RGBA, {8, 16}},          {PNG_COLOR_TYPE_PALETTE, {1, 2, 4, 8}},
     };
     const int w = 13, h = 11;

@@ -45,8 +45,7 @@ protected:
     {
         SceneObject* so = SceneObject::Create(name);
         Mesh* mesh = RenderTest::Own(Object::Create<Mesh>());
-        Vector3 v[4] = {
-            {r.XMin(), r.YMin()}, {r.XMin(), r.YMax()}, {r.XMax(), r.YMax()}, {r.XMax(), r.YMin()}};
+        Vector3 v[4] = {{r.XMin(), r.YMin()}, {r.XMin(), r.YMax()}, {r.XMax(), r.YMax()}, {r.XMax(), r.YMin()}};
         Vector2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
         int tri[6] = {0, 1, 2, 2, 3, 0};
         mesh->SetVertices(v);
@@ -77,8 +76,7 @@ protected:
 TEST_F(SceneRenderTest, MeshRenderersDrawSortedTexturedBlendedAndGrey)
 {
     Color32 rainbow[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
-    Color32 white[4] = {
-        {255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}};
+    Color32 white[4] = {{255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}};
     Material* textured = RenderTest::Own(Object::Create<Material>(Shader::Find("Sprites/Default")));
     textured->SetMainTexture(Checker());
     Material* gray = RenderTest::Own(Object::Create<Material>(Shader::Find(Shader::UIDefaultGray)));
@@ -130,8 +128,8 @@ TEST_F(SceneRenderTest, EachBlendModeOverTheBackdrop)
     Color32 ramp[4] = {{20, 40, 160, 255}, {240, 240, 240, 255}, {200, 60, 20, 255}, {10, 10, 10, 255}};
     Color32 orange[4] = {{255, 170, 60, 200}, {255, 170, 60, 200}, {255, 170, 60, 200}, {255, 170, 60, 200}};
     AddQuad("backdrop", Rect(0, 0, 64, 48), ramp, nullptr, 0);
-    const BlendMode modes[] = {BlendMode::Alpha, BlendMode::Premultiplied, BlendMode::Additive,
-                               BlendMode::Multiply, BlendMode::Screen};
+    const BlendMode modes[] = {BlendMode::Alpha, BlendMode::Premultiplied, BlendMode::Additive, BlendMode::Multiply,
+                               BlendMode::Screen};
     for (int i = 0; i < 5; ++i)
     {
         Material* m = RenderTest::Own(Object::Create<Material>(Shader::Find("Sprites/Default")));
@@ -154,8 +152,7 @@ TEST_F(SceneRenderTest, RenderTargetsKeepTheirAlphaRight)
 {
     Texture* target = RenderTest::Own(Object::Create<Texture>(64, 48));
     m_Camera->SetBackgroundColor(Color(0, 0, 0, 0));
-    Color32 half[4] = {
-        {255, 255, 255, 128}, {255, 255, 255, 128}, {255, 255, 255, 128}, {255, 255, 255, 128}};
+    Color32 half[4] = {{255, 255, 255, 128}, {255, 255, 255, 128}, {255, 255, 255, 128}, {255, 255, 255, 128}};
     AddQuad("half white", Rect(0, 0, 64, 48), half, nullptr, 0);
     ASSERT_TRUE(FrameRenderer::RenderCamera(*m_Camera, target));
     EXPECT_EQ(target->GetPixel32(10, 10), Color32(255, 255, 255, 128));

@@ -72,8 +72,8 @@ TEST_F(CanvasRenderTest, ImagesMasksAndNestedCanvasesInDrawingOrder)
     MakeImage("background", root, Rect(0, 0, 200, 100), Color(0.15f, 0.15f, 0.15f, 1));
 
     // Sliced: corners keep 4 pixels, the middle stretches.
-    Sprite* frame = RenderTest::Own(
-        Sprite::Create(MakeFrameTexture(), Rect(0, 0, 16, 16), {0.5f, 0.5f}, 100, Vector4(4, 4, 4, 4)));
+    Sprite* frame =
+        RenderTest::Own(Sprite::Create(MakeFrameTexture(), Rect(0, 0, 16, 16), {0.5f, 0.5f}, 100, Vector4(4, 4, 4, 4)));
     Image* sliced = MakeImage("sliced", root, Rect(5, 5, 60, 40), Color::White());
     sliced->SetSprite(frame);
     sliced->SetImageType(Image::Type::Sliced);
@@ -328,8 +328,7 @@ TEST_F(CanvasRenderTest, FilledImagesCoverTheirShareOnTheRightSide)
     };
     for (const Case& c : cases)
     {
-        Image* img =
-            MakeImage("fill", canvas->GetTransform(), Rect(0, 0, c.size.x, c.size.y), Color::White());
+        Image* img = MakeImage("fill", canvas->GetTransform(), Rect(0, 0, c.size.x, c.size.y), Color::White());
         img->SetSprite(sprite);
         img->SetImageType(Image::Type::Filled);
         img->SetFillMethod(c.method);
@@ -377,8 +376,7 @@ TEST_F(CanvasRenderTest, ACharacterStandsBetweenTwoCanvases)
     cam->SetOrthographicSize(50); // world units are pixels
     cam->SetBackgroundColor(Color(0, 0, 0, 1));
     camObject->GetTransform()->SetPosition({100, 50, -20});
-    auto cameraCanvas = [&](const char* name, const char* layer, float distance)
-    {
+    auto cameraCanvas = [&](const char* name, const char* layer, float distance) {
         Canvas* c = MakeCanvas(name);
         c->SetRenderMode(Canvas::RenderMode::ScreenSpaceCamera);
         c->SetWorldCamera(cam);
@@ -407,8 +405,7 @@ TEST_F(CanvasRenderTest, ACharacterStandsBetweenTwoCanvases)
     Texture* out = Render();
     ASSERT_TRUE(out);
     EXPECT_TRUE(RenderTest::MatchesGolden(*out, "character_between_canvases"));
-    Color32 sky = out->GetPixel32(20, 80), body = out->GetPixel32(100, 60),
-            boxOnBody = out->GetPixel32(100, 20);
+    Color32 sky = out->GetPixel32(20, 80), body = out->GetPixel32(100, 60), boxOnBody = out->GetPixel32(100, 20);
     EXPECT_EQ(sky, Color32(77, 153, 230, 255)) << "the backdrop is under everything";
     EXPECT_GT(body.r, 190) << "the character covers the backdrop";
     EXPECT_LT(boxOnBody.r, 70) << "the dialogue box covers the character";
@@ -475,19 +472,15 @@ TEST_F(CanvasRenderTest, SepiaAndBlurAreDrawnOverWhatIsUnder)
     stripes->SetFilterMode(FilterMode::Point);
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 20; ++x)
-            stripes->SetPixel32(x, y,
-                                (x + y) % 4 < 2 ? Color32(30, 160, 240, 255) : Color32(250, 240, 40, 255));
+            stripes->SetPixel32(x, y, (x + y) % 4 < 2 ? Color32(30, 160, 240, 255) : Color32(250, 240, 40, 255));
     stripes->Apply();
-    RawImage* picture = MakeRect("picture", canvas->GetTransform(), Rect(0, 0, 200, 100))
-                            ->GetSceneObject()
-                            ->AddComponent<RawImage>();
+    RawImage* picture =
+        MakeRect("picture", canvas->GetTransform(), Rect(0, 0, 200, 100))->GetSceneObject()->AddComponent<RawImage>();
     picture->SetTexture(stripes);
     Texture* before = RenderTest::Own(Object::Create<Texture>(200, 100));
     before->ReadPixels(*Render(), Rect(0, 0, 200, 100), 0, 0);
-    auto effect = [&](const char* name, Rect r, ScreenEffect e, float amount)
-    {
-        EffectGraphic* g =
-            MakeRect(name, canvas->GetTransform(), r)->GetSceneObject()->AddComponent<EffectGraphic>();
+    auto effect = [&](const char* name, Rect r, ScreenEffect e, float amount) {
+        EffectGraphic* g = MakeRect(name, canvas->GetTransform(), r)->GetSceneObject()->AddComponent<EffectGraphic>();
         g->effect = e;
         g->amount = amount;
         g->SetColor(Color(0, 0, 0, 0));

@@ -73,11 +73,9 @@ protected:
     {
         Image* back = MakeImage("slider", m_Canvas->GetTransform(), r, Color(0.2f, 0.2f, 0.2f, 1));
         Slider* slider = back->GetSceneObject()->AddComponent<Slider>();
-        RectangleTransform* fillArea =
-            MakeRect("fill area", back->GetTransform(), Rect(0, 0, r.width, r.height));
+        RectangleTransform* fillArea = MakeRect("fill area", back->GetTransform(), Rect(0, 0, r.width, r.height));
         Image* fill = MakeImage("fill", fillArea, Rect(0, 0, 0, 0), Color(0, 1, 0, 1));
-        RectangleTransform* handleArea =
-            MakeRect("handle area", back->GetTransform(), Rect(0, 0, r.width, r.height));
+        RectangleTransform* handleArea = MakeRect("handle area", back->GetTransform(), Rect(0, 0, r.width, r.height));
         Image* handle = MakeImage("handle", handleArea, Rect(0, 0, 10, 10), Color(1, 1, 1, 1));
         slider->SetDirection(direction);
         slider->SetFillRect(fill->GetRectangleTransform());
@@ -150,8 +148,7 @@ TEST_F(ControlsTest, SlidersFollowPressesDragsAndArrowsInEveryDirection)
         int axis = ControlAxis::Of(c.direction);
         bool reversed = ControlAxis::Reversed(c.direction);
         EXPECT_NEAR(reversed ? 1 - fill->GetAnchorMin()[axis] : fill->GetAnchorMax()[axis], c.dragged, 1e-4);
-        EXPECT_NEAR(slider->GetHandleRect()->GetAnchorMin()[axis], reversed ? 1 - c.dragged : c.dragged,
-                    1e-4);
+        EXPECT_NEAR(slider->GetHandleRect()->GetAnchorMin()[axis], reversed ? 1 - c.dragged : c.dragged, 1e-4);
         // The slider is selected: arrows along it step by a tenth of the range.
         Key(c.arrow);
         EXPECT_NEAR(slider->GetValue(), c.dragged + 0.1f, 1e-4);
@@ -224,13 +221,12 @@ TEST_F(ControlsTest, ToggleGroupsKeepOneOn)
     std::vector<Toggle*> toggles;
     for (int i = 0; i < 3; ++i)
     {
-        Image* image = MakeImage("t" + std::to_string(i), m_Canvas->GetTransform(),
-                                 Rect(float(i) * 60, 0, 50, 50), Color::White());
+        Image* image = MakeImage("t" + std::to_string(i), m_Canvas->GetTransform(), Rect(float(i) * 60, 0, 50, 50),
+                                 Color::White());
         Toggle* t = image->GetSceneObject()->AddComponent<Toggle>();
         t->SetIsOnWithoutNotify(i == 0);
         t->SetGroup(group);
-        t->onValueChanged.Add([&events, i](bool on)
-                              { events.push_back(std::to_string(i) + (on ? "+" : "-")); });
+        t->onValueChanged.Add([&events, i](bool on) { events.push_back(std::to_string(i) + (on ? "+" : "-")); });
         toggles.push_back(t);
     }
     Frames();
@@ -261,8 +257,7 @@ TEST_F(ControlsTest, ToggleGroupsKeepOneOn)
 TEST_F(ControlsTest, SpriteSwapShowsTheSpriteOfEachState)
 {
     Texture* texture = RenderTest::Own(Object::Create<Texture>(4, 4));
-    auto sprite = [&](const char* name)
-    {
+    auto sprite = [&](const char* name) {
         Sprite* s = RenderTest::Own(Sprite::Create(texture, Rect(0, 0, 4, 4)));
         s->SetName(name);
         return s;
@@ -300,14 +295,11 @@ TEST_F(ControlsTest, EveryMouseButtonReachesPointerEventsWithItsButton)
     int clicks = 0;
     button->onClick.Add([&] { ++clicks; });
     std::vector<std::string> seen;
-    for (auto kind :
-         {EventTriggerType::PointerDown, EventTriggerType::PointerUp, EventTriggerType::PointerClick})
-        trigger->GetOrAdd(kind).Add(Delegate<void(BaseEventData&)>(
-            [&seen, kind](BaseEventData& e)
-            {
-                auto& p = static_cast<PointerEventData&>(e);
-                seen.push_back(std::to_string(int(kind)) + ":" + std::to_string(int(p.button)));
-            }));
+    for (auto kind : {EventTriggerType::PointerDown, EventTriggerType::PointerUp, EventTriggerType::PointerClick})
+        trigger->GetOrAdd(kind).Add(Delegate<void(BaseEventData&)>([&seen, kind](BaseEventData& e) {
+            auto& p = static_cast<PointerEventData&>(e);
+            seen.push_back(std::to_string(int(kind)) + ":" + std::to_string(int(p.button)));
+        }));
     Input::QueueMouseMove({20, 20});
     Frames();
     for (int b : {1, 2, 0})
@@ -318,8 +310,7 @@ TEST_F(ControlsTest, EveryMouseButtonReachesPointerEventsWithItsButton)
         Frames();
     }
     // Down 2, up 3, click 4 for each button in turn; only the left one clicks the button.
-    EXPECT_EQ(seen,
-              (std::vector<std::string>{"2:1", "3:1", "4:1", "2:2", "3:2", "4:2", "2:0", "3:0", "4:0"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"2:1", "3:1", "4:1", "2:2", "3:2", "4:2", "2:0", "3:0", "4:0"}));
     EXPECT_EQ(clicks, 1);
     // A right press held while the left one clicks: both pointers stay apart.
     seen.clear();

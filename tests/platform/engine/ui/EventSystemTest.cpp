@@ -1,9 +1,9 @@
+#include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/CanvasGroup.h"
-#include "platform/engine/ui/EventSystem.h"
-#include "platform/engine/ui/EventTrigger.h"
 #include "platform/engine/ui/EventDispatch.h"
+#include "platform/engine/ui/EventTrigger.h"
 #include "platform/engine/ui/Mask.h"
 #include "platform/engine/ui/RectangleMask.h"
 #include "tests/platform/engine/ui/UiFixture.h"
@@ -148,7 +148,8 @@ TEST_F(EventSystemTest, ClicksBubbleToTheNearestHandler)
     Canvas::ForceUpdateCanvases();
     m_Events->PointerDown({15, 15});
     m_Events->PointerUp({16, 15});
-    EXPECT_EQ(TakeEvents(), (Names{"panel:Enter", "panel:Down", "panel:PotentialDrag", "panel:Up", "panel:Click1", "panel:Exit"}));
+    EXPECT_EQ(TakeEvents(),
+              (Names{"panel:Enter", "panel:Down", "panel:PotentialDrag", "panel:Up", "panel:Click1", "panel:Exit"}));
 
     // A handler on the child takes them; the panel only sees hover.
     child->GetSceneObject()->AddComponent<Recorder>();
@@ -166,7 +167,9 @@ TEST_F(EventSystemTest, ClicksBubbleToTheNearestHandler)
     m_Events->PointerUp({150, 15});
     Names events = TakeEvents();
     EXPECT_EQ(std::count(events.begin(), events.end(), "child:Up"), 1);
-    EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const std::string& e) { return e.find("Click") != std::string::npos; }), 0);
+    EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                            [](const std::string& e) { return e.find("Click") != std::string::npos; }),
+              0);
 
     // One handler kind run on a chosen object, with or without bubbling.
     PointerEventData data(m_Events);
@@ -350,8 +353,11 @@ TEST_F(EventSystemTest, ArrowKeysMoveTheSelectionToTheNearestControl)
         KeyCode key;
         Button* expected;
     };
-    Step steps[] = {{KeyCode::RightArrow, right}, {KeyCode::LeftArrow, centre}, {KeyCode::LeftArrow, centre},
-                    {KeyCode::UpArrow, up}, {KeyCode::DownArrow, centre}};
+    Step steps[] = {{KeyCode::RightArrow, right},
+                    {KeyCode::LeftArrow, centre},
+                    {KeyCode::LeftArrow, centre},
+                    {KeyCode::UpArrow, up},
+                    {KeyCode::DownArrow, centre}};
     for (const Step& s : steps)
     {
         Input::QueueKeyPress(s.key);

@@ -1,7 +1,7 @@
 #include "platform/engine/render/Camera.h"
-#include "platform/engine/ui/LinearLayoutGroup.h"
 #include "platform/engine/ui/LayoutElement.h"
 #include "platform/engine/ui/LayoutRebuilder.h"
+#include "platform/engine/ui/LinearLayoutGroup.h"
 #include "platform/engine/ui/RectangleUtility.h"
 #include "tests/platform/engine/ui/UiFixture.h"
 
@@ -78,31 +78,73 @@ TEST_F(LayoutTest, HorizontalAndVerticalGroupsPlaceChildren)
     };
     std::vector<Case> cases = {
         {"expand shares the surplus",
-         false, {5, 5, 5, 5}, 10, TextAlignment::UpperLeft, true, true, false,
+         false,
+         {5, 5, 5, 5},
+         10,
+         TextAlignment::UpperLeft,
+         true,
+         true,
+         false,
          {{0, 50, -1, -1, 20, -1}, {0, 70, -1, -1, 20, -1}},
          {{5, 5, 130, 90}, {145, 5, 150, 90}}},
         {"no expand: preferred sizes, centred",
-         false, {5, 5, 5, 5}, 10, TextAlignment::MiddleCenter, true, false, false,
+         false,
+         {5, 5, 5, 5},
+         10,
+         TextAlignment::MiddleCenter,
+         true,
+         false,
+         false,
          {{0, 50, -1, -1, 20, -1}, {0, 70, -1, -1, 20, -1}},
          {{85, 40, 50, 20}, {145, 40, 70, 20}}},
         {"too small: between minimum and preferred",
-         true, {}, 0, TextAlignment::UpperLeft, true, false, false,
+         true,
+         {},
+         0,
+         TextAlignment::UpperLeft,
+         true,
+         false,
+         false,
          {{-1, 100, -1, 20, 60, -1}, {-1, 100, -1, 20, 60, -1}},
          {{0, 0, 100, 50}, {0, 50, 100, 50}}},
         {"flexible weights",
-         false, {}, 0, TextAlignment::UpperLeft, true, false, false,
+         false,
+         {},
+         0,
+         TextAlignment::UpperLeft,
+         true,
+         false,
+         false,
          {{-1, 50, 1}, {-1, 50, 3}},
          {{0, 0, 100, 0}, {100, 0, 200, 0}}},
         {"sizes not controlled: kept, aligned right",
-         false, {}, 5, TextAlignment::UpperRight, false, false, false,
+         false,
+         {},
+         5,
+         TextAlignment::UpperRight,
+         false,
+         false,
+         false,
          {{.sizeDelta = {40, 30}}, {.sizeDelta = {60, 30}}},
          {{195, 0, 40, 30}, {240, 0, 60, 30}}},
         {"reverse arrangement",
-         false, {}, 0, TextAlignment::UpperLeft, true, false, true,
+         false,
+         {},
+         0,
+         TextAlignment::UpperLeft,
+         true,
+         false,
+         true,
          {{-1, 50}, {-1, 70}},
          {{70, 0, 50, 0}, {0, 0, 70, 0}}},
         {"vertical, bottom alignment",
-         true, {0, 0, 0, 10}, 2, TextAlignment::LowerCenter, true, false, false,
+         true,
+         {0, 0, 0, 10},
+         2,
+         TextAlignment::LowerCenter,
+         true,
+         false,
+         false,
          {{-1, 40, -1, -1, 20}, {-1, 60, -1, -1, 30}},
          {{130, 38, 40, 20}, {120, 60, 60, 30}}},
     };
@@ -215,8 +257,8 @@ TEST_F(LayoutTest, CanvasUpdateRunsStagesInOrderOnce)
         probe.log.push_back("willRender");
     });
     Canvas::ForceUpdateCanvases();
-    std::vector<std::string> expected = {"stage0L", "stage1L", "stage2L", "layoutComplete", "willRender",
-                                         "stage3G", "stage4G", "graphicComplete"};
+    std::vector<std::string> expected = {"stage0L",    "stage1L", "stage2L", "layoutComplete",
+                                         "willRender", "stage3G", "stage4G", "graphicComplete"};
     EXPECT_EQ(probe.log, expected);
     probe.log.clear();
     Canvas::ForceUpdateCanvases();
@@ -260,12 +302,9 @@ TEST_F(LayoutTest, ScreenPointsToLocalPoints)
     // Canvas origin (its bottom-left) is the screen's; the child's pivot sits at canvas (10,10),
     // i.e. screen (20,20), and its x axis points up the screen.
     Case cases[] = {
-        {child, nullptr, {19, 22}, {1, 0.5f}, true},
-        {child, nullptr, {18, 56}, {18, 1}, true},
-        {child, nullptr, {10, 30}, {5, 5}, true},
-        {child, nullptr, {30, 30}, {5, -5}, false},
-        {world, cam, {100, 50}, {0, 0}, true},
-        {world, cam, {118, 59}, {1.8f, 0.9f}, true},
+        {child, nullptr, {19, 22}, {1, 0.5f}, true}, {child, nullptr, {18, 56}, {18, 1}, true},
+        {child, nullptr, {10, 30}, {5, 5}, true},    {child, nullptr, {30, 30}, {5, -5}, false},
+        {world, cam, {100, 50}, {0, 0}, true},       {world, cam, {118, 59}, {1.8f, 0.9f}, true},
         {world, cam, {130, 50}, {3, 0}, false},
     };
     for (const Case& c : cases)

@@ -55,19 +55,20 @@ const bool s_CopyProbeField = [] {
 
 // A screen whose list holds one cell prototype; the cell's probe names its own label, the
 // screen's title (outside any copy of the cell) and, on the label, the cell itself.
-const char* kScreen = "object Screen {\n"
-                      " RectangleTransform { }\n"
-                      " object Title {\n  RectangleTransform { }\n  Text {\n   text Title\n  }\n }\n"
-                      " object List {\n  RectangleTransform { }\n"
-                      "  object Cell {\n   RectangleTransform {\n    sizeDelta 100 20\n   }\n"
-                      "   Image {\n    color 0 0 1 1\n   }\n"
-                      "   Test.CopyProbe {\n    target @List/Cell/Label\n   }\n"
-                      "   object Label {\n    RectangleTransform { }\n    Text {\n     text Authored\n     fontSize 22\n    }\n"
-                      "    Test.CopyProbe {\n     target @List/Cell\n    }\n   }\n"
-                      "   object Outside {\n    Test.CopyProbe {\n     target @Title\n    }\n   }\n"
-                      "  }\n"
-                      " }\n"
-                      "}\n";
+const char* kScreen =
+    "object Screen {\n"
+    " RectangleTransform { }\n"
+    " object Title {\n  RectangleTransform { }\n  Text {\n   text Title\n  }\n }\n"
+    " object List {\n  RectangleTransform { }\n"
+    "  object Cell {\n   RectangleTransform {\n    sizeDelta 100 20\n   }\n"
+    "   Image {\n    color 0 0 1 1\n   }\n"
+    "   Test.CopyProbe {\n    target @List/Cell/Label\n   }\n"
+    "   object Label {\n    RectangleTransform { }\n    Text {\n     text Authored\n     fontSize 22\n    }\n"
+    "    Test.CopyProbe {\n     target @List/Cell\n    }\n   }\n"
+    "   object Outside {\n    Test.CopyProbe {\n     target @Title\n    }\n   }\n"
+    "  }\n"
+    " }\n"
+    "}\n";
 
 class LiveCopyTest : public UiTest::UiFixture
 {
@@ -79,7 +80,10 @@ protected:
         EXPECT_NE(m_Template, nullptr) << error;
         return m_Template ? m_Template->Instantiate() : nullptr;
     }
-    static SceneObject* At(SceneObject* root, const char* path) { return root->GetTransform()->Find(path)->GetSceneObject(); }
+    static SceneObject* At(SceneObject* root, const char* path)
+    {
+        return root->GetTransform()->Find(path)->GetSceneObject();
+    }
 
     ObjectTemplate* m_Template = nullptr;
 };

@@ -73,8 +73,7 @@ protected:
     Image* Picture(const std::string& name, Transform* parent, Rect r, Texture* t, Color c = Color::White())
     {
         Image* img = MakeImage(name, parent, r, c);
-        img->SetSprite(
-            RenderTest::Own(Sprite::Create(t, Rect(0, 0, float(t->GetWidth()), float(t->GetHeight())))));
+        img->SetSprite(RenderTest::Own(Sprite::Create(t, Rect(0, 0, float(t->GetWidth()), float(t->GetHeight())))));
         return img;
     }
 
@@ -88,16 +87,14 @@ protected:
             int threads;
             bool wide;
         };
-        auto render = [](Texture* into, int threads, bool wide)
-        {
+        auto render = [](Texture* into, int threads, bool wide) {
             FrameRenderer::SetThreadCount(threads);
             Rasterizer::SetWidePaths(wide);
             FrameRenderer::Render(*into, kW, kH);
         };
         FrameRenderer::SetRedrawChangedOnly(false);
         render(m_Frames[0], 1, false);
-        const Way whole[] = {
-            {"eight-wide", 1, true}, {"4 threads", 4, false}, {"3 threads eight-wide", 3, true}};
+        const Way whole[] = {{"eight-wide", 1, true}, {"4 threads", 4, false}, {"3 threads eight-wide", 3, true}};
         for (size_t i = 0; i < std::size(whole); ++i)
         {
             render(m_Frames[i + 1], whole[i].threads, whole[i].wide);
@@ -121,8 +118,8 @@ protected:
         for (size_t i = 0; i < a.size(); ++i)
             if (a[i] != b[i] && differ++ == 0)
                 first = i;
-        EXPECT_EQ(differ, 0u) << scene << ", frame " << frame << ", " << way
-                              << ": first at pixel x=" << first / 4 % kW << " y=" << first / 4 / kW;
+        EXPECT_EQ(differ, 0u) << scene << ", frame " << frame << ", " << way << ": first at pixel x=" << first / 4 % kW
+                              << " y=" << first / 4 / kW;
     }
 
     Transform* m_Root = nullptr;
@@ -142,22 +139,19 @@ TEST_F(RenderEquivalenceTest, EveryWayOfDrawingGivesTheSameFrames)
 {
     const EquivalenceScene scenes[] = {
         {"overlaps",
-         [&](RenderEquivalenceTest&, Transform* root) -> std::function<void(int)>
-         {
+         [&](RenderEquivalenceTest&, Transform* root) -> std::function<void(int)> {
              Texture* t = Pattern(32, FilterMode::Bilinear, WrapMode::Clamp);
              std::vector<Image*> images;
              for (int i = 0; i < 6; ++i)
-                 images.push_back(Picture("overlap", root, Rect(10.0f + i * 23.3f, 7.0f + i * 11.7f, 90, 70),
-                                          t, Color(1, 1 - i * 0.1f, 1, 0.5f + i * 0.08f)));
-             return [images](int f)
-             {
+                 images.push_back(Picture("overlap", root, Rect(10.0f + i * 23.3f, 7.0f + i * 11.7f, 90, 70), t,
+                                          Color(1, 1 - i * 0.1f, 1, 0.5f + i * 0.08f)));
+             return [images](int f) {
                  images[2]->SetColor(Color(0.2f * f, 1, 1, 0.7f));
                  images[4]->GetRectangleTransform()->SetAnchoredPosition({100.0f + f * 9.5f, 40});
              };
          }},
         {"masks inside masks",
-         [&](RenderEquivalenceTest&, Transform* root) -> std::function<void(int)>
-         {
+         [&](RenderEquivalenceTest&, Transform* root) -> std::function<void(int)> {
              Image* outer = Picture("outer", root, Rect(20, 10, 120, 120), Disc(64));
              outer->GetSceneObject()->AddComponent<Mask>()->SetShowMaskGraphic(true);
              Image* inner =
@@ -168,37 +162,32 @@ TEST_F(RenderEquivalenceTest, EveryWayOfDrawingGivesTheSameFrames)
              RectangleTransform* clip = MakeRect("clip", root, Rect(150, 20, 60, 60));
              clip->GetSceneObject()->AddComponent<RectangleMask>();
              MakeImage("clipped", clip, Rect(-20, 10, 120, 20), Color(1, 0, 0, 0.8f));
-             return [inner, deep](int f)
-             {
+             return [inner, deep](int f) {
                  inner->GetRectangleTransform()->SetAnchoredPosition({30.0f + f * 6, 20.0f + f * 3});
                  deep->SetColor(Color(1, 1, 1, 1 - f * 0.1f));
              };
          }},
         {"rotated and scaled",
-         [&](RenderEquivalenceTest&, Transform* root) -> std::function<void(int)>
-         {
-             Image* a = Picture("bilinear", root, Rect(40, 30, 70, 50),
-                                Pattern(16, FilterMode::Bilinear, WrapMode::Clamp));
-             Image* b = Picture("point", root, Rect(120, 40, 60, 60),
-                                Pattern(8, FilterMode::Point, WrapMode::Clamp));
+         [&](RenderEquivalenceTest&, Transform* root) -> std::function<void(int)> {
+             Image* a =
+                 Picture("bilinear", root, Rect(40, 30, 70, 50), Pattern(16, FilterMode::Bilinear, WrapMode::Clamp));
+             Image* b = Picture("point", root, Rect(120, 40, 60, 60), Pattern(8, FilterMode::Point, WrapMode::Clamp));
              b->GetTransform()->SetLocalScale({1.3f, 0.7f, 1});
              RawImage* tiled =
                  MakeRect("tiled", root, Rect(10, 90, 100, 60))->GetSceneObject()->AddComponent<RawImage>();
              tiled->SetTexture(Pattern(8, FilterMode::Bilinear, WrapMode::Repeat));
              tiled->SetUVRect(Rect(-0.3f, 0.2f, 3.5f, 2.2f));
-             return [a, b, tiled](int f)
-             {
+             return [a, b, tiled](int f) {
                  a->GetTransform()->SetLocalEulerAngles({0, 0, 17.0f + f * 11});
                  b->GetTransform()->SetLocalEulerAngles({0, 0, -33.0f - f * 7});
                  tiled->GetTransform()->SetLocalEulerAngles({0, 0, f * 4.0f});
              };
          }},
         {"sliced, filled and grey",
-         [&](RenderEquivalenceTest&, Transform* root) -> std::function<void(int)>
-         {
+         [&](RenderEquivalenceTest&, Transform* root) -> std::function<void(int)> {
              Texture* t = Pattern(16, FilterMode::Bilinear, WrapMode::Clamp);
-             Sprite* frame = RenderTest::Own(
-                 Sprite::Create(t, Rect(0, 0, 16, 16), {0.5f, 0.5f}, 100, Vector4(4, 4, 4, 4)));
+             Sprite* frame =
+                 RenderTest::Own(Sprite::Create(t, Rect(0, 0, 16, 16), {0.5f, 0.5f}, 100, Vector4(4, 4, 4, 4)));
              Image* sliced = MakeImage("sliced", root, Rect(5, 5, 90, 60), Color::White());
              sliced->SetSprite(frame);
              sliced->SetImageType(Image::Type::Sliced);
@@ -206,36 +195,29 @@ TEST_F(RenderEquivalenceTest, EveryWayOfDrawingGivesTheSameFrames)
              radial->SetSprite(frame);
              radial->SetImageType(Image::Type::Filled);
              radial->SetFillMethod(Image::FillMethod::Radial360);
-             Image* grey = Picture("grey", root, Rect(150, 60, 80, 80),
-                                   Pattern(32, FilterMode::Point, WrapMode::Clamp));
-             grey->SetMaterial(
-                 RenderTest::Own(Object::Create<Material>(Shader::Find(Shader::UIDefaultGray))));
-             return [radial, sliced](int f)
-             {
+             Image* grey =
+                 Picture("grey", root, Rect(150, 60, 80, 80), Pattern(32, FilterMode::Point, WrapMode::Clamp));
+             grey->SetMaterial(RenderTest::Own(Object::Create<Material>(Shader::Find(Shader::UIDefaultGray))));
+             return [radial, sliced](int f) {
                  radial->SetFillAmount(0.2f + f * 0.15f);
                  sliced->GetRectangleTransform()->SetSizeDelta({90.0f + f * 5, 60});
              };
          }},
         {"text typing",
-         [&](RenderEquivalenceTest&, Transform* root) -> std::function<void(int)>
-         {
-             Text* title =
-                 MakeRect("title", root, Rect(5, 110, 230, 40))->GetSceneObject()->AddComponent<Text>();
+         [&](RenderEquivalenceTest&, Transform* root) -> std::function<void(int)> {
+             Text* title = MakeRect("title", root, Rect(5, 110, 230, 40))->GetSceneObject()->AddComponent<Text>();
              title->SetFontSize(22);
              title->SetText("Chapter One");
              title->SetColor(Color(1, 0.9f, 0.6f, 1));
-             Text* line =
-                 MakeRect("line", root, Rect(5, 10, 230, 90))->GetSceneObject()->AddComponent<Text>();
+             Text* line = MakeRect("line", root, Rect(5, 10, 230, 90))->GetSceneObject()->AddComponent<Text>();
              line->SetFontSize(16);
-             return [line](int f)
-             {
+             return [line](int f) {
                  const std::string full = "The lantern swung as the ferryman spoke of the other shore.";
                  line->SetText(full.substr(0, size_t(8 + f * 9)));
              };
          }},
         {"vertex colours between camera and overlay",
-         [&](RenderEquivalenceTest&, Transform* root) -> std::function<void(int)>
-         {
+         [&](RenderEquivalenceTest&, Transform* root) -> std::function<void(int)> {
              SceneObject* cam = SceneObject::Create("Camera");
              Camera* camera = cam->AddComponent<Camera>();
              camera->SetOrthographicSize(kH / 2.0f);
@@ -252,21 +234,18 @@ TEST_F(RenderEquivalenceTest, EveryWayOfDrawingGivesTheSameFrames)
              so->AddComponent<MeshSlot>()->SetMesh(mesh);
              so->AddComponent<MeshRenderer>();
              Image* over = MakeImage("over", root, Rect(60, 50, 60, 40), Color(1, 1, 1, 0.5f));
-             return [so, over](int f)
-             {
+             return [so, over](int f) {
                  so->GetTransform()->SetPosition({f * 3.0f, f * -2.0f, 0});
                  over->GetSceneObject()->SetActive(f % 2 == 0);
              };
          }},
         {"sepia and blur over moving pictures",
-         [&](RenderEquivalenceTest&, Transform* root) -> std::function<void(int)>
-         {
+         [&](RenderEquivalenceTest&, Transform* root) -> std::function<void(int)> {
              Texture* t = Pattern(16, FilterMode::Point, WrapMode::Clamp);
              Picture("ground", root, Rect(0, 0, kW, kH), t);
-             Image* mover = Picture("mover", root, Rect(10, 10, 40, 40),
-                                    Pattern(8, FilterMode::Bilinear, WrapMode::Clamp));
-             auto effect = [&](const char* name, Rect r, ScreenEffect e, float amount)
-             {
+             Image* mover =
+                 Picture("mover", root, Rect(10, 10, 40, 40), Pattern(8, FilterMode::Bilinear, WrapMode::Clamp));
+             auto effect = [&](const char* name, Rect r, ScreenEffect e, float amount) {
                  auto* g = MakeRect(name, root, r)->GetSceneObject()->AddComponent<UiTest::EffectGraphic>();
                  g->effect = e;
                  g->amount = amount;
@@ -276,21 +255,18 @@ TEST_F(RenderEquivalenceTest, EveryWayOfDrawingGivesTheSameFrames)
              effect("sepia", Rect(0, 0, 120, 160), ScreenEffect::Sepia, 0.8f);
              effect("blur", Rect(100, 30, 120, 100), ScreenEffect::Blur, 2.0f);
              Image* over = MakeImage("over the effects", root, Rect(150, 5, 30, 20), Color(1, 0, 0, 0.7f));
-             return [mover, over](int f)
-             {
+             return [mover, over](int f) {
                  mover->GetRectangleTransform()->SetAnchoredPosition({10.0f + f * 40, 10.0f + f * 20});
                  over->GetRectangleTransform()->SetAnchoredPosition({150.0f, 5.0f + f * 7});
              };
          }},
         {"one object moving, then removed",
-         [&](RenderEquivalenceTest&, Transform* root) -> std::function<void(int)>
-         {
+         [&](RenderEquivalenceTest&, Transform* root) -> std::function<void(int)> {
              Texture* t = Pattern(32, FilterMode::Bilinear, WrapMode::Clamp);
              Picture("still", root, Rect(0, 0, kW, kH), t, Color(1, 1, 1, 1));
              Image* mover = Picture("mover", root, Rect(10, 10, 50, 50), t, Color(0.5f, 1, 0.5f, 0.8f));
              Image* doomed = MakeImage("doomed", root, Rect(150, 80, 50, 50), Color(0, 0, 0, 0.6f));
-             return [mover, doomed](int f)
-             {
+             return [mover, doomed](int f) {
                  mover->GetRectangleTransform()->SetAnchoredPosition({10.0f + f * 31.7f, 10.0f + f * 17.3f});
                  if (f == 3)
                      Object::DestroyImmediate(doomed->GetSceneObject());
@@ -300,8 +276,7 @@ TEST_F(RenderEquivalenceTest, EveryWayOfDrawingGivesTheSameFrames)
     for (const EquivalenceScene& scene : scenes)
     {
         // A fresh canvas per scene, the last one's objects gone.
-        for (Transform* child :
-             std::vector<Transform*>(m_Root->GetChildren().begin(), m_Root->GetChildren().end()))
+        for (Transform* child : std::vector<Transform*>(m_Root->GetChildren().begin(), m_Root->GetChildren().end()))
             Object::DestroyImmediate(child->GetSceneObject());
         for (Camera* c : std::vector<Camera*>(Camera::GetAllCameras()))
             Object::DestroyImmediate(c->GetSceneObject());

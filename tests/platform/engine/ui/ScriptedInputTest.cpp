@@ -123,16 +123,15 @@ TEST_F(ScriptedInputTest, PositionsCountFromTheOriginOfTheRenderSizeWhenTheyRun)
         Screen::SetNative(c.nativeW, c.nativeH);
         ScriptedInput in;
         std::string error;
-        std::string text = std::string("origin ") + c.origin + "\nf1 down 0 " + std::to_string(c.written.x) +
-                           " " + std::to_string(c.written.y) + "\n";
+        std::string text = std::string("origin ") + c.origin + "\nf1 down 0 " + std::to_string(c.written.x) + " " +
+                           std::to_string(c.written.y) + "\n";
         ASSERT_TRUE(in.Parse(text, error)) << error;
         Screen::SetResolution(c.renderW, c.renderH, false);
         in.QueueDue(1, 0);
         FrameLoop::RunFrame();
         ASSERT_EQ(Input::GetTouchCount(), 1);
         EXPECT_EQ(Input::GetTouch(0).position, c.expected)
-            << c.nativeW << "x" << c.nativeH << " rendered at " << c.renderW << "x" << c.renderH << ", "
-            << c.origin;
+            << c.nativeW << "x" << c.nativeH << " rendered at " << c.renderW << "x" << c.renderH << ", " << c.origin;
         Input::QueueTouch(0, TouchPhase::Ended, c.expected);
         FrameLoop::RunFrame();
     }
@@ -160,13 +159,11 @@ TEST_F(ScriptedInputTest, StepsNamingAnObjectFindItWhereItIsWhenTheyRun)
     popupButton->onClick.Add([&] { ++popupClicks; });
 
     std::vector<std::string> warnings;
-    Log::SetHook(
-        [&](LogLevel level, std::string_view m)
-        {
-            if (level == LogLevel::Warning)
-                warnings.emplace_back(m);
-            return true;
-        });
+    Log::SetHook([&](LogLevel level, std::string_view m) {
+        if (level == LogLevel::Warning)
+            warnings.emplace_back(m);
+        return true;
+    });
     ScriptedInput in;
     std::string error;
     ASSERT_TRUE(in.Parse("f2 tap @Content/Row2/OK\n"
@@ -188,8 +185,7 @@ TEST_F(ScriptedInputTest, StepsNamingAnObjectFindItWhereItIsWhenTheyRun)
     EXPECT_TRUE(in.IsFinished());
     EXPECT_EQ(rowClicks, 2);
     EXPECT_EQ(popupClicks, 1);
-    EXPECT_EQ(rowClickFrames, (std::vector<int64_t>{3, 16}))
-        << "a tap lifts in the next frame, the press after 0.35 s";
+    EXPECT_EQ(rowClickFrames, (std::vector<int64_t>{3, 16})) << "a tap lifts in the next frame, the press after 0.35 s";
     ASSERT_EQ(warnings.size(), 3u);
     EXPECT_NE(warnings[0].find("line 3 (frame 6): tap skipped: no active scene object at '/Dialog/OK'"),
               std::string::npos)

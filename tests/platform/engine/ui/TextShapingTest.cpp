@@ -38,13 +38,12 @@ std::string Hex(const std::vector<uint32_t>& codes, int from, int to)
 }
 
 // hb-shape's glyphs for characters [from, to) of `codes` with the rest as context.
-nlohmann::json PeerShape(const std::string& font, const std::vector<uint32_t>& codes, int from, int to,
-                         int pixelSize, bool rtl)
+nlohmann::json PeerShape(const std::string& font, const std::vector<uint32_t>& codes, int from, int to, int pixelSize,
+                         bool rtl)
 {
-    std::string cmd =
-        "LANG=C hb-shape --font-funcs=ft --ft-load-flags=8 --no-glyph-names -O json --font-size=" +
-        std::to_string(pixelSize * 64) + " --direction=" + (rtl ? "rtl" : "ltr") + " -u " +
-        Hex(codes, from, to);
+    std::string cmd = "LANG=C hb-shape --font-funcs=ft --ft-load-flags=8 --no-glyph-names -O json --font-size=" +
+                      std::to_string(pixelSize * 64) + " --direction=" + (rtl ? "rtl" : "ltr") + " -u " +
+                      Hex(codes, from, to);
     if (from > 0)
         cmd += " --unicodes-before=" + Hex(codes, 0, from);
     else
@@ -94,16 +93,14 @@ protected:
     {
         const auto& lines = g.GetLines();
         int begin = lines[size_t(line)].startCharIdx;
-        int end = size_t(line) + 1 < lines.size() ? lines[size_t(line) + 1].startCharIdx
-                                                  : g.GetCharacterCount() - 1;
+        int end = size_t(line) + 1 < lines.size() ? lines[size_t(line) + 1].startCharIdx : g.GetCharacterCount() - 1;
         std::vector<int> order;
         for (int i = begin; i < end; ++i)
             if (g.GetCharacters()[size_t(i)].charWidth > 0)
                 order.push_back(i);
-        std::stable_sort(
-            order.begin(), order.end(),
-            [&](int a, int b)
-            { return g.GetCharacters()[size_t(a)].cursorPos.x < g.GetCharacters()[size_t(b)].cursorPos.x; });
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            return g.GetCharacters()[size_t(a)].cursorPos.x < g.GetCharacters()[size_t(b)].cursorPos.x;
+        });
         return order;
     }
     TextGenerationSettings m_Settings;
@@ -139,8 +136,7 @@ TEST_F(TextShapingTest, ShapedGlyphsAndAdvancesEqualTheCommandLineShaper)
         for (const ShapedRun& run : g.GetShapedRuns())
         {
             EXPECT_EQ(run.font, m_Settings.font) << c.text << ": the font covers the whole line";
-            nlohmann::json peer =
-                PeerShape(c.font, codes, run.firstChar, run.endChar, run.pixelSize, run.rightToLeft);
+            nlohmann::json peer = PeerShape(c.font, codes, run.firstChar, run.endChar, run.pixelSize, run.rightToLeft);
             ASSERT_TRUE(peer.is_array()) << c.text << ": " << peer;
             ASSERT_EQ(int(peer.size()), run.glyphCount) << c.text;
             for (int i = 0; i < run.glyphCount; ++i)
@@ -194,8 +190,7 @@ TEST_F(TextShapingTest, FallbackPicksTheFirstFontThatHasEachCharacter)
     ASSERT_TRUE(g.Populate(text, m_Settings));
     std::vector<uint32_t> codes;
     TextGenerator::DecodeUtf8(text, codes);
-    auto fontOf = [&](int ch) -> std::string
-    {
+    auto fontOf = [&](int ch) -> std::string {
         for (const ShapedRun& r : g.GetShapedRuns())
             if (ch >= r.firstChar && ch < r.endChar)
                 return r.font->GetName();
@@ -216,12 +211,10 @@ TEST_F(TextShapingTest, FallbackPicksTheFirstFontThatHasEachCharacter)
 
     // Nothing has a private-use character: said once per font and character, not per layout.
     int said = 0;
-    int listener = Log::AddListener(
-        [&](LogLevel, std::string_view m)
-        {
-            if (m.find("U+E000") != std::string_view::npos)
-                ++said;
-        });
+    int listener = Log::AddListener([&](LogLevel, std::string_view m) {
+        if (m.find("U+E000") != std::string_view::npos)
+            ++said;
+    });
     for (int i = 0; i < 3; ++i)
     {
         g.Invalidate();

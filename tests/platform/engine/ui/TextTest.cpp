@@ -1,5 +1,5 @@
-#include "platform/engine/ui/ContentSizeFitter.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/ContentSizeFitter.h"
 #include "platform/engine/ui/TextGenerator.h"
 #include "tests/platform/engine/render/GoldenImage.h"
 #include "tests/platform/engine/ui/UiFixture.h"
@@ -222,7 +222,8 @@ TEST_F(TextTest, LabelDrawsAndRebuildsWhenTheAtlasIsRebuilt)
     Screen::SetNative(160, 60);
     Canvas* canvas = MakeCanvas("Canvas");
     MakeImage("bg", canvas->GetTransform(), Rect(0, 0, 160, 60), Color(0.1f, 0.1f, 0.2f, 1));
-    Text* label = MakeRect("label", canvas->GetTransform(), Rect(5, 5, 150, 50))->GetSceneObject()->AddComponent<Text>();
+    Text* label =
+        MakeRect("label", canvas->GetTransform(), Rect(5, 5, 150, 50))->GetSceneObject()->AddComponent<Text>();
     label->SetFontSize(18);
     label->SetAlignment(TextAlignment::MiddleCenter);
     label->SetText("Hello, <color=#ffcc00>Orvia</color>!\n<b>bold</b> <i>italic</i>");

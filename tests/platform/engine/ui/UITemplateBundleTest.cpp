@@ -50,11 +50,14 @@ protected:
     }
     void WritePanel(const std::string& spritePath)
     {
-        Write("src/UI/Panel.tmpl", "object Panel {\n"
-                                   "  RectangleTransform {\n    sizeDelta 64 32\n  }\n"
-                                   "  Image {\n    sprite &" + spritePath + "\n    color 1 1 1 0.5\n  }\n"
-                                   "  object Label {\n    RectangleTransform { }\n    Text {\n      text Hello\n    }\n  }\n"
-                                   "}\n");
+        Write("src/UI/Panel.tmpl",
+              "object Panel {\n"
+              "  RectangleTransform {\n    sizeDelta 64 32\n  }\n"
+              "  Image {\n    sprite &" +
+                  spritePath +
+                  "\n    color 1 1 1 0.5\n  }\n"
+                  "  object Label {\n    RectangleTransform { }\n    Text {\n      text Hello\n    }\n  }\n"
+                  "}\n");
     }
     ObjectTemplate* LoadPanel()
     {
@@ -138,8 +141,8 @@ TEST_F(UITemplateBundleTest, AMissingSpriteIsAnErrorAndTheRestOfTheTemplateStill
     auto* image = m_Instance->GetComponent<Engine::Image>();
     EXPECT_EQ(image->GetSprite(), nullptr);
     EXPECT_EQ(image->GetColor().a, 0.5f) << "the fields after the missing sprite still apply";
-    EXPECT_EQ(Errors(),
-              std::vector<std::string>{"UI/Panel.tmpl:6: Image.sprite: cannot find the Sprite UI/Icons/Gone.sprite.png"});
+    EXPECT_EQ(Errors(), std::vector<std::string>{
+                            "UI/Panel.tmpl:6: Image.sprite: cannot find the Sprite UI/Icons/Gone.sprite.png"});
     // Drawn without a sprite: a plain quad, no crash.
     Engine::Canvas::ForceUpdateCanvases();
 }

@@ -65,7 +65,10 @@ const bool s_ProbeField = [] {
     return true;
 }();
 
-bool Near(Color a, Color b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) + std::abs(a.a - b.a) < 1e-4f; }
+bool Near(Color a, Color b)
+{
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) + std::abs(a.a - b.a) < 1e-4f;
+}
 
 class UITemplateTest : public UiTest::UiFixture
 {
@@ -141,8 +144,9 @@ TEST_F(UITemplateTest, EveryCanvasFieldIsReadBackFromTheInstance)
     const Material* material = m_Material;
     const Font* font = m_Font;
     const std::vector<FieldCase> cases = {
-        {"canvas", "Canvas {\n renderMode WorldSpace\n sortingOrder -3\n overrideSorting true\n planeDistance 12.5\n"
-                   " referencePixelsPerUnit 50\n worldCamera @$/Cam\n}\nobject Cam {\n Camera { }\n}",
+        {"canvas",
+         "Canvas {\n renderMode WorldSpace\n sortingOrder -3\n overrideSorting true\n planeDistance 12.5\n"
+         " referencePixelsPerUnit 50\n worldCamera @$/Cam\n}\nobject Cam {\n Camera { }\n}",
          [](SceneObject& o, UITemplateTest&) {
              auto* c = o.GetComponent<Canvas>();
              EXPECT_EQ(c->GetRenderMode(), Canvas::RenderMode::WorldSpace);
@@ -153,8 +157,9 @@ TEST_F(UITemplateTest, EveryCanvasFieldIsReadBackFromTheInstance)
              ASSERT_NE(c->GetWorldCamera(), nullptr);
              EXPECT_EQ(c->GetWorldCamera()->GetSceneObject()->GetName(), "Cam");
          }},
-        {"scaler", "CanvasScreenScaler {\n scaleMode ScaleWithScreenSize\n referenceResolution 1080 1920\n"
-                   " matchWidthOrHeight 0.75\n}",
+        {"scaler",
+         "CanvasScreenScaler {\n scaleMode ScaleWithScreenSize\n referenceResolution 1080 1920\n"
+         " matchWidthOrHeight 0.75\n}",
          [](SceneObject& o, UITemplateTest&) {
              auto* s = o.GetComponent<CanvasScreenScaler>();
              EXPECT_EQ(s->GetScaleMode(), CanvasScreenScaler::ScaleMode::ScaleWithScreenSize);
@@ -169,10 +174,11 @@ TEST_F(UITemplateTest, EveryCanvasFieldIsReadBackFromTheInstance)
              EXPECT_FALSE(g->GetBlocksRaycasts());
              EXPECT_TRUE(g->GetIgnoreParentGroups());
          }},
-        {"image", "Image {\n sprite &Icons/Star.sprite.png\n color 1 0 0 0.5\n material &Materials/Glow.mat\n"
-                  " raycastTarget false\n maskable false\n type Filled\n fillMethod Horizontal\n fillAmount 0.3\n"
-                  " fillOrigin 1\n fillClockwise false\n fillCenter false\n preserveAspect true\n"
-                  " pixelsPerUnitMultiplier 2\n}",
+        {"image",
+         "Image {\n sprite &Icons/Star.sprite.png\n color 1 0 0 0.5\n material &Materials/Glow.mat\n"
+         " raycastTarget false\n maskable false\n type Filled\n fillMethod Horizontal\n fillAmount 0.3\n"
+         " fillOrigin 1\n fillClockwise false\n fillCenter false\n preserveAspect true\n"
+         " pixelsPerUnitMultiplier 2\n}",
          [sprite, material](SceneObject& o, UITemplateTest&) {
              auto* i = o.GetComponent<Image>();
              EXPECT_EQ(i->GetSprite(), sprite);
@@ -197,10 +203,11 @@ TEST_F(UITemplateTest, EveryCanvasFieldIsReadBackFromTheInstance)
              EXPECT_EQ(r->GetUVRect().width, 0.5f);
              EXPECT_EQ(r->GetUVRect().height, 1.0f);
          }},
-        {"text", "Text {\n text \"Two words\\nand a line\"\n font &Fonts/Sans.ttf\n fontSize 30\n fontStyle BoldAndItalic\n"
-                 " alignment LowerRight\n lineSpacing 1.5\n supportRichText false\n alignByGeometry true\n"
-                 " horizontalOverflow Overflow\n verticalOverflow Overflow\n resizeTextForBestFit true\n"
-                 " resizeTextMinSize 8\n resizeTextMaxSize 60\n}",
+        {"text",
+         "Text {\n text \"Two words\\nand a line\"\n font &Fonts/Sans.ttf\n fontSize 30\n fontStyle BoldAndItalic\n"
+         " alignment LowerRight\n lineSpacing 1.5\n supportRichText false\n alignByGeometry true\n"
+         " horizontalOverflow Overflow\n verticalOverflow Overflow\n resizeTextForBestFit true\n"
+         " resizeTextMinSize 8\n resizeTextMaxSize 60\n}",
          [font](SceneObject& o, UITemplateTest&) {
              auto* t = o.GetComponent<Text>();
              EXPECT_EQ(t->GetText(), "Two words\nand a line");
@@ -217,9 +224,10 @@ TEST_F(UITemplateTest, EveryCanvasFieldIsReadBackFromTheInstance)
              EXPECT_EQ(t->GetResizeTextMinSize(), 8);
              EXPECT_EQ(t->GetResizeTextMaxSize(), 60);
          }},
-        {"button", "Button {\n interactable false\n transition None\n targetGraphic @$/Face\n normalColor 0 1 0\n"
-                   " highlightedColor 0 0 1\n pressedColor 0.5 0.5 0.5 1\n selectedColor 1 1 0\n"
-                   " disabledColor 0 0 0 0.25\n colorMultiplier 2\n}\nobject Face {\n RectangleTransform { }\n Image { }\n}",
+        {"button",
+         "Button {\n interactable false\n transition None\n targetGraphic @$/Face\n normalColor 0 1 0\n"
+         " highlightedColor 0 0 1\n pressedColor 0.5 0.5 0.5 1\n selectedColor 1 1 0\n"
+         " disabledColor 0 0 0 0.25\n colorMultiplier 2\n}\nobject Face {\n RectangleTransform { }\n Image { }\n}",
          [](SceneObject& o, UITemplateTest&) {
              auto* b = o.GetComponent<Button>();
              EXPECT_FALSE(b->GetInteractable());
@@ -234,8 +242,9 @@ TEST_F(UITemplateTest, EveryCanvasFieldIsReadBackFromTheInstance)
              EXPECT_TRUE(Near(c.disabledColor, Color(0, 0, 0, 0.25f)));
              EXPECT_FLOAT_EQ(c.colorMultiplier, 2);
          }},
-        {"toggle", "Image { }\nToggle {\n isOn true\n targetGraphic @.\n graphic @$/Check\n}\n"
-                   "object Check {\n RectangleTransform { }\n Image { }\n}",
+        {"toggle",
+         "Image { }\nToggle {\n isOn true\n targetGraphic @.\n graphic @$/Check\n}\n"
+         "object Check {\n RectangleTransform { }\n Image { }\n}",
          [](SceneObject& o, UITemplateTest&) {
              auto* t = o.GetComponent<Toggle>();
              EXPECT_TRUE(t->GetIsOn());
@@ -243,10 +252,11 @@ TEST_F(UITemplateTest, EveryCanvasFieldIsReadBackFromTheInstance)
              ASSERT_NE(t->GetGraphic(), nullptr);
              EXPECT_EQ(t->GetGraphic()->GetSceneObject()->GetName(), "Check");
          }},
-        {"horizontal group", "HorizontalLayoutGroup {\n padding 1 2 3 4\n spacing 5.5\n childAlignment LowerRight\n"
-                             " childControlWidth false\n childControlHeight false\n childForceExpandWidth false\n"
-                             " childForceExpandHeight false\n childScaleWidth true\n childScaleHeight true\n"
-                             " reverseArrangement true\n}",
+        {"horizontal group",
+         "HorizontalLayoutGroup {\n padding 1 2 3 4\n spacing 5.5\n childAlignment LowerRight\n"
+         " childControlWidth false\n childControlHeight false\n childForceExpandWidth false\n"
+         " childForceExpandHeight false\n childScaleWidth true\n childScaleHeight true\n"
+         " reverseArrangement true\n}",
          [](SceneObject& o, UITemplateTest&) {
              auto* g = o.GetComponent<HorizontalLayoutGroup>();
              EXPECT_EQ(g->GetPadding(), (RectOffset{1, 2, 3, 4}));
@@ -266,8 +276,9 @@ TEST_F(UITemplateTest, EveryCanvasFieldIsReadBackFromTheInstance)
              EXPECT_FLOAT_EQ(g->GetSpacing(), 2);
              EXPECT_EQ(g->GetChildAlignment(), TextAlignment::MiddleCenter);
          }},
-        {"layout element", "LayoutElement {\n minWidth 10\n minHeight 0\n preferredWidth 120\n preferredHeight 40\n"
-                           " flexibleWidth 1\n flexibleHeight -1\n layoutPriority 3\n ignoreLayout true\n}",
+        {"layout element",
+         "LayoutElement {\n minWidth 10\n minHeight 0\n preferredWidth 120\n preferredHeight 40\n"
+         " flexibleWidth 1\n flexibleHeight -1\n layoutPriority 3\n ignoreLayout true\n}",
          [](SceneObject& o, UITemplateTest&) {
              auto* e = o.GetComponent<LayoutElement>();
              EXPECT_EQ(e->GetMinWidth(), 10);
@@ -300,8 +311,9 @@ TEST_F(UITemplateTest, EveryCanvasFieldIsReadBackFromTheInstance)
              EXPECT_EQ(e->GetPixelDragThreshold(), 25);
              EXPECT_FALSE(e->GetSendNavigationEvents());
          }},
-        {"rectangle", "RectangleTransform {\n anchorMin 0 0.5\n anchorMax 1 0.5\n pivot 0 1\n sizeDelta 10 20\n"
-                      " anchoredPosition 3 4\n}",
+        {"rectangle",
+         "RectangleTransform {\n anchorMin 0 0.5\n anchorMax 1 0.5\n pivot 0 1\n sizeDelta 10 20\n"
+         " anchoredPosition 3 4\n}",
          [](SceneObject& o, UITemplateTest&) {
              RectangleTransform* r = o.GetRectangleTransform();
              EXPECT_EQ(r->GetAnchorMin(), Vector2(0, 0.5f));
@@ -392,7 +404,8 @@ TEST_F(UITemplateTest, ValuesThatDoNotFitAreLoggedWithFileAndLineAndLeaveTheDefa
          [](SceneObject& o) { return o.GetComponent<Image>()->GetSprite() == nullptr; }},
         {"RawImage", "uvRect 0 0 1", "RawImage.uvRect: expected four numbers",
          [](SceneObject& o) { return o.GetComponent<RawImage>()->GetUVRect().width == 1; }},
-        {"EventSystem", "pixelDragThreshold -1", "EventSystem.pixelDragThreshold: expected a whole number of at least 0",
+        {"EventSystem", "pixelDragThreshold -1",
+         "EventSystem.pixelDragThreshold: expected a whole number of at least 0",
          [](SceneObject& o) { return o.GetComponent<EventSystem>()->GetPixelDragThreshold() == 10; }},
         {"Text", "fontSize big", "Text.fontSize: expected a whole number",
          [](SceneObject& o) { return o.GetComponent<Text>()->GetFontSize() == 14; }},

@@ -32,7 +32,8 @@ protected:
         Engine::UISystem::ReleaseSharedAssets();
     }
 
-    static Engine::Canvas* MakeCanvas(const std::string& name, int sortingOrder = 0, Engine::Transform* parent = nullptr)
+    static Engine::Canvas* MakeCanvas(const std::string& name, int sortingOrder = 0,
+                                      Engine::Transform* parent = nullptr)
     {
         Engine::SceneObject* so = Engine::SceneObject::CreateWithRectangle(name, parent);
         Engine::Canvas* c = so->AddComponent<Engine::Canvas>();
@@ -43,7 +44,8 @@ protected:
     }
     static Engine::RectangleTransform* MakeRect(const std::string& name, Engine::Transform* parent, Engine::Rect r)
     {
-        Engine::RectangleTransform* rt = Engine::SceneObject::CreateWithRectangle(name, parent)->GetRectangleTransform();
+        Engine::RectangleTransform* rt =
+            Engine::SceneObject::CreateWithRectangle(name, parent)->GetRectangleTransform();
         // Anchored at the parent's bottom-left corner: r is in the parent's rectangle from there.
         rt->SetAnchorMin({0, 0});
         rt->SetAnchorMax({0, 0});
