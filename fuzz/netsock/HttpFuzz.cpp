@@ -2,14 +2,17 @@
 // receives at points taken from the input, and to the URL parser. No socket is opened: the
 // clients are driven through their receive path directly.
 
+#include "orvia/core/OrviaHelper.h"
 #include "orvia/netsock/HttpGet.h"
 #include "orvia/netsock/HttpPush.h"
 #include "orvia/netsock/HttpUrl.h"
 #include "orvia/netsock/WebSocket.h"
+#include "platform/engine/FrameLoop.h"
 #include "platform/engine/Log.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -51,6 +54,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Feed<Orvia::HttpPush>(data + 1, size - 1, split);
     Feed<Orvia::HttpGet>(data + 1, size - 1, split);
     Feed<Orvia::WebSocket>(data + 1, size - 1, split);
+    // The clients' scheduler puts its module on the framework object, which no frame ever
+    // releases here: the engine is reset at exit, before the leak check looks. Registered after
+    // the first input, so it runs before the engine's own statics made by that input go.
+    static bool s_ResetAtExit = [] {
+        std::atexit([] {
+            Orvia::OrviaHelper::ResetForTests();
+            Engine::FrameLoop::Reset();
+        });
+        return true;
+    }();
+    (void)s_ResetAtExit;
     std::string error;
     Orvia::HttpUrl::Parse(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1), error);
     return 0;
