@@ -5,6 +5,7 @@
 #include "orvia/assets/AssetPath.h"
 #include "orvia/assets/AssetTypes.h"
 #include "orvia/assets/AssetsManifest.h"
+#include "orvia/assets/SpriteBorder.h"
 
 #include "platform/engine/AssetBundleFile.h"
 #include "platform/engine/FileRead.h"
@@ -12,6 +13,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/StoredFields.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/render/Sprite.h"
 #include "platform/luax/LuaX.h"
 
 #include <algorithm>
@@ -412,6 +414,12 @@ bool Packer::PackInto(const std::string& source, const std::string& output, cons
                         error = (src / rel).string() + ": a template holds exactly one root object";
                         return false;
                     }
+                }
+                Engine::Vector4 border;
+                if (f.typeName == Engine::Sprite::StaticType().GetName() && !SpriteBorder::Read(f.bytes, border, error))
+                {
+                    error = (src / rel).string() + ": " + error;
+                    return false;
                 }
                 std::string bundle;
                 if (f.typeName == "Shader")

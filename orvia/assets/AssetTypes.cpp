@@ -2,6 +2,7 @@
 #include "orvia/assets/AssetPath.h"
 
 #include "orvia/assets/AssetsManifest.h"
+#include "orvia/assets/SpriteBorder.h"
 
 #include "platform/engine/AnimationClip.h"
 #include "platform/engine/AssetBundle.h"
@@ -122,11 +123,14 @@ void AssetTypes::Register()
                                 });
     AssetBundle::RegisterLoader(
         Engine::Sprite::StaticType(), [](const Bytes& b, const std::string&, std::string& error) {
+            Engine::Vector4 border;
+            if (!SpriteBorder::Read(b, border, error))
+                return static_cast<Engine::Asset*>(nullptr);
             Engine::Texture* t = MakeTexture(b, error);
             if (!t)
                 return static_cast<Engine::Asset*>(nullptr);
-            Engine::Sprite* sprite =
-                Engine::Sprite::Create(t, Engine::Rect(0, 0, float(t->GetWidth()), float(t->GetHeight())));
+            Engine::Sprite* sprite = Engine::Sprite::Create(
+                t, Engine::Rect(0, 0, float(t->GetWidth()), float(t->GetHeight())), {0.5f, 0.5f}, 100.0f, border);
             sprite->SetOwnsTexture(true);
             return static_cast<Engine::Asset*>(sprite);
         });

@@ -1,6 +1,7 @@
 #include "tests/assets/AssetsFixture.h"
 
 #include "orvia/assets/AssetTypes.h"
+#include "orvia/assets/SpriteBorder.h"
 #include "orvia/assets/TemplateObject.h"
 #include "platform/engine/AssetHandle.h"
 #include "platform/engine/AudioClip.h"
@@ -12,6 +13,8 @@
 #include "platform/engine/render/Texture.h"
 #include "platform/luax/FileCipher.h"
 #include "platform/luax/LuaX.h"
+
+#include <zlib.h>
 
 namespace AssetsTest
 {
@@ -409,6 +412,69 @@ TEST_F(AssetsFixture, ASpriteFromABundleTakesItsTextureAlong)
     EXPECT_EQ(texture->GetWidth(), 4);
     Engine::Object::DestroyImmediate(sprite);
     EXPECT_FALSE(texture) << "the texture went with its sprite";
+}
+
+// A 4x2 picture, with a text chunk after its header when `border` is given.
+std::string PictureWithBorder(const char* border)
+{
+    auto* picture = Engine::Object::Create<Engine::Texture>(4, 2, Engine::TextureFormat::RGBA32);
+    auto png = picture->EncodeToPNG();
+    Engine::Object::DestroyImmediate(picture);
+    std::string file(png.begin(), png.end());
+    if (!border)
+        return file;
+    std::string body = std::string("tEXt") + Orvia::SpriteBorder::kKeyword + '\0' + border;
+    auto be = [](uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
+    uint32_t crc = uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size())));
+    file.insert(33, be(uint32_t(body.size() - 4)) + body + be(crc)); // after the 8-byte signature and IHDR
+    return file;
+}
+
+// A sliced sprite's border rides in its picture; a value that cannot be a border stops the packer.
+TEST_F(AssetsFixture, ASpritePictureCarriesItsBorder)
+{
+    struct Case
+    {
+        const char* border;
+        bool packs;
+        Engine::Vector4 expected;
+    } cases[] = {
+        {nullptr, true, {}},      {"1 0 2 1", true, {1, 0, 2, 1}}, {" 0 1  0 1 ", true, {0, 1, 0, 1}},
+        {"3 0 2 0", false, {}}, // left + right wider than the picture
+        {"0 2 0 1", false, {}}, // taller than it
+        {"1 1 1", false, {}},     {"1 1 1 1 1", false, {}},        {"1 -1 1 1", false, {}},
+        {"1.5 1 1 0", false, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.border ? c.border : "no border");
+        std::filesystem::remove_all(m_Root / "src");
+        Write("src/UI/Box.sprite.png", PictureWithBorder(c.border));
+        Orvia::Packer::Result result;
+        std::string error;
+        bool packed = Orvia::Packer::Pack((m_Root / "src").string(), Static(), {}, result, error);
+        EXPECT_EQ(packed, c.packs) << error;
+        if (!c.packs)
+        {
+            EXPECT_NE(error.find("Box.sprite.png: sprite:border:"), std::string::npos) << error;
+            continue;
+        }
+        std::vector<std::string> flat;
+        for (auto& [logical, stored] : result.storedFiles)
+            flat.insert(flat.end(), {logical, stored});
+        Orvia::Assets::ResetForTests();
+        Engine::AssetBundle::Reset();
+        ASSERT_TRUE(Assets::Initialize(flat));
+        auto* sprite = Assets::LoadAsset<Engine::Sprite>("UI/Box.sprite.png");
+        ASSERT_NE(sprite, nullptr);
+        Engine::Vector4 b = sprite->GetBorder();
+        EXPECT_EQ(b.x, c.expected.x);
+        EXPECT_EQ(b.y, c.expected.y);
+        EXPECT_EQ(b.z, c.expected.z);
+        EXPECT_EQ(b.w, c.expected.w);
+        EXPECT_EQ(sprite->GetTexture()->GetWidth(), 4) << "the chunk leaves the pixels alone";
+        Engine::Object::DestroyImmediate(sprite);
+    }
 }
 
 TEST_F(AssetsFixture, BuiltInResourcesAndADamagedIndex)
