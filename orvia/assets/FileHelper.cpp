@@ -5,6 +5,7 @@
 #include "orvia/assets/WebRequestModule.h"
 #include "orvia/core/OrviaHelper.h"
 
+#include "platform/base/Hex.h"
 #include "platform/engine/ConfinedFolder.h"
 #include "platform/engine/FileRead.h"
 #include "platform/engine/Routine.h"
@@ -28,18 +29,6 @@ namespace Orvia
 
 namespace
 {
-
-std::string Hex(const unsigned char* digest, unsigned length)
-{
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (unsigned i = 0; i < length; ++i)
-    {
-        out += digits[digest[i] >> 4];
-        out += digits[digest[i] & 15];
-    }
-    return out;
-}
 
 // A script's path as a name inside one of the application's folders; every opening goes through
 // that folder, so a link inside it cannot lead out.
@@ -104,7 +93,7 @@ std::string HashFd(int fd)
     unsigned length = 0;
     EVP_DigestFinal_ex(ctx, digest, &length);
     EVP_MD_CTX_free(ctx);
-    return Hex(digest, length);
+    return Base::Hex::Encode(digest, length);
 }
 
 Engine::Routine DownloadRoutine(std::shared_ptr<WebRequest> request, FileHelper::CompleteAction onComplete,
@@ -158,7 +147,7 @@ std::string FileHelper::GetMD5Hash(const std::vector<uint8_t>& buffer)
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned length = 0;
     EVP_Digest(buffer.data(), buffer.size(), digest, &length, EVP_md5(), nullptr);
-    return Hex(digest, length);
+    return Base::Hex::Encode(digest, length);
 }
 
 std::string FileHelper::GetMD5Hash(const std::string& path)

@@ -7,7 +7,7 @@
 #include "orvia/net/ArgumentException.h"
 #include "orvia/net/IDataInput.h"
 #include "orvia/net/IDataOutput.h"
-#include "orvia/net/Utf8.h"
+#include "platform/base/Utf8.h"
 
 #include <algorithm>
 #include <bit>
@@ -77,7 +77,7 @@ public:
         if (length < 0)
             throw ArgumentOutOfRangeException("length");
         Require(length);
-        std::string text = Utf8::Sanitize(Data() + m_Position, static_cast<size_t>(length));
+        std::string text = Base::Utf8::Sanitize(Data() + m_Position, static_cast<size_t>(length));
         m_Position += length;
         return text;
     }

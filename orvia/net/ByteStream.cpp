@@ -76,7 +76,7 @@ std::optional<std::string> InternalExtensionMethod::ReadLine(ByteStream& stream)
         return std::nullopt;
     std::span<const uint8_t> unread = stream.Peek();
     int32_t textLength = distance > 0 && unread[distance - 1] == '\r' ? distance - 1 : distance;
-    std::string line = Utf8::Sanitize(unread.data(), static_cast<size_t>(textLength));
+    std::string line = Base::Utf8::Sanitize(unread.data(), static_cast<size_t>(textLength));
     stream.Skip(distance + 1);
     return line;
 }

@@ -1,6 +1,8 @@
 #include "orvia/net/JSON.h"
 
-#include "orvia/net/Utf8.h"
+#include "platform/base/Escapes.h"
+#include "platform/base/Hex.h"
+#include "platform/base/Utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -26,17 +28,6 @@ bool IsWideSpace(char32_t cp)
 {
     return cp == 160 || cp == 5760 || cp == 6158 || (cp >= 8192 && cp <= 8202) || cp == 8239 || cp == 8287 ||
            cp == 12288 || cp == 65279;
-}
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 class Parser
@@ -77,7 +68,7 @@ private:
             if (!m_Strict && static_cast<unsigned char>(c) >= 0xC2)
             {
                 const char* q = m_P;
-                if (IsWideSpace(Utf8::Decode(q, m_End)))
+                if (IsWideSpace(Base::Utf8::Decode(q, m_End)))
                 {
                     m_P = q;
                     continue;
@@ -148,7 +139,7 @@ private:
                 return ParseNumber();
             if (m_Strict)
                 Fail(m_P, "a value was expected");
-            Utf8::Decode(m_P, m_End); // one character, no value
+            Base::Utf8::Decode(m_P, m_End); // one character, no value
             return JsonValue();
         }
     }
@@ -311,7 +302,7 @@ private:
         const char* p = m_P;
         int units = 0;
         while (p < m_End && units < n)
-            units += Utf8::Decode(p, m_End) >= 0x10000 ? 2 : 1;
+            units += Base::Utf8::Decode(p, m_End) >= 0x10000 ? 2 : 1;
         return units < n;
     }
 
@@ -320,7 +311,7 @@ private:
     {
         if (high)
         {
-            Utf8::Append(out, Utf8::Replacement);
+            Base::Utf8::Append(out, Base::Utf8::Replacement);
             high = 0;
         }
     }
@@ -329,7 +320,7 @@ private:
     {
         if (high && unit >= 0xDC00 && unit <= 0xDFFF)
         {
-            Utf8::Append(out, 0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00));
+            Base::Utf8::Append(out, 0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00));
             high = 0;
             return;
         }
@@ -337,7 +328,7 @@ private:
         if (unit >= 0xD800 && unit <= 0xDBFF)
             high = unit;
         else
-            Utf8::Append(out, unit); // a lone low half becomes U+FFFD there
+            Base::Utf8::Append(out, unit); // a lone low half becomes U+FFFD there
     }
 
     JsonValue ParseString()
@@ -378,7 +369,7 @@ private:
                 Fail(m_P, "a control character inside a string (write it as an escape)");
             if (c >= 0x80)
             {
-                size_t n = Utf8::SequenceLength(m_P, m_End);
+                size_t n = Base::Utf8::SequenceLength(m_P, m_End);
                 illFormed |= n == 0;
                 m_P += n ? n : 1;
                 continue;
@@ -398,34 +389,20 @@ private:
             {
                 FlushSurrogate(out, high);
                 if (illFormed)
-                    out = Utf8::Sanitize(out);
+                    out = Base::Utf8::Sanitize(out);
                 return true;
             }
             if (m_P >= m_End)
                 break;
             char e = *m_P++;
+            if (int raw = Base::JsonEscapes.Read(e); raw >= 0)
+            {
+                AppendUnit(out, high, static_cast<char32_t>(raw));
+                run = m_P;
+                continue;
+            }
             switch (e)
             {
-            case '"':
-            case '\\':
-            case '/':
-                AppendUnit(out, high, static_cast<char32_t>(e));
-                break;
-            case 'b':
-                AppendUnit(out, high, 8);
-                break;
-            case 'f':
-                AppendUnit(out, high, 12);
-                break;
-            case 'n':
-                AppendUnit(out, high, 10);
-                break;
-            case 'r':
-                AppendUnit(out, high, 13);
-                break;
-            case 't':
-                AppendUnit(out, high, 9);
-                break;
             case 'u':
             {
                 if (m_End - m_P < 4)
@@ -438,7 +415,7 @@ private:
                 char32_t unit = 0;
                 for (int i = 0; i < 4; ++i)
                 {
-                    int h = HexValue(m_P[i]);
+                    int h = Base::Hex::Digit(m_P[i]);
                     if (h < 0 && m_Strict)
                         Fail(m_P - 2, "a \\u escape needs four hexadecimal digits");
                     if (h < 0 && FewerCharactersThan(4))
@@ -460,7 +437,7 @@ private:
                 // Any other escaped character is dropped, with the rest of its UTF-8 sequence.
                 FlushSurrogate(out, high);
                 --m_P;
-                Utf8::Decode(m_P, m_End);
+                Base::Utf8::Decode(m_P, m_End);
                 break;
             }
             run = m_P;
@@ -779,14 +756,9 @@ private:
 
     static char* Escape(char* at, char32_t unit)
     {
-        static const char* hex = "0123456789abcdef";
         at[0] = '\\';
         at[1] = 'u';
-        at[2] = hex[(unit >> 12) & 15];
-        at[3] = hex[(unit >> 8) & 15];
-        at[4] = hex[(unit >> 4) & 15];
-        at[5] = hex[unit & 15];
-        return at + 6;
+        return Base::Hex::Write4(at + 2, unit);
     }
 
     void String(std::string_view s)
@@ -809,7 +781,7 @@ private:
             unsigned char c = static_cast<unsigned char>(*p);
             if (c >= 0x80)
             {
-                char32_t cp = Utf8::Decode(p, end);
+                char32_t cp = Base::Utf8::Decode(p, end);
                 if (cp >= 0x10000)
                 {
                     at = Escape(at, 0xD800 + ((cp - 0x10000) >> 10));
@@ -819,33 +791,8 @@ private:
                     at = Escape(at, cp);
                 continue;
             }
-            char short_ = 0;
-            switch (c)
-            {
-            case '"':
-                short_ = '"';
-                break;
-            case '\\':
-                short_ = '\\';
-                break;
-            case 8:
-                short_ = 'b';
-                break;
-            case 12:
-                short_ = 'f';
-                break;
-            case 10:
-                short_ = 'n';
-                break;
-            case 13:
-                short_ = 'r';
-                break;
-            case 9:
-                short_ = 't';
-                break;
-            default:
-                break; // other control characters: raw ones are not valid JSON
-            }
+            // Other control characters take a \u escape: raw ones are not valid JSON.
+            char short_ = Base::JsonEscapes.Letter(static_cast<char>(c));
             if (short_)
             {
                 *at++ = '\\';
@@ -961,7 +908,7 @@ JSON::Indent::Indent(std::string_view text)
     const char* p = text.data();
     const char* end = p + text.size();
     for (int n = 0; n < 10 && p < end; ++n)
-        Utf8::Decode(p, end);
+        Base::Utf8::Decode(p, end);
     m_Text.assign(text.data(), p);
 }
 

@@ -1,6 +1,6 @@
 #include "orvia/net/ProtoReader.h"
 
-#include "orvia/net/Utf8.h"
+#include "platform/base/Utf8.h"
 
 #include <climits>
 
@@ -60,7 +60,7 @@ std::vector<uint8_t> ProtoReader::ReadBytes()
 std::string ProtoReader::ReadString()
 {
     std::span<const uint8_t> block = ReadBlock();
-    return block.empty() ? std::string() : Utf8::Sanitize(block.data(), block.size());
+    return block.empty() ? std::string() : Base::Utf8::Sanitize(block.data(), block.size());
 }
 
 void ProtoReader::Skip(WireType type)

@@ -3,6 +3,8 @@
 #include "orvia/netsock/HttpRequestHeader.h"
 #include "orvia/netsock/HttpResponseHeader.h"
 
+#include "platform/base/Hex.h"
+
 #include <openssl/evp.h>
 
 namespace Orvia
@@ -47,13 +49,7 @@ namespace
 
 int DigitValue(char c, int base)
 {
-    int digit = 99;
-    if (c >= '0' && c <= '9')
-        digit = c - '0';
-    else if (c >= 'a' && c <= 'f')
-        digit = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F')
-        digit = c - 'A' + 10;
+    int digit = Base::Hex::Digit(c);
     return digit < base ? digit : -1;
 }
 

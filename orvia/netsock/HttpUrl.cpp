@@ -2,6 +2,8 @@
 
 #include "orvia/netsock/HttpText.h"
 
+#include "platform/base/Hex.h"
+
 namespace Orvia
 {
 
@@ -115,15 +117,13 @@ std::optional<HttpUrl> HttpUrl::Parse(std::string_view url, std::string& error)
     std::string_view target = rest.substr(0, rest.find('#'));
     if (target.empty() || target.front() != '/')
         out.pathAndQuery = "/";
-    static const char hex[] = "0123456789ABCDEF";
     for (char c : target)
     {
         auto u = static_cast<unsigned char>(c);
         if (NeedsEscape(u))
         {
             out.pathAndQuery += '%';
-            out.pathAndQuery += hex[u >> 4];
-            out.pathAndQuery += hex[u & 15];
+            Base::Hex::Append(out.pathAndQuery, &u, 1, true);
         }
         else
         {

@@ -1,10 +1,10 @@
 #include "orvia/netsock/Message.h"
 
-#include "orvia/net/Utf8.h"
+#include "platform/base/Utf8.h"
 
 namespace Orvia
 {
 
-std::string Message::GetText() const { return Utf8::Sanitize(data.data(), data.size()); }
+std::string Message::GetText() const { return Base::Utf8::Sanitize(data.data(), data.size()); }
 
 } // namespace Orvia

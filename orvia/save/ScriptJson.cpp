@@ -2,7 +2,7 @@
 
 #include "orvia/net/JSON.h"
 #include "orvia/net/JsonObject.h"
-#include "orvia/net/Utf8.h"
+#include "platform/base/Utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,7 +44,7 @@ public:
             size_t size = 0;
             const char* s = lua_tolstring(m_L, index, &size);
             std::string_view text(s, size);
-            if (Utf8::ValidPrefix(text) != size)
+            if (Base::Utf8::ValidPrefix(text) != size)
                 Refuse(where, "is a string that is not UTF-8 text");
             return JsonValue(text);
         }
@@ -131,7 +131,7 @@ private:
             {
                 lua_pushlstring(m_L, name.data(), name.size());
                 lua_rawget(m_L, index);
-                if (Utf8::ValidPrefix(name) != name.size())
+                if (Base::Utf8::ValidPrefix(name) != name.size())
                     Refuse(where, "has a key that is not UTF-8 text");
                 object.Set(name, Read(-1, where + "." + name));
                 lua_pop(m_L, 1);

@@ -1,6 +1,6 @@
 #include "orvia/sdk/OrviaSDKUtil.h"
 
-#include "orvia/net/Utf8.h"
+#include "platform/base/Utf8.h"
 #include "platform/engine/Log.h"
 #include "platform/java/JavaConfig.h"
 #include "platform/java/JavaLang.h"
@@ -115,7 +115,7 @@ std::string StackOf(const std::exception& e)
 // Script texts go to a Java string: well-formed UTF-8 and no NUL (JNI's strings end there).
 bool IsJavaText(const std::string& text)
 {
-    return text.find('\0') == std::string::npos && Utf8::ValidPrefix(text) == text.size();
+    return text.find('\0') == std::string::npos && Base::Utf8::ValidPrefix(text) == text.size();
 }
 
 void CheckText(const char* function, const char* name, const std::string& text)

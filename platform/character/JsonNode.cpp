@@ -1,5 +1,9 @@
 #include "platform/character/JsonNode.h"
 
+#include "platform/base/Escapes.h"
+#include "platform/base/Hex.h"
+#include "platform/base/Utf8.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -134,42 +138,12 @@ private:
         out = 0;
         for (int i = 0; i < 4; ++i)
         {
-            char c = m_Text[m_Pos++];
-            out <<= 4;
-            if (c >= '0' && c <= '9')
-                out |= uint32_t(c - '0');
-            else if (c >= 'a' && c <= 'f')
-                out |= uint32_t(c - 'a' + 10);
-            else if (c >= 'A' && c <= 'F')
-                out |= uint32_t(c - 'A' + 10);
-            else
+            int digit = Base::Hex::Digit(m_Text[m_Pos++]);
+            if (digit < 0)
                 return Bad("a \\u escape needs four hexadecimal digits");
+            out = out << 4 | uint32_t(digit);
         }
         return true;
-    }
-
-    static void AppendUtf8(std::string& s, uint32_t cp)
-    {
-        if (cp < 0x80)
-            s += char(cp);
-        else if (cp < 0x800)
-        {
-            s += char(0xC0 | (cp >> 6));
-            s += char(0x80 | (cp & 0x3F));
-        }
-        else if (cp < 0x10000)
-        {
-            s += char(0xE0 | (cp >> 12));
-            s += char(0x80 | ((cp >> 6) & 0x3F));
-            s += char(0x80 | (cp & 0x3F));
-        }
-        else
-        {
-            s += char(0xF0 | (cp >> 18));
-            s += char(0x80 | ((cp >> 12) & 0x3F));
-            s += char(0x80 | ((cp >> 6) & 0x3F));
-            s += char(0x80 | (cp & 0x3F));
-        }
     }
 
     bool String(std::string& out)
@@ -193,32 +167,13 @@ private:
             if (m_Pos >= m_Text.size())
                 return Bad("a string is not closed");
             char e = m_Text[m_Pos++];
+            if (int raw = Base::JsonEscapes.Read(e); raw >= 0)
+            {
+                out += static_cast<char>(raw);
+                continue;
+            }
             switch (e)
             {
-            case '"':
-                out += '"';
-                break;
-            case '\\':
-                out += '\\';
-                break;
-            case '/':
-                out += '/';
-                break;
-            case 'b':
-                out += '\b';
-                break;
-            case 'f':
-                out += '\f';
-                break;
-            case 'n':
-                out += '\n';
-                break;
-            case 'r':
-                out += '\r';
-                break;
-            case 't':
-                out += '\t';
-                break;
             case 'u':
             {
                 uint32_t cp = 0;
@@ -238,7 +193,7 @@ private:
                         return Bad("a high surrogate without its pair");
                     cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
                 }
-                AppendUtf8(out, cp);
+                Base::Utf8::Append(out, cp);
                 break;
             }
             default:

@@ -1,5 +1,6 @@
 #include "platform/engine/ObjectTemplate.h"
 
+#include "platform/base/Escapes.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/RectangleTransform.h"
@@ -36,6 +37,9 @@ struct Token
     bool quoted = false;
 };
 
+// Quoted words read \n, \t, \" and \\.
+constexpr Base::Escapes kEscapes({{'\n', 'n'}, {'\t', 't'}, {'"', '"'}, {'\\', '\\'}});
+
 // One line into tokens; false with `error` for an unterminated string or a bad escape.
 bool Tokenize(std::string_view line, std::vector<Token>& out, std::string& error)
 {
@@ -61,39 +65,14 @@ bool Tokenize(std::string_view line, std::vector<Token>& out, std::string& error
         {
             std::string text;
             ++i;
-            bool closed = false;
-            while (i < line.size())
+            switch (kEscapes.ReadQuoted(line, i, text))
             {
-                char d = line[i++];
-                if (d == '"')
-                {
-                    closed = true;
-                    break;
-                }
-                if (d == '\\')
-                {
-                    if (i >= line.size())
-                        break;
-                    char e = line[i++];
-                    if (e == 'n')
-                        text += '\n';
-                    else if (e == 't')
-                        text += '\t';
-                    else if (e == '"' || e == '\\')
-                        text += e;
-                    else
-                    {
-                        error = std::string("unknown escape \\") + e;
-                        return false;
-                    }
-                }
-                else
-                {
-                    text += d;
-                }
-            }
-            if (!closed)
-            {
+            case Base::Escapes::QuotedEnd::Closed:
+                break;
+            case Base::Escapes::QuotedEnd::UnknownEscape:
+                error = std::string("unknown escape \\") + line[i - 1];
+                return false;
+            case Base::Escapes::QuotedEnd::Unclosed:
                 error = "unterminated string";
                 return false;
             }

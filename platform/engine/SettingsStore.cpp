@@ -1,5 +1,6 @@
 #include "platform/engine/SettingsStore.h"
 
+#include "platform/base/Escapes.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/FileRead.h"
 #include "platform/engine/Log.h"
@@ -62,62 +63,8 @@ uint64_t Fnv1a(std::string_view bytes, uint64_t basis = kFnvOffsetBasis)
     return h;
 }
 
-void Escape(std::string& out, std::string_view text)
-{
-    for (char c : text)
-    {
-        switch (c)
-        {
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        default:
-            out += c;
-        }
-    }
-}
-
-bool Unescape(std::string_view text, std::string& out)
-{
-    out.clear();
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        if (text[i] != '\\')
-        {
-            out += text[i];
-            continue;
-        }
-        if (++i == text.size())
-            return false;
-        switch (text[i])
-        {
-        case '\\':
-            out += '\\';
-            break;
-        case 't':
-            out += '\t';
-            break;
-        case 'n':
-            out += '\n';
-            break;
-        case 'r':
-            out += '\r';
-            break;
-        default:
-            return false;
-        }
-    }
-    return true;
-}
+// Keys and texts keep one line each: a backslash, tab and line ends are escaped.
+constexpr Base::Escapes kEscapes({{'\\', '\\'}, {'\t', 't'}, {'\n', 'n'}, {'\r', 'r'}});
 
 std::string Serialise(const std::map<std::string, Value, std::less<>>& values)
 {
@@ -128,7 +75,7 @@ std::string Serialise(const std::map<std::string, Value, std::less<>>& values)
         if (const int32_t* i = std::get_if<int32_t>(&value))
         {
             body += "i\t";
-            Escape(body, key);
+            kEscapes.Append(body, key);
             body += '\t' + std::to_string(*i);
         }
         else if (const float* f = std::get_if<float>(&value))
@@ -136,16 +83,16 @@ std::string Serialise(const std::map<std::string, Value, std::less<>>& values)
             char buffer[32];
             std::snprintf(buffer, sizeof(buffer), "%.9g", static_cast<double>(*f));
             body += "f\t";
-            Escape(body, key);
+            kEscapes.Append(body, key);
             body += '\t';
             body += buffer;
         }
         else
         {
             body += "s\t";
-            Escape(body, key);
+            kEscapes.Append(body, key);
             body += '\t';
-            Escape(body, std::get<std::string>(value));
+            kEscapes.Append(body, std::get<std::string>(value));
         }
         body += '\n';
     }
@@ -207,7 +154,7 @@ bool Parse(std::string_view data, std::map<std::string, Value, std::less<>>& out
         pos = nl + 1;
         size_t t1 = line.find('\t');
         size_t t2 = t1 == std::string_view::npos ? t1 : line.find('\t', t1 + 1);
-        if (t1 != 1 || t2 == std::string_view::npos || !Unescape(line.substr(2, t2 - 2), key))
+        if (t1 != 1 || t2 == std::string_view::npos || !kEscapes.Unescape(line.substr(2, t2 - 2), key))
         {
             why = "malformed entry";
             return false;
@@ -240,7 +187,7 @@ bool Parse(std::string_view data, std::map<std::string, Value, std::less<>>& out
         }
         else if (kind == 's')
         {
-            if (!Unescape(raw, text))
+            if (!kEscapes.Unescape(raw, text))
             {
                 why = "bad text for '" + key + "'";
                 return false;

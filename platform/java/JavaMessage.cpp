@@ -1,10 +1,10 @@
 #include "platform/java/JavaMessage.h"
 
+#include "platform/base/Escapes.h"
 #include "platform/java/JavaVM.h"
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace Java
 {
@@ -54,40 +54,11 @@ void JavaMessage::Send() const { JavaVM::SendToReceiver(Finish()); }
 
 void JavaMessage::AppendQuoted(std::string& out, std::string_view text)
 {
+    // The SDK's own writer: the short escapes without \b and \f, other control characters as \u.
+    static constexpr Base::Escapes kEscapes({{'"', '"'}, {'\\', '\\'}, {'\n', 'n'}, {'\r', 'r'}, {'\t', 't'}},
+                                            Base::Escapes::Controls::Unicode);
     out += '"';
-    for (char ch : text)
-    {
-        auto c = static_cast<unsigned char>(ch);
-        switch (c)
-        {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (c < 0x20)
-            {
-                char escape[8];
-                std::snprintf(escape, sizeof(escape), "\\u%04x", c);
-                out += escape;
-            }
-            else
-            {
-                out += ch;
-            }
-        }
-    }
+    kEscapes.Append(out, text);
     out += '"';
 }
 

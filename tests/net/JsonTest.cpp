@@ -1,5 +1,5 @@
 #include "orvia/net/JSON.h"
-#include "orvia/net/Utf8.h"
+#include "platform/base/Utf8.h"
 #include "tests/net/NetTestUtil.h"
 
 #include <cmath>
@@ -243,7 +243,7 @@ TEST(Json, StringifyThenParseRoundTrips)
                                       static_cast<char32_t>(0x80 + random() % 0x780),
                                       static_cast<char32_t>(0xE000 + random() % 0x1000),
                                       static_cast<char32_t>(0x10000 + random() % 0xFFFFF)};
-                Utf8::Append(s, options[random() % 4]);
+                Base::Utf8::Append(s, options[random() % 4]);
             }
             return s;
         }

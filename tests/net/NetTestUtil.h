@@ -3,10 +3,13 @@
 
 #include "orvia/net/ArgumentException.h"
 
+#include "platform/base/Hex.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -37,26 +40,20 @@ void ExpectArgumentError(const std::function<void()>& f, const std::string& para
 
 inline Bytes FromHex(const std::string& hex)
 {
-    Bytes out;
-    std::string digits;
-    for (char c : hex)
-        if (c != ' ')
-            digits.push_back(c);
-    for (size_t i = 0; i + 1 < digits.size(); i += 2)
-        out.push_back(static_cast<uint8_t>(std::stoi(digits.substr(i, 2), nullptr, 16)));
-    return out;
+    auto bytes = Base::Hex::Decode(hex);
+    if (!bytes)
+        throw std::invalid_argument("FromHex: not hexadecimal digits: " + hex);
+    return *bytes;
 }
 
 inline std::string ToHex(const Bytes& bytes)
 {
-    static const char* digits = "0123456789ABCDEF";
     std::string out;
     for (size_t i = 0; i < bytes.size(); ++i)
     {
         if (i)
             out.push_back(' ');
-        out.push_back(digits[bytes[i] >> 4]);
-        out.push_back(digits[bytes[i] & 15]);
+        Base::Hex::Append(out, &bytes[i], 1, true);
     }
     return out;
 }

@@ -1,5 +1,6 @@
 #include "orvia/ui/text/HtmlColor.h"
 
+#include "platform/base/Hex.h"
 #include "platform/engine/Color32.h"
 
 #include <array>
@@ -20,14 +21,6 @@ constexpr std::array<std::pair<std::string_view, uint32_t>, 23> kNames = {{
     {"olive", 0x808000},     {"orange", 0xffa500},  {"purple", 0x800080},  {"red", 0xff0000},    {"silver", 0xc0c0c0},
     {"teal", 0x008080},      {"white", 0xffffff},   {"yellow", 0xffff00},
 }};
-
-int Nibble(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    c = char(c | 0x20);
-    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-}
 
 } // namespace
 
@@ -56,8 +49,8 @@ bool HtmlColor::TryParse(std::string_view text, Engine::Color& out)
     uint8_t value[4] = {0, 0, 0, 255};
     for (size_t c = 0; c < channels; ++c)
     {
-        int hi = Nibble(digits[shortForm ? c : 2 * c]);
-        int lo = shortForm ? hi : Nibble(digits[2 * c + 1]);
+        int hi = Base::Hex::Digit(digits[shortForm ? c : 2 * c]);
+        int lo = shortForm ? hi : Base::Hex::Digit(digits[2 * c + 1]);
         if (hi < 0 || lo < 0)
             return false;
         value[c] = uint8_t(hi * 16 + lo);

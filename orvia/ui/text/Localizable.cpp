@@ -2,6 +2,7 @@
 
 #include "orvia/ui/text/LanguageText.h"
 
+#include "platform/base/Escapes.h"
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/Resources.h"
 
@@ -17,6 +18,9 @@ namespace
 {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t'; }
+
+// Quoted words: a quote, a backslash and the line ends and tab are escaped.
+constexpr Base::Escapes kEscapes({{'"', '"'}, {'\\', '\\'}, {'\n', 'n'}, {'\r', 'r'}, {'\t', 't'}});
 
 // One word at `i`: bare or quoted. False with `error` when it is malformed.
 bool ReadWord(std::string_view line, size_t& i, std::string& word, std::string& error)
@@ -36,43 +40,17 @@ bool ReadWord(std::string_view line, size_t& i, std::string& word, std::string& 
         return true;
     }
     ++i;
-    while (i < line.size() && line[i] != '"')
+    switch (kEscapes.ReadQuoted(line, i, word))
     {
-        char c = line[i++];
-        if (c != '\\')
-        {
-            word.push_back(c);
-            continue;
-        }
-        if (i >= line.size())
-            break;
-        char e = line[i++];
-        switch (e)
-        {
-        case '"':
-        case '\\':
-            word.push_back(e);
-            break;
-        case 'n':
-            word.push_back('\n');
-            break;
-        case 'r':
-            word.push_back('\r');
-            break;
-        case 't':
-            word.push_back('\t');
-            break;
-        default:
-            error = std::string("an unknown escape \\") + e;
-            return false;
-        }
-    }
-    if (i >= line.size())
-    {
+    case Base::Escapes::QuotedEnd::Closed:
+        break;
+    case Base::Escapes::QuotedEnd::UnknownEscape:
+        error = std::string("an unknown escape \\") + line[i - 1];
+        return false;
+    case Base::Escapes::QuotedEnd::Unclosed:
         error = "an unclosed quoted string";
         return false;
     }
-    ++i; // the closing quote
     if (i < line.size() && !IsSpace(line[i]) && line[i] != '#')
     {
         error = "a word right after a quoted string (put a space between them)";
@@ -87,41 +65,12 @@ bool NeedsQuotes(const std::string& word)
     if (word.empty() || word[0] == '#' || word.rfind("\xEF\xBB\xBF", 0) == 0)
         return true;
     for (char c : word)
-        if (IsSpace(c) || c == '"' || c == '\\' || c == '\n' || c == '\r')
+        if (IsSpace(c) || kEscapes.Changes(c))
             return true;
     return false;
 }
 
-std::string Quoted(const std::string& word)
-{
-    if (!NeedsQuotes(word))
-        return word;
-    std::string out = "\"";
-    for (char c : word)
-    {
-        switch (c)
-        {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            out.push_back(c);
-        }
-    }
-    return out + "\"";
-}
+std::string Quoted(const std::string& word) { return NeedsQuotes(word) ? kEscapes.Quote(word) : word; }
 
 std::string ReadFile(const std::string& path)
 {

@@ -4,6 +4,7 @@
 #include "orvia/ui/text/Link.h"
 #include "orvia/ui/text/Underline.h"
 
+#include "platform/base/Utf8.h"
 #include "platform/engine/ui/TextGenerator.h"
 
 namespace Orvia
@@ -14,35 +15,6 @@ std::vector<UIText::TagParser::Element> UIText::TagParser::m_TagList;
 std::vector<UIText::TagParser::Range> UIText::TagParser::m_TagIndexes;
 std::vector<UIText::TagParser::Element> UIText::TagParser::m_TagStack;
 std::vector<uint32_t> UIText::TagParser::s_Source;
-
-namespace
-{
-
-void AppendUtf8(std::string& out, uint32_t cp)
-{
-    if (cp < 0x80)
-        out.push_back(char(cp));
-    else if (cp < 0x800)
-    {
-        out.push_back(char(0xC0 | (cp >> 6)));
-        out.push_back(char(0x80 | (cp & 0x3F)));
-    }
-    else if (cp < 0x10000)
-    {
-        out.push_back(char(0xE0 | (cp >> 12)));
-        out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (cp & 0x3F)));
-    }
-    else
-    {
-        out.push_back(char(0xF0 | (cp >> 18)));
-        out.push_back(char(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (cp & 0x3F)));
-    }
-}
-
-} // namespace
 
 void UIText::TagParser::EnsureTags()
 {
@@ -112,7 +84,7 @@ bool UIText::TagParser::CompleteTag(const Tag& tag, const std::vector<uint32_t>&
     if (close >= src.size())
         return false;
     for (size_t k = p + 1; k < close; ++k)
-        AppendUtf8(param, src[k]);
+        Base::Utf8::Append(param, src[k]);
     p = close + 1;
     return true;
 }
@@ -217,13 +189,13 @@ bool UIText::TagParser::ParseText(UIText* richText, std::string_view text, std::
         for (const Range& r : m_TagIndexes)
         {
             for (size_t k = at; k < size_t(r.begin); ++k)
-                AppendUtf8(processed, s_Source[k]);
+                Base::Utf8::Append(processed, s_Source[k]);
             if (r.replacement)
                 processed += *r.replacement;
             at = size_t(r.end);
         }
         for (size_t k = at; k < s_Source.size(); ++k)
-            AppendUtf8(processed, s_Source[k]);
+            Base::Utf8::Append(processed, s_Source[k]);
     }
     if (richText)
     {

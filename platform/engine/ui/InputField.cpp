@@ -1,5 +1,6 @@
 #include "platform/engine/ui/InputField.h"
 
+#include "platform/base/Utf8.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/RectangleTransform.h"
 #include "platform/engine/SceneObject.h"
@@ -26,41 +27,11 @@ const char* const kCaretName = "InputField Caret";
 std::u32string Decode(std::string_view utf8)
 {
     static std::vector<uint32_t> s_Codes;
-    TextGenerator::DecodeUtf8(utf8, s_Codes);
+    Base::Utf8::DecodeAll(utf8, s_Codes);
     return std::u32string(s_Codes.begin(), s_Codes.end());
 }
 
-std::string Encode(std::u32string_view chars)
-{
-    std::string out;
-    out.reserve(chars.size());
-    for (char32_t c : chars)
-    {
-        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-            c = 0xFFFD;
-        if (c < 0x80)
-            out += char(c);
-        else if (c < 0x800)
-        {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        }
-        else if (c < 0x10000)
-        {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
-        else
-        {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
+std::string Encode(std::u32string_view chars) { return Base::Utf8::Encode(chars); }
 
 bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
 bool IsAsciiLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }

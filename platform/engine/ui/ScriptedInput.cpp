@@ -1,5 +1,6 @@
 #include "platform/engine/ui/ScriptedInput.h"
 
+#include "platform/base/Escapes.h"
 #include "platform/engine/FileRead.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Input.h"
@@ -180,6 +181,8 @@ const ActionName s_Actions[] = {
     {"text", ScriptedInput::Action::Text, nullptr, false}, // reads its quoted text itself
 };
 
+constexpr Base::Escapes kEscapes({{'\n', 'n'}, {'\t', 't'}});
+
 // The quoted text after the action word: "..." with \" \\ \n \t escapes, nothing after it.
 bool QuotedText(const std::string& line, const std::string& when, const std::string& action, std::string& out)
 {
@@ -195,8 +198,10 @@ bool QuotedText(const std::string& line, const std::string& when, const std::str
             return line.find_first_not_of(" \t\r", i + 1) == std::string::npos;
         if (c == '\\' && i + 1 < line.size())
         {
+            // Any other escaped character stands for itself.
             char e = line[++i];
-            c = e == 'n' ? '\n' : e == 't' ? '\t' : e;
+            int raw = kEscapes.Read(e);
+            c = raw < 0 ? e : static_cast<char>(raw);
         }
         out += c;
     }

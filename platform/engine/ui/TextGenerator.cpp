@@ -1,5 +1,8 @@
 #include "platform/engine/ui/TextGenerator.h"
 
+#include "platform/base/Hex.h"
+#include "platform/base/Utf8.h"
+
 #include <fribidi.h>
 #include <hb.h>
 #include <linebreak.h>
@@ -121,17 +124,6 @@ const NamedColor s_Colors[] = {
     {"yellow", {255, 255, 0, 255}},
 };
 
-int Hex(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 bool ParseColor(std::string_view v, Color32& out)
 {
     if (!v.empty() && (v.front() == '"' || v.front() == '\'') && v.size() >= 2 && v.back() == v.front())
@@ -143,7 +135,7 @@ bool ParseColor(std::string_view v, Color32& out)
             return false;
         int digits[8];
         for (size_t i = 0; i < v.size(); ++i)
-            if ((digits[i] = Hex(v[i])) < 0)
+            if ((digits[i] = Base::Hex::Digit(v[i])) < 0)
                 return false;
         if (v.size() <= 4)
         {
@@ -218,38 +210,7 @@ bool ParseQuad(std::string_view body, float& size, Rect& uv)
 }
 } // namespace
 
-void TextGenerator::DecodeUtf8(std::string_view text, std::vector<uint32_t>& out)
-{
-    out.clear();
-    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-    size_t n = text.size(), i = 0;
-    while (i < n)
-    {
-        unsigned char c = s[i];
-        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1f) : len == 3 ? (c & 0x0f) : (c & 0x07);
-        bool ok = len > 0 && i + size_t(len) <= n;
-        for (int k = 1; ok && k < len; ++k)
-        {
-            if ((s[i + size_t(k)] & 0xc0) != 0x80)
-                ok = false;
-            else
-                cp = (cp << 6) | (s[i + size_t(k)] & 0x3f);
-        }
-        // Overlong forms, surrogates and values past U+10FFFF are not characters.
-        if (ok && ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) || cp > 0x10FFFF ||
-                   (cp >= 0xD800 && cp <= 0xDFFF)))
-            ok = false;
-        if (!ok)
-        {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += size_t(len);
-    }
-}
+void TextGenerator::DecodeUtf8(std::string_view text, std::vector<uint32_t>& out) { Base::Utf8::DecodeAll(text, out); }
 
 void TextGenerator::Parse(const TextGenerationSettings& settings, int fontSize)
 {

@@ -1,6 +1,6 @@
-#include "orvia/net/Utf8.h"
+#include "platform/base/Utf8.h"
 
-namespace Orvia
+namespace Base
 {
 
 char32_t Utf8::DecodeWide(const char*& p, const char* end)
@@ -81,6 +81,24 @@ void Utf8::Append(std::string& out, char32_t cp)
     }
 }
 
+void Utf8::DecodeAll(std::string_view text, std::vector<uint32_t>& out)
+{
+    out.clear();
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (p < end)
+        out.push_back(Decode(p, end));
+}
+
+std::string Utf8::Encode(std::u32string_view chars)
+{
+    std::string out;
+    out.reserve(chars.size());
+    for (char32_t c : chars)
+        Append(out, c);
+    return out;
+}
+
 size_t Utf8::ValidPrefix(std::string_view bytes)
 {
     const auto* begin = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -125,4 +143,4 @@ std::string Utf8::Sanitize(std::string_view bytes)
     return out;
 }
 
-} // namespace Orvia
+} // namespace Base

@@ -7,8 +7,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
-namespace Orvia
+namespace Base
 {
 
 class Utf8
@@ -30,6 +31,9 @@ public:
         return DecodeWide(p, end);
     }
 
+    // Every code point of text into out (cleared first), ill-formed parts as Replacement.
+    static void DecodeAll(std::string_view text, std::vector<uint32_t>& out);
+
     // Appends the UTF-8 form of cp; surrogates and values above U+10FFFF append U+FFFD.
     static void Append(std::string& out, char32_t cp);
 
@@ -39,6 +43,9 @@ public:
     {
         return Sanitize(std::string_view(reinterpret_cast<const char*>(data), size));
     }
+
+    // The UTF-8 form of every code point of chars.
+    static std::string Encode(std::u32string_view chars);
 
     // Length of the well-formed prefix of bytes.
     static size_t ValidPrefix(std::string_view bytes);
@@ -72,4 +79,4 @@ private:
     static char32_t DecodeWide(const char*& p, const char* end);
 };
 
-} // namespace Orvia
+} // namespace Base
