@@ -7,6 +7,7 @@
 #include "orvia/netsock/HttpPush.h"
 #include "orvia/netsock/HttpUrl.h"
 #include "orvia/netsock/WebSocket.h"
+#include "orvia/reset/FrameworkReset.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Log.h"
 
@@ -59,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // the first input, so it runs before the engine's own statics made by that input go.
     static bool s_ResetAtExit = [] {
         std::atexit([] {
-            Orvia::OrviaHelper::ResetForTests();
+            Orvia::FrameworkReset::Run();
             Engine::FrameLoop::Reset();
         });
         return true;

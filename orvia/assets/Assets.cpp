@@ -4,6 +4,7 @@
 #include "orvia/assets/AssetTypes.h"
 #include "orvia/assets/AssetsBehaviour.h"
 #include "orvia/core/OrviaHelper.h"
+#include "orvia/reset/FrameworkReset.h"
 
 #include "platform/engine/Application.h"
 #include "platform/engine/AssetBundle.h"
@@ -591,5 +592,7 @@ bool Assets::Initialize(const std::vector<std::string>& updateData)
     bundle->Unload(true);
     return rebuilt;
 }
+
+ORVIA_RESET_STEP(Assets, &Assets::ResetForTests)
 
 } // namespace Orvia

@@ -3,7 +3,9 @@
 #include "orvia/assets/AssetPath.h"
 #include "orvia/assets/Assets.h"
 #include "orvia/audio/AudioEngineDLL.h"
+#include "orvia/audio/AudioManager.h"
 #include "orvia/audio/SoundBanksInfoAsset.h"
+#include "orvia/reset/FrameworkReset.h"
 #include "platform/engine/Log.h"
 
 #include <algorithm>
@@ -232,5 +234,19 @@ void SoundPlayer::ResetForTests()
     _musicOn = _sfxOn = true;
     _masterVol = 100.0f;
 }
+
+namespace
+{
+
+void ResetSound()
+{
+    SoundPlayer::ResetForTests();
+    AudioEngineDLL::ResetForTests();
+    AudioManager::ResetForTests();
+}
+
+} // namespace
+
+ORVIA_RESET_STEP(Sound, &ResetSound)
 
 } // namespace Orvia

@@ -4,6 +4,7 @@
 #include "orvia/core/OrviaBehaviour.h"
 #include "orvia/core/Scheduler.h"
 #include "orvia/core/SchedulerModule.h"
+#include "orvia/reset/FrameworkReset.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/Log.h"
@@ -316,5 +317,7 @@ bool OrviaHelper::OfferBackButton()
     State& state = Use();
     return state.m_BackButtonHandler ? state.m_BackButtonHandler() : false;
 }
+
+ORVIA_RESET_STEP(FrameworkHelper, &OrviaHelper::ResetForTests)
 
 } // namespace Orvia

@@ -1,5 +1,7 @@
 #include "orvia/core/Scheduler.h"
 
+#include "orvia/reset/FrameworkReset.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -384,5 +386,7 @@ void Scheduler::Proxy::RemoveAll()
     }
     m_TaskIds.clear();
 }
+
+ORVIA_RESET_STEP(Scheduler, &Scheduler::RemoveAll)
 
 } // namespace Orvia

@@ -1,6 +1,7 @@
 #include "orvia/effects/Optimized.h"
 
 #include "orvia/core/OrviaHelper.h"
+#include "orvia/reset/FrameworkReset.h"
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Routine.h"
@@ -93,5 +94,7 @@ void Optimized::SetResolutionHeight(int height)
 }
 
 void Optimized::ResetForTests() { S() = State(); }
+
+ORVIA_RESET_STEP(Effects, &Optimized::ResetForTests)
 
 } // namespace Orvia

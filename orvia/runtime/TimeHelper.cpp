@@ -1,5 +1,7 @@
 #include "orvia/runtime/TimeHelper.h"
 
+#include "orvia/reset/FrameworkReset.h"
+
 #include "platform/engine/Log.h"
 
 #include <chrono>
@@ -121,5 +123,7 @@ void TimeHelper::SetClocksForTests(Clock wall, Clock monotonic)
 }
 
 void TimeHelper::ResetForTests() { S() = TimeState{&SystemWall, &SystemMonotonic}; }
+
+ORVIA_RESET_STEP(TimeHelper, &TimeHelper::ResetForTests)
 
 } // namespace Orvia

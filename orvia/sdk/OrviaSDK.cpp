@@ -1,8 +1,10 @@
 #include "orvia/sdk/OrviaSDK.h"
 
+#include "orvia/reset/FrameworkReset.h"
 #include "orvia/sdk/OrviaSDKReceiver.h"
 #include "orvia/sdk/OrviaSDKUtil.h"
 #include "orvia/sdk/SdkMessage.h"
+#include "orvia/sdk/SocialTools.h"
 #include "platform/engine/SettingsStore.h"
 #include "platform/java/JavaConfig.h"
 #include "platform/java/JavaLang.h"
@@ -668,5 +670,24 @@ void OrviaSDK::ClearEvents()
     onReviewNewAmount.Clear();
     onReviewClick.Clear();
 }
+
+namespace
+{
+
+// The bridge and the helpers beside it: their events, waiting callbacks and handles.
+void ResetSdk()
+{
+    OrviaSDK::ResetForTests();
+    OrviaSDKUtil::ResetHandles();
+    SocialTools::ResetHandles();
+    SocialTools::onFacebookLoginComplete = nullptr;
+    SocialTools::onFacebookLogout = nullptr;
+    SocialTools::onGoogleLoginComplete = nullptr;
+    SocialTools::onGoogleLogout = nullptr;
+}
+
+} // namespace
+
+ORVIA_RESET_STEP(Sdk, &ResetSdk)
 
 } // namespace Orvia::External

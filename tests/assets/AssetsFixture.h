@@ -6,6 +6,7 @@
 #include "apps/pack/Packer.h"
 #include "orvia/assets/Assets.h"
 #include "orvia/core/OrviaHelper.h"
+#include "orvia/reset/FrameworkReset.h"
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneManager.h"
@@ -22,20 +23,18 @@ protected:
     void SetUp() override
     {
         MakeGameFolder("orvia-assets-", {"src"});
-        Orvia::Assets::ResetForTests();
         Engine::AssetBundle::Reset();
         Engine::SceneManager::Reset();
         StartEngine();
         Engine::Random::InitState(7);
-        Orvia::OrviaHelper::ResetForTests();
+        Orvia::FrameworkReset::Run();
     }
 
     void TearDown() override
     {
-        Orvia::Assets::ResetForTests();
+        Orvia::FrameworkReset::Run();
         Engine::AssetBundle::Reset();
         Engine::SceneManager::Reset();
-        Orvia::OrviaHelper::ResetForTests();
         StopEngine();
     }
 

@@ -1,6 +1,7 @@
 #include "orvia/audio/AudioManager.h"
 #include "orvia/assets/Assets.h"
 #include "orvia/audio/UISound.h"
+#include "orvia/reset/FrameworkReset.h"
 #include "platform/engine/ObjectTemplate.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
@@ -29,7 +30,6 @@ protected:
         SoundFixture::SetUp();
         // Templates resolve "&PATH" assets through the asset manager, as in a game.
         Orvia::Assets::EnsureSetUp();
-        AudioManager::ResetForTests();
         // WAV bytes under .ogg names: the format comes from the content.
         Write("game/Resources/Audio/Music/title.ogg", TestSounds::Sine(2.0, 440));
         Write("game/Resources/Audio/Music/battle.ogg", TestSounds::Sine(2.0, 330));
@@ -37,7 +37,7 @@ protected:
     }
     void TearDown() override
     {
-        AudioManager::ResetForTests();
+        Orvia::FrameworkReset::Run();
         Audio::Mixer::Get().Reset();
         SoundFixture::TearDown();
     }

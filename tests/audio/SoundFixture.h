@@ -6,6 +6,7 @@
 #include "orvia/audio/AudioEngineDLL.h"
 #include "orvia/audio/SoundPlayer.h"
 #include "orvia/core/OrviaHelper.h"
+#include "orvia/reset/FrameworkReset.h"
 #include "platform/audio/AudioSimulator.h"
 #include "platform/engine/AssetBundle.h"
 #include "tests/common/GameFolderFixture.h"
@@ -26,25 +27,19 @@ protected:
     void SetUp() override
     {
         MakeGameFolder("orvia-audio-", {"game/StaticAssets/Audio"});
-        Orvia::Assets::ResetForTests();
         Engine::AssetBundle::Reset();
         Engine::Resources::Reset();
         StartEngine();
-        Orvia::OrviaHelper::ResetForTests();
         Tarvo::AudioSimulator::Get().Reset();
-        Orvia::AudioEngineDLL::ResetForTests();
-        Orvia::SoundPlayer::ResetForTests();
+        Orvia::FrameworkReset::Run();
     }
 
     void TearDown() override
     {
-        Orvia::SoundPlayer::ResetForTests();
+        Orvia::FrameworkReset::Run();
         Tarvo::AudioSimulator::Get().Reset();
-        Orvia::AudioEngineDLL::ResetForTests();
-        Orvia::Assets::ResetForTests();
         Engine::AssetBundle::Reset();
         Engine::Resources::Reset();
-        Orvia::OrviaHelper::ResetForTests();
         StopEngine();
     }
 

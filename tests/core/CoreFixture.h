@@ -4,6 +4,7 @@
 
 #include "orvia/core/OrviaHelper.h"
 #include "orvia/core/Scheduler.h"
+#include "orvia/reset/FrameworkReset.h"
 #include "tests/common/GameFolderFixture.h"
 
 namespace CoreTest
@@ -15,15 +16,13 @@ protected:
     void SetUp() override
     {
         MakeGameFolder("orvia-core-");
-        Orvia::Scheduler::RemoveAll();
         StartEngine();
-        Orvia::OrviaHelper::ResetForTests();
+        Orvia::FrameworkReset::Run();
     }
 
     void TearDown() override
     {
-        Orvia::Scheduler::RemoveAll();
-        Orvia::OrviaHelper::ResetForTests();
+        Orvia::FrameworkReset::Run();
         StopEngine();
     }
 };

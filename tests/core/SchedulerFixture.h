@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "orvia/core/Scheduler.h"
+#include "orvia/reset/FrameworkReset.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
@@ -22,7 +23,7 @@ protected:
     void SetUp() override
     {
         Engine::Time::Reset();
-        Scheduler::RemoveAll();
+        FrameworkReset::Run();
         Engine::Log::SetHook([this](Engine::LogLevel level, std::string_view message) {
             if (level == Engine::LogLevel::Error)
                 m_Errors.emplace_back(message);
@@ -32,7 +33,7 @@ protected:
 
     void TearDown() override
     {
-        Scheduler::RemoveAll();
+        FrameworkReset::Run();
         Engine::Log::SetHook(nullptr);
         Engine::FrameLoop::Reset();
     }

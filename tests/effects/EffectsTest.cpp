@@ -3,6 +3,7 @@
 #include "orvia/effects/Optimized.h"
 #include "orvia/effects/OptimizedGraphic.h"
 #include "orvia/effects/UIParticleScale.h"
+#include "orvia/reset/FrameworkReset.h"
 
 #include "platform/engine/Application.h"
 #include "platform/engine/FrameLoop.h"
@@ -27,14 +28,12 @@ protected:
     {
         Engine::FrameLoop::Reset();
         Engine::FrameLoop::SetFixedStep(0.1);
-        Orvia::OrviaHelper::ResetForTests();
-        Orvia::Optimized::ResetForTests();
+        Orvia::FrameworkReset::Run();
         Engine::Application::SetPlaying(true);
     }
     void TearDown() override
     {
-        Orvia::OrviaHelper::ResetForTests();
-        Orvia::Optimized::ResetForTests();
+        Orvia::FrameworkReset::Run();
         Engine::Screen::Reset();
         Engine::FrameLoop::Reset();
     }

@@ -1,5 +1,6 @@
 #include "orvia/effects/UITexture.h"
 #include "orvia/core/OrviaHelper.h"
+#include "orvia/reset/FrameworkReset.h"
 
 #include "platform/engine/Application.h"
 #include "platform/engine/FrameLoop.h"
@@ -30,11 +31,11 @@ protected:
         Engine::FrameLoop::SetFixedStep(0.1);
         Engine::Application::SetPersistentDataPath(m_Data.string());
         Engine::Log::SetHook([](Engine::LogLevel, std::string_view) { return true; });
-        Orvia::OrviaHelper::ResetForTests();
+        Orvia::FrameworkReset::Run();
     }
     void TearDown() override
     {
-        Orvia::OrviaHelper::ResetForTests();
+        Orvia::FrameworkReset::Run();
         Engine::FrameLoop::Reset();
         Engine::Log::SetHook(nullptr);
         fs::remove_all(m_Data);

@@ -127,5 +127,19 @@ TEST_F(FrameworkModulesTest, QuitClosesTheBundlesLeftOpen)
     EXPECT_TRUE(Engine::AssetBundle::GetAllLoadedAssetBundles().empty());
 }
 
+// The host links every library, so every reset step is there: one per module that names a rank,
+// in the list's order, and none that the list does not name.
+TEST(FrameworkModulesListTest, TheResetStepsAreTheListsInItsOrder)
+{
+    std::vector<Orvia::FrameworkReset::Rank> listed, registered;
+    for (const Orvia::FrameworkModule& module : Orvia::FrameworkModules::List())
+        if (module.reset)
+            listed.push_back(*module.reset);
+    for (const Orvia::FrameworkReset::Step& step : Orvia::FrameworkReset::Steps())
+        registered.push_back(step.rank);
+    EXPECT_EQ(registered, listed);
+    EXPECT_EQ(listed.size(), size_t(Orvia::FrameworkReset::Rank::StartUp) + 1);
+}
+
 } // namespace
 } // namespace HostTest

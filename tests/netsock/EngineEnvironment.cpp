@@ -3,6 +3,7 @@
 // of the program to let go of that object.
 
 #include "orvia/core/OrviaHelper.h"
+#include "orvia/reset/FrameworkReset.h"
 #include "platform/engine/FrameLoop.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@ class EngineEnvironment : public ::testing::Environment
 public:
     void TearDown() override
     {
-        Orvia::OrviaHelper::ResetForTests();
+        Orvia::FrameworkReset::Run();
         Engine::FrameLoop::Reset();
     }
 };

@@ -1,5 +1,7 @@
 #include "orvia/runtime/TimeHelper.h"
 
+#include "orvia/reset/FrameworkReset.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,10 +19,10 @@ class TimeHelperTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        TimeHelper::ResetForTests();
+        Orvia::FrameworkReset::Run();
         TimeHelper::SetClocksForTests([this] { return m_Wall; }, [this] { return m_Mono; });
     }
-    void TearDown() override { TimeHelper::ResetForTests(); }
+    void TearDown() override { Orvia::FrameworkReset::Run(); }
     void Pass(double seconds)
     {
         m_Wall += int64_t(seconds * 1e6);

@@ -1,6 +1,7 @@
 // The SDK bridge as scripts see it: requests with Lua callbacks answered in a later frame,
 // events assigned from scripts, tables for maps, and the unhandled messages as plain tables.
 
+#include "orvia/reset/FrameworkReset.h"
 #include "orvia/sdk/JsonLua.h"
 #include "orvia/sdk/OrviaSDK.h"
 #include "orvia/sdk/OrviaSDKReceiver.h"
@@ -35,8 +36,7 @@ protected:
         std::filesystem::remove_all(m_Settings);
         Engine::SettingsStore::SetFolder(m_Settings.string());
         Java::JavaVM::Reset();
-        OrviaSDK::ResetForTests();
-        Orvia::External::OrviaSDKUtil::ResetHandles();
+        Orvia::FrameworkReset::Run();
         std::vector<LuaBind::RegisterFunction> mine;
         for (const auto& [name, function] : LuaBind::LuaRegistry::All())
             if (name == "RegisterOrviaSDK" || name == "RegisterJavaArgs")
@@ -51,7 +51,7 @@ protected:
     void TearDown() override
     {
         // The events hold script functions: drop them before the state goes.
-        OrviaSDK::ResetForTests();
+        Orvia::FrameworkReset::Run();
         Java::JavaVM::Reset();
         Engine::FrameLoop::Reset();
         Engine::SettingsStore::DeleteAll();

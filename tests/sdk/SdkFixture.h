@@ -2,6 +2,7 @@
 // A fresh engine, Java side and SDK bridge per test, the log captured, the settings store in a
 // folder of the test's own. Answers of the simulated SDK arrive with Deliver() (one frame).
 
+#include "orvia/reset/FrameworkReset.h"
 #include "orvia/sdk/OrviaSDK.h"
 #include "orvia/sdk/OrviaSDKUtil.h"
 #include "orvia/sdk/SocialTools.h"
@@ -45,16 +46,7 @@ protected:
         std::filesystem::remove_all(m_Settings);
         Engine::Log::SetHook(nullptr);
     }
-    static void ResetBridges()
-    {
-        Orvia::External::OrviaSDK::ResetForTests();
-        Orvia::External::OrviaSDKUtil::ResetHandles();
-        Orvia::External::SocialTools::ResetHandles();
-        Orvia::External::SocialTools::onFacebookLoginComplete = nullptr;
-        Orvia::External::SocialTools::onFacebookLogout = nullptr;
-        Orvia::External::SocialTools::onGoogleLoginComplete = nullptr;
-        Orvia::External::SocialTools::onGoogleLogout = nullptr;
-    }
+    static void ResetBridges() { Orvia::FrameworkReset::Run(); }
 
     // The answers sent so far reach the receiver.
     static void Deliver() { Engine::FrameLoop::RunFrame(); }

@@ -3,6 +3,8 @@
 #include "orvia/ui/text/Localizable.h"
 
 #include "orvia/assets/Assets.h"
+#include "orvia/reset/FrameworkReset.h"
+#include "orvia/ui/text/Localize.h"
 
 #include "platform/engine/Log.h"
 #include "platform/engine/TextAsset.h"
@@ -193,5 +195,18 @@ const Locale::Table& Locale::GetLookupTable() { return *S().m_LangKeyDict; }
 const Locale::Table& Locale::GetAdditional() { return S().m_AdditionalDict; }
 
 void Locale::ResetForTests() { S() = LocaleState(); }
+
+namespace
+{
+
+void ResetText()
+{
+    Locale::ResetForTests();
+    Localize::ResetForTests();
+}
+
+} // namespace
+
+ORVIA_RESET_STEP(Text, &ResetText)
 
 } // namespace Orvia

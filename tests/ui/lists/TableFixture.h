@@ -4,6 +4,7 @@
 // from template text, and small readers of the cells a list shows.
 
 #include "orvia/core/Scheduler.h"
+#include "orvia/reset/FrameworkReset.h"
 #include "orvia/runtime/TweenModule.h"
 #include "platform/engine/ObjectTemplate.h"
 #include "platform/engine/Time.h"
@@ -42,14 +43,14 @@ protected:
     void SetUp() override
     {
         ScrollerFixture::SetUp();
-        Orvia::Scheduler::RemoveAll();
+        Orvia::FrameworkReset::Run();
         TweenEngine::TweenManager::Default().Clear();
         Engine::SceneObject::Create("Services")->AddComponent<FrameServices>();
     }
     void TearDown() override
     {
         TweenEngine::TweenManager::Default().Clear();
-        Orvia::Scheduler::RemoveAll();
+        Orvia::FrameworkReset::Run();
         for (Engine::ObjectTemplate* t : m_Templates)
             Engine::Object::DestroyImmediate(t);
         m_Templates.clear();

@@ -1,6 +1,7 @@
 // Text and sprites as meshes in the scene: what each vertex carries, when the mesh is rebuilt,
 // layout boxes and anchors, font texture rebuilds, atlases and flips, localization and the
 // stored fields.
+#include "orvia/reset/FrameworkReset.h"
 #include "orvia/ui/text/CombinedSpriteRenderer.h"
 #include "orvia/ui/text/CombinedTextMesh.h"
 #include "orvia/ui/text/Locale.h"
@@ -39,14 +40,12 @@ protected:
         ASSERT_NE(m_Font, nullptr) << "fonts-dejavu-core is needed";
         m_Material =
             RenderTest::Own(Engine::Object::Create<Engine::Material>(Engine::Shader::Find("Unlit/Transparent")));
-        Orvia::Locale::ResetForTests();
-        Orvia::Localize::ResetForTests();
+        Orvia::FrameworkReset::Run();
     }
     void TearDown() override
     {
         Engine::FrameLoop::Reset();
-        Orvia::Locale::ResetForTests();
-        Orvia::Localize::ResetForTests();
+        Orvia::FrameworkReset::Run();
         EngineFixture::TearDown();
         RenderTest::DestroyOwned();
     }

@@ -16,17 +16,9 @@ namespace LocaleTest
 class LocaleFixture : public AssetsTest::AssetsFixture
 {
 protected:
-    void SetUp() override
-    {
-        AssetsFixture::SetUp();
-        Orvia::Locale::ResetForTests();
-        Orvia::Localize::ResetForTests();
-    }
     void TearDown() override
     {
         Engine::FrameLoop::Reset();
-        Orvia::Locale::ResetForTests();
-        Orvia::Localize::ResetForTests();
         AssetsFixture::TearDown();
         for (auto& made : m_Made)
             Engine::Object::DestroyImmediate(made.Get());

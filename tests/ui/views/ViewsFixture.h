@@ -5,6 +5,7 @@
 
 #include "orvia/assets/Assets.h"
 #include "orvia/core/OrviaHelper.h"
+#include "orvia/reset/FrameworkReset.h"
 #include "orvia/ui/views/UIContext.h"
 #include "orvia/ui/views/UIScriptableView.h"
 #include "orvia/ui/views/UIViewRoot.h"
@@ -68,8 +69,7 @@ protected:
         fs::remove_all(m_Resources);
         fs::create_directories(m_Resources);
         Engine::Resources::SetRoot(m_Resources.string());
-        Orvia::OrviaHelper::ResetForTests();
-        Orvia::Assets::ResetForTests();
+        Orvia::FrameworkReset::Run();
         Orvia::UIViewRoot::ResetStaticsForTests();
         Orvia::UIContext::ResetPoolForTests();
         Orvia::OrviaHelper::EnsureSetUp();
@@ -92,8 +92,7 @@ protected:
         if (m_Root)
             Engine::Object::DestroyImmediate(m_Root->GetSceneObject());
         Orvia::UIScriptableView::ScriptClass = {};
-        Orvia::Assets::ResetForTests();
-        Orvia::OrviaHelper::ResetForTests();
+        Orvia::FrameworkReset::Run();
         Orvia::UIViewRoot::ResetStaticsForTests();
         Orvia::UIContext::ResetPoolForTests();
         WidgetsFixture::TearDown();
