@@ -1,6 +1,7 @@
 #include "orvia/runtime/TimeHelper.h"
 
 #include "orvia/reset/FrameworkReset.h"
+#include "platform/engine/FrameLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,12 @@ protected:
         Orvia::FrameworkReset::Run();
         TimeHelper::SetClocksForTests([this] { return m_Wall; }, [this] { return m_Mono; });
     }
-    void TearDown() override { Orvia::FrameworkReset::Run(); }
+    // The reset sets the scheduler up again on a fresh framework object; the engine lets it go.
+    void TearDown() override
+    {
+        Orvia::FrameworkReset::Run();
+        Engine::FrameLoop::Reset();
+    }
     void Pass(double seconds)
     {
         m_Wall += int64_t(seconds * 1e6);
