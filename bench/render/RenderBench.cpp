@@ -1,7 +1,7 @@
-// A full 1080x1920 frame of 200 overlapping images and 50 labels, against two baselines that
-// composite the same 200 images at the same places with the same filter: a plain loop that
-// samples the texture and blends it (the bound for any blending rasteriser written simply)
-// and pixman. Then the same frame on several threads, a frame where nothing changed, a
+// A 1080x1920 frame of 200 overlapping images against two baselines that composite the same
+// 200 images at the same places with the same filter: a plain loop that samples the texture
+// and blends it (the bound for any blending rasteriser written simply) and pixman. The full
+// frame (the same images and 50 labels) is reported beside it; the baselines draw no labels. Then the same frame on several threads, a frame where nothing changed, a
 // dialogue frame where one label grows by a letter, and allocations per frame. Single-threaded
 // figures are the thread's processor time (fair on a shared machine); thread and capture
 // figures are wall time.
@@ -46,7 +46,7 @@ struct Scene
     Text* dialogue = nullptr;
 };
 
-Scene BuildScene(FilterMode filter)
+Scene BuildScene(FilterMode filter, bool labels = true)
 {
     FrameLoop::Reset();
     UISystem::Install(true);
@@ -84,7 +84,7 @@ Scene BuildScene(FilterMode filter)
         scene.rects.push_back(r);
         scene.blendedPixels += double(r.width) * double(r.height);
     }
-    for (int i = 0; i < 50; ++i)
+    for (int i = 0; i < (labels ? 50 : 0); ++i)
     {
         Text* t = place("label", Rect(px(rng), py(rng), 400, 80))->GetSceneObject()->AddComponent<Text>();
         t->SetFontSize(28);
@@ -205,10 +205,10 @@ double ThreadSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// Single-threaded whole frames against both baselines.
-void RenderFrame(benchmark::State& state, FilterMode filter)
+// Single-threaded whole frames against both baselines (which draw the 200 images only).
+void RenderFrame(benchmark::State& state, FilterMode filter, bool labels)
 {
-    Scene scene = BuildScene(filter);
+    Scene scene = BuildScene(filter, labels);
     FrameRenderer::SetThreadCount(1);
     FrameRenderer::SetRedrawChangedOnly(false);
     std::vector<uint32_t> loopFrame(size_t(kWidth) * kHeight, 0xFF000000u);
@@ -229,8 +229,10 @@ void RenderFrame(benchmark::State& state, FilterMode filter)
     }
     double frames = double(state.iterations());
     state.counters["ms_per_frame"] = ours / frames * 1e3;
-    state.counters["ratio_vs_textured_loop"] = ours / loop;
-    state.counters["ratio_vs_pixman"] = ours / pix;
+    // With labels our frame draws more than the baselines do: its ratios are named for that.
+    const std::string suffix = labels ? "_images_only" : "";
+    state.counters["ratio_vs_textured_loop" + suffix] = ours / loop;
+    state.counters["ratio_vs_pixman" + suffix] = ours / pix;
     state.counters["loop_ms"] = loop / frames * 1e3;
     state.counters["pixman_ms"] = pix / frames * 1e3;
     FrameRenderer::SetThreadCount(0);
@@ -367,11 +369,15 @@ void EncodeFrame(benchmark::State& state)
     FrameLoop::Reset();
 }
 
-void BM_Frame200Images50Labels_Point(benchmark::State& state) { RenderFrame(state, FilterMode::Point); }
-void BM_Frame200Images50Labels_Bilinear(benchmark::State& state) { RenderFrame(state, FilterMode::Bilinear); }
+void BM_Frame200Images_Point(benchmark::State& state) { RenderFrame(state, FilterMode::Point, false); }
+void BM_Frame200Images_Bilinear(benchmark::State& state) { RenderFrame(state, FilterMode::Bilinear, false); }
+void BM_Frame200Images50Labels_Point(benchmark::State& state) { RenderFrame(state, FilterMode::Point, true); }
+void BM_Frame200Images50Labels_Bilinear(benchmark::State& state) { RenderFrame(state, FilterMode::Bilinear, true); }
 void BM_FrameThreads(benchmark::State& state) { RenderThreads(state); }
 void BM_UnchangedFrame(benchmark::State& state) { RenderChanged(state, false); }
 void BM_DialogueFrame(benchmark::State& state) { RenderChanged(state, true); }
+BENCHMARK(BM_Frame200Images_Point)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Frame200Images_Bilinear)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Frame200Images50Labels_Point)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Frame200Images50Labels_Bilinear)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FrameThreads)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();

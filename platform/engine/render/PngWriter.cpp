@@ -1,6 +1,6 @@
 #include "platform/engine/render/PngWriter.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <cstring>
@@ -24,8 +24,7 @@ void Chunk(std::vector<uint8_t>& out, const char type[4], const uint8_t* data, s
     out.insert(out.end(), type, type + 4);
     if (size)
         out.insert(out.end(), data, data + size);
-    uLong crc = crc32(0, out.data() + start, uInt(out.size() - start));
-    Put32(out, uint32_t(crc));
+    Put32(out, libdeflate_crc32(0, out.data() + start, out.size() - start));
 }
 } // namespace
 
@@ -33,11 +32,8 @@ PngWriter::PngWriter(int level) : m_Level(std::clamp(level, 0, 9)) {}
 
 PngWriter::~PngWriter()
 {
-    if (m_Stream)
-    {
-        deflateEnd(m_Stream);
-        delete m_Stream;
-    }
+    if (m_Compressor)
+        libdeflate_free_compressor(m_Compressor);
 }
 
 bool PngWriter::Encode(int width, int height, const uint8_t* firstRow, std::ptrdiff_t stride, std::vector<uint8_t>& out,
@@ -49,22 +45,13 @@ bool PngWriter::Encode(int width, int height, const uint8_t* firstRow, std::ptrd
         error = "PNG: nothing to encode";
         return false;
     }
-    if (!m_Stream)
+    // libdeflate compresses a whole buffer at once, several times quicker than a zlib stream at
+    // the same level, and its output depends on the input and the level only.
+    if (!m_Compressor && !(m_Compressor = libdeflate_alloc_compressor(m_Level)))
     {
-        m_Stream = new z_stream_s();
-        // Fast levels match runs only (drawn frames are full of them): several times quicker
-        // than the general search for a few percent in size.
-        int strategy = m_Level > 0 && m_Level <= 3 ? Z_RLE : Z_DEFAULT_STRATEGY;
-        if (deflateInit2(m_Stream, m_Level, Z_DEFLATED, 15, 8, strategy) != Z_OK)
-        {
-            delete m_Stream;
-            m_Stream = nullptr;
-            error = "PNG: the compressor did not start";
-            return false;
-        }
+        error = "PNG: the compressor did not start";
+        return false;
     }
-    else
-        deflateReset(m_Stream);
 
     // Filter: "sub" (each byte less the one a pixel before) is cheap and helps drawn frames;
     // the slow levels try "up" as well and keep the smaller of the two per row.
@@ -106,17 +93,14 @@ bool PngWriter::Encode(int width, int height, const uint8_t* firstRow, std::ptrd
         }
     }
 
-    m_Compressed.resize(deflateBound(m_Stream, uLong(m_Rows.size())));
-    m_Stream->next_in = m_Rows.data();
-    m_Stream->avail_in = uInt(m_Rows.size());
-    m_Stream->next_out = m_Compressed.data();
-    m_Stream->avail_out = uInt(m_Compressed.size());
-    if (deflate(m_Stream, Z_FINISH) != Z_STREAM_END)
+    m_Compressed.resize(libdeflate_zlib_compress_bound(m_Compressor, m_Rows.size()));
+    size_t compressed =
+        libdeflate_zlib_compress(m_Compressor, m_Rows.data(), m_Rows.size(), m_Compressed.data(), m_Compressed.size());
+    if (compressed == 0)
     {
         error = "PNG: compression failed";
         return false;
     }
-    size_t compressed = m_Compressed.size() - m_Stream->avail_out;
 
     static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     out.reserve(m_Compressed.size() + 64); // the bound, not this image's size: kept for the next

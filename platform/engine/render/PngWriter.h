@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-struct z_stream_s;
+struct libdeflate_compressor;
 
 namespace Engine
 {
@@ -32,7 +32,7 @@ public:
 
 private:
     int m_Level;
-    z_stream_s* m_Stream = nullptr;
+    libdeflate_compressor* m_Compressor = nullptr;
     std::vector<uint8_t> m_Rows;       // filtered rows, each after its filter byte
     std::vector<uint8_t> m_Compressed; // the zlib stream
 };
