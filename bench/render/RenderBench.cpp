@@ -1,9 +1,9 @@
 // A 1080x1920 frame of 200 overlapping images against two baselines that composite the same
 // 200 images at the same places with the same filter: a plain loop that samples the texture
 // and blends it (the bound for any blending rasteriser written simply) and pixman. The full
-// frame (the same images and 50 labels) is reported beside it; the baselines draw no labels. Then the same frame on several threads, a frame where nothing changed, a
-// dialogue frame where one label grows by a letter, and allocations per frame. Single-threaded
-// figures are the thread's processor time (fair on a shared machine); thread and capture
+// frame (the same images and 50 labels) is reported beside it; the baselines draw no labels. Then the same frame on
+// several threads, a frame where nothing changed, a dialogue frame where one label grows by a letter, and allocations
+// per frame. Single-threaded figures are the thread's processor time (fair on a shared machine); thread and capture
 // figures are wall time.
 
 #include "bench/common/AllocationCounter.h"

@@ -582,6 +582,323 @@ using SpanFn = void (*)(const Span&, uint8_t*, uint8_t*, int, int, int);
 
 template <Fetch F> SpanFn Pick(bool gouraud) { return gouraud ? DrawSpan<F, true> : DrawSpan<F, false>; }
 
+// The commonest draws, quicker: one texture row (or one pair of rows, filtered) along the span,
+// one colour, alpha blending from an RGBA texture, no stencil or a stencil test. A pixel's four
+// channels stay side by side in 16-bit lanes (no regrouping by channel, no per-pixel branch),
+// and texels are fetched for the whole span first, straight from the texture when the image is
+// drawn at its own size. The arithmetic is Batch's, so the bytes are the same.
+typedef uint16_t V16x8 __attribute__((vector_size(16)));
+typedef uint16_t V16x16 __attribute__((vector_size(32)));
+typedef uint8_t V8x16 __attribute__((vector_size(16)));
+typedef uint8_t V8x32 __attribute__((vector_size(32)));
+
+// A group of pixels as bytes (B) and as two halves of 16-bit lanes (U): four pixels in 128-bit
+// vectors, or eight in 256-bit ones where the processor has them. The halves take the bytes
+// of each 128-bit part in turn (one unpacking instruction each) and Narrow puts them back.
+struct FourPixels
+{
+    static constexpr int N = 4;
+    using U = V16x8;
+    using B = V8x16;
+};
+struct EightPixels
+{
+    static constexpr int N = 8;
+    using U = V16x16;
+    using B = V8x32;
+};
+
+inline void Widen(V8x16 b, V16x8& lo, V16x8& hi)
+{
+    const V8x16 z{};
+    lo = (V16x8)__builtin_shufflevector(b, z, 0, 16, 1, 16, 2, 16, 3, 16, 4, 16, 5, 16, 6, 16, 7, 16);
+    hi = (V16x8)__builtin_shufflevector(b, z, 8, 16, 9, 16, 10, 16, 11, 16, 12, 16, 13, 16, 14, 16, 15, 16);
+}
+inline void Widen(V8x32 b, V16x16& lo, V16x16& hi)
+{
+    const V8x32 z{};
+    lo = (V16x16)__builtin_shufflevector(b, z, 0, 32, 1, 32, 2, 32, 3, 32, 4, 32, 5, 32, 6, 32, 7, 32, 16, 32, 17, 32,
+                                         18, 32, 19, 32, 20, 32, 21, 32, 22, 32, 23, 32);
+    hi = (V16x16)__builtin_shufflevector(b, z, 8, 32, 9, 32, 10, 32, 11, 32, 12, 32, 13, 32, 14, 32, 15, 32, 24, 32, 25,
+                                         32, 26, 32, 27, 32, 28, 32, 29, 32, 30, 32, 31, 32);
+}
+// Lanes hold values up to 255: their low bytes are the result.
+inline V8x16 Narrow(V16x8 lo, V16x8 hi)
+{
+    return __builtin_shufflevector((V8x16)lo, (V8x16)hi, 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+}
+inline V8x32 Narrow(V16x16 lo, V16x16 hi)
+{
+    return __builtin_shufflevector((V8x32)lo, (V8x32)hi, 0, 2, 4, 6, 8, 10, 12, 14, 32, 34, 36, 38, 40, 42, 44, 46, 16,
+                                   18, 20, 22, 24, 26, 28, 30, 48, 50, 52, 54, 56, 58, 60, 62);
+}
+
+inline V16x8 AlphaLanes(V16x8 v) { return __builtin_shufflevector(v, v, 3, 3, 3, 3, 7, 7, 7, 7); }
+inline V16x16 AlphaLanes(V16x16 v)
+{
+    return __builtin_shufflevector(v, v, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+}
+
+struct RunSource
+{
+    const uint32_t* a;     // texels (point) or the left texels of each pair (bilinear)
+    const uint32_t* b;     // bilinear: the right texels
+    const uint32_t* f;     // bilinear: each pixel's weight in all four bytes
+    const uint32_t* shown; // stencil test: all ones where the pixel passes (null: no test)
+};
+
+template <class W> [[gnu::always_inline]] inline typename W::B LoadGroup(const void* p)
+{
+    typename W::B b;
+    std::memcpy(&b, p, sizeof b);
+    return b;
+}
+
+// Batch's colour, sampling and alpha blend for the lanes of one half.
+template <class U> [[gnu::always_inline]] inline U Over(U t, U dst, U colour)
+{
+    U alphaLane{}, c255{}, c128{};
+    for (size_t k = 0; k < sizeof(U) / 2; ++k)
+        alphaLane[k] = k % 4 == 3 ? 0xFFFF : 0, c255[k] = 255, c128[k] = 128;
+    U s = t * colour + c128;
+    s = (s + (s >> 8)) >> 8;
+    U sa = AlphaLanes(s);
+    U s1 = (s & ~alphaLane) | (c255 & alphaLane);
+    U o = s1 * sa + dst * (c255 - sa) + c128;
+    return (o + (o >> 8)) >> 8;
+}
+
+template <class U> [[gnu::always_inline]] inline U Lerp256(U p, U q, U f)
+{
+    U c128{};
+    for (size_t k = 0; k < sizeof(U) / 2; ++k)
+        c128[k] = 128;
+    return (p * (256 - f) + q * f + c128) >> 8;
+}
+
+// One group of W::N pixels from offset i of the run; d points at the first of them.
+template <class W, bool Bilinear, bool Stencil>
+[[gnu::always_inline]] inline void RunGroup(uint8_t* d, const RunSource& src, int i, typename W::U colour)
+{
+    using U = typename W::U;
+    using B = typename W::B;
+    U t0, t1, d0, d1;
+    Widen(LoadGroup<W>(src.a + i), t0, t1);
+    if constexpr (Bilinear)
+    {
+        U q0, q1, f0, f1;
+        Widen(LoadGroup<W>(src.b + i), q0, q1);
+        Widen(LoadGroup<W>(src.f + i), f0, f1);
+        t0 = Lerp256(t0, q0, f0), t1 = Lerp256(t1, q1, f1);
+    }
+    B db = LoadGroup<W>(d);
+    Widen(db, d0, d1);
+    B ob = Narrow(Over(t0, d0, colour), Over(t1, d1, colour));
+    if constexpr (Stencil)
+    {
+        // Pixels that fail the test keep the frame's bytes.
+        B shown = LoadGroup<W>(src.shown + i);
+        ob = (ob & shown) | (db & ~shown);
+    }
+    std::memcpy(d, &ob, sizeof ob);
+}
+
+template <class W, bool Bilinear, bool Stencil>
+[[gnu::always_inline]] inline void RunBody(uint8_t* d, const RunSource& src, int n, uint32_t rgba)
+{
+    constexpr int N = W::N;
+    typename W::U colour;
+    for (size_t k = 0; k < sizeof colour / 2; ++k)
+        colour[k] = uint16_t((rgba >> (k % 4 * 8)) & 0xFF);
+    int i = 0;
+    for (; i + N <= n; i += N)
+        RunGroup<W, Bilinear, Stencil>(d + size_t(i) * 4, src, i, colour);
+    if (i == n)
+        return;
+    // The last pixels through the same arithmetic on copies padded to a whole group.
+    const size_t rest = size_t(n - i) * 4;
+    alignas(32) uint32_t a[N] = {}, b[N] = {}, f[N] = {}, shown[N] = {}, frame[N] = {};
+    std::memcpy(a, src.a + i, rest);
+    if constexpr (Bilinear)
+    {
+        std::memcpy(b, src.b + i, rest);
+        std::memcpy(f, src.f + i, rest);
+    }
+    if constexpr (Stencil)
+        std::memcpy(shown, src.shown + i, rest);
+    std::memcpy(frame, d + size_t(i) * 4, rest);
+    RunSource tail{a, b, f, shown};
+    RunGroup<W, Bilinear, Stencil>(reinterpret_cast<uint8_t*>(frame), tail, 0, colour);
+    std::memcpy(d + size_t(i) * 4, frame, rest);
+}
+
+using RunFn = void (*)(uint8_t*, const RunSource&, int, uint32_t);
+
+template <bool Bilinear, bool Stencil> void RunPortable(uint8_t* d, const RunSource& src, int n, uint32_t rgba)
+{
+    RunBody<FourPixels, Bilinear, Stencil>(d, src, n, rgba);
+}
+#if defined(__x86_64__) || defined(__i386__)
+// The same source compiled for processors with 256-bit integer vectors, chosen at run time.
+template <bool Bilinear, bool Stencil>
+[[gnu::target("avx2")]] void RunWide(uint8_t* d, const RunSource& src, int n, uint32_t rgba)
+{
+    RunBody<EightPixels, Bilinear, Stencil>(d, src, n, rgba);
+}
+bool HasWideUnit()
+{
+    __builtin_cpu_init(); // this may run before the library's own constructor has
+    return __builtin_cpu_supports("avx2");
+}
+const bool s_HasWideUnit = HasWideUnit();
+#else
+template <bool Bilinear, bool Stencil> void RunWide(uint8_t* d, const RunSource& src, int n, uint32_t rgba)
+{
+    RunBody<EightPixels, Bilinear, Stencil>(d, src, n, rgba);
+}
+const bool s_HasWideUnit = false;
+#endif
+
+bool s_WideUnit = s_HasWideUnit;
+
+template <bool Bilinear> RunFn PickRun(bool stencil)
+{
+    if (stencil)
+        return s_WideUnit ? RunWide<Bilinear, true> : RunPortable<Bilinear, true>;
+    return s_WideUnit ? RunWide<Bilinear, false> : RunPortable<Bilinear, false>;
+}
+
+// Texels of a clamped row for n pixels from u (texels * 256, stepped by du): written by index
+// so that processors with a gather instruction load eight at once.
+template <bool Bilinear>
+[[gnu::always_inline]] inline void GatherBody(const uint32_t* __restrict texels, int width, uint32_t u, uint32_t du,
+                                              int n, uint32_t* __restrict a, uint32_t* __restrict b,
+                                              uint32_t* __restrict f)
+{
+    const int last = width - 1;
+    for (int i = 0; i < n; ++i)
+    {
+        int32_t uu = int32_t(u + uint32_t(i) * du);
+        int32_t x = uu >> 8;
+        a[i] = texels[std::min(std::max(x, 0), last)];
+        if constexpr (Bilinear)
+        {
+            b[i] = texels[std::min(std::max(x + 1, 0), last)];
+            f[i] = uint32_t(uu & 255) * 0x01010101u;
+        }
+    }
+}
+
+using GatherFn = void (*)(const uint32_t*, int, uint32_t, uint32_t, int, uint32_t*, uint32_t*, uint32_t*);
+
+template <bool Bilinear>
+void GatherPortable(const uint32_t* texels, int width, uint32_t u, uint32_t du, int n, uint32_t* a, uint32_t* b,
+                    uint32_t* f)
+{
+    GatherBody<Bilinear>(texels, width, u, du, n, a, b, f);
+}
+#if defined(__x86_64__) || defined(__i386__)
+template <bool Bilinear>
+[[gnu::target("avx2")]] void GatherWide(const uint32_t* texels, int width, uint32_t u, uint32_t du, int n, uint32_t* a,
+                                        uint32_t* b, uint32_t* f)
+{
+    GatherBody<Bilinear>(texels, width, u, du, n, a, b, f);
+}
+#else
+template <bool Bilinear>
+void GatherWide(const uint32_t* texels, int width, uint32_t u, uint32_t du, int n, uint32_t* a, uint32_t* b,
+                uint32_t* f)
+{
+    GatherBody<Bilinear>(texels, width, u, du, n, a, b, f);
+}
+#endif
+
+// The span's texels (and bilinear weights) in a thread's own buffers, or straight from the
+// texture (or row cache) where the span reads consecutive texels.
+template <bool Bilinear> void FastSpan(const Span& sp, uint8_t* row, uint8_t* stencilRow, int xl, int xs, int xe)
+{
+    static thread_local std::vector<uint32_t> s_Texels;
+    const TriangleSetup& s = *sp.s;
+    const Sampler& t = s.tex;
+    const int n = xe - xs;
+    if (s_Texels.size() < size_t(n) * 4)
+        s_Texels.resize(size_t(n) * 4);
+    uint32_t* a = s_Texels.data();
+    uint32_t* b = a + n;
+    uint32_t* f = b + n;
+    uint32_t* shown = f + n;
+    const GatherFn gather = s_WideUnit ? GatherWide<Bilinear> : GatherPortable<Bilinear>;
+    RunSource src{};
+    const bool tested = s.state->stencilMode == StencilMode::Test;
+    if (tested)
+    {
+        const uint8_t ref = s.state->stencilRef;
+        for (int i = 0; i < n; ++i)
+            shown[i] = stencilRow[xs + i] == ref ? 0xFFFFFFFFu : 0u;
+        src.shown = shown;
+    }
+    // Bilinear pairs start half a texel to the left.
+    const uint32_t off = Bilinear ? uint32_t(-128) : 0u;
+    const int32_t first = int32_t(uint32_t(StepAt(sp.u, sp.du, xs - xl)) + off);
+    const int32_t last = int32_t(uint32_t(StepAt(sp.u, sp.du, xe - 1 - xl)) + off);
+    // One texel on per pixel, none outside the texture (nor past it for the right texel of a
+    // pair): consecutive texels.
+    const bool consecutive = sp.du == 256 && int64_t(first) + int64_t(n - 1) * 256 == int64_t(last) &&
+                             (first >> 8) >= 0 && (last >> 8) + (Bilinear ? 1 : 0) <= t.width - 1;
+    if constexpr (!Bilinear)
+    {
+        const uint32_t* texRow = reinterpret_cast<const uint32_t*>(t.data) + size_t(sp.rowY) * size_t(t.width);
+        if (consecutive)
+            src.a = texRow + (first >> 8);
+        else
+        {
+            uint32_t u = uint32_t(first);
+            if (t.repeat)
+                for (int i = 0; i < n; ++i, u += uint32_t(sp.du))
+                    a[i] = texRow[t.WrapX(int32_t(u) >> 8)];
+            else
+                gather(texRow, t.width, u, uint32_t(sp.du), n, a, b, f);
+            src.a = a;
+        }
+    }
+    else
+    {
+        if (consecutive)
+        {
+            src.a = sp.cache + (first >> 8);
+            src.b = src.a + 1;
+            std::fill(f, f + n, uint32_t(first & 255) * 0x01010101u);
+            src.f = f;
+        }
+        else
+        {
+            uint32_t u = uint32_t(first);
+            if (t.repeat)
+                for (int i = 0; i < n; ++i, u += uint32_t(sp.du))
+                {
+                    int32_t uu = int32_t(u);
+                    a[i] = sp.cache[t.WrapX(uu >> 8)];
+                    b[i] = sp.cache[t.WrapX((uu >> 8) + 1)];
+                    f[i] = uint32_t(uu & 255) * 0x01010101u;
+                }
+            else
+                gather(sp.cache, t.width, u, uint32_t(sp.du), n, a, b, f);
+            src.a = a, src.b = b, src.f = f;
+        }
+    }
+    uint32_t rgba = s.constColor[0] | s.constColor[1] << 8 | s.constColor[2] << 16 | s.constColor[3] << 24;
+    PickRun<Bilinear>(tested)(row + size_t(xs) * 4, src, n, rgba);
+}
+
+// Whether a triangle's spans can take FastSpan.
+bool FastSpanFits(const TriangleSetup& s)
+{
+    const RasterState& st = *s.state;
+    return s_Wide && s.textured && !s.gouraud && s.tex.bpp == 4 && !s.hasAlphaTex && !st.alphaOnlyTexture &&
+           st.blend == BlendMode::Alpha && st.writeColor && !st.grayscale && !st.keepTargetAlpha &&
+           (st.stencilMode == StencilMode::None || st.stencilMode == StencilMode::Test);
+}
+
 // The vertically filtered texels for a span that reads one pair of rows (thread's own buffer).
 const uint32_t* RowCache(const Sampler& t, int ya, int yb, uint32_t fy, int lo, int hi)
 {
@@ -671,7 +988,8 @@ void DrawTriangle(Texture& frame, uint8_t* stencil, const RasterVertex& q0, cons
         for (int i = 0; i < 4; ++i)
             sp.dc[i] = int32_t(ToFixed(s.col[i].dx * 65536.0f));
     const bool rowWise = textured && sp.dv == 0;
-    SpanFn span = !textured        ? Pick<Fetch::None>(gouraud)
+    SpanFn span = rowWise && FastSpanFits(s) ? (s.tex.bilinear ? FastSpan<true> : FastSpan<false>)
+                  : !textured                ? Pick<Fetch::None>(gouraud)
                   : s.tex.bilinear ? (rowWise ? Pick<Fetch::BilinearRow>(gouraud) : Pick<Fetch::Bilinear>(gouraud))
                                    : (rowWise ? Pick<Fetch::PointRow>(gouraud) : Pick<Fetch::Point>(gouraud));
 
@@ -815,6 +1133,8 @@ void Draw(Texture& frame, uint8_t* stencil, std::span<const RasterVertex> vertic
 
 void Rasterizer::SetWidePaths(bool on) { s_Wide = on; }
 bool Rasterizer::GetWidePaths() { return s_Wide; }
+void Rasterizer::SetWideUnit(bool on) { s_WideUnit = on && s_HasWideUnit; }
+bool Rasterizer::GetWideUnit() { return s_WideUnit; }
 
 size_t Rasterizer::FirstBadIndex(std::span<const RasterVertex> vertices, std::span<const int> indices)
 {

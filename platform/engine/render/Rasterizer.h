@@ -5,9 +5,11 @@
 // an edge shared by two triangles covers each pixel once. Triangles of either winding are drawn.
 //
 // Pixels are worked on eight at a time (the compiler's vectors) or one at a time; both ways run
-// the same integer arithmetic, so they give the same bytes. Every value a pixel gets depends on
-// that pixel's own position only (never on where the drawn part of a row starts), so a frame
-// drawn in bands or in changed rectangles is bit for bit the frame drawn whole.
+// the same integer arithmetic, so they give the same bytes. The commonest draws (an image along
+// texture rows, one colour, alpha blending) have a quicker eight-wide path of their own with
+// that arithmetic, built for plain 128-bit vectors and, chosen at run time, for 256-bit ones. Every value a pixel gets
+// depends on that pixel's own position only (never on where the drawn part of a row starts), so a frame drawn in bands
+// or in changed rectangles is bit for bit the frame drawn whole.
 
 #include "platform/engine/Color32.h"
 #include "platform/engine/render/BlendMode.h"
@@ -91,6 +93,10 @@ public:
     // Eight pixels at a time (the default) or one: the same pixels, a speed setting.
     static void SetWidePaths(bool on);
     static bool GetWidePaths();
+    // The commonest draws use 256-bit vectors where the processor has them (the default) or
+    // 128-bit ones: the same pixels, a speed setting (tests compare the two).
+    static void SetWideUnit(bool on);
+    static bool GetWideUnit();
 };
 
 } // namespace Engine

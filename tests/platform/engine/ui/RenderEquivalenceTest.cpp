@@ -65,6 +65,7 @@ protected:
     void TearDown() override
     {
         Rasterizer::SetWidePaths(true);
+        Rasterizer::SetWideUnit(true);
         FrameRenderer::SetThreadCount(0);
         FrameRenderer::SetRedrawChangedOnly(true);
         UiFixture::TearDown();
@@ -86,24 +87,30 @@ protected:
             const char* name;
             int threads;
             bool wide;
+            bool wideUnit = true;
         };
-        auto render = [](Texture* into, int threads, bool wide) {
-            FrameRenderer::SetThreadCount(threads);
-            Rasterizer::SetWidePaths(wide);
+        auto render = [](Texture* into, const Way& way) {
+            FrameRenderer::SetThreadCount(way.threads);
+            Rasterizer::SetWidePaths(way.wide);
+            Rasterizer::SetWideUnit(way.wideUnit);
             FrameRenderer::Render(*into, kW, kH);
         };
         FrameRenderer::SetRedrawChangedOnly(false);
-        render(m_Frames[0], 1, false);
-        const Way whole[] = {{"eight-wide", 1, true}, {"4 threads", 4, false}, {"3 threads eight-wide", 3, true}};
+        render(m_Frames[0], {"one pixel at a time", 1, false});
+        const Way whole[] = {{"eight-wide", 1, true},
+                             {"eight-wide in 128-bit vectors", 1, true, false},
+                             {"4 threads", 4, false},
+                             {"3 threads eight-wide", 3, true}};
         for (size_t i = 0; i < std::size(whole); ++i)
         {
-            render(m_Frames[i + 1], whole[i].threads, whole[i].wide);
+            render(m_Frames[i + 1], whole[i]);
             Expect(*m_Frames[i + 1], scene, frame, whole[i].name);
         }
         // The screen's frame is drawn only where it changed, on threads, frame after frame.
         FrameRenderer::SetRedrawChangedOnly(true);
         FrameRenderer::SetThreadCount(3);
         Rasterizer::SetWidePaths(true);
+        Rasterizer::SetWideUnit(true);
         Canvas::ForceUpdateCanvases();
         Texture* screen = FrameRenderer::RenderScreen();
         ASSERT_TRUE(screen);
@@ -123,7 +130,7 @@ protected:
     }
 
     Transform* m_Root = nullptr;
-    Texture* m_Frames[4] = {};
+    Texture* m_Frames[5] = {};
     std::vector<int64_t> m_Redrawn;
 };
 
@@ -258,6 +265,45 @@ TEST_F(RenderEquivalenceTest, EveryWayOfDrawingGivesTheSameFrames)
              return [mover, over](int f) {
                  mover->GetRectangleTransform()->SetAnchoredPosition({10.0f + f * 40, 10.0f + f * 20});
                  over->GetRectangleTransform()->SetAnchoredPosition({150.0f, 5.0f + f * 7});
+             };
+         }},
+        {"images along texture rows: own size, whole-number scales, odd widths, edges, tiny, masked",
+         [&](RenderEquivalenceTest&, Transform* root) -> std::function<void(int)> {
+             std::vector<Image*> moving;
+             for (FilterMode filter : {FilterMode::Point, FilterMode::Bilinear})
+             {
+                 float row = filter == FilterMode::Point ? 0.0f : 80.0f;
+                 Texture* t = Pattern(16, filter, WrapMode::Clamp);
+                 const Rect rects[] = {
+                     {3, row + 2, 16, 16},          // its own size on whole pixels
+                     {22.5f, row + 3, 16, 16},      // its own size between pixels
+                     {42, row + 1, 32, 32},         // twice
+                     {76, row + 2, 48, 48},         // three times
+                     {126, row + 4, 13, 9},         // odd widths, shrunk
+                     {141, row + 4, 7, 31},         // narrower than eight pixels
+                     {150, row + 40, 1, 1},         // one pixel
+                     {153, row + 40, 2, 3},         // tiny
+                     {-6, row + 40, 21, 17},        // cut by the left edge
+                     {kW - 9.0f, row + 30, 23, 19}, // cut by the right edge
+                     {160, row - 5, 37, 15},        // cut by the bottom (then the top)
+                 };
+                 for (const Rect& r : rects)
+                     moving.push_back(Picture("row image", root, r, t, Color(1, 0.8f, 1, 0.85f)));
+                 // Opaque, white and its own size: the texels come straight from the texture.
+                 moving.push_back(Picture("opaque", root, Rect(200, row + 50, 16, 16), t));
+                 // Inside a mask: the stencil test keeps what it hides.
+                 Image* mask = Picture("mask", root, Rect(170, row + 20, 40, 40), Disc(32));
+                 mask->GetSceneObject()->AddComponent<Mask>()->SetShowMaskGraphic(false);
+                 Picture("masked", mask->GetTransform(), Rect(-5, -3, 32, 32), t, Color(1, 1, 1, 0.9f));
+             }
+             Picture("top edge", root, Rect(60, kH - 7.0f, 33, 20), Pattern(8, FilterMode::Bilinear, WrapMode::Clamp));
+             return [moving](int f) {
+                 // Whole and fractional steps, so spans start at every offset within eight pixels.
+                 for (size_t i = 0; i < moving.size(); i += 3)
+                 {
+                     RectangleTransform* rt = moving[i]->GetRectangleTransform();
+                     rt->SetAnchoredPosition(rt->GetAnchoredPosition() + Vector2(f % 2 ? 1.0f : 0.37f, 0));
+                 }
              };
          }},
         {"one object moving, then removed",
