@@ -595,6 +595,9 @@ typedef uint8_t V8x32 __attribute__((vector_size(32)));
 // A group of pixels as bytes (B) and as two halves of 16-bit lanes (U): four pixels in 128-bit
 // vectors, or eight in 256-bit ones where the processor has them. The halves take the bytes
 // of each 128-bit part in turn (one unpacking instruction each) and Narrow puts them back.
+// Every function that handles these vectors is inlined even in unoptimised builds: a call
+// between code built for 256-bit vectors and code built without them would pass them
+// differently.
 struct FourPixels
 {
     static constexpr int N = 4;
@@ -608,13 +611,13 @@ struct EightPixels
     using B = V8x32;
 };
 
-inline void Widen(V8x16 b, V16x8& lo, V16x8& hi)
+[[gnu::always_inline]] inline void Widen(V8x16 b, V16x8& lo, V16x8& hi)
 {
     const V8x16 z{};
     lo = (V16x8)__builtin_shufflevector(b, z, 0, 16, 1, 16, 2, 16, 3, 16, 4, 16, 5, 16, 6, 16, 7, 16);
     hi = (V16x8)__builtin_shufflevector(b, z, 8, 16, 9, 16, 10, 16, 11, 16, 12, 16, 13, 16, 14, 16, 15, 16);
 }
-inline void Widen(V8x32 b, V16x16& lo, V16x16& hi)
+[[gnu::always_inline]] inline void Widen(V8x32 b, V16x16& lo, V16x16& hi)
 {
     const V8x32 z{};
     lo = (V16x16)__builtin_shufflevector(b, z, 0, 32, 1, 32, 2, 32, 3, 32, 4, 32, 5, 32, 6, 32, 7, 32, 16, 32, 17, 32,
@@ -623,18 +626,21 @@ inline void Widen(V8x32 b, V16x16& lo, V16x16& hi)
                                          32, 26, 32, 27, 32, 28, 32, 29, 32, 30, 32, 31, 32);
 }
 // Lanes hold values up to 255: their low bytes are the result.
-inline V8x16 Narrow(V16x8 lo, V16x8 hi)
+[[gnu::always_inline]] inline V8x16 Narrow(V16x8 lo, V16x8 hi)
 {
     return __builtin_shufflevector((V8x16)lo, (V8x16)hi, 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
 }
-inline V8x32 Narrow(V16x16 lo, V16x16 hi)
+[[gnu::always_inline]] inline V8x32 Narrow(V16x16 lo, V16x16 hi)
 {
     return __builtin_shufflevector((V8x32)lo, (V8x32)hi, 0, 2, 4, 6, 8, 10, 12, 14, 32, 34, 36, 38, 40, 42, 44, 46, 16,
                                    18, 20, 22, 24, 26, 28, 30, 48, 50, 52, 54, 56, 58, 60, 62);
 }
 
-inline V16x8 AlphaLanes(V16x8 v) { return __builtin_shufflevector(v, v, 3, 3, 3, 3, 7, 7, 7, 7); }
-inline V16x16 AlphaLanes(V16x16 v)
+[[gnu::always_inline]] inline V16x8 AlphaLanes(V16x8 v)
+{
+    return __builtin_shufflevector(v, v, 3, 3, 3, 3, 7, 7, 7, 7);
+}
+[[gnu::always_inline]] inline V16x16 AlphaLanes(V16x16 v)
 {
     return __builtin_shufflevector(v, v, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
 }
