@@ -105,7 +105,8 @@ int RunGame(const PlayerOptions& options)
     Engine::Application::SetStaticAssetsPath(StaticAssetsOf(game));
     Engine::Application::SetPersistentDataPath(data);
     Engine::Resources::SetRoot((game / "Resources").string());
-    Engine::SettingsStore::SetFolder(data);
+    if (std::string error; !Engine::SettingsStore::SetFolder(data, &error))
+        Engine::Log::Warning(error);
     if (options.screenWidth > 0)
         Engine::Screen::SetNative(options.screenWidth, options.screenHeight);
     if (options.fixedStep)

@@ -118,9 +118,10 @@ void BundleLoad(benchmark::State& state, Engine::AssetBundleFile::Compression mo
     Orvia::Assets::EnsureSetUp();
     Engine::AssetBundle::SetFileOpener({}); // plain files, as the baseline reads them
     const std::string path = BundlePath(mode, size_t(state.range(0)));
+    std::string error;
     for (auto _ : state)
     {
-        Engine::AssetBundle* bundle = Engine::AssetBundle::LoadFromFile(path);
+        Engine::AssetBundle* bundle = Engine::AssetBundle::LoadFromFile(path, error);
         auto* text = bundle->LoadAsset<Engine::TextAsset>("Texts/Big.txt");
         benchmark::DoNotOptimize(text->GetBytes().data());
         bundle->Unload(true);
@@ -132,7 +133,8 @@ void BundleLoadOpen(benchmark::State& state, Engine::AssetBundleFile::Compressio
     Engine::Log::SetHook([](Engine::LogLevel, std::string_view) { return true; });
     Orvia::Assets::EnsureSetUp();
     Engine::AssetBundle::SetFileOpener({});
-    Engine::AssetBundle* bundle = Engine::AssetBundle::LoadFromFile(BundlePath(mode, size_t(state.range(0))));
+    std::string error;
+    Engine::AssetBundle* bundle = Engine::AssetBundle::LoadFromFile(BundlePath(mode, size_t(state.range(0))), error);
     for (auto _ : state)
     {
         auto* text = bundle->LoadAsset<Engine::TextAsset>("Texts/Big.txt");

@@ -74,7 +74,12 @@ void AssetBundleReference::Ref(bool used, bool async)
             m_AssetBundleCreateRequest.reset();
         }
         if (!m_AssetBundle)
-            m_AssetBundle = Engine::AssetBundle::LoadFromFile(path);
+        {
+            std::string error;
+            m_AssetBundle = Engine::AssetBundle::LoadFromFile(path, error);
+            if (!m_AssetBundle)
+                Engine::Log::Error("AssetBundle: " + error);
+        }
         OnBundleSet();
     }
 }
@@ -84,7 +89,11 @@ void AssetBundleReference::AdoptFinishedRequest()
     if (!m_AssetBundleCreateRequest || !m_AssetBundleCreateRequest->IsDone())
         return;
     if (!m_AssetBundle)
+    {
         m_AssetBundle = m_AssetBundleCreateRequest->GetAssetBundle();
+        if (!m_AssetBundle && !m_AssetBundleCreateRequest->GetError().empty())
+            Engine::Log::Error("AssetBundle: " + m_AssetBundleCreateRequest->GetError());
+    }
     m_AssetBundleCreateRequest.reset();
     OnBundleSet();
 }

@@ -8,6 +8,7 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/AssetBundle.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/ObjectTemplate.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Resources.h"
@@ -562,9 +563,13 @@ bool Assets::Initialize(const std::vector<std::string>& updateData)
     auto entry = s.stored.find(index);
     if (entry == s.stored.end())
         return rebuilt;
-    Engine::AssetBundle* bundle = Engine::AssetBundle::LoadFromFile(GetAssetPath(entry->second));
+    std::string error;
+    Engine::AssetBundle* bundle = Engine::AssetBundle::LoadFromFile(GetAssetPath(entry->second), error);
     if (!bundle)
+    {
+        Engine::Log::Error("AssetBundle: " + error);
         return rebuilt;
+    }
     auto* record = bundle->LoadAsset<AssetsManifestAsset>(index);
     if (record)
     {

@@ -5,6 +5,7 @@
 #include "orvia/sdk/OrviaSDKUtil.h"
 #include "orvia/sdk/SdkMessage.h"
 #include "orvia/sdk/SocialTools.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/SettingsStore.h"
 #include "platform/java/JavaConfig.h"
 #include "platform/java/JavaLang.h"
@@ -188,7 +189,8 @@ template <class F> void Once(const std::string& key, F&& send)
         return;
     send();
     Engine::SettingsStore::SetInt(key, 1);
-    Engine::SettingsStore::Save();
+    if (std::string error; !Engine::SettingsStore::Save(&error))
+        Engine::Log::Error(error);
 }
 
 } // namespace

@@ -82,40 +82,42 @@ void AssetBundle::RegisterOwningLoader(const Type& type, OwningLoader loader, bo
 
 void AssetBundle::SetFileOpener(FileOpener opener) { S().opener = std::move(opener); }
 
-AssetBundle* AssetBundle::LoadFromFile(const std::string& path)
+AssetBundle* AssetBundle::LoadFromFile(const std::string& path, std::string& error)
 {
+    error.clear();
     std::string normal = std::filesystem::path(path).lexically_normal().string();
     if (IsOpen(normal))
     {
-        Log::Error("AssetBundle: " + path + " is already open as another bundle");
+        error = path + " is already open as another bundle";
         return nullptr;
     }
-    std::string error;
     ++S().reads;
     auto source = S().opener ? S().opener(path, error) : AssetBundleFile::FromFile(path, error);
     if (!source)
     {
-        Log::Error("AssetBundle: " + (error.empty() ? path + ": cannot read the file" : error));
+        if (error.empty())
+            error = path + ": cannot read the file";
         return nullptr;
     }
-    AssetBundle* bundle = Open(std::move(source), path);
+    AssetBundle* bundle = Open(std::move(source), path, error);
     if (bundle)
         bundle->m_Path = normal;
     return bundle;
 }
 
-AssetBundle* AssetBundle::LoadFromMemory(std::shared_ptr<const std::vector<uint8_t>> data, const std::string& label)
+AssetBundle* AssetBundle::LoadFromMemory(std::shared_ptr<const std::vector<uint8_t>> data, const std::string& label,
+                                         std::string& error)
 {
-    return Open(AssetBundleFile::FromMemory(std::move(data)), label);
+    error.clear();
+    return Open(AssetBundleFile::FromMemory(std::move(data)), label, error);
 }
 
-AssetBundle* AssetBundle::Open(std::shared_ptr<const AssetBundleFile::DataSource> source, const std::string& label)
+AssetBundle* AssetBundle::Open(std::shared_ptr<const AssetBundleFile::DataSource> source, const std::string& label,
+                               std::string& error)
 {
     auto* bundle = Object::Create<AssetBundle>();
-    std::string error;
     if (!bundle->m_File.Open(std::move(source), label, error))
     {
-        Log::Error("AssetBundle: " + error);
         Object::DestroyImmediate(bundle);
         return nullptr;
     }
@@ -377,7 +379,7 @@ void AssetBundle::Step()
         if (r->IsDone() || --r->m_FramesLeft > 0)
             continue;
         if (!r->m_Abandoned)
-            r->m_Bundle = LoadFromFile(r->m_Path);
+            r->m_Bundle = LoadFromFile(r->m_Path, r->m_Error);
         std::erase(s.fileRequests, r);
         r->Complete();
     }

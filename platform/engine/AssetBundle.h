@@ -31,10 +31,14 @@ public:
     void Abandon();
     bool IsAbandoned() const { return m_Abandoned; }
     const std::string& GetPath() const { return m_Path; }
+    // Why the load gave no bundle (once done; empty when it gave one or was abandoned). Nothing
+    // is logged: the caller decides what the failure means.
+    const std::string& GetError() const { return m_Error; }
 
 private:
     friend class AssetBundle;
     std::string m_Path;
+    std::string m_Error;
     Ref<Object> m_Bundle;
     int m_FramesLeft = 1;
     bool m_Abandoned = false;
@@ -80,9 +84,11 @@ public:
     // Empty: files are opened as they are (AssetBundleFile::FromFile).
     static void SetFileOpener(FileOpener opener);
 
-    // Null (logged, naming the file) when the file is missing, damaged or already open.
-    static AssetBundle* LoadFromFile(const std::string& path);
-    static AssetBundle* LoadFromMemory(std::shared_ptr<const std::vector<uint8_t>> data, const std::string& label);
+    // Null with `error` (naming the file) when the file is missing, damaged or already open;
+    // nothing is logged: the caller decides what the failure means.
+    static AssetBundle* LoadFromFile(const std::string& path, std::string& error);
+    static AssetBundle* LoadFromMemory(std::shared_ptr<const std::vector<uint8_t>> data, const std::string& label,
+                                       std::string& error);
     static std::shared_ptr<AssetBundleCreateRequest> LoadFromFileAsync(const std::string& path);
 
     const std::string& GetPath() const { return m_Path; }
@@ -127,7 +133,8 @@ protected:
 private:
     static void EnsureDriver();
     static void Step();
-    static AssetBundle* Open(std::shared_ptr<const AssetBundleFile::DataSource> source, const std::string& label);
+    static AssetBundle* Open(std::shared_ptr<const AssetBundleFile::DataSource> source, const std::string& label,
+                             std::string& error);
 
     std::string m_Path;
     AssetBundleFile m_File;

@@ -505,7 +505,8 @@ void FrameLoop::Shutdown()
     {
         Log::Error("Unknown exception in an application quit listener");
     }
-    SettingsStore::Save();
+    if (std::string error; !SettingsStore::Save(&error))
+        Log::Error(error);
     DestroyEverything();
     Application::SetPlaying(false);
 }

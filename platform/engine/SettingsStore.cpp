@@ -3,7 +3,6 @@
 #include "platform/base/Escapes.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/FileRead.h"
-#include "platform/engine/Log.h"
 
 #include <cerrno>
 #include <charconv>
@@ -41,6 +40,7 @@ struct Store
     bool loaded = false;
     bool dirty = false;
     int64_t crashAfter = -1;
+    std::string loadError; // why the last load set the file aside; empty when it read
 };
 Store s_Store;
 
@@ -208,8 +208,10 @@ bool Parse(std::string_view data, std::map<std::string, Value, std::less<>>& out
     return true;
 }
 
-void Load()
+// False with the reason in s_Store.loadError when the file was damaged (and set aside).
+bool Load()
 {
+    s_Store.loadError.clear();
     s_Store.values.clear();
     s_Store.dirty = false;
     s_Store.loaded = true;
@@ -220,20 +222,29 @@ void Load()
     std::string text, why;
     FileReadStatus read = ReadWholeFile(path, text, kMaxStoreBytes, why);
     if (read == FileReadStatus::Missing)
-        return;
+        return true;
     std::map<std::string, Value, std::less<>> values;
     bool legacy = false;
     if (read == FileReadStatus::Ok && Parse(text, values, why, &legacy))
     {
         s_Store.values = std::move(values);
         s_Store.dirty = legacy; // the next save rewrites it with the standard sum
-        return;
+        return true;
     }
     if (read != FileReadStatus::Ok)
         why = why.substr(std::min(why.size(), path.size() + 2));
     fs::rename(path, path + ".corrupt", ec);
-    Log::Warning("The settings file " + path + " is damaged (" + why + "); settings start empty" +
-                 (ec ? std::string() : ", the damaged file is kept as " + path + ".corrupt"));
+    s_Store.loadError = "The settings file " + path + " is damaged (" + why + "); settings start empty" +
+                        (ec ? std::string() : ", the damaged file is kept as " + path + ".corrupt");
+    return false;
+}
+
+bool Loaded(std::string* error)
+{
+    bool ok = Load();
+    if (error)
+        *error = s_Store.loadError;
+    return ok;
 }
 
 void EnsureLoaded()
@@ -282,13 +293,15 @@ void Set(std::string_view key, Value value)
 }
 } // namespace
 
-void SettingsStore::SetFolder(std::string folder)
+bool SettingsStore::SetFolder(std::string folder, std::string* error)
 {
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
     s_Store.folder = std::move(folder);
-    Load();
+    return Loaded(error);
 }
+
+std::string SettingsStore::GetLoadError() { return s_Store.loadError; }
 
 std::string SettingsStore::GetFolder() { return FolderNow(); }
 std::string SettingsStore::GetFilePath() { return FileIn(FolderNow()); }
@@ -328,8 +341,13 @@ void SettingsStore::DeleteAll()
     s_Store.values.clear();
 }
 
-bool SettingsStore::Save()
+bool SettingsStore::Save(std::string* error)
 {
+    auto fail = [error](std::string why) {
+        if (error)
+            *error = std::move(why);
+        return false;
+    };
     if (!s_Store.loaded || !s_Store.dirty)
         return true;
     std::string folder = s_Store.loadedFolder;
@@ -345,8 +363,7 @@ bool SettingsStore::Save()
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
     {
-        Log::Error("Cannot save settings to " + temp + ": " + std::strerror(errno));
-        return false;
+        return fail("Cannot save settings to " + temp + ": " + std::strerror(errno));
     }
     if (s_Store.crashAfter >= 0)
     {
@@ -355,7 +372,7 @@ bool SettingsStore::Save()
         s_Store.crashAfter = -1;
         WriteAll(fd, data.data(), n);
         ::close(fd);
-        return false;
+        return fail("Cannot save settings to " + path + ": the save was stopped (test)");
     }
     bool ok = WriteAll(fd, data.data(), data.size()) && ::fsync(fd) == 0;
     int err = errno;
@@ -364,9 +381,8 @@ bool SettingsStore::Save()
     {
         if (ok)
             err = errno;
-        Log::Error("Cannot save settings to " + path + ": " + std::strerror(err));
         fs::remove(temp, ec);
-        return false;
+        return fail("Cannot save settings to " + path + ": " + std::strerror(err));
     }
     // The rename itself must reach the disk for the new file to survive a power cut.
     int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -379,7 +395,7 @@ bool SettingsStore::Save()
     return true;
 }
 
-void SettingsStore::Reload() { Load(); }
+bool SettingsStore::Reload(std::string* error) { return Loaded(error); }
 
 bool SettingsStore::LoadFromText(std::string_view text, std::string* why)
 {

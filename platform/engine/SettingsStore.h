@@ -2,9 +2,10 @@
 // Persistent key -> value settings (int, float or string per key), kept in memory and written to
 // "settings.store" in the settings folder on Save (and at shutdown). Writes are atomic: a
 // temporary file is written, flushed to disk, then renamed over the old file, so a crash in the
-// middle leaves the previous file whole. A corrupt or truncated file is reported (warning),
-// kept aside as "settings.store.corrupt" and the store starts empty. docs/formats.md gives
-// the file form.
+// middle leaves the previous file whole. A corrupt or truncated file is kept aside as
+// "settings.store.corrupt" and the store starts empty; the store logs nothing itself: the call
+// that loaded (SetFolder, Reload) returns false with the reason, for its caller to report.
+// docs/formats.md gives the file form.
 
 #include <cstdint>
 #include <string>
@@ -17,8 +18,9 @@ class SettingsStore
 {
 public:
     // The folder of the file; defaults to the application's persistent data path. Changing it
-    // drops unsaved values and loads the file of the new folder.
-    static void SetFolder(std::string folder);
+    // drops unsaved values and loads the file of the new folder: false, with the reason in
+    // `error` when given, when that file was damaged and set aside (the store starts empty).
+    static bool SetFolder(std::string folder, std::string* error = nullptr);
     static std::string GetFolder();
     static std::string GetFilePath();
 
@@ -32,12 +34,15 @@ public:
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
-    // Writes the file when something changed since the last load or save; false (logged) on
-    // failure, in which case the previous file is untouched and the values stay unsaved.
-    static bool Save();
+    // Writes the file when something changed since the last load or save; false, with the reason
+    // in `error` when given, on failure, in which case the previous file is untouched and the
+    // values stay unsaved.
+    static bool Save(std::string* error = nullptr);
 
-    // Forgets the in-memory values and reads the file again (tests).
-    static void Reload();
+    // Forgets the in-memory values and reads the file again; false as SetFolder.
+    static bool Reload(std::string* error = nullptr);
+    // Why the last load set the file aside (also a load made by a first use); empty when it read.
+    static std::string GetLoadError();
     // Takes the values from the text of a settings file (as unsaved changes). A damaged text
     // changes nothing and returns false, with the reason in `why` when given; nothing is logged.
     static bool LoadFromText(std::string_view text, std::string* why = nullptr);

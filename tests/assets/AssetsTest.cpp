@@ -3,6 +3,7 @@
 #include "orvia/assets/AssetTypes.h"
 #include "orvia/assets/SpriteBorder.h"
 #include "orvia/assets/TemplateObject.h"
+#include "platform/engine/AssetBundle.h"
 #include "platform/engine/AssetHandle.h"
 #include "platform/engine/AudioClip.h"
 #include "platform/engine/ObjectTemplate.h"
@@ -14,6 +15,7 @@
 #include "platform/luax/FileCipher.h"
 #include "platform/luax/LuaX.h"
 
+#include <fstream>
 #include <zlib.h>
 
 namespace AssetsTest
@@ -377,6 +379,45 @@ TEST_F(AssetsFixture, EncipheredBundlesLoadWithTheirKeyOnly)
     EXPECT_GE(CountLog(Engine::LogLevel::Error, "OrviaAssetIndex.awb: cannot read the file"), 1)
         << "the index comes first";
     luaX_initKey(0, 0);
+}
+
+// Opening a bundle file gives the bundle or an error text naming the file, and logs nothing: the
+// caller decides what a failure means.
+TEST_F(AssetsFixture, OpeningABundleFileGivesTheErrorToTheCaller)
+{
+    using File = Engine::AssetBundleFile;
+    const std::string good = (m_Root / "good.awb").string(), damaged = (m_Root / "damaged.awb").string();
+    std::vector<uint8_t> bytes =
+        File::Write({{"Texts/A.txt", "TextAsset", File::Kind::Asset, File::Compression::None, {'h', 'i'}}});
+    std::ofstream(good, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(damaged, std::ios::binary) << "not a bundle";
+    m_Log.clear();
+
+    std::string error = "stale";
+    Engine::AssetBundle* bundle = Engine::AssetBundle::LoadFromFile(good, error);
+    ASSERT_NE(bundle, nullptr) << error;
+    EXPECT_EQ(error, "");
+    struct Case
+    {
+        std::string path, says;
+    } cases[] = {
+        {good, "already open"},
+        {(m_Root / "missing.awb").string(), "missing.awb"},
+        {damaged, "damaged.awb"},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(Engine::AssetBundle::LoadFromFile(c.path, error), nullptr) << c.path;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+    auto request = Engine::AssetBundle::LoadFromFileAsync(damaged);
+    Frames(2);
+    ASSERT_TRUE(request->IsDone());
+    EXPECT_EQ(request->GetAssetBundle(), nullptr);
+    EXPECT_NE(request->GetError().find("damaged.awb"), std::string::npos) << request->GetError();
+    EXPECT_TRUE(m_Log.empty()) << m_Log.front().second;
+    bundle->Unload(true);
 }
 
 // File names pick the stored type; the longer, more specific endings win.

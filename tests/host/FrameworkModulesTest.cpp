@@ -113,8 +113,9 @@ TEST_F(FrameworkModulesTest, QuitClosesTheBundlesLeftOpen)
     using File = Engine::AssetBundleFile;
     auto bytes = std::make_shared<std::vector<uint8_t>>(
         File::Write({{"Texts/A.txt", "TextAsset", File::Kind::Asset, File::Compression::None, {'h', 'i'}}}));
-    Engine::Ref<Engine::AssetBundle> bundle = Engine::AssetBundle::LoadFromMemory(bytes, "story.awb");
-    ASSERT_TRUE(bundle);
+    std::string error;
+    Engine::Ref<Engine::AssetBundle> bundle = Engine::AssetBundle::LoadFromMemory(bytes, "story.awb", error);
+    ASSERT_TRUE(bundle) << error;
     Engine::Ref<Engine::TextAsset> text = bundle->LoadAsset<Engine::TextAsset>("Texts/A.txt");
     ASSERT_TRUE(text);
     bool readAtQuit = false;

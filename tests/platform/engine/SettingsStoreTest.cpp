@@ -109,7 +109,25 @@ TEST_F(SettingsStoreTest, CrashMidWriteKeepsThePreviousFile)
     EXPECT_TRUE(m_Warnings.empty());
 }
 
-TEST_F(SettingsStoreTest, DamagedFilesGiveAWarningAndAnEmptyStore)
+// A save that cannot write says why to its caller and logs nothing; the values stay unsaved.
+TEST_F(SettingsStoreTest, AFailedSaveGivesItsCallerTheReason)
+{
+    fs::create_directories(m_Dir);
+    WriteFile(m_Dir / "plain", "a file, not a folder");
+    SettingsStore::SetFolder((m_Dir / "plain" / "below").string());
+    int logged = 0;
+    Log::SetHook([&](LogLevel, std::string_view) { return ++logged, true; });
+    SettingsStore::SetInt("coins", 9);
+    std::string error;
+    EXPECT_FALSE(SettingsStore::Save(&error));
+    EXPECT_NE(error.find("Cannot save settings to " + (m_Dir / "plain" / "below").string()), std::string::npos)
+        << error;
+    EXPECT_EQ(logged, 0);
+    EXPECT_EQ(SettingsStore::GetInt("coins"), 9);
+}
+
+// The load that finds the file damaged says why to its caller and logs nothing itself.
+TEST_F(SettingsStoreTest, DamagedFilesGiveTheirCallerAnErrorAndAnEmptyStore)
 {
     SettingsStore::SetInt("a", 1);
     SettingsStore::SetString("b", "two");
@@ -135,19 +153,22 @@ TEST_F(SettingsStoreTest, DamagedFilesGiveAWarningAndAnEmptyStore)
     };
     for (const Case& c : cases)
     {
-        m_Warnings.clear();
         WriteFile(File(), c.data);
-        SettingsStore::Reload();
+        std::string error;
+        EXPECT_FALSE(SettingsStore::Reload(&error)) << c.what;
         EXPECT_FALSE(SettingsStore::HasKey("a")) << c.what;
-        ASSERT_EQ(m_Warnings.size(), 1u) << c.what;
-        EXPECT_NE(m_Warnings[0].find("damaged"), std::string::npos) << c.what;
+        EXPECT_NE(error.find("damaged"), std::string::npos) << c.what;
+        EXPECT_NE(error.find(File().string() + ".corrupt"), std::string::npos) << error;
+        EXPECT_EQ(SettingsStore::GetLoadError(), error);
+        EXPECT_TRUE(m_Warnings.empty()) << c.what;
         EXPECT_EQ(ReadFile(File().string() + ".corrupt"), c.data) << c.what;
         EXPECT_FALSE(fs::exists(File())) << c.what;
     }
     // A store that started empty saves normally again.
     SettingsStore::SetInt("fresh", 5);
     EXPECT_TRUE(SettingsStore::Save());
-    SettingsStore::Reload();
+    EXPECT_TRUE(SettingsStore::Reload());
+    EXPECT_EQ(SettingsStore::GetLoadError(), "");
     EXPECT_EQ(SettingsStore::GetInt("fresh"), 5);
 }
 
@@ -198,7 +219,6 @@ TEST_F(SettingsStoreTest, AStoreThatIsNoFileOrTooLargeIsSetAsideUnread)
     fs::create_directories(File().parent_path());
     for (const char* what : {"device", "folder", "huge"})
     {
-        m_Warnings.clear();
         fs::remove_all(File().string() + ".corrupt");
         fs::remove_all(File());
         if (std::string(what) == "device")
@@ -210,9 +230,10 @@ TEST_F(SettingsStoreTest, AStoreThatIsNoFileOrTooLargeIsSetAsideUnread)
             WriteFile(File(), "");
             fs::resize_file(File(), 64u << 20);
         }
-        SettingsStore::Reload();
-        ASSERT_EQ(m_Warnings.size(), 1u) << what;
-        EXPECT_NE(m_Warnings[0].find("damaged"), std::string::npos) << what;
+        std::string error;
+        EXPECT_FALSE(SettingsStore::Reload(&error)) << what;
+        EXPECT_NE(error.find("damaged"), std::string::npos) << what;
+        EXPECT_TRUE(m_Warnings.empty()) << what;
         EXPECT_TRUE(fs::exists(fs::symlink_status(File().string() + ".corrupt"))) << what;
         SettingsStore::SetInt("after", 1);
         EXPECT_TRUE(SettingsStore::Save()) << what;
