@@ -3,6 +3,7 @@
 #include "platform/engine/StoredFields.h"
 #include "platform/engine/Time.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Engine
@@ -79,11 +80,29 @@ void Animation::Start()
         Play();
 }
 
+// A ping-pong clip turns at its end: its own wrap reads the time over two lengths.
+double Animation::Period() const
+{
+    AnimationClip* clip = m_ClipAsset.Get();
+    return m_Loop && clip && clip->GetWrapMode() == AnimationClip::WrapMode::PingPong ? 2.0 * m_Length : m_Length;
+}
+
+void Animation::SetTime(float seconds)
+{
+    if (!std::isfinite(seconds) || seconds < 0)
+        seconds = 0;
+    double period = Period();
+    m_Time = m_Loop ? std::fmod(double(seconds), period) : std::min(double(seconds), period);
+    Sample(float(m_Time));
+}
+
+void Animation::SetSpeed(float speed) { m_Speed = std::isfinite(speed) && speed > 0 ? speed : 0.0f; }
+
 void Animation::Update()
 {
     if (!m_Playing)
         return;
-    m_Time += Time::GetDeltaTime();
+    m_Time += double(Time::GetDeltaTime()) * m_Speed;
     if (m_Time < m_Length)
     {
         Sample(float(m_Time));
@@ -91,10 +110,7 @@ void Animation::Update()
     }
     if (m_Loop)
     {
-        // A ping-pong clip turns at its end: its own wrap reads the time over two lengths.
-        AnimationClip* clip = m_ClipAsset.Get();
-        double period = clip && clip->GetWrapMode() == AnimationClip::WrapMode::PingPong ? 2.0 * m_Length : m_Length;
-        m_Time = std::fmod(m_Time, period);
+        m_Time = std::fmod(m_Time, Period());
         Sample(float(m_Time));
         return;
     }

@@ -34,7 +34,13 @@ public:
     bool Play();
     void Stop();
     bool IsPlaying() const { return m_Playing; }
+    // Seconds into the clip. Setting it jumps there (kept to the clip's length, or to its cycle
+    // when it loops) and shows the clip at that time; playing goes on from there.
     float GetTime() const { return float(m_Time); }
+    void SetTime(float seconds);
+    // How fast the time runs when it plays (1: as the clip is written; 0 holds it).
+    float GetSpeed() const { return m_Speed; }
+    void SetSpeed(float speed);
 
 protected:
     void Start() override;
@@ -48,6 +54,9 @@ private:
     bool m_PlayAutomatically = true;
     bool m_Playing = false;
     double m_Time = 0;
+    float m_Speed = 1.0f;
+
+    double Period() const;
 };
 
 } // namespace Engine

@@ -215,6 +215,20 @@ void ParticleSystem::Simulate(float seconds, bool withChildren, bool restart)
     });
 }
 
+void ParticleSystem::Emit(int count)
+{
+    int room = std::min(count, m_MaxParticles - int(m_Births.size()));
+    if (room <= 0)
+        return;
+    for (int i = 0; i < room; ++i)
+        m_Births.push_back(Spawn(m_Age));
+    if (m_State == State::Stopped)
+    {
+        m_Emitting = false;
+        m_State = State::Playing;
+    }
+}
+
 void ParticleSystem::SetTime(float seconds) { m_Time = std::min<double>(NonNegative(seconds), m_Duration); }
 
 void ParticleSystem::Awake()

@@ -79,6 +79,10 @@ public:
     void Pause(bool withChildren = true);
     void Stop(bool withChildren = true, StopBehavior behavior = StopBehavior::StopEmittingAndClear);
     void Clear(bool withChildren = true);
+    // Makes `count` particles now, beside what the rate emits (at most maxParticles live at once).
+    // A stopped system plays, without emitting, until they have lived out their lifetime; a
+    // paused one keeps them where they are until it plays again.
+    void Emit(int count);
     // Advances by `seconds` at once (from time 0 with `restart`) and leaves the system paused.
     void Simulate(float seconds, bool withChildren = true, bool restart = true);
 

@@ -231,6 +231,8 @@ TEST_F(PackerTest, TheProgramRefusesUnknownComponentsFieldsAndValuesWithTheirLin
          "A.tmpl:4: Image.color: the value '1 1' does not fit"},
         {"object A {\n  Orvia.UITableView {\n    m_LongPressDelay soon\n  }\n}\n",
          "A.tmpl:3: Orvia.UITableView.m_LongPressDelay: the value 'soon' does not fit"},
+        {"object A {\n  MeshRenderer {\n    sortingLayerName Two Words\n  }\n}\n",
+         "A.tmpl:3: MeshRenderer.sortingLayerName: the value 'Two Words' does not fit"},
     };
     auto run = [this] {
         std::string command = std::string(ORVIA_PACK_TOOL) + " " + (m_Root / "alone").string() + " " +
@@ -248,7 +250,11 @@ TEST_F(PackerTest, TheProgramRefusesUnknownComponentsFieldsAndValuesWithTheirLin
     fs::remove_all(m_Root / "alone");
     Write("alone/UI/A.tmpl", "object A {\n  Image {\n    color 1 0.5 0 1\n    sprite &UI/Star\n  }\n"
                              "  Orvia.UIComponentCollection {\n    components @B:Button\n  }\n"
-                             "  object B {\n    Button { }\n  }\n}\n");
+                             "  object B {\n    Button { }\n  }\n"
+                             // Sorting layers are named before the scripts list them.
+                             "  object C {\n    Canvas {\n      sortingLayerName Dialogue\n    }\n  }\n"
+                             "  object D {\n    MeshRenderer {\n      sortingLayerName Characters\n"
+                             "      sortingOrder -2\n    }\n  }\n}\n");
     EXPECT_EQ(run(), 0) << Read("log");
 }
 

@@ -1,5 +1,6 @@
 #include "platform/engine/render/MeshRenderer.h"
 
+#include "platform/engine/StoredFields.h"
 #include "platform/engine/render/EffectMesh.h"
 #include "platform/engine/render/SortingLayers.h"
 
@@ -17,6 +18,38 @@ namespace
 {
 // Particle systems and trails draw wherever mesh renderers draw.
 [[maybe_unused]] const bool s_EffectMeshes = (EffectMesh::Install(), true);
+
+using Words = std::vector<std::string>;
+[[maybe_unused]] const bool s_Fields = [] {
+    StoredFields::Register(MeshRenderer::StaticType(), "sortingOrder",
+                           [](Component& c, const Words& value, std::string& error) {
+                               int order;
+                               if (value.size() != 1 || !StoredFields::ParseInt(value[0], order))
+                               {
+                                   error = "expected a whole number";
+                                   return false;
+                               }
+                               static_cast<MeshRenderer&>(c).SetSortingOrder(order);
+                               return true;
+                           });
+    StoredFields::Register(MeshRenderer::StaticType(), "sortingLayerName",
+                           [](Component& c, const Words& value, std::string& error) {
+                               int id;
+                               if (!SortingLayers::ParseStoredName(value, id, error))
+                                   return false;
+                               static_cast<MeshRenderer&>(c).SetSortingLayerId(id);
+                               return true;
+                           });
+    StoredFields::Register(MeshRenderer::StaticType(), "material",
+                           [](Component& c, const Words& value, std::string& error) {
+                               Asset* m = nullptr;
+                               if (!StoredFields::ParseAsset(value, Material::StaticType(), m, error))
+                                   return false;
+                               static_cast<MeshRenderer&>(c).SetSharedMaterial(static_cast<Material*>(m));
+                               return true;
+                           });
+    return true;
+}();
 } // namespace
 ENGINE_REGISTER_TYPE(MeshSlot)
 

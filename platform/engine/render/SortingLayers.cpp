@@ -26,13 +26,13 @@ std::vector<std::string>& Ids()
     return s_Ids;
 }
 
-int IdFor(const std::string& name)
+int IdFor(std::string_view name)
 {
     auto& ids = Ids();
     auto it = std::find(ids.begin(), ids.end(), name);
     if (it != ids.end())
         return int(it - ids.begin());
-    ids.push_back(name);
+    ids.emplace_back(name);
     return int(ids.size()) - 1;
 }
 } // namespace
@@ -75,6 +75,19 @@ int SortingLayers::IdOf(std::string_view name)
         if (l.name == name)
             return l.id;
     return -1;
+}
+
+int SortingLayers::IdForName(std::string_view name) { return name.empty() ? -1 : IdFor(name); }
+
+bool SortingLayers::ParseStoredName(const std::vector<std::string>& value, int& id, std::string& error)
+{
+    if (value.size() != 1 || value[0].empty())
+    {
+        error = "expected the name of a sorting layer";
+        return false;
+    }
+    id = IdForName(value[0]);
+    return true;
 }
 
 std::string SortingLayers::NameOf(int id)

@@ -19,6 +19,11 @@ public:
     static std::vector<std::string> GetNames();
     // The id of a named layer, or -1.
     static int IdOf(std::string_view name);
+    // The id a name has or will have once listed, listed now or not: templates name layers that
+    // the scripts may list only later. Until it is listed, the id draws as "Default". -1 for "".
+    static int IdForName(std::string_view name);
+    // A template's `sortingLayerName NAME` value: one word, the id IdForName gives it.
+    static bool ParseStoredName(const std::vector<std::string>& value, int& id, std::string& error);
     // The name of a layer id ("" when no such layer is listed).
     static std::string NameOf(int id);
     // Where a layer draws: its place in the list. Ids not listed draw as "Default".

@@ -4,6 +4,7 @@
 #include "platform/engine/StoredFields.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Material.h"
+#include "platform/engine/render/SortingLayers.h"
 #include "platform/engine/render/Sprite.h"
 #include "platform/engine/render/Texture.h"
 #include "platform/engine/ui/Button.h"
@@ -211,6 +212,13 @@ void RegisterCanvas()
     ReferenceField<Canvas, Camera>("worldCamera", &Canvas::SetWorldCamera);
     FloatField<Canvas>("planeDistance", &Canvas::SetPlaneDistance);
     IntField<Canvas>("sortingOrder", &Canvas::SetSortingOrder);
+    Field<Canvas>("sortingLayerName", [](Canvas& c, const Words& value, std::string& error) {
+        int id;
+        if (!SortingLayers::ParseStoredName(value, id, error))
+            return false;
+        c.SetSortingLayerId(id);
+        return true;
+    });
     BoolField<Canvas>("overrideSorting", &Canvas::SetOverrideSorting);
     FloatField<Canvas>("scaleFactor", &Canvas::SetScaleFactor, 0.001f);
     FloatField<Canvas>("referencePixelsPerUnit", &Canvas::SetReferencePixelsPerUnit, 0.001f);

@@ -1,11 +1,9 @@
 // Script names "Engine.Canvas", "Engine.CanvasRenderMode" and "Engine.CanvasGroup".
 
-#include "platform/engine/render/SortingLayers.h"
+#include "platform/engine/render/lua/SortingLayerName.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/lua/LuaRegistry.h"
-
-#include <stdexcept>
 
 namespace Engine
 {
@@ -29,10 +27,7 @@ LUABIND_REGISTER(RegisterCanvas)
         .Property(
             "sortingLayerName", [](const Canvas& c) { return SortingLayers::NameOf(c.GetSortingLayerId()); },
             [](Canvas& c, const std::string& name) {
-                int id = SortingLayers::IdOf(name);
-                if (id < 0)
-                    throw std::runtime_error("Engine.Canvas.sortingLayerName: no sorting layer '" + name + "'");
-                c.SetSortingLayerId(id);
+                c.SetSortingLayerId(ListedSortingLayer(name, "Engine.Canvas.sortingLayerName"));
             })
         .Property("scaleFactor", &Canvas::GetScaleFactor, &Canvas::SetScaleFactor)
         .Property("isRootCanvas", &Canvas::IsRootCanvas)

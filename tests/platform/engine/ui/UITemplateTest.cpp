@@ -6,6 +6,7 @@
 #include "platform/engine/StoredFields.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Material.h"
+#include "platform/engine/render/SortingLayers.h"
 #include "platform/engine/render/Sprite.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/CanvasGroup.h"
@@ -146,11 +147,18 @@ TEST_F(UITemplateTest, EveryCanvasFieldIsReadBackFromTheInstance)
     const std::vector<FieldCase> cases = {
         {"canvas",
          "Canvas {\n renderMode WorldSpace\n sortingOrder -3\n overrideSorting true\n planeDistance 12.5\n"
-         " referencePixelsPerUnit 50\n worldCamera @$/Cam\n}\nobject Cam {\n Camera { }\n}",
+         " referencePixelsPerUnit 50\n worldCamera @$/Cam\n sortingLayerName Dialogue\n}\n"
+         "object Cam {\n Camera { }\n}",
          [](SceneObject& o, UITemplateTest&) {
              auto* c = o.GetComponent<Canvas>();
              EXPECT_EQ(c->GetRenderMode(), Canvas::RenderMode::WorldSpace);
              EXPECT_EQ(c->GetSortingOrder(), -3);
+             // The name has its id before it is listed, and keeps it once it is.
+             EXPECT_EQ(c->GetSortingLayerId(), SortingLayers::IdForName("Dialogue"));
+             std::string error;
+             ASSERT_TRUE(SortingLayers::SetNames({"Default", "Dialogue"}, error)) << error;
+             EXPECT_EQ(SortingLayers::NameOf(c->GetSortingLayerId()), "Dialogue");
+             SortingLayers::Reset();
              EXPECT_TRUE(c->GetOverrideSorting());
              EXPECT_FLOAT_EQ(c->GetPlaneDistance(), 12.5f);
              EXPECT_FLOAT_EQ(c->GetReferencePixelsPerUnit(), 50);
