@@ -177,11 +177,17 @@ void AssetTypes::Register()
                                     return static_cast<Engine::Asset*>(a);
                                 });
 
-    // Built-in resources of the types the engine does not read itself.
+    // Built-in resources of every type that bundles load, so that an asset can move between a
+    // bundle and the game's resources and still load the same.
     static bool s_Resources = false;
     if (s_Resources)
         return;
     s_Resources = true;
+    // Pictures (as textures and sprites), materials and fonts: the engine's own loaders (the
+    // canvas system adds them too).
+    Engine::Texture::RegisterResourceLoader();
+    Engine::Material::RegisterResourceLoader();
+    Engine::Font::RegisterResourceLoader();
     Engine::Resources::RegisterLoader(Engine::ObjectTemplate::StaticType(), {".tmpl"},
                                       [](const std::string& path, const std::string& name) -> Engine::Asset* {
                                           std::string error;

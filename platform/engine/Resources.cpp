@@ -53,19 +53,20 @@ struct ResourceState
 
     ResourceState()
     {
-        loaders.push_back({&TextAsset::StaticType(),
-                           {".bytes", ".txt", ".json", ".xml", ".csv", ".lua", ".html", ".htm", ".yaml", ".md", ".fnt"},
-                           [](const std::string& path, const std::string& name) -> Asset* {
-                               std::ifstream in(path, std::ios::binary);
-                               if (!in)
-                               {
-                                   Log::Error("Cannot read the resource file " + path);
-                                   return nullptr;
-                               }
-                               std::ostringstream bytes;
-                               bytes << in.rdbuf();
-                               return Object::Create<TextAsset>(name, bytes.str());
-                           }});
+        loaders.push_back(
+            {&TextAsset::StaticType(),
+             {".bytes", ".txt", ".json", ".xml", ".csv", ".lua", ".html", ".htm", ".yaml", ".md", ".fnt", ".lang"},
+             [](const std::string& path, const std::string& name) -> Asset* {
+                 std::ifstream in(path, std::ios::binary);
+                 if (!in)
+                 {
+                     Log::Error("Cannot read the resource file " + path);
+                     return nullptr;
+                 }
+                 std::ostringstream bytes;
+                 bytes << in.rdbuf();
+                 return Object::Create<TextAsset>(name, bytes.str());
+             }});
     }
 };
 

@@ -3,15 +3,18 @@
 #include "orvia/assets/AssetTypes.h"
 #include "orvia/assets/SpriteBorder.h"
 #include "orvia/assets/TemplateObject.h"
+#include "platform/engine/AnimationClip.h"
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/AssetHandle.h"
 #include "platform/engine/AudioClip.h"
 #include "platform/engine/ObjectTemplate.h"
 #include "platform/engine/RectangleTransform.h"
 #include "platform/engine/TextAsset.h"
+#include "platform/engine/render/Material.h"
 #include "platform/engine/render/Shader.h"
 #include "platform/engine/render/Sprite.h"
 #include "platform/engine/render/Texture.h"
+#include "platform/engine/ui/Font.h"
 #include "platform/luax/FileCipher.h"
 #include "platform/luax/LuaX.h"
 
@@ -568,6 +571,70 @@ TEST_F(AssetsFixture, DirectoryPrefixesOfAssetNames)
     auto* a = Assets::LoadAsset<TextAsset>("UI/A.txt");
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->GetText(), "ab");
+}
+
+} // namespace
+} // namespace AssetsTest
+
+namespace AssetsTest
+{
+namespace
+{
+
+// A game may ship an asset in a bundle or as a built-in resource: the same file under the same
+// path loads as the same kind of asset either way, for every kind the packer bundles (shaders
+// aside: they are the engine's, found by name once a bundle registered them).
+TEST_F(AssetsFixture, BuiltInResourcesLoadEveryKindOfAssetThatBundlesLoad)
+{
+    auto* picture = Engine::Object::Create<Engine::Texture>(4, 2, Engine::TextureFormat::RGBA32);
+    auto pngBytes = picture->EncodeToPNG();
+    Engine::Object::DestroyImmediate(picture);
+    std::string png(pngBytes.begin(), pngBytes.end());
+    std::ifstream fontFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+    std::string font((std::istreambuf_iterator<char>(fontFile)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(font.empty());
+    // 4 frames of 16-bit mono silence at 8 kHz.
+    std::string wav("RIFF\x2c\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x80\x3e\0\0\x02\0\x10\0data\x08\0\0\0"
+                    "\0\0\0\0\0\0\0\0",
+                    52);
+    struct Case
+    {
+        const char* path;
+        std::string content;
+        const Engine::Type& type;
+    };
+    const std::vector<Case> cases = {
+        {"Texts/Story.txt", "once", TextAsset::StaticType()},
+        {"Texts/Strings.lang", "title=Hello", TextAsset::StaticType()},
+        {"Art/Sky.png", png, Engine::Texture::StaticType()},
+        {"Art/Star.sprite.png", png, Engine::Sprite::StaticType()},
+        {"UI/Panel.tmpl", "object Panel {\n  RectangleTransform { }\n}\n", ObjectTemplate::StaticType()},
+        {"Fx/Glow.clip", "clip Glow {\n  length 2\n}\n", Engine::AnimationClip::StaticType()},
+        {"Materials/Plain.mat", "shader UI/Default\n", Engine::Material::StaticType()},
+        {"Fonts/Sans.ttf", font, Engine::Font::StaticType()},
+        {"Sound/Tick.wav", wav, Engine::AudioClip::StaticType()},
+    };
+    for (const Case& c : cases)
+    {
+        Write(std::string("src/") + c.path, c.content);
+        Write(std::string("game/Resources/") + c.path, c.content);
+    }
+    auto load = [&](const Case& c) -> std::string {
+        Engine::Object* o = Assets::LoadAsset(c.path, c.type);
+        return o ? o->GetType().GetName() : "nothing";
+    };
+    std::vector<std::string> fromBundles;
+    ASSERT_TRUE(Assets::Initialize(Pack()));
+    for (const Case& c : cases)
+        fromBundles.push_back(load(c));
+    Assets::ResetForTests();
+    Engine::AssetBundle::Reset();
+    Assets::Initialize(std::vector<std::string>{});
+    for (size_t i = 0; i < cases.size(); ++i)
+    {
+        EXPECT_EQ(fromBundles[i], cases[i].type.GetName()) << cases[i].path << " from its bundle";
+        EXPECT_EQ(load(cases[i]), fromBundles[i]) << cases[i].path << " from the built-in resources";
+    }
 }
 
 } // namespace

@@ -151,6 +151,11 @@ Material* Material::Parse(std::string_view text, std::string& error)
 
 void Material::RegisterResourceLoader()
 {
+    // Both the canvas system and the asset manager ask for these loaders: they are added once.
+    static bool s_Registered = false;
+    if (s_Registered)
+        return;
+    s_Registered = true;
     Resources::RegisterLoader(StaticType(), {".mat"}, [](const std::string& path, const std::string& name) -> Asset* {
         std::vector<uint8_t> bytes;
         std::string error;

@@ -279,6 +279,11 @@ Texture* Texture::FromFile(const std::string& path)
 
 void Texture::RegisterResourceLoader()
 {
+    // Both the canvas system and the asset manager ask for these loaders: they are added once.
+    static bool s_Registered = false;
+    if (s_Registered)
+        return;
+    s_Registered = true;
     Resources::RegisterLoader(StaticType(), {".png", ".jpg", ".jpeg"},
                               [](const std::string& path, const std::string& name) -> Asset* {
                                   Texture* t = FromFile(path);

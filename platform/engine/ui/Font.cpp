@@ -163,6 +163,11 @@ Font* Font::GetDefault()
 
 void Font::RegisterResourceLoader()
 {
+    // Both the canvas system and the asset manager ask for these loaders: they are added once.
+    static bool s_Registered = false;
+    if (s_Registered)
+        return;
+    s_Registered = true;
     Resources::RegisterLoader(StaticType(), {".ttf", ".otf"},
                               [](const std::string& path, const std::string& name) -> Asset* {
                                   Font* f = FromFile(path);
