@@ -1,6 +1,7 @@
 #include "platform/engine/ui/InputField.h"
 
 #include "platform/base/Utf8.h"
+#include "platform/engine/Clipboard.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/RectangleTransform.h"
 #include "platform/engine/SceneObject.h"
@@ -81,8 +82,9 @@ void InputFieldCaret::OnPopulateMesh(VertexHelper& vh)
         vh.AddTriangle(start, start + 1, start + 2);
         vh.AddTriangle(start + 2, start + 3, start);
     };
-    int a = std::min(field->GetSelectionAnchorPosition(), field->GetSelectionFocusPosition());
-    int b = std::max(field->GetSelectionAnchorPosition(), field->GetSelectionFocusPosition());
+    // Positions count in the whole text; the layout holds the shown part of a long line.
+    int a = std::min(field->GetSelectionAnchorPosition(), field->GetSelectionFocusPosition()) - field->GetDrawStart();
+    int b = std::max(field->GetSelectionAnchorPosition(), field->GetSelectionFocusPosition()) - field->GetDrawStart();
     a = std::clamp(a, 0, count - 1);
     b = std::clamp(b, 0, count - 1);
     if (a == b)
@@ -294,13 +296,56 @@ void InputField::UpdateLabel()
         m_Display.assign(m_Chars.size(), Decode(m_Asterisk)[0]);
     else
         m_Display = m_Chars;
+    ScrollToCaret();
     if (Text* text = m_TextComponent.Get())
-        text->SetText(hidden ? Encode(m_Display) : m_Text);
+    {
+        if (m_DrawStart == 0 && m_DrawEnd == int(m_Display.size()))
+            text->SetText(hidden ? Encode(m_Display) : m_Text);
+        else
+            text->SetText(
+                Encode(std::u32string_view(m_Display).substr(size_t(m_DrawStart), size_t(m_DrawEnd - m_DrawStart))));
+    }
     if (Graphic* placeholder = m_Placeholder.Get())
         placeholder->SetEnabled(m_Chars.empty());
     m_BlinkStart = Time::GetUnscaledTime();
     if (InputFieldCaret* caret = m_Caret.Get())
         caret->SetVerticesDirty();
+}
+
+void InputField::ScrollToCaret()
+{
+    int n = int(m_Display.size());
+    Text* text = m_TextComponent.Get();
+    Rect r = text ? text->GetPixelAdjustedRect() : Rect();
+    m_ScrollWidth = r.width;
+    int start = m_DrawStart; // where the shown part began before
+    m_DrawStart = 0;
+    m_DrawEnd = n;
+    if (m_LineType != LineType::SingleLine || !text || !text->GetFont() || !(r.width > 0) || n == 0)
+        return;
+    // The caret positions of the whole line laid out without wrapping.
+    TextGenerationSettings settings = text->GetGenerationSettings(r.Size());
+    settings.horizontalOverflow = HorizontalWrapMode::Overflow;
+    m_Layout.Populate(Encode(m_Display), settings);
+    const auto& chars = m_Layout.GetCharacters();
+    if (int(chars.size()) < n + 1)
+        return;
+    auto x = [&](int i) { return chars[size_t(i)].cursorPos.x; };
+    float width = r.width;
+    if (x(n) - x(0) <= width)
+        return;
+    int caret = std::clamp(m_Focus, 0, n);
+    start = std::clamp(start, 0, caret);
+    while (start < caret && x(caret) - x(start) > width)
+        ++start;
+    // No room left empty at the end while characters are hidden before the start.
+    while (start > 0 && x(n) - x(start - 1) <= width)
+        --start;
+    int end = start;
+    while (end < n && x(end + 1) - x(start) <= width)
+        ++end;
+    m_DrawStart = start;
+    m_DrawEnd = end;
 }
 
 bool InputField::IsCaretVisible() const
@@ -320,7 +365,7 @@ const TextGenerator* InputField::LayOut()
         return nullptr;
     Rect r = text->GetPixelAdjustedRect();
     static std::string s_Shown;
-    s_Shown = Encode(m_Display);
+    s_Shown = Encode(std::u32string_view(m_Display).substr(size_t(m_DrawStart), size_t(m_DrawEnd - m_DrawStart)));
     m_Layout.Populate(s_Shown, text->GetGenerationSettings(r.Size()));
     return &m_Layout;
 }
@@ -348,7 +393,7 @@ int InputField::PositionAt(Vector2 screenPoint, Camera* camera)
             at = i;
             break;
         }
-    return std::clamp(at, 0, int(m_Chars.size()));
+    return std::clamp(at + m_DrawStart, 0, int(m_Chars.size()));
 }
 
 void InputField::EnsureCaret()
@@ -502,6 +547,37 @@ void InputField::Backspace()
     }
 }
 
+void InputField::Copy()
+{
+    bool hidden = m_ContentType == ContentType::Password || m_ContentType == ContentType::Pin;
+    if (hidden || !HasSelection())
+        return;
+    int a = std::min(m_Anchor, m_Focus), b = std::max(m_Anchor, m_Focus);
+    Clipboard::SetText(Encode(std::u32string_view(m_Chars).substr(size_t(a), size_t(b - a))));
+}
+
+void InputField::Cut()
+{
+    bool hidden = m_ContentType == ContentType::Password || m_ContentType == ContentType::Pin;
+    if (hidden || !HasSelection())
+        return;
+    Copy();
+    if (m_ReadOnly)
+        return;
+    DeleteSelection();
+    m_Text = Encode(m_Chars);
+    Changed(true);
+}
+
+void InputField::Paste()
+{
+    if (m_ReadOnly)
+        return;
+    std::string text = Clipboard::GetText();
+    if (!text.empty())
+        Insert(Decode(text)); // what the field does not take (line breaks in a single line) is left out
+}
+
 void InputField::Return()
 {
     if (m_LineType != LineType::MultiLineNewline)
@@ -567,6 +643,12 @@ void InputField::OnUpdateSelected(BaseEventData& e)
         m_Focus = int(m_Chars.size());
         UpdateLabel();
     }
+    if (ctrl && Input::GetKeyDown(KeyCode::C))
+        Copy();
+    if (ctrl && Input::GetKeyDown(KeyCode::X))
+        Cut();
+    if (ctrl && Input::GetKeyDown(KeyCode::V))
+        Paste();
     if (Input::GetKeyDown(KeyCode::Return) && !typedReturn)
         Return();
     else if (Input::GetKeyDown(KeyCode::Escape))
@@ -631,6 +713,9 @@ void InputField::OnMove(AxisEventData& e)
 
 void InputField::LateUpdate()
 {
+    // Laid out anew (a layout group, a resized screen): the shown part of a long line again.
+    if (Text* text = m_TextComponent.Get(); text && text->GetPixelAdjustedRect().width != m_ScrollWidth)
+        UpdateLabel();
     if (!m_Focused)
         return;
     SyncCaretRect();

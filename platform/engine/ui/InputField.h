@@ -5,7 +5,9 @@
 // Backspace and Delete remove, the arrows, Home and End move the caret (with Shift they extend
 // the selection), Ctrl+A selects everything; Return submits a single-line field (a newline in
 // a MultiLineNewline one) and Escape cancels, bringing back the text it had when it got the
-// focus. A press places the caret, a drag selects. Losing the focus, submitting and cancelling
+// focus; Ctrl+C, Ctrl+X and Ctrl+V copy, cut and paste through the Clipboard (a password is not
+// copied out). A single line too long for its rectangle scrolls sideways to keep the caret
+// in view. A press places the caret, a drag selects. Losing the focus, submitting and cancelling
 // raise onEndEdit; submitting then raises onSubmit; every change of the text raises
 // onValueChanged.
 //
@@ -131,6 +133,10 @@ public:
     // What the text component shows (asterisks for passwords), and whether the caret is in
     // its visible phase: for the caret graphic.
     const std::u32string& GetDisplayChars() const { return m_Display; }
+    // A single line longer than the text's rectangle shows the part of it around the caret: the
+    // characters from GetDrawStart() up to GetDrawEnd() (a multi-line field shows all).
+    int GetDrawStart() const { return m_DrawStart; }
+    int GetDrawEnd() const { return m_DrawEnd; }
     bool IsCaretVisible() const;
     // The character position nearest to a screen point, through the text's layout.
     int PositionAt(Vector2 screenPoint, Camera* camera);
@@ -165,6 +171,8 @@ private:
     bool HasSelection() const { return m_Anchor != m_Focus; }
     void Changed(bool notify);
     void UpdateLabel();
+    // Moves the shown part of a long single line so that the caret stays inside the rectangle.
+    void ScrollToCaret();
     void EnsureCaret();
     void SyncCaretRect();
     void Submit();
@@ -173,6 +181,10 @@ private:
     // Submits, or adds a line to a MultiLineNewline field.
     void Return();
     void Clamp();
+    // Ctrl+C, Ctrl+X and Ctrl+V through the clipboard (hidden texts are never copied out).
+    void Copy();
+    void Cut();
+    void Paste();
 
     std::string m_Text;
     std::u32string m_Chars;
@@ -197,6 +209,9 @@ private:
     bool m_CaretShown = false;
     int64_t m_EndedFrame = -1; // the frame a Return ended editing: its submit event must not refocus
     TextGenerator m_Layout;    // for pointer positions
+    int m_DrawStart = 0;
+    int m_DrawEnd = 0;
+    float m_ScrollWidth = -1; // the text's width the shown part was chosen for
 };
 
 } // namespace Engine

@@ -1,6 +1,7 @@
 #include "platform/engine/window/WindowPresenter.h"
 
 #include "platform/engine/Application.h"
+#include "platform/engine/Clipboard.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
@@ -445,6 +446,17 @@ bool WindowPresenter::Open(const Settings& settings, std::string& error)
     if (SDL_GetRendererInfo(s.renderer, &info) == 0)
         s.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     SDL_StartTextInput();
+    // Copy and paste in input fields reach the desktop's clipboard while the window is open.
+    Clipboard::SetBackend({[] {
+                               std::string text;
+                               if (char* clip = SDL_GetClipboardText())
+                               {
+                                   text = clip;
+                                   SDL_free(clip);
+                               }
+                               return text;
+                           },
+                           [](const std::string& text) { SDL_SetClipboardText(text.c_str()); }});
 
     s.uploader = [&s](Texture& frame) { s.Upload(frame, false); };
     FrameRenderer::frameRendered.Add(s.uploader);
@@ -472,6 +484,7 @@ void WindowPresenter::Close()
     s.renderer = nullptr;
     SDL_DestroyWindow(s.window);
     s.window = nullptr;
+    Clipboard::SetBackend({});
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     SDL_Quit();
 }

@@ -1,6 +1,7 @@
 // The value controls (slider, scrollbar, dropdown, input field), toggle groups, sprite swaps
 // and mouse buttons, driven through Input as a player's frames drive them.
 
+#include "platform/engine/Clipboard.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/render/Sprite.h"
 #include "platform/engine/ui/Button.h"
@@ -101,6 +102,24 @@ protected:
         field->SetTextComponent(text);
         field->SetPlaceholder(placeholder);
         return field;
+    }
+
+    // A field whose caret is a steady red bar two pixels wide.
+    InputField* MakeRedCaretField(Rect r)
+    {
+        InputField* field = MakeField(r);
+        field->SetCaretBlinkRate(0);
+        field->SetCaretWidth(2);
+        field->SetCaretColor(Color(1, 0, 0, 1));
+        return field;
+    }
+    // The first column of row `y` where the caret's red shows, or -1.
+    static int RedColumn(const Texture& frame, int y)
+    {
+        for (int x = 0; x < frame.GetWidth(); ++x)
+            if (frame.GetPixel32(x, y) == Color32(255, 0, 0, 255))
+                return x;
+        return -1;
     }
 
     EventSystem* m_Events = nullptr;
@@ -543,10 +562,7 @@ TEST_F(ControlsTest, InputFieldContentTypesAndLimitsKeepWhatMayBeTyped)
 TEST_F(ControlsTest, InputFieldCaretAndSelectionAreDrawn)
 {
     Screen::SetNative(120, 40);
-    InputField* field = MakeField(Rect(0, 0, 120, 40));
-    field->SetCaretBlinkRate(0);
-    field->SetCaretWidth(2);
-    field->SetCaretColor(Color(1, 0, 0, 1));
+    InputField* field = MakeRedCaretField(Rect(0, 0, 120, 40));
     field->SetSelectionColor(Color(0, 0, 1, 1));
     field->GetTextComponent()->SetFontSize(20);
     Frames();
@@ -554,10 +570,7 @@ TEST_F(ControlsTest, InputFieldCaretAndSelectionAreDrawn)
     Type("WWW");
     // The caret at the end: a red bar just right of the text.
     Texture* frame = Render();
-    int redColumn = -1;
-    for (int x = 0; x < 120 && redColumn < 0; ++x)
-        if (frame->GetPixel32(x, 30) == Color32(255, 0, 0, 255))
-            redColumn = x;
+    int redColumn = RedColumn(*frame, 30);
     EXPECT_GT(redColumn, 20);
     // Selecting everything draws a blue box behind the text from its start, and no caret.
     field->SetSelectionAnchorPosition(0);
@@ -567,6 +580,121 @@ TEST_F(ControlsTest, InputFieldCaretAndSelectionAreDrawn)
     Color32 afterEnd = frame->GetPixel32(redColumn + 6, 30);
     EXPECT_EQ(afterEnd, frame->GetPixel32(110, 30)) << "nothing drawn beyond the selection";
     EXPECT_NE(frame->GetPixel32(redColumn, 30), Color32(255, 0, 0, 255));
+}
+
+// A line longer than the field shows the part around the caret, on one line, and taps land on
+// the characters shown there.
+TEST_F(ControlsTest, LongSingleLinesScrollSidewaysToKeepTheCaretInView)
+{
+    Screen::SetNative(200, 40);
+    InputField* field = MakeRedCaretField(Rect(0, 0, 80, 40));
+    Frames();
+    field->ActivateInputField();
+    const std::string line = "The quick brown fox jumps over the lazy dog";
+    const int n = int(line.size());
+    Type(line);
+    Text* label = field->GetTextComponent();
+    auto shown = [&] { return label->GetText(); };
+    auto fits = [&] {
+        EXPECT_LE(label->GetPreferredWidth(), 80.0f) << shown();
+        EXPECT_EQ(shown(),
+                  line.substr(size_t(field->GetDrawStart()), size_t(field->GetDrawEnd() - field->GetDrawStart())));
+    };
+    EXPECT_EQ(field->GetDrawEnd(), n);
+    EXPECT_GT(field->GetDrawStart(), 0);
+    EXPECT_EQ(shown().back(), 'g') << "the end of the line, where the caret is";
+    fits();
+    // The caret is drawn inside the field, at the end of what it shows.
+    int redColumn = RedColumn(*Render(), 35);
+    EXPECT_GT(redColumn, 40);
+    EXPECT_LT(redColumn, 80);
+    // A tap at the field's left edge puts the caret at the first character shown.
+    int first = field->GetDrawStart();
+    Tap({1, 35});
+    EXPECT_EQ(field->GetCaretPosition(), first);
+    // Home shows the start; moving right keeps the start until the caret passes the edge.
+    Key(KeyCode::Home);
+    EXPECT_EQ(field->GetDrawStart(), 0);
+    EXPECT_LT(field->GetDrawEnd(), n);
+    EXPECT_EQ(shown().substr(0, 3), "The");
+    fits();
+    int end = field->GetDrawEnd();
+    for (int i = 0; i < end; ++i)
+        Key(KeyCode::RightArrow);
+    EXPECT_EQ(field->GetDrawStart(), 0);
+    Key(KeyCode::RightArrow);
+    EXPECT_GT(field->GetDrawStart(), 0);
+    EXPECT_EQ(field->GetDrawEnd(), end + 1);
+    fits();
+    // Deleting from the end leaves no empty room while text is hidden before the start.
+    Key(KeyCode::End);
+    for (int i = 0; i < 5; ++i)
+        Key(KeyCode::Backspace);
+    EXPECT_EQ(field->GetDrawEnd(), n - 5);
+    fits();
+    EXPECT_GT(label->GetPreferredWidth(), 60.0f) << "the field stays full: " << shown();
+    // A text that fits shows whole; so does every line of a multi-line field.
+    field->SetText("Short");
+    EXPECT_EQ(shown(), "Short");
+    field->SetLineType(InputField::LineType::MultiLineNewline);
+    field->SetText(line);
+    EXPECT_EQ(shown(), line);
+    EXPECT_EQ(field->GetDrawStart(), 0);
+}
+
+TEST_F(ControlsTest, InputFieldsCopyCutAndPasteThroughTheClipboard)
+{
+    InputField* field = MakeField(Rect(10, 10, 180, 30));
+    Frames();
+    field->ActivateInputField();
+    Type("Hello world");
+    auto ctrl = [](KeyCode k) {
+        Input::QueueKeyDown(KeyCode::LeftControl);
+        Frames();
+        Key(k);
+        Input::QueueKeyUp(KeyCode::LeftControl);
+        Frames();
+    };
+    Clipboard::SetText("before");
+    ctrl(KeyCode::C);
+    EXPECT_EQ(Clipboard::GetText(), "before") << "nothing selected, nothing copied";
+    field->SetSelectionAnchorPosition(6);
+    ctrl(KeyCode::C);
+    EXPECT_EQ(Clipboard::GetText(), "world");
+    EXPECT_EQ(field->GetText(), "Hello world");
+    Key(KeyCode::Home);
+    ctrl(KeyCode::V);
+    EXPECT_EQ(field->GetText(), "worldHello world");
+    EXPECT_EQ(field->GetCaretPosition(), 5);
+    field->SetSelectionAnchorPosition(0);
+    ctrl(KeyCode::X);
+    EXPECT_EQ(Clipboard::GetText(), "world");
+    EXPECT_EQ(field->GetText(), "Hello world");
+    // A single line takes a pasted text without its line breaks, within its limit.
+    field->SetCharacterLimit(16);
+    Clipboard::SetText("one\ntwo\r\nthree");
+    Key(KeyCode::End);
+    ctrl(KeyCode::V);
+    EXPECT_EQ(field->GetText(), "Hello worldonetw");
+    EXPECT_TRUE(field->IsFocused()) << "a pasted line break does not submit";
+    // A password is never copied out; a read-only field copies but takes nothing.
+    field->SetCharacterLimit(0);
+    field->SetContentType(InputField::ContentType::Password);
+    field->SetSelectionAnchorPosition(0);
+    Clipboard::SetText("kept");
+    ctrl(KeyCode::C);
+    ctrl(KeyCode::X);
+    EXPECT_EQ(Clipboard::GetText(), "kept");
+    EXPECT_EQ(field->GetText(), "Hello worldonetw");
+    field->SetContentType(InputField::ContentType::Standard);
+    field->SetReadOnly(true);
+    field->SetSelectionAnchorPosition(0);
+    ctrl(KeyCode::X);
+    EXPECT_EQ(Clipboard::GetText(), "Hello worldonetw");
+    EXPECT_EQ(field->GetText(), "Hello worldonetw");
+    ctrl(KeyCode::V);
+    EXPECT_EQ(field->GetText(), "Hello worldonetw");
+    Clipboard::SetText("");
 }
 
 TEST_F(ControlsTest, ScriptedTextStepsTypeIntoTheFocusedField)
