@@ -185,6 +185,7 @@ void AssetTypes::Register()
     s_Resources = true;
     // Pictures (as textures and sprites), materials and fonts: the engine's own loaders (the
     // canvas system adds them too).
+    Engine::Texture::SetSpriteBorderReader(&SpriteBorder::Read);
     Engine::Texture::RegisterResourceLoader();
     Engine::Material::RegisterResourceLoader();
     Engine::Font::RegisterResourceLoader();

@@ -607,7 +607,7 @@ TEST_F(AssetsFixture, BuiltInResourcesLoadEveryKindOfAssetThatBundlesLoad)
         {"Texts/Story.txt", "once", TextAsset::StaticType()},
         {"Texts/Strings.lang", "title=Hello", TextAsset::StaticType()},
         {"Art/Sky.png", png, Engine::Texture::StaticType()},
-        {"Art/Star.sprite.png", png, Engine::Sprite::StaticType()},
+        {"Art/Star.sprite.png", PictureWithBorder("1 0 2 1"), Engine::Sprite::StaticType()},
         {"UI/Panel.tmpl", "object Panel {\n  RectangleTransform { }\n}\n", ObjectTemplate::StaticType()},
         {"Fx/Glow.clip", "clip Glow {\n  length 2\n}\n", Engine::AnimationClip::StaticType()},
         {"Materials/Plain.mat", "shader UI/Default\n", Engine::Material::StaticType()},
@@ -635,6 +635,13 @@ TEST_F(AssetsFixture, BuiltInResourcesLoadEveryKindOfAssetThatBundlesLoad)
         EXPECT_EQ(fromBundles[i], cases[i].type.GetName()) << cases[i].path << " from its bundle";
         EXPECT_EQ(load(cases[i]), fromBundles[i]) << cases[i].path << " from the built-in resources";
     }
+    // The sprite keeps the border its picture carries, and one that does not fit loads nothing.
+    auto* star = Assets::LoadAsset<Engine::Sprite>("Art/Star.sprite.png");
+    ASSERT_NE(star, nullptr);
+    EXPECT_EQ(star->GetBorder(), Engine::Vector4(1, 0, 2, 1));
+    Write("game/Resources/Art/Wide.sprite.png", PictureWithBorder("3 0 2 0"));
+    EXPECT_EQ(Assets::LoadAsset<Engine::Sprite>("Art/Wide.sprite.png"), nullptr);
+    EXPECT_GE(CountLog(Engine::LogLevel::Error, "Wide.sprite.png: sprite:border"), 1);
 }
 
 } // namespace

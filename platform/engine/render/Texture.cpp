@@ -258,6 +258,11 @@ std::vector<uint8_t> Texture::EncodeToJPG(int quality) const
     return Encode(*this, std::max(1, quality), "EncodeToJPG");
 }
 
+namespace
+{
+Texture::SpriteBorderReader s_BorderReader = nullptr;
+} // namespace
+
 Texture* Texture::FromFile(const std::string& path)
 {
     std::vector<uint8_t> bytes;
@@ -291,19 +296,35 @@ void Texture::RegisterResourceLoader()
                                       t->SetName(name);
                                   return t;
                               });
-    // A picture asked for as a sprite gives one over the whole picture, as bundles do.
-    Resources::RegisterLoader(Sprite::StaticType(), {".png", ".jpg", ".jpeg"},
-                              [](const std::string& path, const std::string& name) -> Asset* {
-                                  Texture* t = FromFile(path);
-                                  if (!t)
-                                      return nullptr;
-                                  t->SetName(name);
-                                  Sprite* sprite =
-                                      Sprite::Create(t, Rect(0, 0, float(t->GetWidth()), float(t->GetHeight())));
-                                  sprite->SetOwnsTexture(true);
-                                  return sprite;
-                              });
+    // A picture asked for as a sprite gives one over the whole picture with the border it
+    // carries, as bundles do.
+    Resources::RegisterLoader(
+        Sprite::StaticType(), {".png", ".jpg", ".jpeg"},
+        [](const std::string& path, const std::string& name) -> Asset* {
+            std::vector<uint8_t> bytes;
+            std::string error;
+            Vector4 border;
+            if (!ImageFile::ReadFile(path, bytes, error) || (s_BorderReader && !s_BorderReader(bytes, border, error)))
+            {
+                Log::Error("Sprite: " + path + ": " + error);
+                return nullptr;
+            }
+            Texture* t = Object::Create<Texture>(2, 2);
+            if (!t->LoadImage(bytes, &error))
+            {
+                Log::Error("Sprite: " + path + ": " + error);
+                Object::DestroyImmediate(t);
+                return nullptr;
+            }
+            t->SetName(name);
+            Sprite* sprite = Sprite::Create(t, Rect(0, 0, float(t->GetWidth()), float(t->GetHeight())), {0.5f, 0.5f},
+                                            100.0f, border);
+            sprite->SetOwnsTexture(true);
+            return sprite;
+        });
 }
+
+void Texture::SetSpriteBorderReader(SpriteBorderReader reader) { s_BorderReader = reader; }
 
 Texture* Texture::GetWhite()
 {

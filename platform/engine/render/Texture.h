@@ -7,6 +7,7 @@
 #include "platform/engine/Asset.h"
 #include "platform/engine/Color32.h"
 #include "platform/engine/Rect.h"
+#include "platform/engine/Vector4.h"
 
 #include <cstdint>
 #include <span>
@@ -106,6 +107,11 @@ public:
     // over the whole picture).
     static Texture* FromFile(const std::string& path);
     static void RegisterResourceLoader();
+    // Reads the nine-slice border (left, bottom, right, top) a sprite picture carries in its
+    // bytes; false with `error` for one that does not fit. The asset layer, which owns that
+    // format, installs it; without one, sprites from built-in pictures have no border.
+    using SpriteBorderReader = bool (*)(std::span<const uint8_t> bytes, Vector4& border, std::string& error);
+    static void SetSpriteBorderReader(SpriteBorderReader reader);
 
     // The 1x1 white texture graphics without a texture are drawn with.
     static Texture* GetWhite();
