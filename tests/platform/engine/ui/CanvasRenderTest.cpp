@@ -51,6 +51,40 @@ Texture* MakeDisc()
 
 class CanvasRenderTest : public UiTest::UiFixture
 {
+protected:
+    // A camera whose world units are the 200x100 frame's pixels.
+    Camera* MakePixelCamera()
+    {
+        SceneObject* camObject = SceneObject::Create("Camera");
+        Camera* cam = camObject->AddComponent<Camera>();
+        cam->SetOrthographicSize(50);
+        cam->SetBackgroundColor(Color(0, 0, 0, 1));
+        camObject->GetTransform()->SetPosition({100, 50, -20});
+        return cam;
+    }
+    Canvas* MakeCameraCanvas(const char* name, Camera* cam, const char* layer, float distance)
+    {
+        Canvas* c = MakeCanvas(name);
+        c->SetRenderMode(Canvas::RenderMode::ScreenSpaceCamera);
+        c->SetWorldCamera(cam);
+        c->SetPlaneDistance(distance);
+        c->SetSortingLayerId(SortingLayers::IdOf(layer));
+        return c;
+    }
+    // A character stand-in: a quad over x 60..140, y 10..90 with skin-coloured corners.
+    MeshRenderer* MakeCharacter(const char* name)
+    {
+        SceneObject* hero = SceneObject::Create(name);
+        Mesh* mesh = RenderTest::Own(Object::Create<Mesh>());
+        Vector3 v[4] = {{60, 10}, {60, 90}, {140, 90}, {140, 10}};
+        Color32 skin[4] = {{240, 200, 160, 255}, {200, 120, 90, 255}, {240, 200, 160, 255}, {200, 120, 90, 255}};
+        int tri[6] = {0, 1, 2, 2, 3, 0};
+        mesh->SetVertices(v);
+        mesh->SetColors(std::span<const Color32>(skin, 4));
+        EXPECT_TRUE(mesh->SetTriangles(tri));
+        hero->AddComponent<MeshSlot>()->SetMesh(mesh);
+        return hero->AddComponent<MeshRenderer>();
+    }
 };
 
 using UiTest::EffectGraphic;
@@ -371,34 +405,13 @@ TEST_F(CanvasRenderTest, ACharacterStandsBetweenTwoCanvases)
 {
     std::string error;
     ASSERT_TRUE(SortingLayers::SetNames({"Backdrop", "Default", "Dialogue"}, error)) << error;
-    SceneObject* camObject = SceneObject::Create("Camera");
-    Camera* cam = camObject->AddComponent<Camera>();
-    cam->SetOrthographicSize(50); // world units are pixels
-    cam->SetBackgroundColor(Color(0, 0, 0, 1));
-    camObject->GetTransform()->SetPosition({100, 50, -20});
-    auto cameraCanvas = [&](const char* name, const char* layer, float distance) {
-        Canvas* c = MakeCanvas(name);
-        c->SetRenderMode(Canvas::RenderMode::ScreenSpaceCamera);
-        c->SetWorldCamera(cam);
-        c->SetPlaneDistance(distance);
-        c->SetSortingLayerId(SortingLayers::IdOf(layer));
-        return c;
-    };
+    Camera* cam = MakePixelCamera();
     // Added in the wrong order on purpose: the dialogue first, the backdrop last.
-    Canvas* dialogue = cameraCanvas("Dialogue", "Dialogue", 5);
+    Canvas* dialogue = MakeCameraCanvas("Dialogue", cam, "Dialogue", 5);
     MakeImage("box", dialogue->GetTransform(), Rect(10, 5, 180, 30), Color(0.1f, 0.1f, 0.4f, 0.85f));
-    // The character: a disc-shaped quad (vertex colours), on the default layer.
-    SceneObject* hero = SceneObject::Create("Character");
-    Mesh* mesh = RenderTest::Own(Object::Create<Mesh>());
-    Vector3 v[4] = {{60, 10}, {60, 90}, {140, 90}, {140, 10}};
-    Color32 skin[4] = {{240, 200, 160, 255}, {200, 120, 90, 255}, {240, 200, 160, 255}, {200, 120, 90, 255}};
-    int tri[6] = {0, 1, 2, 2, 3, 0};
-    mesh->SetVertices(v);
-    mesh->SetColors(std::span<const Color32>(skin, 4));
-    ASSERT_TRUE(mesh->SetTriangles(tri));
-    hero->AddComponent<MeshSlot>()->SetMesh(mesh);
-    MeshRenderer* heroRenderer = hero->AddComponent<MeshRenderer>();
-    Canvas* backdrop = cameraCanvas("Backdrop", "Backdrop", 15);
+    // The character (vertex colours), on the default layer.
+    MeshRenderer* heroRenderer = MakeCharacter("Character");
+    Canvas* backdrop = MakeCameraCanvas("Backdrop", cam, "Backdrop", 15);
     MakeImage("sky", backdrop->GetTransform(), Rect(0, 0, 200, 100), Color(0.3f, 0.6f, 0.9f, 1));
     MakeImage("hill", backdrop->GetTransform(), Rect(0, 0, 200, 40), Color(0.2f, 0.5f, 0.2f, 1));
 
@@ -421,6 +434,59 @@ TEST_F(CanvasRenderTest, ACharacterStandsBetweenTwoCanvases)
     heroRenderer->SetSortingOrder(0);
     out = Render();
     EXPECT_LT(out->GetPixel32(100, 20).r, 70);
+    SortingLayers::Reset();
+}
+
+// A screen effect changes what the camera drew before it, mesh renderers (characters, particles)
+// as much as canvases, and nothing drawn after it: a sepia canvas between the character and the
+// dialogue tones the backdrop and the character, not the box nor the sparks over it.
+TEST_F(CanvasRenderTest, AScreenEffectTonesTheCharactersDrawnBeforeIt)
+{
+    std::string error;
+    ASSERT_TRUE(SortingLayers::SetNames({"Backdrop", "Default", "Effects", "Dialogue"}, error)) << error;
+    Camera* cam = MakePixelCamera();
+    Canvas* backdrop = MakeCameraCanvas("Backdrop", cam, "Backdrop", 15);
+    MakeImage("sky", backdrop->GetTransform(), Rect(0, 0, 200, 100), Color(0.3f, 0.6f, 0.9f, 1));
+    MakeCharacter("Character");
+    Canvas* effects = MakeCameraCanvas("Effects", cam, "Effects", 10);
+    EffectGraphic* sepia = MakeRect("sepia", effects->GetTransform(), Rect(0, 0, 200, 100))
+                               ->GetSceneObject()
+                               ->AddComponent<EffectGraphic>();
+    sepia->effect = ScreenEffect::Sepia;
+    sepia->amount = 1;
+    sepia->SetColor(Color(0, 0, 0, 0));
+    Canvas* dialogue = MakeCameraCanvas("Dialogue", cam, "Dialogue", 5);
+    MakeImage("box", dialogue->GetTransform(), Rect(10, 5, 180, 30), Color(0.1f, 0.1f, 0.4f, 1));
+    // Sparks over the box: a mesh renderer on the top layer, after the effect.
+    MeshRenderer* sparks = MakeCharacter("Sparks");
+    sparks->GetTransform()->SetPosition({-55, -5, 0});
+    sparks->GetTransform()->SetLocalScale({0.5f, 0.25f, 1});
+    sparks->SetSortingLayerId(SortingLayers::IdOf("Dialogue"));
+    sparks->SetSortingOrder(1);
+
+    sepia->SetEnabled(false);
+    Texture* out = Render();
+    ASSERT_TRUE(out);
+    const Color32 untoned = out->GetPixel32(100, 60);
+    sepia->SetEnabled(true);
+    out = Render();
+    EXPECT_TRUE(RenderTest::MatchesGolden(*out, "effect_over_character"));
+    auto sepiaToned = [](Color32 c) { return c.r > c.g && c.g > c.b; };
+    Color32 sky = out->GetPixel32(20, 80), body = out->GetPixel32(100, 60);
+    EXPECT_TRUE(sepiaToned(sky)) << "the blue sky turns brown: " << int(sky.r) << " " << int(sky.g) << " "
+                                 << int(sky.b);
+    EXPECT_TRUE(sepiaToned(body)) << "so does the character";
+    EXPECT_NE(body, untoned);
+    EXPECT_EQ(out->GetPixel32(170, 20), Color32(26, 26, 102, 255)) << "the box, drawn after, keeps its blue";
+    Color32 spark = out->GetPixel32(10, 10);
+    EXPECT_GT(spark.r, 190) << "the sparks keep their colours";
+    EXPECT_GT(int(spark.r) - int(spark.b), 60);
+    // Below the character in the order, the effect leaves it alone.
+    effects->SetSortingLayerId(SortingLayers::IdOf("Backdrop"));
+    effects->SetSortingOrder(1);
+    out = Render();
+    EXPECT_EQ(out->GetPixel32(100, 60), untoned);
+    EXPECT_TRUE(sepiaToned(out->GetPixel32(20, 80))) << "the sky under it still is toned";
     SortingLayers::Reset();
 }
 
