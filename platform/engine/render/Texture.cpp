@@ -95,6 +95,7 @@ void Texture::SetPixel32(int x, int y, Color32 c)
 {
     if (x < 0 || y < 0 || x >= m_Width || y >= m_Height)
         return;
+    ++m_Version; // drawn from at once: the redraw of what changed must see it too
     size_t i = size_t(y) * size_t(m_Width) + size_t(x);
     switch (m_Format)
     {
@@ -152,6 +153,7 @@ void Texture::ReadPixels(const Texture& source, Rect rect, int destX, int destY)
 
 void Texture::Fill(Color32 color)
 {
+    ++m_Version;
     if (m_Format == TextureFormat::RGBA32)
     {
         for (size_t i = 0; i < m_Data.size(); i += 4)

@@ -71,7 +71,9 @@ public:
     bool Reinitialize(int width, int height, TextureFormat format);
 
     // Pixels, (0,0) the bottom-left. Out of range reads give clear black; writes are ignored.
-    // Compressed textures read as clear black.
+    // Compressed textures read as clear black. Every write here (and Fill, SetPixels32,
+    // ReadPixels, SetRawData, LoadImage) counts as a new version, Apply or not: the renderer
+    // draws from the pixels as they are, so the redraw of what changed must see them.
     Color32 GetPixel32(int x, int y) const;
     void SetPixel32(int x, int y, Color32 color);
     Color GetPixel(int x, int y) const { return GetPixel32(x, y); }
@@ -82,6 +84,7 @@ public:
     void Fill(Color32 color);
 
     std::span<const uint8_t> GetRawData() const { return m_Data; }
+    // Writers through this span call Apply when done (the renderer writes frames through it).
     std::span<uint8_t> GetRawDataMutable() { return m_Data; }
     // Needs at least the size of mip level 0 (false, logged otherwise); extra bytes are ignored.
     bool SetRawData(std::span<const uint8_t> bytes);

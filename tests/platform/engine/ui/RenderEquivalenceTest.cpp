@@ -306,6 +306,20 @@ TEST_F(RenderEquivalenceTest, EveryWayOfDrawingGivesTheSameFrames)
                  }
              };
          }},
+        {"texture pixels set without Apply",
+         [&](RenderEquivalenceTest&, Transform* root) -> std::function<void(int)> {
+             Texture* t = Pattern(16, FilterMode::Point, WrapMode::Clamp);
+             Picture("painted", root, Rect(20, 20, 64, 64), t);
+             Texture* filled = Pattern(8, FilterMode::Bilinear, WrapMode::Clamp);
+             Picture("filled", root, Rect(120, 30, 40, 40), filled, Color(1, 1, 1, 0.8f));
+             return [t, filled](int f) {
+                 // A script paints a few pixels each frame and never calls Apply.
+                 for (int i = 0; i < 4; ++i)
+                     t->SetPixel32((f * 3 + i) % 16, (f * 5 + i * 2) % 16, Color32(255, uint8_t(f * 40), 0, 255));
+                 if (f == 2)
+                     filled->Fill(Color32(0, 90, 200, 255));
+             };
+         }},
         {"one object moving, then removed",
          [&](RenderEquivalenceTest&, Transform* root) -> std::function<void(int)> {
              Texture* t = Pattern(32, FilterMode::Bilinear, WrapMode::Clamp);
