@@ -767,6 +767,51 @@ const bool s_HasWideUnit = false;
 
 bool s_WideUnit = s_HasWideUnit;
 
+// Two texture rows filtered vertically by one weight (FilterRows' arithmetic) into out.
+template <class W>
+[[gnu::always_inline]] inline void FilterBody(const uint32_t* a, const uint32_t* b, uint32_t fy, uint32_t* out, int n)
+{
+    constexpr int N = W::N;
+    typename W::U f;
+    for (size_t k = 0; k < sizeof f / 2; ++k)
+        f[k] = uint16_t(fy);
+    auto group = [&](const uint32_t* p, const uint32_t* q, uint32_t* o) {
+        typename W::U p0, p1, q0, q1;
+        Widen(LoadGroup<W>(p), p0, p1);
+        Widen(LoadGroup<W>(q), q0, q1);
+        typename W::B ob = Narrow(Lerp256(p0, q0, f), Lerp256(p1, q1, f));
+        std::memcpy(o, &ob, sizeof ob);
+    };
+    int i = 0;
+    for (; i + N <= n; i += N)
+        group(a + i, b + i, out + i);
+    if (i == n)
+        return;
+    alignas(32) uint32_t pa[N] = {}, pb[N] = {}, po[N];
+    std::memcpy(pa, a + i, size_t(n - i) * 4);
+    std::memcpy(pb, b + i, size_t(n - i) * 4);
+    group(pa, pb, po);
+    std::memcpy(out + i, po, size_t(n - i) * 4);
+}
+
+using FilterFn = void (*)(const uint32_t*, const uint32_t*, uint32_t, uint32_t*, int);
+
+void FilterPortable(const uint32_t* a, const uint32_t* b, uint32_t fy, uint32_t* out, int n)
+{
+    FilterBody<FourPixels>(a, b, fy, out, n);
+}
+#if defined(__x86_64__) || defined(__i386__)
+[[gnu::target("avx2")]] void FilterWide(const uint32_t* a, const uint32_t* b, uint32_t fy, uint32_t* out, int n)
+{
+    FilterBody<EightPixels>(a, b, fy, out, n);
+}
+#else
+void FilterWide(const uint32_t* a, const uint32_t* b, uint32_t fy, uint32_t* out, int n)
+{
+    FilterBody<EightPixels>(a, b, fy, out, n);
+}
+#endif
+
 template <bool Bilinear> RunFn PickRun(bool stencil)
 {
     if (stencil)
@@ -849,21 +894,32 @@ template <bool Bilinear> void FastSpan(const Span& sp, uint8_t* row, uint8_t* st
     const int32_t last = int32_t(uint32_t(StepAt(sp.u, sp.du, xe - 1 - xl)) + off);
     // One texel on per pixel, none outside the texture (nor past it for the right texel of a
     // pair): consecutive texels.
-    const bool consecutive = sp.du == 256 && int64_t(first) + int64_t(n - 1) * 256 == int64_t(last) &&
-                             (first >> 8) >= 0 && (last >> 8) + (Bilinear ? 1 : 0) <= t.width - 1;
+    // Coverage textures (text) draw in the colour: as white texels of their alpha, which the
+    // colour's product turns into exactly that (a * 255 / 255 is a).
+    const uint32_t white = s.state->alphaOnlyTexture ? 0x00FFFFFFu : 0u;
+    // Texels stored as RGBA (the bilinear row cache always is) can be read in place.
+    const bool packed = Bilinear || t.bpp == 4;
+    const bool consecutive = white == 0 && packed && sp.du == 256 &&
+                             int64_t(first) + int64_t(n - 1) * 256 == int64_t(last) && (first >> 8) >= 0 &&
+                             (last >> 8) + (Bilinear ? 1 : 0) <= t.width - 1;
     if constexpr (!Bilinear)
     {
-        const uint32_t* texRow = reinterpret_cast<const uint32_t*>(t.data) + size_t(sp.rowY) * size_t(t.width);
         if (consecutive)
-            src.a = texRow + (first >> 8);
+            src.a = reinterpret_cast<const uint32_t*>(t.data) + size_t(sp.rowY) * size_t(t.width) + (first >> 8);
         else
         {
             uint32_t u = uint32_t(first);
-            if (t.repeat)
+            if (t.repeat || !packed)
                 for (int i = 0; i < n; ++i, u += uint32_t(sp.du))
-                    a[i] = texRow[t.WrapX(int32_t(u) >> 8)];
+                    a[i] = t.Fetch(t.WrapX(int32_t(u) >> 8), sp.rowY) | white;
             else
-                gather(texRow, t.width, u, uint32_t(sp.du), n, a, b, f);
+            {
+                gather(reinterpret_cast<const uint32_t*>(t.data) + size_t(sp.rowY) * size_t(t.width), t.width, u,
+                       uint32_t(sp.du), n, a, b, f);
+                if (white)
+                    for (int i = 0; i < n; ++i)
+                        a[i] |= white;
+            }
             src.a = a;
         }
     }
@@ -889,6 +945,9 @@ template <bool Bilinear> void FastSpan(const Span& sp, uint8_t* row, uint8_t* st
                 }
             else
                 gather(sp.cache, t.width, u, uint32_t(sp.du), n, a, b, f);
+            if (white)
+                for (int i = 0; i < n; ++i)
+                    a[i] |= white, b[i] |= white;
             src.a = a, src.b = b, src.f = f;
         }
     }
@@ -900,8 +959,8 @@ template <bool Bilinear> void FastSpan(const Span& sp, uint8_t* row, uint8_t* st
 bool FastSpanFits(const TriangleSetup& s)
 {
     const RasterState& st = *s.state;
-    return s_Wide && s.textured && !s.gouraud && s.tex.bpp == 4 && !s.hasAlphaTex && !st.alphaOnlyTexture &&
-           st.blend == BlendMode::Alpha && st.writeColor && !st.grayscale && !st.keepTargetAlpha &&
+    return s_Wide && s.textured && !s.gouraud && !s.hasAlphaTex && st.blend == BlendMode::Alpha && st.writeColor &&
+           !st.grayscale && !st.keepTargetAlpha &&
            (st.stencilMode == StencilMode::None || st.stencilMode == StencilMode::Test);
 }
 
@@ -912,6 +971,14 @@ const uint32_t* RowCache(const Sampler& t, int ya, int yb, uint32_t fy, int lo, 
     if (s_Cache.size() < size_t(t.width) + 8)
         s_Cache.resize(size_t(t.width) + 8);
     uint32_t* cache = s_Cache.data();
+    if (s_Wide && t.bpp == 4 && hi >= lo)
+    {
+        const uint32_t* texels = reinterpret_cast<const uint32_t*>(t.data);
+        (s_WideUnit ? FilterWide : FilterPortable)(texels + size_t(ya) * size_t(t.width) + size_t(lo),
+                                                   texels + size_t(yb) * size_t(t.width) + size_t(lo), fy, cache + lo,
+                                                   hi - lo + 1);
+        return cache;
+    }
     int x = lo;
     if (s_Wide)
         for (; x + 8 <= hi + 1; x += 8)
