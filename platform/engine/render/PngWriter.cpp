@@ -53,8 +53,8 @@ bool PngWriter::Encode(int width, int height, const uint8_t* firstRow, std::ptrd
         return false;
     }
 
-    // Filter: "sub" (each byte less the one a pixel before) is cheap and helps drawn frames;
-    // the slow levels try "up" as well and keep the smaller of the two per row.
+    // Filters: "sub" (each byte less the one a pixel before) and "up" (less the byte above);
+    // the slow levels try both per row and keep the one whose bytes are smaller.
     const size_t rowBytes = size_t(width) * 4;
     m_Rows.resize((rowBytes + 1) * size_t(height));
     const bool tryUp = m_Level >= 6;
@@ -67,6 +67,15 @@ bool PngWriter::Encode(int width, int height, const uint8_t* firstRow, std::ptrd
         {
             o[0] = 0;
             std::memcpy(o + 1, row, rowBytes);
+            continue;
+        }
+        if (!tryUp && above)
+        {
+            // Fast levels: "up" for every row below the first, quicker to compress and smaller
+            // than "sub" on drawn frames (pictures repeat from row to row more than along them).
+            o[0] = 2;
+            for (size_t i = 0; i < rowBytes; ++i)
+                o[1 + i] = uint8_t(row[i] - above[i]);
             continue;
         }
         o[0] = 1;
