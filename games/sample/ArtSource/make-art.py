@@ -22,6 +22,7 @@ if __name__ == "__main__":
             scenes.all_scenes(os.path.join(ASSETS, "Art"))
         if "ui" in what:
             ui.make_ui(os.path.join(ASSETS, "Art", "UI"))
+            ui.make_effects(os.path.join(ASSETS, "Art", "Effects"))
         if "character" in what and os.path.exists(os.path.join(os.path.dirname(__file__), "character.py")):
             import character  # noqa: E402
             character.make(os.path.join(ASSETS, "Characters", "Mira"))

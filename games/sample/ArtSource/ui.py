@@ -114,3 +114,16 @@ def make_ui(out):
     d += rounded(18, 42, 78, 86, 10, GOLD, INK, 3)
     d += "fill %s stroke none circle 48,60 48,54 polygon 45,62 51,62 53,74 43,74" % INK
     sprite(out, "Lock", (96, 96), d)
+
+
+def make_effects(out):
+    """Particle pictures (textures, white: the particles' colours tint them)."""
+    os.makedirs(out, exist_ok=True)
+    spark = os.path.join(TMP, "spark.png")
+    run(["-size", "32x32", "radial-gradient:white-none", spark])
+    finish(spark, os.path.join(out, "Spark.png"))
+    drop = os.path.join(TMP, "drop.png")
+    run(["-size", "16x128", "xc:none", "-draw", "scale 2,2 fill white roundrectangle 3,2 5,62 1,1",
+         "-channel", "A", "(", "-size", "16x128", "gradient:rgba(255,255,255,0.1)-white", ")", "-compose",
+         "Multiply", "-composite", "+channel", drop])
+    finish(drop, os.path.join(out, "Raindrop.png"), scale="8x64!")
