@@ -4,6 +4,9 @@
 #include "platform/engine/ParticleSystem.h"
 #include "platform/lua/LuaRegistry.h"
 
+#include <stdexcept>
+#include <string>
+
 namespace Engine
 {
 namespace
@@ -46,8 +49,10 @@ LUABIND_REGISTER(RegisterParticleSystem)
         .Method("Stop", [](P& p, bool withChildren) { p.Stop(withChildren); })
         .Method("Stop",
                 [](P& p, bool withChildren, int behavior) {
-                    p.Stop(withChildren,
-                           behavior == int(Stop::StopEmitting) ? Stop::StopEmitting : Stop::StopEmittingAndClear);
+                    if (behavior != int(Stop::StopEmitting) && behavior != int(Stop::StopEmittingAndClear))
+                        throw std::runtime_error("Engine.ParticleSystem.Stop: " + std::to_string(behavior) +
+                                                 " is no Engine.ParticleSystemStopBehavior");
+                    p.Stop(withChildren, Stop(behavior));
                 })
         .Method("Clear", [](P& p) { p.Clear(); })
         .Method("Clear", [](P& p, bool withChildren) { p.Clear(withChildren); })
