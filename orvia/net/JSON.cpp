@@ -34,8 +34,19 @@ class Parser
 {
 public:
     Parser(std::string_view text, const JSON::Reviver* reviver, bool strict = false)
-        : m_Begin(text.data()), m_P(text.data()), m_End(text.data() + text.size()), m_Reviver(reviver), m_Strict(strict)
+        : m_Begin(text.data()), m_P(text.data()), m_End(text.data() + text.size()), m_Reviver(reviver),
+          m_Strict(strict), m_Arena(JsonArena::Create(text.size()))
     {
+    }
+    Parser(const Parser&) = delete;
+    Parser& operator=(const Parser&) = delete;
+    ~Parser()
+    {
+        // The values made so far are released before the arena is: the stacks first.
+        m_Members.clear();
+        m_Values.clear();
+        m_Arena->Seal();
+        m_Arena->Unref();
     }
 
     JsonValue ParseDocument()
@@ -154,8 +165,9 @@ private:
     }
 
     // Members and elements are gathered on stacks shared by every level and moved into a vector
-    // of the exact size when their container closes: one allocation per container, none of the
-    // regrowth a vector filled element by element would do.
+    // of the exact size when their container closes, in the document's arena with the container
+    // itself: no heap allocation per container, none of the regrowth a vector filled element by
+    // element would do.
     JsonValue ParseObject()
     {
         ++m_P;
@@ -184,10 +196,11 @@ private:
             {
                 ++m_P;
                 --m_Depth;
-                std::vector<JsonObject::Member> members(std::make_move_iterator(m_Members.begin() + base),
-                                                        std::make_move_iterator(m_Members.end()));
+                JsonObject::Members members(std::make_move_iterator(m_Members.begin() + base),
+                                            std::make_move_iterator(m_Members.end()),
+                                            JsonAllocator<JsonObject::Member>(m_Arena));
                 m_Members.erase(m_Members.begin() + static_cast<ptrdiff_t>(base), m_Members.end());
-                return JsonValue(JsonObject::FromMembers(std::move(members)));
+                return JsonArenaValues::Object(*m_Arena, JsonObject::FromMembers(std::move(members)));
             }
             if (c != '"')
             {
@@ -249,9 +262,9 @@ private:
                 ++m_P;
                 --m_Depth;
                 JsonValue::Array array(std::make_move_iterator(m_Values.begin() + base),
-                                       std::make_move_iterator(m_Values.end()));
+                                       std::make_move_iterator(m_Values.end()), JsonAllocator<JsonValue>(m_Arena));
                 m_Values.erase(m_Values.begin() + static_cast<ptrdiff_t>(base), m_Values.end());
-                return JsonValue(std::move(array));
+                return JsonArenaValues::Array(*m_Arena, std::move(array));
             }
             JsonValue value = ParseValue();
             if (m_TooDeep)
@@ -336,7 +349,7 @@ private:
         std::string out;
         if (!ReadString(out))
             return JsonValue();
-        return JsonValue(std::move(out));
+        return JsonArenaValues::String(*m_Arena, std::move(out));
     }
 
     // Reads a string token into out; false when it is malformed (no value).
@@ -616,6 +629,7 @@ private:
     const char* m_LastComma = nullptr;
     int m_Depth = 0;
     bool m_TooDeep = false;
+    JsonArena* m_Arena;
     std::vector<JsonObject::Member> m_Members;
     JsonValue::Array m_Values;
 };

@@ -25,7 +25,7 @@ bool SameKey(const std::string& a, const std::string& b)
 
 } // namespace
 
-JsonObject JsonObject::FromMembers(std::vector<Member> members)
+JsonObject JsonObject::FromMembers(Members members)
 {
     JsonObject object;
     bool unique = members.size() <= kLinearLimit;

@@ -16,6 +16,7 @@ class JsonObject
 {
 public:
     using Member = std::pair<std::string, JsonValue>;
+    using Members = std::vector<Member, JsonAllocator<Member>>;
 
     JsonObject() = default;
     JsonObject(std::initializer_list<Member> members);
@@ -26,7 +27,7 @@ public:
 
     // An object of these members in their order; a repeated key keeps its first position and
     // its last value, as Set would.
-    static JsonObject FromMembers(std::vector<Member> members);
+    static JsonObject FromMembers(Members members);
 
     size_t Size() const { return m_Members.size(); }
     void Reserve(size_t count) { m_Members.reserve(count); }
@@ -53,7 +54,7 @@ private:
     void Append(std::string key, JsonValue value);
     void Rehash(size_t slots) const;
 
-    std::vector<Member> m_Members;
+    Members m_Members;
     // Open-addressing table of member index + 1 (0 is empty), built once the object is large.
     mutable std::vector<uint32_t> m_Slots;
 };

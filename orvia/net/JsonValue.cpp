@@ -7,6 +7,64 @@
 namespace Orvia
 {
 
+namespace
+{
+
+// A placed string, array or object is preceded by its arena, for the release to find.
+struct ArenaHeader
+{
+    JsonArena* arena;
+};
+static_assert(sizeof(ArenaHeader) % JsonArena::kAlignment == 0);
+
+template <class T, class Source> T* Place(JsonArena& arena, Source&& source)
+{
+    void* memory = arena.Allocate(sizeof(ArenaHeader) + sizeof(T));
+    auto* header = new (memory) ArenaHeader{&arena};
+    T* node = new (header + 1) T(std::forward<Source>(source));
+    arena.AddRef();
+    return node;
+}
+
+template <class T> void Drop(T* node) noexcept
+{
+    JsonArena* arena = (reinterpret_cast<ArenaHeader*>(node) - 1)->arena;
+    JsonArena::ReleaseBatch batch(arena);
+    node->~T();
+    arena->Unref();
+}
+
+} // namespace
+
+JsonValue JsonValue::Placed(Kind kind, void* node) noexcept
+{
+    JsonValue v;
+    if (kind == Kind::String)
+        v.m_String = static_cast<std::string*>(node);
+    else if (kind == Kind::Array)
+        v.m_Array = static_cast<Array*>(node);
+    else
+        v.m_Object = static_cast<JsonObject*>(node);
+    v.m_Kind = kind;
+    v.m_InArena = true;
+    return v;
+}
+
+JsonValue JsonArenaValues::String(JsonArena& arena, std::string&& text)
+{
+    return JsonValue::Placed(JsonValue::Kind::String, Place<std::string>(arena, std::move(text)));
+}
+
+JsonValue JsonArenaValues::Array(JsonArena& arena, JsonValue::Array&& elements)
+{
+    return JsonValue::Placed(JsonValue::Kind::Array, Place<JsonValue::Array>(arena, std::move(elements)));
+}
+
+JsonValue JsonArenaValues::Object(JsonArena& arena, JsonObject&& object)
+{
+    return JsonValue::Placed(JsonValue::Kind::Object, Place<JsonObject>(arena, std::move(object)));
+}
+
 JsonValue::JsonValue(Array value) : m_Kind(Kind::Array) { m_Array = new Array(std::move(value)); }
 
 JsonValue::JsonValue(JsonObject value) : m_Kind(Kind::Object) { m_Object = new JsonObject(std::move(value)); }
@@ -56,11 +114,13 @@ JsonValue& JsonValue::operator=(JsonValue&& other) noexcept
         // The old contents may own other (a member assigned its own parent's child), so take
         // other's state before releasing ours.
         Kind kind = other.m_Kind;
+        bool inArena = other.m_InArena;
         uint64_t bits = other.m_Bits;
         other.m_Kind = Kind::None;
         if (m_Kind >= Kind::String)
             Release();
         m_Kind = kind;
+        m_InArena = inArena;
         m_Bits = bits;
     }
     return *this;
@@ -71,18 +131,28 @@ void JsonValue::Release() noexcept
     switch (m_Kind)
     {
     case Kind::String:
-        delete m_String;
+        if (m_InArena)
+            Drop(m_String);
+        else
+            delete m_String;
         break;
     case Kind::Array:
-        delete m_Array;
+        if (m_InArena)
+            Drop(m_Array);
+        else
+            delete m_Array;
         break;
     case Kind::Object:
-        delete m_Object;
+        if (m_InArena)
+            Drop(m_Object);
+        else
+            delete m_Object;
         break;
     default:
         break;
     }
     m_Kind = Kind::None;
+    m_InArena = false;
 }
 
 const JsonValue& JsonValue::Expect(Kind kind) const

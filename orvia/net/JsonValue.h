@@ -2,7 +2,10 @@
 // A JSON value as the JSON reader produces and the writer accepts: no value, the undefined
 // sentinel, bool, the number classes (32- and 64-bit signed integers, 64-bit unsigned integers
 // for values of 2^63 and more, 32-bit floats and 64-bit doubles), string (UTF-8), array and
-// object (insertion-ordered; see JsonObject). Values are plain values: copies are deep.
+// object (insertion-ordered; see JsonObject). Values are plain values: copies are deep, and
+// copies of parsed values live on the heap, apart from their document (see JsonArena).
+
+#include "orvia/net/JsonArena.h"
 
 #include <concepts>
 #include <cstdint>
@@ -32,7 +35,7 @@ public:
         Array,
         Object,
     };
-    using Array = std::vector<JsonValue>;
+    using Array = std::vector<JsonValue, JsonAllocator<JsonValue>>;
 
     JsonValue() noexcept {}
     JsonValue(std::nullptr_t) noexcept {}
@@ -84,7 +87,10 @@ public:
     }
 
     JsonValue(const JsonValue& other);
-    JsonValue(JsonValue&& other) noexcept : m_Kind(other.m_Kind), m_Bits(other.m_Bits) { other.m_Kind = Kind::None; }
+    JsonValue(JsonValue&& other) noexcept : m_Kind(other.m_Kind), m_InArena(other.m_InArena), m_Bits(other.m_Bits)
+    {
+        other.m_Kind = Kind::None;
+    }
     JsonValue& operator=(const JsonValue& other);
     JsonValue& operator=(JsonValue&& other) noexcept;
     ~JsonValue()
@@ -128,6 +134,9 @@ public:
     friend bool operator==(const JsonValue& a, const JsonValue& b);
 
 private:
+    friend class JsonArenaValues;
+    // A value of a string, array or object placed in an arena.
+    static JsonValue Placed(Kind kind, void* node) noexcept;
     void InitString(std::string value);
     void SetInt32(int32_t value)
     {
@@ -157,6 +166,8 @@ private:
     void CopyFrom(const JsonValue& other);
 
     Kind m_Kind = Kind::None;
+    // The string, array or object is placed in a JsonArena rather than owned on the heap.
+    bool m_InArena = false;
     union
     {
         bool m_Bool;

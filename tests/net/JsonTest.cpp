@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <thread>
 
 using namespace Orvia;
 
@@ -296,6 +297,95 @@ TEST(Json, ObjectsKeepInsertionOrderAndStayFastWhenLarge)
         {
             EXPECT_EQ(o.Find("key" + std::to_string(i * 7919 % 5000))->GetInt32(), i);
         }
+    }
+}
+
+// A parsed document keeps its values in one arena; whatever is taken out of it, by copy, move,
+// swap or assignment, must stay whole after the document is gone (ASan sees the rest).
+TEST(Json, ValuesTakenOutOfADocumentOutliveIt)
+{
+    const std::string text = R"({"list":["a string longer than the short buffer", {"k": "v"}, [1, 2]],
+        "object": {"name": "another string long enough for the heap", "n": 5}, "s": "short"})";
+    const JsonValue expected = JSON::Parse(text);
+    const JsonValue& list = *expected.Find("list");
+    const JsonValue& object = *expected.Find("object");
+    struct Case
+    {
+        const char* name;
+        std::function<JsonValue(JsonValue& document)> take;
+        JsonValue result;
+    };
+    const Case cases[] = {
+        {"copy", [](JsonValue& d) { return JsonValue(*d.Find("list")); }, list},
+        {"move of a value", [](JsonValue& d) { return std::move(d.GetObject()["object"]); }, object},
+        {"move of an array", [](JsonValue& d) { return JsonValue(Array(std::move(d.GetObject()["list"].GetArray()))); },
+         list},
+        {"move of an object",
+         [](JsonValue& d) { return JsonValue(JsonObject(std::move(d.GetObject()["object"].GetObject()))); }, object},
+        {"move of a string", [](JsonValue& d) { return JsonValue(std::move(d.GetObject()["s"].GetString())); },
+         "short"},
+        {"swap with a new array",
+         [](JsonValue& d) {
+             Array mine{1};
+             mine.swap(d.GetObject()["list"].GetArray());
+             return JsonValue(std::move(mine));
+         },
+         list},
+        {"move assignment",
+         [](JsonValue& d) {
+             JsonValue mine = "mine";
+             mine = std::move(d.GetObject()["list"]);
+             return mine;
+         },
+         list},
+        {"grown after parsing",
+         [](JsonValue& d) {
+             Array& a = d.GetObject()["list"].GetArray();
+             for (int i = 0; i < 100; ++i)
+                 a.push_back("element number " + std::to_string(i) + " of the grown list");
+             a.erase(a.begin() + 3, a.end());
+             a.shrink_to_fit();
+             return std::move(d.GetObject()["list"]);
+         },
+         list},
+        {"assigned into another document",
+         [](JsonValue& d) {
+             JsonValue other = JSON::Parse(R"({"x": ["a second document's string, long", 7]})");
+             other.GetObject()["x"] = d.GetObject()["object"];
+             d.GetObject()["list"] = std::move(other);
+             return std::move(d.GetObject()["list"]);
+         },
+         JsonObject{{"x", object}}},
+    };
+    for (const Case& c : cases)
+    {
+        auto document = std::make_unique<JsonValue>(JSON::Parse(text));
+        JsonValue taken = c.take(*document);
+        document.reset();
+        EXPECT_EQ(taken, c.result) << c.name;
+        EXPECT_EQ(JSON::Stringify(taken), JSON::Stringify(c.result)) << c.name;
+    }
+}
+
+// Parts of one document may end up on several threads and be released there at once.
+TEST(Json, PartsOfOneDocumentAreReleasedOnSeveralThreads)
+{
+    std::string text = "[";
+    for (int i = 0; i < 64; ++i)
+        text += (i ? "," : "") + std::string(R"({"name":"the part of one thread, long enough","v":[1,2,3]})");
+    text += "]";
+    for (int round = 0; round < 20; ++round)
+    {
+        JsonValue document = JSON::Parse(text);
+        std::vector<std::thread> threads;
+        for (JsonValue& part : document.GetArray())
+            threads.emplace_back([taken = std::move(part)]() mutable {
+                EXPECT_EQ(taken.Find("name")->GetString(), "the part of one thread, long enough");
+                taken = JsonValue();
+            });
+        document = JsonValue();
+        for (std::thread& t : threads)
+            t.join();
     }
 }
 
