@@ -208,8 +208,10 @@ private:
                     Fail(m_P, "a member name in double quotes was expected");
                 return Leave(m_Members, base);
             }
-            std::string key;
-            if (!ReadString(key))
+            // The name is read in place; the value's own members come and go above it.
+            size_t at = m_Members.size();
+            m_Members.emplace_back();
+            if (!ReadString(m_Members[at].first))
                 return Leave(m_Members, base);
             SkipWhite();
             if (m_P >= m_End || *m_P != ':')
@@ -225,11 +227,14 @@ private:
             wantComma = true;
             if (m_Reviver)
             {
-                value = (*m_Reviver)(key, value);
+                value = (*m_Reviver)(m_Members[at].first, value);
                 if (value.IsUndefined())
+                {
+                    m_Members.pop_back();
                     continue;
+                }
             }
-            m_Members.emplace_back(std::move(key), std::move(value));
+            m_Members[at].second = std::move(value);
         }
     }
 

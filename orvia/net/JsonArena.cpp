@@ -13,49 +13,45 @@ namespace
 // dozen allocations and a small message one.
 constexpr size_t kLargestBlock = 64 << 10;
 
-struct Batch
-{
-    JsonArena* arena = nullptr;
-    size_t released = 0;
-};
-thread_local Batch t_Batch;
-
 // Blocks of the largest size that arenas freed on this thread, kept for the next documents up
 // to a bound: the allocator would hand such memory back to the system at once, and taking it
 // again costs a page fault per page, more than reading the text does.
-constexpr size_t kSpareLimit = 16 << 20;
+constexpr size_t kSpareLimit = 8 << 20;
 
-class SpareBlocks
+constexpr size_t kSpareCount = kSpareLimit / kLargestBlock;
+
+// Plain data, so that it is still there for arenas released by other thread-local objects'
+// destructors after the cleaner below has run.
+struct SpareBlocks
 {
-public:
-    SpareBlocks() = default;
-    SpareBlocks(const SpareBlocks&) = delete;
-    SpareBlocks& operator=(const SpareBlocks&) = delete;
-    ~SpareBlocks()
-    {
-        for (void* block : m_Blocks)
-            std::free(block);
-    }
-    void* Take()
-    {
-        if (m_Blocks.empty())
-            return nullptr;
-        void* block = m_Blocks.back();
-        m_Blocks.pop_back();
-        return block;
-    }
-    bool Keep(void* block)
-    {
-        if ((m_Blocks.size() + 1) * kLargestBlock > kSpareLimit)
-            return false;
-        m_Blocks.push_back(block);
-        return true;
-    }
-
-private:
-    std::vector<void*> m_Blocks;
+    void* blocks[kSpareCount];
+    size_t count;
+    bool closed;
 };
 thread_local SpareBlocks t_Spare;
+
+struct SpareCleaner
+{
+    ~SpareCleaner()
+    {
+        for (size_t i = 0; i < t_Spare.count; ++i)
+            std::free(t_Spare.blocks[i]);
+        t_Spare.count = 0;
+        t_Spare.closed = true;
+    }
+};
+thread_local SpareCleaner t_Cleaner;
+
+void* TakeSpare() { return t_Spare.count ? t_Spare.blocks[--t_Spare.count] : nullptr; }
+
+bool KeepSpare(void* block)
+{
+    if (t_Spare.closed || t_Spare.count == kSpareCount)
+        return false;
+    static_cast<void>(&t_Cleaner); // registers its destructor for this thread
+    t_Spare.blocks[t_Spare.count++] = block;
+    return true;
+}
 
 } // namespace
 
@@ -79,7 +75,7 @@ JsonArena::~JsonArena()
     for (Block* block = m_Blocks; block;)
     {
         Block* next = block->next;
-        if (block->size != kLargestBlock || !t_Spare.Keep(block))
+        if (block->size != kLargestBlock || !KeepSpare(block))
             std::free(block);
         block = next;
     }
@@ -94,7 +90,7 @@ void* JsonArena::Allocate(size_t bytes)
     {
         // A request larger than a block gets a block of its own; the current one stays open.
         size_t size = std::max(bytes, m_NextBlockSize);
-        void* memory = size == kLargestBlock ? t_Spare.Take() : nullptr;
+        void* memory = size == kLargestBlock ? TakeSpare() : nullptr;
         auto* block = static_cast<Block*>(memory ? memory : std::malloc(sizeof(Block) + size));
         if (!block)
             throw std::bad_alloc();
@@ -136,22 +132,6 @@ void JsonArena::Seal() noexcept
     m_Sealed = true;
 }
 
-void JsonArena::Unref() noexcept
-{
-    if (!m_Sealed)
-    {
-        // Reading never drops the reader's own reference before it seals.
-        --m_PrivateRefs;
-        return;
-    }
-    if (t_Batch.arena == this)
-    {
-        ++t_Batch.released;
-        return;
-    }
-    UnrefMany(1);
-}
-
 void JsonArena::UnrefMany(size_t count) noexcept
 {
     if (m_Refs.fetch_sub(count, std::memory_order_acq_rel) == count)
@@ -161,22 +141,10 @@ void JsonArena::UnrefMany(size_t count) noexcept
     }
 }
 
-JsonArena::ReleaseBatch::ReleaseBatch(JsonArena* arena) noexcept : m_Arena(nullptr)
+void JsonArena::ReleaseBatch::Finish() noexcept
 {
-    if (arena->m_Sealed && !t_Batch.arena)
-    {
-        m_Arena = arena;
-        t_Batch.arena = arena;
-        t_Batch.released = 0;
-    }
-}
-
-JsonArena::ReleaseBatch::~ReleaseBatch()
-{
-    if (!m_Arena)
-        return;
-    size_t released = t_Batch.released;
-    t_Batch = Batch();
+    size_t released = s_Batch.released;
+    s_Batch = {};
     if (released)
         m_Arena->UnrefMany(released);
 }

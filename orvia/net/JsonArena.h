@@ -45,7 +45,15 @@ public:
         else
             ++m_PrivateRefs;
     }
-    void Unref() noexcept;
+    void Unref() noexcept
+    {
+        if (!m_Sealed)
+            --m_PrivateRefs; // reading never drops the reader's own reference before it seals
+        else if (s_Batch.arena == this)
+            ++s_Batch.released;
+        else
+            UnrefMany(1);
+    }
 
     // Destroying a whole tree of placed values drops one reference per value: while a
     // ReleaseBatch for an arena is alive on a thread, that thread's releases of it are counted
@@ -54,12 +62,24 @@ public:
     class ReleaseBatch
     {
     public:
-        explicit ReleaseBatch(JsonArena* arena) noexcept;
-        ~ReleaseBatch();
+        explicit ReleaseBatch(JsonArena* arena) noexcept : m_Arena(nullptr)
+        {
+            if (arena->m_Sealed && !s_Batch.arena)
+            {
+                m_Arena = arena;
+                s_Batch = {arena, 0};
+            }
+        }
+        ~ReleaseBatch()
+        {
+            if (m_Arena)
+                Finish();
+        }
         ReleaseBatch(const ReleaseBatch&) = delete;
         ReleaseBatch& operator=(const ReleaseBatch&) = delete;
 
     private:
+        void Finish() noexcept;
         JsonArena* m_Arena;
     };
 
@@ -69,6 +89,13 @@ private:
         Block* next;
         size_t size;
     };
+    struct BatchState
+    {
+        JsonArena* arena;
+        size_t released;
+    };
+    static inline thread_local BatchState s_Batch{};
+
     JsonArena() = default;
     ~JsonArena();
     void UnrefMany(size_t count) noexcept;

@@ -23,19 +23,45 @@ bool SameKey(const std::string& a, const std::string& b)
     return a.size() == b.size() && (a.empty() || (a[0] == b[0] && std::memcmp(a.data(), b.data(), a.size()) == 0));
 }
 
+// One of 64 marks from the length and the first, middle and last bytes.
+uint8_t KeyMark(const std::string& key)
+{
+    uint64_t h = key.size();
+    if (!key.empty())
+    {
+        h = h * 131 + static_cast<unsigned char>(key[0]);
+        h = h * 131 + static_cast<unsigned char>(key[key.size() / 2]);
+        h = h * 131 + static_cast<unsigned char>(key.back());
+    }
+    return static_cast<uint8_t>((h * 0x9E3779B97F4A7C15ull) >> 58);
+}
+
 } // namespace
 
 JsonObject JsonObject::FromMembers(Members members)
 {
     JsonObject object;
     bool unique = members.size() <= kLinearLimit;
-    for (size_t i = 1; unique && i < members.size(); ++i)
-        for (size_t j = 0; j < i; ++j)
-            if (SameKey(members[i].first, members[j].first))
-            {
-                unique = false;
-                break;
-            }
+    if (unique)
+    {
+        // Only names that share a mark are compared, so a small object is checked in one pass.
+        uint8_t marks[kLinearLimit];
+        uint64_t seen = 0;
+        for (size_t i = 0; unique && i < members.size(); ++i)
+        {
+            const std::string& key = members[i].first;
+            marks[i] = KeyMark(key);
+            uint64_t bit = uint64_t(1) << marks[i];
+            if (seen & bit)
+                for (size_t j = 0; j < i; ++j)
+                    if (marks[j] == marks[i] && SameKey(key, members[j].first))
+                    {
+                        unique = false;
+                        break;
+                    }
+            seen |= bit;
+        }
+    }
     if (unique)
     {
         object.m_Members = std::move(members);
