@@ -20,6 +20,7 @@ class ChunkDecoder
 {
 public:
     static constexpr int32_t MaxLineBytes = 64 * 1024;
+    static constexpr size_t RecycleBytes = 1 << 20;
 
     enum class Result
     {
@@ -33,6 +34,13 @@ public:
     // Consumes bytes from the front of data.
     Result Next(std::span<const uint8_t>& data);
     std::vector<uint8_t> TakeChunk() { return std::move(m_Chunk); }
+    // Hands a taken chunk's array back once its bytes are no longer needed: the next chunks
+    // are copied into its storage instead of new arrays (kept only up to a modest size).
+    void Recycle(std::vector<uint8_t>&& chunk)
+    {
+        if (chunk.capacity() <= RecycleBytes && chunk.capacity() > m_Chunk.capacity())
+            m_Chunk = std::move(chunk);
+    }
     const std::string& GetError() const { return m_Error; }
 
     // The largest chunk size accepted (default INT32_MAX).

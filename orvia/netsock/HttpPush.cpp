@@ -87,10 +87,14 @@ void HttpPush::ReadChunks(std::span<const uint8_t> data)
             FailTooLarge();
             return;
         case ChunkDecoder::Result::Chunk:
-            NotifyMessageEvent(m_Chunks.TakeChunk());
+        {
+            std::vector<uint8_t> chunk = m_Chunks.TakeChunk();
+            NotifyMessageEventKeeping(chunk);
             if (!watch.Valid())
                 return;
+            m_Chunks.Recycle(std::move(chunk));
             break;
+        }
         }
     }
 }

@@ -155,13 +155,16 @@ void Sock::NotifyErrorEvent(const std::string& text)
         handler(text);
 }
 
-void Sock::NotifyMessageEvent(std::vector<uint8_t> data)
+void Sock::NotifyMessageEvent(std::vector<uint8_t> data) { NotifyMessageEventKeeping(data); }
+
+void Sock::NotifyMessageEventKeeping(std::vector<uint8_t>& data)
 {
     MessageDelegate handler = onMessage;
     if (!handler)
         return;
     Message msg{std::move(data)};
     handler(msg);
+    data = std::move(msg.data);
 }
 
 void Sock::Fail(const std::string& text)

@@ -145,6 +145,9 @@ protected:
     void NotifyCloseEvent();
     void NotifyErrorEvent(const std::string& text);
     void NotifyMessageEvent(std::vector<uint8_t> data);
+    // The same, giving the array back in data afterwards (the handler sees it as const), so
+    // that its storage can carry the next message.
+    void NotifyMessageEventKeeping(std::vector<uint8_t>& data);
 
     // Ends the connection after a failure its owner must hear of: a silent close, then the state
     // None and the error event, at once. Records still queued for the connection are dropped, so

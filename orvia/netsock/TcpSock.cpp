@@ -148,6 +148,11 @@ private:
     {
         if (!Queue(SockMsg::Type::Open, {}))
             return;
+        // Plain sockets are drained without blocking after each full receive.
+        asio::error_code ec;
+        if (!m_Tls)
+            m_Socket.non_blocking(true, ec);
+        m_Drain = !m_Tls && !ec;
         StartReceive();
     }
 
@@ -178,11 +183,12 @@ private:
     {
         try
         {
+            asio::error_code status = ec;
             if (n > 0)
-                QueueReceived(n);
-            if (!ec && n == 0)
+                QueueReceived(n, status);
+            if (!status && n == 0)
                 CloseFromIo();
-            else if (!ec || IsRetryStatus(ec))
+            else if (!status || IsRetryStatus(status))
                 StartReceive();
             else
                 CloseFromIo();
@@ -193,20 +199,51 @@ private:
     }
 
     // The first n bytes of the receive buffer become a message record; the buffer itself travels
-    // with it, and a buffer handed back by the owner takes its place.
-    void QueueReceived(size_t n)
+    // with it, and a buffer handed back by the owner takes its place. A full receive on a plain
+    // socket usually leaves more waiting: that is read at once, each read its own record, up to
+    // MaxDrain reads, so one wake-up of this thread and one hand-over carry a backlog. status
+    // becomes the last read's outcome (an end or an error stops the receive loop as usual).
+    void QueueReceived(size_t n, asio::error_code& status)
     {
         std::vector<uint8_t> data = std::move(m_SocketBuffer);
         data.resize(n);
-        std::lock_guard<std::mutex> lock(m_Shared->m_Lock);
-        if (m_Closed)
-            return;
-        m_Shared->PushLocked(m_Generation, SockMsg{SockMsg::Type::Message, std::move(data), {}, 0});
-        if (!m_Shared->m_FreeBuffers.empty())
+        m_Drained.push_back(std::move(data));
+        for (size_t last = n; m_Drain && !status && last == ReceiveBufferSize && m_Drained.size() < MaxDrain;)
         {
-            m_SocketBuffer = std::move(m_Shared->m_FreeBuffers.back());
+            std::vector<uint8_t> buffer = NextBuffer();
+            buffer.resize(ReceiveBufferSize);
+            last = m_Socket.read_some(asio::buffer(buffer.data(), buffer.size()), status);
+            buffer.resize(last);
+            if (last == 0)
+                m_SocketBuffer = std::move(buffer); // nothing waiting (or the end): kept for the next receive
+            else
+                m_Drained.push_back(std::move(buffer));
+        }
+        if (IsRetryStatus(status))
+            status = {};
+        std::lock_guard<std::mutex> lock(m_Shared->m_Lock);
+        if (!m_Closed)
+            for (std::vector<uint8_t>& bytes : m_Drained)
+                m_Shared->PushLocked(m_Generation, SockMsg{SockMsg::Type::Message, std::move(bytes), {}, 0});
+        m_Drained.clear();
+        // Buffers the owner handed back, for the next receives.
+        while (!m_Shared->m_FreeBuffers.empty() && m_Pool.size() < MaxDrain)
+        {
+            m_Pool.push_back(std::move(m_Shared->m_FreeBuffers.back()));
             m_Shared->m_FreeBuffers.pop_back();
         }
+        if (m_SocketBuffer.capacity() == 0)
+            m_SocketBuffer = NextBuffer();
+    }
+
+    // Storage for a read: a buffer handed back, or none yet (the read allocates it).
+    std::vector<uint8_t> NextBuffer()
+    {
+        if (m_Pool.empty())
+            return {};
+        std::vector<uint8_t> buffer = std::move(m_Pool.back());
+        m_Pool.pop_back();
+        return buffer;
     }
 
     void StartSend()
@@ -304,8 +341,15 @@ private:
         }
     }
 
+    static constexpr size_t MaxDrain = 16;
+
     std::shared_ptr<Shared> m_Shared;
     const uint32_t m_Generation;
+    // Whether full receives are followed by reads of what is waiting (plain sockets).
+    bool m_Drain = false;
+    // The records of one wake-up, queued together, and buffers for the next reads.
+    std::vector<std::vector<uint8_t>> m_Drained;
+    std::vector<std::vector<uint8_t>> m_Pool;
     // Where the one outstanding receive writes; owned by this connection alone.
     std::vector<uint8_t> m_SocketBuffer;
     std::string m_Host;
