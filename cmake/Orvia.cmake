@@ -43,7 +43,7 @@ endfunction()
 # ThreadSanitizer. A test program that starts threads belongs here.
 set(ORVIA_THREAD_TESTS
   orvia_engine_tests orvia_lua_tests orvia_java_tests orvia_ads_tests orvia_audiolib_tests orvia_audio_tests
-  orvia_sdk_tests orvia_sdk_social_tests orvia_netsock_tests)
+  orvia_sdk_tests orvia_sdk_social_tests orvia_netsock_tests orvia_net_tests)
 if(ORVIA_TESTS)
   add_custom_target(thread_tests)
 endif()
