@@ -1,12 +1,15 @@
+#include "orvia/effects/Particle2D.h"
 #include "orvia/effects/ParticleConfigError.h"
 #include "orvia/effects/PexConfig.h"
 #include "orvia/effects/PlistConfig.h"
+#include "platform/engine/render/BlendMode.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -378,3 +381,47 @@ TEST(ParticleImport, EveryRealDescriptionImports)
 }
 
 } // namespace
+
+// The sample's own descriptions (games/sample/Resources/Effects): the climax's sparks rise and
+// drift with the wind, drawn additively; the storm's rain falls the same way, alpha blended.
+TEST(ParticleImport, TheSamplesSparksRiseInTheWindAndItsRainFalls)
+{
+    struct Case
+    {
+        const char* file;
+        Engine::BlendMode blend;
+        bool rises;
+    } cases[] = {
+        {"sparks.pex.bytes", Engine::BlendMode::Additive, true},
+        {"rain.pex.bytes", Engine::BlendMode::Alpha, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        auto config = std::make_shared<Particle2DConfig>(PexConfig::ParsePexConfig(
+            ReadFile(std::string(ORVIA_SOURCE_DIR) + "/games/sample/Resources/Effects/" + c.file)));
+        EXPECT_TRUE(config->isLooop);
+        EXPECT_EQ(Engine::BlendModeForFactors(int(config->blendSource), int(config->blendDestination)), c.blend);
+        Orvia::Particle2D emitter;
+        emitter.SetRandomSeed(5);
+        emitter.Init(std::nullopt, false);
+        emitter.SetParticle2DConfigVO(config, false);
+        emitter.Play();
+        for (int frame = 0; frame < 90; ++frame)
+            emitter.AdvanceTime(1.0f / 60.0f);
+        ASSERT_GT(emitter.GetNumParticles(), 40);
+        // Positions are y up: how far the particles went from where they were born, on average.
+        float dx = 0, dy = 0;
+        auto particles = emitter.GetParticles();
+        for (int i = 0; i < emitter.GetNumParticles(); ++i)
+            dx += particles[size_t(i)].x - particles[size_t(i)].startX,
+                dy += particles[size_t(i)].y - particles[size_t(i)].startY;
+        dx /= float(emitter.GetNumParticles());
+        dy /= float(emitter.GetNumParticles());
+        EXPECT_GT(dx, 10.0f) << "blown right by the wind";
+        if (c.rises)
+            EXPECT_GT(dy, 100.0f) << "sparks rise";
+        else
+            EXPECT_LT(dy, -300.0f) << "rain falls";
+    }
+}
