@@ -709,6 +709,19 @@ template <class W, bool Bilinear, bool Stencil>
     std::memcpy(d, &ob, sizeof ob);
 }
 
+// Fewer than eight pixels copied in pieces of a known size (no call to a copying routine).
+[[gnu::always_inline]] inline void CopyFew(void* to, const void* from, int count)
+{
+    auto* d = static_cast<uint8_t*>(to);
+    auto* s = static_cast<const uint8_t*>(from);
+    if (count & 4)
+        std::memcpy(d, s, 16), d += 16, s += 16;
+    if (count & 2)
+        std::memcpy(d, s, 8), d += 8, s += 8;
+    if (count & 1)
+        std::memcpy(d, s, 4);
+}
+
 template <class W, bool Bilinear, bool Stencil>
 [[gnu::always_inline]] inline void RunBody(uint8_t* d, const RunSource& src, int n, uint32_t rgba)
 {
@@ -722,20 +735,20 @@ template <class W, bool Bilinear, bool Stencil>
     if (i == n)
         return;
     // The last pixels through the same arithmetic on copies padded to a whole group.
-    const size_t rest = size_t(n - i) * 4;
+    const int rest = n - i;
     alignas(32) uint32_t a[N] = {}, b[N] = {}, f[N] = {}, shown[N] = {}, frame[N] = {};
-    std::memcpy(a, src.a + i, rest);
+    CopyFew(a, src.a + i, rest);
     if constexpr (Bilinear)
     {
-        std::memcpy(b, src.b + i, rest);
-        std::memcpy(f, src.f + i, rest);
+        CopyFew(b, src.b + i, rest);
+        CopyFew(f, src.f + i, rest);
     }
     if constexpr (Stencil)
-        std::memcpy(shown, src.shown + i, rest);
-    std::memcpy(frame, d + size_t(i) * 4, rest);
+        CopyFew(shown, src.shown + i, rest);
+    CopyFew(frame, d + size_t(i) * 4, rest);
     RunSource tail{a, b, f, shown};
     RunGroup<W, Bilinear, Stencil>(reinterpret_cast<uint8_t*>(frame), tail, 0, colour);
-    std::memcpy(d + size_t(i) * 4, frame, rest);
+    CopyFew(d + size_t(i) * 4, frame, rest);
 }
 
 using RunFn = void (*)(uint8_t*, const RunSource&, int, uint32_t);
@@ -788,10 +801,10 @@ template <class W>
     if (i == n)
         return;
     alignas(32) uint32_t pa[N] = {}, pb[N] = {}, po[N];
-    std::memcpy(pa, a + i, size_t(n - i) * 4);
-    std::memcpy(pb, b + i, size_t(n - i) * 4);
+    CopyFew(pa, a + i, n - i);
+    CopyFew(pb, b + i, n - i);
     group(pa, pb, po);
-    std::memcpy(out + i, po, size_t(n - i) * 4);
+    CopyFew(out + i, po, n - i);
 }
 
 using FilterFn = void (*)(const uint32_t*, const uint32_t*, uint32_t, uint32_t*, int);
