@@ -275,8 +275,49 @@ def title(out):
     t.render(out + "/Title/Title.png")
 
 
+# --- Ending: sunrise over the harbour, the lighthouse still lit, the boats coming home ----------
+
+def ending(out):
+    rng = random.Random(9)
+    e = Layer(SW, SH, background="#ffd39a")
+    e.polygon([(0, 0), (SW, 0), (SW, 560), (0, 560)], ("#7fb0d8", "#f6c1b0", 0, 560))
+    e.polygon([(0, 559), (SW, 559), (SW, 880), (0, 880)], ("#f6c1b0", "#ffd39a", 559, 880))
+    e.image(glow(SW, SH, 405, 880, 360, "#fff0c0", 0.9))
+    e.shape("circle 405,880 405,800", "#fff4d2")
+    for cx, cy, w, h in ((170, 360, 300, 50), (640, 260, 260, 44), (520, 560, 320, 40)):
+        e.shape(cloud(cx, cy, w, h, rng), "rgba(255,246,236,0.9)", blur=2)
+    horizon = 880
+    e.polygon(closed_below(ridge(rng, SW, 850, 40, [1.5, 3.0]), horizon + 2), "#c79aa8")
+    # The headland with the lighthouse on the right, its lamp still burning.
+    e.shape("path 'M 560,890 Q 640,760 700,740 Q 770,730 830,760 L 830,890 Z'", "#8d6f86")
+    e.shape("polygon 672,742 712,742 706,620 678,620", "#f7f1e8")
+    e.shape("polygon 674,720 710,720 708,700 676,700 polygon 677,660 707,660 706,644 678,644", "#c0574a")
+    e.image(glow(SW, SH, 692, 604, 60, "#fff2b8", 0.9))
+    e.shape("rectangle 680,596 704,620 polygon 676,596 708,596 692,580", "#5d4b5e")
+    e.shape("rectangle 684,600 700,616", "#fff0b0")
+    e.polygon([(0, horizon), (SW, horizon), (SW, SH), (0, SH)], ("#f7d7b4", "#6f8fb0", horizon, SH))
+    streaks = []
+    for _ in range(110):
+        y = rng.uniform(horizon + 4, SH - 20)
+        d = (y - horizon) / (SH - horizon)
+        x = rng.gauss(405, 80 + 220 * d)
+        l = 16 + 80 * d
+        streaks.append("roundrectangle %.0f,%.0f %.0f,%.0f 2,2" % (x, y, x + l, y + 2 + 3 * d))
+    e.shape(" ".join(streaks), "rgba(255,250,230,0.6)")
+    # Three boats coming home, nearer ones bigger.
+    for bx, by, k in ((170, 960, 0.5), (560, 1010, 0.7), (250, 1160, 1.0)):
+        boat = ("translate %g,%g scale %g,%g path 'M -90,0 L 90,0 Q 76,40 50,48 L -50,48 Q -80,36 -90,0 Z' "
+                "rectangle -4,-150 4,0 path 'M 4,-140 L 80,-12 L 4,-12 Z' path 'M -4,-120 L -60,-12 L -4,-12 Z'"
+                % (bx, by, k, k))
+        e.shape(boat, "#4b4060")
+    gulls = " ".join("path 'M %d,%d q 9,-9 18,0 q 9,-9 18,0'" % (x, y) for x, y in ((300, 460), (340, 430), (520, 500)))
+    e.shape("stroke-width 3 fill none stroke white " + gulls, "#6a5a70")
+    e.render(out + "/Title/Ending.png")
+
+
 def all_scenes(out):
     harbour(out + "/Scenes")
     forest(out + "/Scenes")
     lighthouse(out + "/Scenes")
     title(out)
+    ending(out)

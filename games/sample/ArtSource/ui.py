@@ -31,6 +31,7 @@ BORDERS = {
     "IconBack": None,
     "ChapterCell": (40, 40, 40, 40),
     "Lock": None,
+    "IconLantern": None,
 }
 
 
@@ -114,6 +115,15 @@ def make_ui(out):
     d += rounded(18, 42, 78, 86, 10, GOLD, INK, 3)
     d += "fill %s stroke none circle 48,60 48,54 polygon 45,62 51,62 53,74 43,74" % INK
     sprite(out, "Lock", (96, 96), d)
+    # The storm lantern the story sells: a glowing glass in a dark frame with a handle.
+    d = "fill rgba(255,214,110,0.35) stroke none circle 48,54 48,14 "
+    d += "fill none stroke %s stroke-width 5 path 'M 34,24 Q 48,4 62,24' " % INK
+    d += rounded(28, 22, 68, 30, 3, INK)
+    d += rounded(31, 30, 65, 76, 8, "#ffd76e", INK, 4)
+    d += "fill #fff3c4 stroke none ellipse 48,56 8,12 0,360 "
+    d += "fill none stroke %s stroke-width 3 line 48,30 48,42 line 48,70 48,76 " % INK
+    d += rounded(26, 76, 70, 86, 3, INK)
+    sprite(out, "IconLantern", (96, 96), d)
 
 
 def make_effects(out):
