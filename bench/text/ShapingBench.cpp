@@ -1,6 +1,7 @@
 // Laying out 10,000 characters of Latin, Japanese and Arabic text (tags, bidi levels, font
 // fallback, shaping, line breaking at 1000 pixels, placement and atlas look-ups) against
-// HarfBuzz shaping the same runs directly with the same fonts, sizes and buffer reused; and a
+// HarfBuzz shaping the same runs directly (same fonts, sizes, direction, script and context, one
+// buffer reused); and a
 // frame with an unchanged 10,000-character label against an empty frame.
 
 #include "bench/common/BenchRatio.h"
@@ -100,16 +101,30 @@ void Layout_HarfBuzz(benchmark::State& state)
     g.Populate(text, s);
     std::vector<uint32_t> cps;
     TextGenerator::DecodeUtf8(text, cps);
+    // Each run as the layout gives it to the shaper: its paragraph around it as context, its
+    // direction and script, and whether it starts or ends the paragraph.
     struct Run
     {
         hb_font_t* font;
-        int first, length;
+        int paragraph, paragraphLength, first, length;
         hb_direction_t direction;
+        hb_script_t script;
+        hb_buffer_flags_t flags;
     };
     std::vector<Run> runs;
     for (const ShapedRun& r : g.GetShapedRuns())
-        runs.push_back({r.font->GetShapingFont(r.pixelSize), r.firstChar, r.endChar - r.firstChar,
-                        r.rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR});
+    {
+        int begin = r.firstChar, end = r.endChar;
+        while (begin > 0 && cps[size_t(begin - 1)] != '\n')
+            --begin;
+        while (end < int(cps.size()) && cps[size_t(end)] != '\n')
+            ++end;
+        const unsigned flags =
+            (r.firstChar == begin ? HB_BUFFER_FLAG_BOT : 0) | (r.endChar == end ? HB_BUFFER_FLAG_EOT : 0);
+        runs.push_back({r.font->GetShapingFont(r.pixelSize), begin, end - begin, r.firstChar - begin,
+                        r.endChar - r.firstChar, r.rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR,
+                        hb_script_t(r.script), hb_buffer_flags_t(flags)});
+    }
     hb_buffer_t* buffer = hb_buffer_create();
     for (auto _ : state)
     {
@@ -117,9 +132,10 @@ void Layout_HarfBuzz(benchmark::State& state)
         for (const Run& r : runs)
         {
             hb_buffer_clear_contents(buffer);
-            hb_buffer_add_codepoints(buffer, cps.data() + r.first, r.length, 0, r.length);
+            hb_buffer_add_codepoints(buffer, cps.data() + r.paragraph, r.paragraphLength, unsigned(r.first), r.length);
             hb_buffer_set_direction(buffer, r.direction);
-            hb_buffer_guess_segment_properties(buffer);
+            hb_buffer_set_script(buffer, r.script);
+            hb_buffer_set_flags(buffer, r.flags);
             hb_shape(r.font, buffer, nullptr, 0);
             glyphs += hb_buffer_get_length(buffer);
         }

@@ -83,11 +83,14 @@ void Utf8::Append(std::string& out, char32_t cp)
 
 void Utf8::DecodeAll(std::string_view text, std::vector<uint32_t>& out)
 {
-    out.clear();
+    // At most one code point per byte: written in place, then cut to length.
+    out.resize(text.size());
+    uint32_t* o = out.data();
     const char* p = text.data();
     const char* end = p + text.size();
     while (p < end)
-        out.push_back(Decode(p, end));
+        *o++ = Decode(p, end);
+    out.resize(size_t(o - out.data()));
 }
 
 std::string Utf8::Encode(std::u32string_view chars)

@@ -39,8 +39,8 @@ constexpr int kStartSize = 256;
 constexpr int kMaxSize = 4096;
 // The rasteriser and the shaper load glyphs alike, so advances agree with what is drawn.
 constexpr FT_Int32 kLoadFlags = FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP;
-// Caches of which font draws a character are dropped past this many characters.
-constexpr size_t kMaxCachedCharacters = 1 << 16;
+// What a font knows of which font draws a character is dropped past this many pages of 256.
+constexpr size_t kMaxCoveragePages = 256;
 constexpr size_t kMaxReportedMissing = 1024;
 constexpr size_t kMaxClusters = 4096;
 
@@ -298,47 +298,59 @@ void Font::SetFallbacks(const std::vector<Font*>& fonts)
         if (f && f != this &&
             std::none_of(m_Fallbacks.begin(), m_Fallbacks.end(), [f](const Ref<Font>& r) { return r.Get() == f; }))
             m_Fallbacks.emplace_back(f);
-    m_CharacterFonts.clear();
-    std::fill(std::begin(m_CharacterSlots), std::end(m_CharacterSlots), CharacterSlot());
+    m_CoveragePages.clear();
+    m_CoveragePageCount = 0;
+    m_ChainGeneration = 0;
     m_ReportedMissing.clear();
     // Laid-out text may now draw from other fonts: the same signal as a rebuilt atlas.
     ++m_Rebuilds;
     textureRebuilt.Invoke(this);
 }
 
-Font* Font::ChainFont(int index) const
+void Font::RebuildChain()
 {
-    if (index == 0)
-        return const_cast<Font*>(this);
-    size_t i = size_t(index - 1);
-    if (i < m_Fallbacks.size())
-        return m_Fallbacks[i].Get();
-    i -= m_Fallbacks.size();
-    const auto& loaded = DefaultFallbackStore();
-    if (i < loaded.size())
-        if (Font* f = loaded[i].Get())
-            return f;
-    const auto& defaults = GetDefaultFallbacks();
-    return i < defaults.size() ? defaults[i].Get() : nullptr;
+    m_Chain.clear();
+    m_Chain.push_back(this);
+    for (const Ref<Font>& f : m_Fallbacks)
+        m_Chain.push_back(f.Get());
+    for (const Ref<Font>& f : GetDefaultFallbacks())
+        m_Chain.push_back(f.Get());
+    m_ChainGeneration = s_Generation;
 }
 
 Font* Font::FindFontForCharacter(uint32_t codePoint)
 {
-    CharacterSlot& slot = m_CharacterSlots[codePoint & 255];
-    if (auto it = m_CharacterFonts.find(codePoint); it != m_CharacterFonts.end())
-        if (Font* f = ChainFont(it->second))
+    // Places in the chain stay valid when a font goes (its entry turns null): only the fonts
+    // are looked up again.
+    if (m_ChainGeneration != s_Generation)
+        RebuildChain();
+    uint16_t* slot = nullptr;
+    if (codePoint <= 0x10FFFF)
+    {
+        const size_t index = codePoint >> 8;
+        if (m_CoveragePages.size() <= index)
+            m_CoveragePages.resize(index + 1);
+        if (!m_CoveragePages[index])
         {
-            slot = {codePoint, f, s_Generation};
-            return f;
+            if (m_CoveragePageCount >= kMaxCoveragePages)
+            {
+                for (auto& page : m_CoveragePages)
+                    page.reset();
+                m_CoveragePageCount = 0;
+            }
+            m_CoveragePages[index] = std::make_unique_for_overwrite<uint16_t[]>(256);
+            std::fill_n(m_CoveragePages[index].get(), 256, kNotAsked);
+            ++m_CoveragePageCount;
         }
-    if (m_CharacterFonts.size() >= kMaxCachedCharacters)
-        m_CharacterFonts.clear();
-    int found = 0;
+        slot = &m_CoveragePages[index][codePoint & 255];
+        if (*slot != kNotAsked && m_Chain[*slot])
+            return m_Chain[*slot];
+    }
+    size_t found = 0;
     if (!HasCharacter(codePoint))
     {
-        int chain = int(m_Fallbacks.size() + GetDefaultFallbacks().size());
-        for (int i = 1; i <= chain && !found; ++i)
-            if (Font* f = ChainFont(i); f && f->HasCharacter(codePoint))
+        for (size_t i = 1; i < m_Chain.size() && !found; ++i)
+            if (m_Chain[i] && m_Chain[i]->HasCharacter(codePoint))
                 found = i;
         // Controls and invisible formatting characters are nobody's business.
         if (!found && codePoint >= 0x20 && codePoint != 0x7F && m_ReportedMissing.size() < kMaxReportedMissing &&
@@ -352,10 +364,9 @@ Font* Font::FindFontForCharacter(uint32_t codePoint)
                               : ""));
         }
     }
-    m_CharacterFonts[codePoint] = found;
-    Font* font = ChainFont(found);
-    slot = {codePoint, font, s_Generation};
-    return font;
+    if (slot && found < kNotAsked)
+        *slot = uint16_t(found);
+    return m_Chain[found];
 }
 
 bool Font::Rasterise(Font& source, uint32_t glyph, int size, int style, Entry& e)

@@ -95,10 +95,13 @@ public:
     // it, else this one (logged once per character).
     Font* GetFontForCharacter(uint32_t codePoint)
     {
-        // Most characters of a text are the font's own and were asked for before.
-        const CharacterSlot& slot = m_CharacterSlots[codePoint & 255];
-        if (slot.codePoint == codePoint && slot.generation == s_Generation)
-            return slot.font;
+        // Most characters of a text were asked for before: their place in the chain is kept per
+        // code point, valid while no font went since.
+        if (m_ChainGeneration == s_Generation && (codePoint >> 8) < m_CoveragePages.size())
+            if (const uint16_t* page = m_CoveragePages[codePoint >> 8].get())
+                if (const uint16_t index = page[codePoint & 255]; index != kNotAsked)
+                    if (Font* font = m_Chain[index])
+                        return font;
         return FindFontForCharacter(codePoint);
     }
 
@@ -175,14 +178,8 @@ private:
         bool placed = false;
         uint32_t batch = 0; // the last batch that asked for it
     };
-    // Recent answers of GetFontForCharacter, by code point.
-    struct CharacterSlot
-    {
-        uint32_t codePoint = UINT32_MAX;
-        Font* font = nullptr;
-        uint64_t generation = 0; // valid while no font went since
-    };
     static inline uint64_t s_Generation = 1;
+    static constexpr uint16_t kNotAsked = UINT16_MAX;
 
     bool Load(std::vector<uint8_t> data);
     bool Rasterise(Font& source, uint32_t glyph, int size, int style, Entry& e);
@@ -196,15 +193,19 @@ private:
     std::unordered_map<std::string, Entry> m_Clusters;
     uint32_t m_Batch = 0;
     int m_BatchDepth = 0;
-    CharacterSlot m_CharacterSlots[256];
     bool m_AtlasDirty = false;
     bool m_RebuiltInBatch = false;
     std::vector<Ref<Font>> m_Fallbacks;
-    // Which font of the chain (0 this one, then the own fallbacks, then the default list) draws a
-    // character.
-    Font* ChainFont(int index) const;
+    // The chain of fonts that may draw a character: this one, then the own fallbacks, then the
+    // default list (an entry is null once its font went). Made again when a font went.
+    void RebuildChain();
     Font* FindFontForCharacter(uint32_t codePoint);
-    std::unordered_map<uint32_t, int> m_CharacterFonts;
+    std::vector<Font*> m_Chain;
+    uint64_t m_ChainGeneration = 0;
+    // Which entry of the chain draws a character (kNotAsked before it was asked for), in pages of
+    // 256 code points made as characters of them are asked for.
+    std::vector<std::unique_ptr<uint16_t[]>> m_CoveragePages;
+    size_t m_CoveragePageCount = 0;
     std::unordered_set<uint32_t> m_ReportedMissing;
     Ref<Texture> m_Atlas;
     Ref<Material> m_Material;

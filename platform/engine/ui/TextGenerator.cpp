@@ -54,7 +54,8 @@ bool IsAlphanumeric(uint32_t c)
 // Characters that draw nothing of their own: they take the font of what they follow.
 bool IsDefaultIgnorable(uint32_t c)
 {
-    if (c < 0xAD)
+    // Most text (ideographs, hangul and the like) lies between the ranges.
+    if (c < 0xAD || (c > 0x3164 && c < 0xFE00))
         return false;
     return c == 0xAD || c == 0x34F || c == 0x61C || (c >= 0x115F && c <= 0x1160) || (c >= 0x17B4 && c <= 0x17B5) ||
            (c >= 0x180B && c <= 0x180F) || (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) ||
@@ -215,15 +216,28 @@ void TextGenerator::DecodeUtf8(std::string_view text, std::vector<uint32_t>& out
 void TextGenerator::Parse(const TextGenerationSettings& settings, int fontSize)
 {
     m_Chars.resize(m_Codes.size());
+    m_QuadRects.clear();
+    m_UniformSize = true;
     // Styles by nesting: a stack per kind, the top applies.
     int bold = 0, italic = 0;
-    std::vector<int> sizes;
-    std::vector<Color32> colors;
+    std::vector<int>& sizes = m_SizeStack;
+    std::vector<Color32>& colors = m_ColorStack;
+    sizes.clear();
+    colors.clear();
     Color32 base(settings.color);
+    // What plain characters take, until the next tag.
+    Char plain;
+    auto restyle = [&] {
+        plain.size = int16_t(sizes.empty() ? fontSize : sizes.back());
+        plain.style = uint8_t(int(settings.fontStyle) | (bold > 0 ? int(FontStyle::Bold) : 0) |
+                              (italic > 0 ? int(FontStyle::Italic) : 0));
+        plain.color = colors.empty() ? base : colors.back();
+    };
+    restyle();
     for (size_t i = 0; i < m_Codes.size();)
     {
         Char& ch = m_Chars[i];
-        ch = Char();
+        ch = plain;
         ch.code = m_Codes[i];
         size_t tagEnd = i;
         if (settings.richText && ch.code == '<')
@@ -272,22 +286,26 @@ void TextGenerator::Parse(const TextGenerationSettings& settings, int fontSize)
                     valid = false;
                 if (valid)
                 {
-                    int size = sizes.empty() ? fontSize : sizes.back();
+                    restyle();
+                    Char tag;
+                    tag.tag = true;
+                    tag.size = plain.size;
+                    tag.color = plain.color;
                     for (size_t k = i; k <= j; ++k)
                     {
-                        Char& t = m_Chars[k];
-                        t = Char();
-                        t.code = m_Codes[k];
-                        t.tag = true;
-                        t.size = size;
-                        t.color = colors.empty() ? base : colors.back();
+                        m_Chars[k] = tag;
+                        m_Chars[k].code = m_Codes[k];
                     }
                     if (isQuad)
                     {
                         m_Chars[i].quad = true;
-                        m_Chars[i].size = quadSize > 0 ? std::clamp(int(std::lround(quadSize)), 1, 500) : size;
-                        m_Chars[i].quadUV = quadUV;
+                        m_Chars[i].size =
+                            int16_t(quadSize > 0 ? std::clamp(int(std::lround(quadSize)), 1, 500) : plain.size);
+                        m_QuadRects.push_back({int(i), quadUV});
+                        m_UniformSize = m_UniformSize && m_Chars[i].size == fontSize;
                     }
+                    if (plain.size != fontSize)
+                        m_UniformSize = false;
                     tagEnd = j + 1;
                 }
             }
@@ -297,16 +315,18 @@ void TextGenerator::Parse(const TextGenerationSettings& settings, int fontSize)
             i = tagEnd;
             continue;
         }
-        ch.size = sizes.empty() ? fontSize : sizes.back();
-        int style =
-            int(settings.fontStyle) | (bold > 0 ? int(FontStyle::Bold) : 0) | (italic > 0 ? int(FontStyle::Italic) : 0);
-        ch.style = FontStyle(style);
-        ch.color = colors.empty() ? base : colors.back();
         ++i;
     }
 }
 
 TextGenerator::TextGenerator() : m_Buffer(hb_buffer_create()) {}
+
+Rect TextGenerator::QuadRect(int index) const
+{
+    auto it = std::lower_bound(m_QuadRects.begin(), m_QuadRects.end(), index,
+                               [](const std::pair<int, Rect>& q, int i) { return q.first < i; });
+    return it != m_QuadRects.end() && it->first == index ? it->second : Rect(0, 0, 1, 1);
+}
 
 TextGenerator::~TextGenerator() { hb_buffer_destroy(m_Buffer); }
 
@@ -348,11 +368,67 @@ void TextGenerator::FindLineBreaks(const uint32_t* codes, size_t n, std::vector<
     out[n - 1] = 1;
 }
 
+namespace
+{
+// An ideograph or kana that lets a line end before and after it (not small, not a mark).
+bool IsPlainIdeograph(uint32_t c)
+{
+    return (c >= 0x4E00 && c <= 0x9FFF) ||
+           (((c >= 0x3042 && c <= 0x3094) || (c >= 0x30A2 && c <= 0x30FA)) && !IsSmallKana(c));
+}
+
+// A letter or digit that keeps to its neighbours of the same kind and breaks after spaces.
+bool IsWordLetter(uint32_t c)
+{
+    return (c < 0x80 && (((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || (c >= '0' && c <= '9'))) ||
+           (c >= 0x0621 && c <= 0x063A) || (c >= 0x0641 && c <= 0x064A);
+}
+} // namespace
+
+int TextGenerator::PlainOpportunity(int from, int to) const
+{
+    const uint32_t* codes = m_VisibleCodes.data();
+    auto single = [&](int k, uint32_t& code) {
+        const Cluster& c = m_Clusters[size_t(k)];
+        code = codes[c.first];
+        return c.end - c.first == 1;
+    };
+    uint32_t next = codes[m_Clusters[size_t(to)].first], code = 0;
+    // Between two ideographs.
+    if (single(to - 1, code) && IsPlainIdeograph(code) && IsPlainIdeograph(next))
+        return to - 1;
+    // After the spaces before a word of letters and digits, when a letter, digit or closing
+    // stop stands before them.
+    if (!IsWordLetter(next))
+        return -1;
+    int k = to - 1;
+    while (k >= from && single(k, code) && IsWordLetter(code))
+        --k;
+    if (k < from || !single(k, code) || code != ' ')
+        return -1;
+    const int spaces = k;
+    while (k >= from && single(k, code) && code == ' ')
+        --k;
+    if (k < from)
+        return -1;
+    const uint32_t before = codes[m_Clusters[size_t(k)].end - 1];
+    const bool stop =
+        before == '.' || before == ',' || before == ';' || before == ':' || before == '!' || before == '?';
+    return IsWordLetter(before) || stop ? spaces : -1;
+}
+
 void TextGenerator::FindOpportunities(const Paragraph& p, int from, int to)
 {
     m_Opportunities.clear();
     if (from >= to)
         return;
+    // The common ends of a line need not the rules' machinery: only the last opportunity is
+    // used, and these have no other after them.
+    if (const int plain = PlainOpportunity(from, to); plain >= 0)
+    {
+        m_Opportunities.push_back(plain);
+        return;
+    }
     // Only the end of the line matters: the rules are read over a window before it, widened
     // when it holds no opportunity. Its first characters lack their context and are not trusted,
     // unless the window starts the line (after an opportunity, or at the paragraph's start).
@@ -404,25 +480,41 @@ void TextGenerator::ShapeParagraph(Font* font, float scale, int charBegin, int c
     p.clusterBegin = int(m_Clusters.size());
     const int v0 = int(m_Visible.size());
     // Rich-text tags drop out; a quad tag is one object character.
-    m_ParaCodes.clear();
-    m_CharKeys.clear();
+    const size_t span = size_t(charEnd - charBegin);
+    m_Visible.resize(size_t(v0) + span);
+    m_VisibleCodes.resize(size_t(v0) + span);
+    m_ParaCodes.resize(span);
+    m_CharKeys.resize(span);
+    int* visible = m_Visible.data() + v0;
+    uint32_t* visibleCodes = m_VisibleCodes.data() + v0;
+    uint32_t* codes = m_ParaCodes.data();
+    uint32_t* keys = m_CharKeys.data();
+    const Char* chars = m_Chars.data();
+    int count = 0;
+    bool mayBeRtl = false;
     for (int i = charBegin; i < charEnd; ++i)
     {
-        const Char& c = m_Chars[size_t(i)];
+        const Char& c = chars[i];
         if ((c.tag && !c.quad) || c.code == '\r')
             continue;
-        m_Visible.push_back(i);
-        m_ParaCodes.push_back(c.quad ? 0xFFFC : c.code);
-        m_VisibleCodes.push_back(m_ParaCodes.back());
+        const uint32_t code = c.quad ? 0xFFFC : c.code;
+        visible[count] = i;
+        codes[count] = code;
+        visibleCodes[count] = code;
         // Characters of one size and style (and no quad) may share a run.
-        m_CharKeys.push_back(uint32_t(c.size) << 8 | uint32_t(c.style) << 1 | (c.quad ? 1u : 0u));
+        keys[count] = uint32_t(c.size) << 8 | uint32_t(c.style) << 1 | (c.quad ? 1u : 0u);
+        mayBeRtl = mayBeRtl || (code >= 0x0590 && MayBeRightToLeft(code));
+        ++count;
     }
-    const int count = int(m_Visible.size()) - v0;
+    m_Visible.resize(size_t(v0 + count));
+    m_VisibleCodes.resize(size_t(v0 + count));
+    m_ParaCodes.resize(size_t(count));
+    m_CharKeys.resize(size_t(count));
 
     // Embedding levels by the bidirectional rules; the paragraph's direction from its first
-    // strong character.
+    // strong character. Text without a right-to-left character is all at level 0.
     m_ParaLevels.assign(size_t(count), 0);
-    if (std::any_of(m_ParaCodes.begin(), m_ParaCodes.end(), MayBeRightToLeft))
+    if (mayBeRtl)
     {
         static std::vector<FriBidiCharType> s_Types;
         static std::vector<FriBidiBracketType> s_Brackets;
@@ -430,7 +522,7 @@ void TextGenerator::ShapeParagraph(Font* font, float scale, int charBegin, int c
         s_Types.resize(size_t(count));
         s_Brackets.resize(size_t(count));
         s_Levels.resize(size_t(count));
-        const auto* str = reinterpret_cast<const FriBidiChar*>(m_ParaCodes.data());
+        const auto* str = reinterpret_cast<const FriBidiChar*>(codes);
         fribidi_get_bidi_types(str, count, s_Types.data());
         fribidi_get_bracket_types(str, count, s_Types.data(), s_Brackets.data());
         FriBidiParType direction = FRIBIDI_PAR_ON;
@@ -438,47 +530,49 @@ void TextGenerator::ShapeParagraph(Font* font, float scale, int charBegin, int c
             0)
         {
             p.rtl = FRIBIDI_IS_RTL(direction);
+            p.levels = p.rtl;
             for (int k = 0; k < count; ++k)
+            {
                 m_ParaLevels[size_t(k)] = uint8_t(s_Levels[size_t(k)]);
+                p.levels = p.levels || s_Levels[size_t(k)] != 0;
+            }
         }
     }
     // The font of each character: marks and invisible formatting stay with what they follow.
+    // Common characters (spaces, digits, punctuation) take the script before them, or the first
+    // one after them at the paragraph's start.
     hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
     m_CharFonts.resize(size_t(count));
     m_CharScripts.resize(size_t(count));
+    Font** fonts = m_CharFonts.data();
+    int* scripts = m_CharScripts.data();
+    Font* previous = font;
+    int script = -1, leading = 0;
     for (int k = 0; k < count; ++k)
     {
-        uint32_t& cp = m_ParaCodes[size_t(k)];
+        uint32_t cp = codes[k];
         if (cp == '\t')
-            cp = ' '; // the shaper would draw a missing-glyph box
-        Font* previous = k > 0 ? m_CharFonts[size_t(k - 1)] : font;
-        if (cp == 0xFFFC || IsDefaultIgnorable(cp) || (k > 0 && IsCombining(cp) && previous->HasCharacter(cp)))
-            m_CharFonts[size_t(k)] = previous;
-        else
-            m_CharFonts[size_t(k)] = font->GetFontForCharacter(cp);
-        hb_script_t script = ScriptOf(unicode, cp);
-        m_CharScripts[size_t(k)] =
-            script == HB_SCRIPT_COMMON || script == HB_SCRIPT_INHERITED || script == HB_SCRIPT_UNKNOWN ? -1
-                                                                                                       : int(script);
+            codes[k] = cp = ' '; // the shaper would draw a missing-glyph box
+        Font* own = cp == 0xFFFC || IsDefaultIgnorable(cp) ? previous : font->GetFontForCharacter(cp);
+        // A mark the font before it has stays with it; asked only when the fonts differ.
+        if (own != previous && k > 0 && IsCombining(cp) && previous->HasCharacter(cp))
+            own = previous;
+        fonts[k] = previous = own;
+        const hb_script_t s = ScriptOf(unicode, cp);
+        if (s != HB_SCRIPT_COMMON && s != HB_SCRIPT_INHERITED && s != HB_SCRIPT_UNKNOWN)
+            script = int(s);
+        else if (script < 0)
+            ++leading;
+        scripts[k] = script;
     }
-    // Common characters (spaces, digits, punctuation) take the script around them.
-    int last = -1;
-    for (int k = 0; k < count; ++k)
-        if (m_CharScripts[size_t(k)] < 0)
-            m_CharScripts[size_t(k)] = last;
-        else
-            last = m_CharScripts[size_t(k)];
-    last = -1;
-    for (int k = count - 1; k >= 0; --k)
-        if (m_CharScripts[size_t(k)] < 0)
-            m_CharScripts[size_t(k)] = last;
-        else
-            last = m_CharScripts[size_t(k)];
+    for (int k = 0; k < leading && leading < count; ++k)
+        scripts[k] = scripts[leading];
 
-    auto pixelSize = [&](int size) { return std::clamp(int(std::lround(float(size) * scale)), 1, 500); };
+    const uint8_t* levels = m_ParaLevels.data();
+    int lastSize = -1, px = 0;
     for (int k = 0; k < count;)
     {
-        const Char& c = m_Chars[size_t(m_Visible[size_t(v0 + k)])];
+        const Char& c = chars[visible[k]];
         if (c.quad)
         {
             Cluster q;
@@ -486,31 +580,25 @@ void TextGenerator::ShapeParagraph(Font* font, float scale, int charBegin, int c
             q.end = q.first + 1;
             q.glyphBegin = q.glyphEnd = int(m_Shaped.size());
             q.advance = float(c.size);
-            q.level = m_ParaLevels[size_t(k)];
+            q.level = levels[k];
             q.quad = true;
-            q.style = c.style;
+            q.style = FontStyle(c.style);
             m_Clusters.push_back(q);
             ++k;
             continue;
         }
         int end = k + 1;
-        const int px = pixelSize(c.size);
-        while (end < count && m_CharKeys[size_t(end)] == m_CharKeys[size_t(k)] &&
-               m_ParaLevels[size_t(end)] == m_ParaLevels[size_t(k)] &&
-               m_CharFonts[size_t(end)] == m_CharFonts[size_t(k)] &&
-               m_CharScripts[size_t(end)] == m_CharScripts[size_t(k)])
+        while (end < count && keys[end] == keys[k] && levels[end] == levels[k] && fonts[end] == fonts[k] &&
+               scripts[end] == scripts[k])
             ++end;
-        ShapeRun(v0, k, end, m_CharFonts[size_t(k)], px, c.style, (m_ParaLevels[size_t(k)] & 1) != 0,
-                 uint32_t(m_CharScripts[size_t(k)] < 0 ? int(HB_SCRIPT_INVALID) : m_CharScripts[size_t(k)]), scale,
-                 k == 0, end == count);
+        if (c.size != lastSize)
+        {
+            lastSize = c.size;
+            px = std::clamp(int(std::lround(float(c.size) * scale)), 1, 500);
+        }
+        ShapeRun(v0, k, end, fonts[k], px, FontStyle(c.style), (levels[k] & 1) != 0,
+                 uint32_t(scripts[k] < 0 ? int(HB_SCRIPT_INVALID) : scripts[k]), scale, k == 0, end == count);
         k = end;
-    }
-    // Required breaks inside a paragraph; the allowed ones are found when a line is full.
-    for (int k = p.clusterBegin; k < int(m_Clusters.size()); ++k)
-    {
-        const uint32_t last = m_VisibleCodes[size_t(m_Clusters[size_t(k)].end - 1)];
-        m_Clusters[size_t(k)].breakAfter =
-            last == 0x0B || last == 0x0C || last == 0x85 || last == 0x2028 || last == 0x2029;
     }
     p.clusterEnd = int(m_Clusters.size());
     p.visibleEnd = int(m_Visible.size());
@@ -536,6 +624,7 @@ void TextGenerator::ShapeRun(int paragraphVisible, int runBegin, int runEnd, Fon
     run.font = source;
     run.pixelSize = pixelSize;
     run.rightToLeft = rtl;
+    run.script = script;
     run.firstChar = m_Visible[size_t(paragraphVisible + runBegin)];
     run.endChar = m_Visible[size_t(paragraphVisible + runEnd - 1)] + 1;
     run.firstGlyph = int(m_Shaped.size());
@@ -550,13 +639,18 @@ void TextGenerator::ShapeRun(int paragraphVisible, int runBegin, int runEnd, Fon
     m_Shaped.resize(m_Shaped.size() + n);
     ShapedGlyph* shaped = m_Shaped.data() + firstGlyph;
     const int* visible = m_Visible.data() + paragraphVisible;
+    const uint32_t* codes = m_ParaCodes.data();
+    const uint8_t* levels = m_ParaLevels.data();
+    Cluster c;
+    c.source = source;
+    c.pixelSize = pixelSize;
+    c.style = style;
     for (unsigned i = 0; i < n;)
     {
         const unsigned value = info[i].cluster;
         unsigned j = i + 1;
         while (j < n && info[j].cluster == value)
             ++j;
-        Cluster& c = m_Clusters.emplace_back();
         c.first = paragraphVisible + int(value);
         // The next cluster in reading order starts where this one ends.
         const unsigned next =
@@ -564,26 +658,41 @@ void TextGenerator::ShapeRun(int paragraphVisible, int runBegin, int runEnd, Fon
         c.end = paragraphVisible + int(next);
         c.glyphBegin = firstGlyph + int(i);
         c.glyphEnd = firstGlyph + int(j);
-        c.source = source;
-        c.pixelSize = pixelSize;
-        c.style = style;
-        c.level = m_ParaLevels[value];
+        c.level = levels[value];
         int pen = 0;
-        float extra = 0;
         for (unsigned g = i; g < j; ++g)
         {
             shaped[g] = {info[g].codepoint, visible[info[g].cluster], pos[g].x_advance, pos[g].x_offset,
                          pos[g].y_offset};
             pen += WholePixels(pos[g].x_advance);
-            if (pos[g].x_advance != 0)
-                extra += embolden;
         }
-        c.advance = (float(pen) + extra) / scale;
-        bool space = true;
-        for (unsigned v = value; v < next && space; ++v)
-            space = IsSpace(m_ParaCodes[v]);
-        c.space = space;
-        c.softHyphen = next == value + 1 && m_ParaCodes[value] == 0xAD;
+        if (bold)
+        {
+            float extra = 0;
+            for (unsigned g = i; g < j; ++g)
+                if (pos[g].x_advance != 0)
+                    extra += embolden;
+            c.advance = (float(pen) + extra) / scale;
+        }
+        else
+            c.advance = scale == 1.0f ? float(pen) : float(pen) / scale;
+        const uint32_t first = codes[value], last = codes[next - 1];
+        if (next == value + 1)
+        {
+            c.space = IsSpace(first);
+            c.softHyphen = first == 0xAD;
+        }
+        else
+        {
+            bool space = true;
+            for (unsigned v = value; v < next && space; ++v)
+                space = IsSpace(codes[v]);
+            c.space = space;
+            c.softHyphen = false;
+        }
+        // Required breaks inside a paragraph; the allowed ones are found when a line is full.
+        c.breakAfter = last == 0x0B || last == 0x0C || last == 0x85 || last == 0x2028 || last == 0x2029;
+        m_Clusters.push_back(c);
         i = j;
     }
     if (rtl)
@@ -705,9 +814,9 @@ bool TextGenerator::Layout(const TextGenerationSettings& settings, int fontSize,
     }
 
     // Line metrics.
-    m_LineWidths.assign(lines, 0);
-    m_LineHeights.assign(lines, 0);
-    m_LineAscents.assign(lines, 0);
+    m_LineWidths.resize(lines);
+    m_LineHeights.resize(lines);
+    m_LineAscents.resize(lines);
     m_LineHyphens.assign(lines, 0);
     m_MaxLineWidth = 0;
     m_TotalHeight = 0;
@@ -727,16 +836,20 @@ bool TextGenerator::Layout(const TextGenerationSettings& settings, int fontSize,
             HyphenGlyph(m_Clusters[size_t(r.clusterEnd - 1)], scale, m_LineHyphens[l]);
             trimmed = width + m_LineHyphens[l];
         }
-        int begin = m_LineStarts[l], end = l + 1 < lines ? m_LineStarts[l + 1] : n;
-        int biggest = 0;
-        for (int k = begin; k < end; ++k)
+        int biggest = fontSize;
+        if (!m_UniformSize)
         {
-            const Char& c = m_Chars[size_t(k)];
-            if (!c.tag || c.quad)
-                biggest = std::max(biggest, c.size);
+            int begin = m_LineStarts[l], end = l + 1 < lines ? m_LineStarts[l + 1] : n;
+            biggest = 0;
+            for (int k = begin; k < end; ++k)
+            {
+                const Char& c = m_Chars[size_t(k)];
+                if (!c.tag || c.quad)
+                    biggest = std::max(biggest, int(c.size));
+            }
+            if (biggest == 0)
+                biggest = fontSize;
         }
-        if (biggest == 0)
-            biggest = fontSize;
         int px = pixelSize(biggest);
         m_LineWidths[l] = trimmed;
         m_LineHeights[l] = font->GetLineHeight(px) / scale * settings.lineSpacing;
@@ -765,11 +878,47 @@ bool TextGenerator::Layout(const TextGenerationSettings& settings, int fontSize,
     if (!emit)
         return fits;
 
-    // Glyphs into the atlas, all before any place is read: a later request may rebuild it.
-    font->BeginGlyphBatch();
-    const uint64_t batch = ++m_GlyphBatch;
+    // Placement, line by line: a line's glyphs go into the atlas, then it is placed while its
+    // clusters are at hand. A request may rebuild the atlas and move the glyphs of lines placed
+    // before it; then every line is placed again once all are in.
+    const int lastVisible = kept < lines ? m_LineStarts[kept] : n;
+    auto canvas = [scale](float v) { return scale == 1.0f ? v : v / scale; };
+    // Every vertex and character record is written below: no need to clear them first.
+    m_Vertices.resize(size_t(lastVisible + 1) * 4);
+    m_Characters.resize(size_t(lastVisible + 1));
+    m_Placed.resize(size_t(lastVisible));
+    float visibleHeight = 0;
     for (size_t l = 0; l < kept; ++l)
-    {
+        visibleHeight += m_LineHeights[l];
+    const float left = -settings.pivot.x * ext.x;
+    const float top = (1.0f - settings.pivot.y) * ext.y;
+    const float firstTop = top - (ext.y - visibleHeight) * AnchorFractionFromTop(settings.textAnchor);
+    const float fx = AnchorFractionX(settings.textAnchor);
+    Vector2 mn, mx, cursor;
+    float y = 0;
+    auto setQuad = [&](int ci, float x0, float y0, float x1, float y1, const Rect& uv) {
+        UIVertex* v = &m_Vertices[size_t(ci) * 4];
+        Color32 color = m_Chars[size_t(ci)].color;
+        v[0] = {{x0, y1}, color, {uv.XMin(), uv.YMax()}, {}};
+        v[1] = {{x1, y1}, color, {uv.XMax(), uv.YMax()}, {}};
+        v[2] = {{x1, y0}, color, {uv.XMax(), uv.YMin()}, {}};
+        v[3] = {{x0, y0}, color, {uv.XMin(), uv.YMin()}, {}};
+        if (x1 > x0)
+        {
+            mn.x = x0 < mn.x ? x0 : mn.x;
+            mn.y = y0 < mn.y ? y0 : mn.y;
+            mx.x = x1 > mx.x ? x1 : mx.x;
+            mx.y = y1 > mx.y ? y1 : mx.y;
+        }
+    };
+    auto lineLeft = [&](size_t l) {
+        const bool rtl = m_Paragraphs[size_t(m_LineRanges[l].paragraph)].rtl;
+        float lx = left + (ext.x - m_LineWidths[l]) * (rtl ? 1.0f - fx : fx);
+        // Lines start on whole pixels so glyphs are not resampled.
+        return std::round(lx * scale) / scale;
+    };
+    const uint64_t batch = ++m_GlyphBatch;
+    auto request = [&](size_t l) {
         const LineRange& r = m_LineRanges[l];
         for (int k = r.clusterBegin; k < r.clusterEnd; ++k)
         {
@@ -801,55 +950,15 @@ bool TextGenerator::Layout(const TextGenerationSettings& settings, int fontSize,
                 c.atlas = font->RequestCluster(*c.source, m_Parts.data(), m_Parts.size(), c.pixelSize, c.style);
             }
         }
-    }
-    font->EndGlyphBatch();
-
-    // Placement.
-    const int lastVisible = kept < lines ? m_LineStarts[kept] : n;
-    auto canvas = [scale](float v) { return scale == 1.0f ? v : v / scale; };
-    // Every vertex and character record is written below: no need to clear them first.
-    m_Vertices.resize(size_t(lastVisible + 1) * 4);
-    m_Characters.resize(size_t(lastVisible + 1));
-    m_Placed.assign(size_t(lastVisible), 0);
-    m_Lines.clear();
-    float visibleHeight = 0;
-    for (size_t l = 0; l < kept; ++l)
-        visibleHeight += m_LineHeights[l];
-    float left = -settings.pivot.x * ext.x;
-    float top = (1.0f - settings.pivot.y) * ext.y;
-    float y = top - (ext.y - visibleHeight) * AnchorFractionFromTop(settings.textAnchor);
-    const float fx = AnchorFractionX(settings.textAnchor);
-    Vector2 mn(INFINITY, INFINITY), mx(-INFINITY, -INFINITY);
-    auto setQuad = [&](int ci, float x0, float y0, float x1, float y1, const Rect& uv) {
-        UIVertex* v = &m_Vertices[size_t(ci) * 4];
-        Color32 color = m_Chars[size_t(ci)].color;
-        v[0] = {{x0, y1}, color, {uv.XMin(), uv.YMax()}, {}};
-        v[1] = {{x1, y1}, color, {uv.XMax(), uv.YMax()}, {}};
-        v[2] = {{x1, y0}, color, {uv.XMax(), uv.YMin()}, {}};
-        v[3] = {{x0, y0}, color, {uv.XMin(), uv.YMin()}, {}};
-        if (x1 > x0)
-        {
-            mn.x = x0 < mn.x ? x0 : mn.x;
-            mn.y = y0 < mn.y ? y0 : mn.y;
-            mx.x = x1 > mx.x ? x1 : mx.x;
-            mx.y = y1 > mx.y ? y1 : mx.y;
-        }
     };
-    auto lineLeft = [&](size_t l) {
-        const bool rtl = m_Paragraphs[size_t(m_LineRanges[l].paragraph)].rtl;
-        float lx = left + (ext.x - m_LineWidths[l]) * (rtl ? 1.0f - fx : fx);
-        // Lines start on whole pixels so glyphs are not resampled.
-        return std::round(lx * scale) / scale;
-    };
-    Vector2 cursor(kept ? lineLeft(0) : left + ext.x * fx, y - (kept ? m_LineAscents[0] : 0));
-    for (size_t l = 0; l < kept; ++l)
-    {
+    auto place = [&](size_t l) {
         const LineRange& r = m_LineRanges[l];
         const Paragraph& p = m_Paragraphs[size_t(r.paragraph)];
         const int begin = m_LineStarts[l], end = l + 1 < lines ? m_LineStarts[l + 1] : n;
         const float baseline = y - m_LineAscents[l];
         m_Lines.push_back(
             {begin, int(std::lround(m_LineHeights[l])), y, m_LineHeights[l] - m_LineHeights[l] / settings.lineSpacing});
+        std::fill(m_Placed.begin() + begin, m_Placed.begin() + std::min(end, lastVisible), uint8_t(0));
 
         // Visual order: trailing spaces take the paragraph's level, then runs of higher levels
         // are reversed, highest first.
@@ -858,15 +967,19 @@ bool TextGenerator::Layout(const TextGenerationSettings& settings, int fontSize,
             --trailing;
         const uint8_t paragraphLevel = p.rtl ? 1 : 0;
         auto level = [&](int k) { return k >= trailing ? paragraphLevel : m_Clusters[size_t(k)].level; };
-        m_Order.clear();
         uint8_t highest = 0, lowestOdd = 255;
-        for (int k = r.clusterBegin; k < r.clusterEnd; ++k)
-        {
-            m_Order.push_back(k);
-            highest = std::max(highest, level(k));
-            if (level(k) & 1)
-                lowestOdd = std::min(lowestOdd, level(k));
-        }
+        // A paragraph all at level 0 (most are) is drawn in its own order.
+        if (p.levels)
+            for (int k = r.clusterBegin; k < r.clusterEnd; ++k)
+            {
+                highest = std::max(highest, level(k));
+                if (level(k) & 1)
+                    lowestOdd = std::min(lowestOdd, level(k));
+            }
+        m_Order.clear();
+        if (highest > 0)
+            for (int k = r.clusterBegin; k < r.clusterEnd; ++k)
+                m_Order.push_back(k);
         for (int lv = highest; lv >= int(lowestOdd) && lv > 0; --lv)
             for (size_t i = 0; i < m_Order.size();)
             {
@@ -887,8 +1000,10 @@ bool TextGenerator::Layout(const TextGenerationSettings& settings, int fontSize,
             hanging += m_Clusters[size_t(k)].advance;
         const float start = lineLeft(l) - (p.rtl ? hanging : 0);
         float pen = start;
-        for (int k : m_Order)
+        const int placed = r.clusterEnd - r.clusterBegin;
+        for (int i = 0; i < placed; ++i)
         {
+            const int k = highest > 0 ? m_Order[size_t(i)] : r.clusterBegin + i;
             const Cluster& c = m_Clusters[size_t(k)];
             const bool hyphen = r.hyphen && k == r.clusterEnd - 1;
             const float advance = c.advance + (hyphen ? m_LineHyphens[l] : 0);
@@ -896,7 +1011,8 @@ bool TextGenerator::Layout(const TextGenerationSettings& settings, int fontSize,
             const float share = count == 1 ? advance : advance / float(count);
             const bool rtl = (c.level & 1) != 0;
             const int owner = m_Visible[size_t(c.first)];
-            const bool draws = c.quad || (c.atlas && c.atlas->width > 0 && c.atlas->height > 0);
+            const GlyphInfo* g = c.atlas && c.atlas->width > 0 && c.atlas->height > 0 ? c.atlas : nullptr;
+            const bool draws = c.quad || g;
             for (int j = 0; j < count; ++j)
             {
                 const int ci = j == 0 ? owner : m_Visible[size_t(c.first + j)];
@@ -908,18 +1024,17 @@ bool TextGenerator::Layout(const TextGenerationSettings& settings, int fontSize,
             }
             if (c.quad)
                 setQuad(owner, pen, baseline, pen + float(m_Chars[size_t(owner)].size),
-                        baseline + float(m_Chars[size_t(owner)].size), m_Chars[size_t(owner)].quadUV);
-            else if (c.atlas && c.atlas->width > 0 && c.atlas->height > 0)
+                        baseline + float(m_Chars[size_t(owner)].size), QuadRect(owner));
+            else if (g)
             {
-                const GlyphInfo& g = *c.atlas;
                 float ox = 0, oy = 0;
                 if (c.glyphEnd - c.glyphBegin == 1 && !hyphen)
                 {
                     ox = canvas(float(WholePixels(m_Shaped[size_t(c.glyphBegin)].xOffset)));
                     oy = canvas(float(WholePixels(m_Shaped[size_t(c.glyphBegin)].yOffset)));
                 }
-                const float x0 = pen + ox + canvas(g.bearingX), y1 = baseline + oy + canvas(g.bearingY);
-                setQuad(owner, x0, y1 - canvas(g.height), x0 + canvas(g.width), y1, g.uv);
+                const float x0 = pen + ox + canvas(g->bearingX), y1 = baseline + oy + canvas(g->bearingY);
+                setQuad(owner, x0, y1 - canvas(g->height), x0 + canvas(g->width), y1, g->uv);
             }
             pen += advance;
         }
@@ -948,6 +1063,28 @@ bool TextGenerator::Layout(const TextGenerationSettings& settings, int fontSize,
                       y - m_LineHeights[l] - m_LineAscents[l + 1]};
         }
         y -= m_LineHeights[l];
+    };
+    auto startPlacing = [&] {
+        m_Lines.clear();
+        mn = {INFINITY, INFINITY};
+        mx = {-INFINITY, -INFINITY};
+        y = firstTop;
+        cursor = {kept ? lineLeft(0) : left + ext.x * fx, y - (kept ? m_LineAscents[0] : 0)};
+    };
+    font->BeginGlyphBatch();
+    const int rebuilds = font->GetRebuildCount();
+    startPlacing();
+    for (size_t l = 0; l < kept; ++l)
+    {
+        request(l);
+        place(l);
+    }
+    font->EndGlyphBatch();
+    if (font->GetRebuildCount() != rebuilds)
+    {
+        startPlacing();
+        for (size_t l = 0; l < kept; ++l)
+            place(l);
     }
     // The end cursor: a zero quad and a character record.
     Color32 base(settings.color);

@@ -124,6 +124,7 @@ struct ShapedRun
     Font* font = nullptr;
     int pixelSize = 0;
     bool rightToLeft = false;
+    uint32_t script = 0; // the shaper's script (an hb_script_t); the paragraph around is its context
     int firstChar = 0;
     int endChar = 0;
     int firstGlyph = 0;
@@ -179,12 +180,11 @@ private:
     struct Char
     {
         uint32_t code = 0;
-        bool tag = false;  // part of a rich-text tag: zero width
-        bool quad = false; // the '<' of a quad tag: one visible quad
-        int size = 14;
-        FontStyle style = FontStyle::Normal;
         Color32 color;
-        Rect quadUV;
+        int16_t size = 14;
+        uint8_t style = 0; // FontStyle
+        bool tag = false;  // part of a rich-text tag: zero width
+        bool quad = false; // the '<' of a quad tag: one visible quad (its rectangle in m_QuadRects)
     };
 
     // Visible characters [first, end) of m_Visible, glyphs [glyphBegin, glyphEnd) of m_Shaped
@@ -213,6 +213,7 @@ private:
         int charBegin = 0;  // first character (after the previous line break)
         int visibleEnd = 0; // one past its last visible character
         bool rtl = false;
+        bool levels = false; // some character is not at level 0
     };
     struct LineRange
     {
@@ -223,6 +224,8 @@ private:
     };
 
     void Parse(const TextGenerationSettings& settings, int fontSize);
+    // The texture rectangle of the quad tag at character `index`.
+    Rect QuadRect(int index) const;
     // Shapes every paragraph into clusters.
     void Shape(Font* font, float scale);
     void ShapeParagraph(Font* font, float scale, int charBegin, int charEnd);
@@ -231,6 +234,9 @@ private:
     void BreakLines(float limit, float scale);
     // The clusters of [from, to) after which a line may end (ascending) into m_Opportunities.
     void FindOpportunities(const Paragraph& p, int from, int to);
+    // The last opportunity of [from, to) when the line ends in a common way (between ideographs,
+    // after the spaces before a word); -1 when the rules must be read.
+    int PlainOpportunity(int from, int to) const;
     // A cluster's glyphs with their offsets in whole pixels from its pen.
     void ClusterParts(const Cluster& c, std::vector<ClusterGlyph>& parts) const;
     // The glyph a soft hyphen draws at the end of a line, and its advance.
@@ -240,6 +246,10 @@ private:
 
     std::vector<uint32_t> m_Codes;
     std::vector<Char> m_Chars;
+    std::vector<std::pair<int, Rect>> m_QuadRects; // by character index, ascending
+    std::vector<int> m_SizeStack;
+    std::vector<Color32> m_ColorStack;
+    bool m_UniformSize = true;            // every character and quad at the settings' size
     std::vector<int> m_Visible;           // character index of each visible character
     std::vector<uint32_t> m_ParaCodes;    // what the shaper and the bidi rules see
     std::vector<uint32_t> m_VisibleCodes; // of every paragraph, as written (line breaking)

@@ -208,6 +208,13 @@ TEST_F(TextShapingTest, FallbackPicksTheFirstFontThatHasEachCharacter)
             EXPECT_TRUE(uv.x >= 0 && uv.x <= 1 && uv.y >= 0 && uv.y <= 1);
         }
     EXPECT_EQ(latin->GetFontForCharacter(0x65E5), cjk);
+    // A fallback that goes is never answered again: the default list's copy of the face takes over.
+    m_Owned.erase(std::find(m_Owned.begin(), m_Owned.end(), cjk));
+    Object::DestroyImmediate(cjk);
+    Font* after = latin->GetFontForCharacter(0x65E5);
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->GetName(), "wqy-microhei");
+    EXPECT_EQ(latin->GetFontForCharacter(0x628), arabic) << "the fonts before it keep their places";
 
     // Nothing has a private-use character: said once per font and character, not per layout.
     int said = 0;
@@ -373,11 +380,14 @@ TEST_F(TextShapingTest, WrappedLinesEndAtTheLastOpportunityThatFits)
         "キャッチャーとピッチャーの練習は、明日の朝（九時から）です。",
         "我们在（北京）学习中文，你好吗？今天天气很好，我们去公园散步吧。“好的”，他说。",
         "日本語とEnglishが混ざった文章（mixed text）です。Version 2.0をリリースしました！「テスト」OK?",
+        "مرحبا بالعالم، هذه قصة قصيرة عن رحلة طويلة في الصحراء مع 12 صديقا. كتب 3 رسائل (طويلة جدا) ثم نام.",
+        "a ( b c ) [ d e ] \"f g\" h- i 5 % j. k ; l !m ?n ¿o ¡p 12 345 x, y: z ( q) r ) s",
     };
     std::vector<uint32_t> codes;
     std::vector<uint8_t> breaks;
     for (const char* text : texts)
-        for (float limit : {60.0f, 97.0f, 151.0f, 233.0f})
+        // Many widths, so that lines end at every kind of place.
+        for (float limit = 40; limit < 400; limit += 7)
         {
             m_Settings.horizontalOverflow = HorizontalWrapMode::Overflow;
             TextGenerator unwrapped;
