@@ -42,33 +42,6 @@ const Engine::Delegate<void(Engine::Font*)>& RebuiltHandler(void (*handler)(Engi
     return delegate;
 }
 
-// The widest laid-out line, from the first character's cursor to the end of its last character
-// that draws something (trailing spaces do not count).
-float WidestLine(const Engine::TextGenerator& g)
-{
-    const auto& lines = g.GetLines();
-    const auto& chars = g.GetCharacters();
-    const auto& verts = g.GetVertices();
-    auto draws = [&](int k) {
-        size_t q = size_t(k) * 4;
-        return q + 2 < verts.size() && verts[q].position != verts[q + 2].position;
-    };
-    const int visible = int(chars.size()) - 1;
-    float widest = 0;
-    for (size_t l = 0; l < lines.size(); ++l)
-    {
-        const int begin = lines[l].startCharIdx;
-        const int end = l + 1 < lines.size() ? lines[l + 1].startCharIdx : visible;
-        if (begin >= end || begin >= visible)
-            continue;
-        float right = chars[size_t(begin)].cursorPos.x;
-        for (int k = begin; k < end && k < visible; ++k)
-            if (chars[size_t(k)].charWidth > 0 && draws(k))
-                right = std::max(right, chars[size_t(k)].cursorPos.x + chars[size_t(k)].charWidth);
-        widest = std::max(widest, right - chars[size_t(begin)].cursorPos.x);
-    }
-    return widest;
-}
 } // namespace
 
 CombinedTextMesh::~CombinedTextMesh()
@@ -254,7 +227,9 @@ void CombinedTextMesh::CalculatePreferredSize(bool invalidate)
     if (invalidate)
         g.Invalidate();
     g.Populate(m_Text, GetGenerationSettings({m_Size.x, 0}));
-    m_PreferredWidth = WidestLine(g) / m_PixelsPerUnit;
+    // The widest line as laid out at the box's width: ligatures, right-to-left lines and hyphens
+    // measured as drawn.
+    m_PreferredWidth = g.GetWidestLine() / m_PixelsPerUnit;
     m_PreferredHeight = g.GetPreferredHeight(m_Text, GetGenerationSettings(m_Size)) / m_PixelsPerUnit;
 }
 

@@ -83,8 +83,11 @@ void Line::ProcessCharactersAtLine(Engine::VertexHelper& vh, int lineIndex, int 
 
     if (!m_Colors.empty())
     {
-        Engine::Color32 l(m_Colors[0]), r(m_Colors.size() > 1 ? m_Colors[1] : m_Colors[0]);
-        AddQuad(vh, LeftEdge(vh, chars, m_Piece.front()), RightEdge(vh, chars, m_Piece.back()), l, r);
+        // From the first colour where the line's paragraph starts reading to the second.
+        Engine::Color32 from(m_Colors[0]), to(m_Colors.size() > 1 ? m_Colors[1] : m_Colors[0]);
+        const bool rtl = label->GetCachedTextGenerator().IsLineRightToLeft(lineIndex);
+        AddQuad(vh, LeftEdge(vh, chars, m_Piece.front()), RightEdge(vh, chars, m_Piece.back()), rtl ? to : from,
+                rtl ? from : to);
         return;
     }
 

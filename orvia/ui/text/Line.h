@@ -3,8 +3,9 @@
 // lower edge 1 unit above the bottom of the text line. The strip is textured from the middle
 // of the font's own underscore glyph, so it draws with the label's font material in the same
 // batch as the text. With one or two colours in the parameter (HTML colours, comma-separated)
-// each part is one quad from the first colour on the left to the second (or the first again)
-// on the right; without, the strip follows the characters' own colours, bridging spaces.
+// each part is one quad from the first colour where its paragraph starts reading (the left, or
+// the right in a right-to-left paragraph) to the second (or the first again); without, the strip follows the
+// characters' own colours, bridging spaces.
 
 #include "orvia/ui/text/BaseTextMeshEffect.h"
 

@@ -43,8 +43,33 @@ void Text::SetFont(Font* font)
     if (m_Font == Ref<Font>(font))
         return;
     m_Font = font;
+    if (m_Font)
+        ApplyFontFallbacks();
     SetMaterialDirty();
     Changed();
+}
+
+void Text::SetFontFallbacks(const std::vector<Font*>& fonts)
+{
+    m_FontFallbacks.assign(fonts.begin(), fonts.end());
+    m_FallbacksPending = true;
+    // Without a font of its own the label may still be given one: the default font waits for
+    // the first layout.
+    if (m_Font)
+        ApplyFontFallbacks();
+}
+
+void Text::ApplyFontFallbacks() const
+{
+    if (!m_FallbacksPending)
+        return;
+    m_FallbacksPending = false;
+    std::vector<Font*> fonts;
+    for (const Ref<Font>& f : m_FontFallbacks)
+        if (f)
+            fonts.push_back(f.Get());
+    if (Font* font = GetFont())
+        font->SetFallbacks(fonts);
 }
 
 #define ORVIA_TEXT_SETTER(Name, Type, field)                                                                           \
@@ -115,6 +140,7 @@ Texture* Text::GetMainTexture() const
 
 TextGenerationSettings Text::GetGenerationSettings(Vector2 extents) const
 {
+    ApplyFontFallbacks();
     TextGenerationSettings s;
     s.font = GetFont();
     s.color = m_Color;

@@ -11,6 +11,7 @@
 #include "platform/engine/ui/TextGenerator.h"
 
 #include <string>
+#include <vector>
 
 namespace Engine
 {
@@ -28,6 +29,10 @@ public:
     // The font set, or the default font when none is.
     Font* GetFont() const;
     void SetFont(Font* font);
+    // Fallbacks for the label's font, as a template gives them (its fontFallbacks field): set on
+    // the font the label has, whether its font comes before or after them; with no font of its
+    // own, on the default font when the label is first laid out.
+    void SetFontFallbacks(const std::vector<Font*>& fonts);
     int GetFontSize() const { return m_FontSize; }
     void SetFontSize(int size);
     FontStyle GetFontStyle() const { return m_FontStyle; }
@@ -85,7 +90,12 @@ private:
     void Changed();
     void OnFontRebuilt(Font* font);
 
+    // Gives the pending template fallbacks to the font the label has.
+    void ApplyFontFallbacks() const;
+
     Ref<Font> m_Font;
+    std::vector<Ref<Font>> m_FontFallbacks;
+    mutable bool m_FallbacksPending = false;
     int m_FontSize = 14;
     FontStyle m_FontStyle = FontStyle::Normal;
     float m_LineSpacing = 1.0f;

@@ -824,12 +824,23 @@ bool TextGenerator::Layout(const TextGenerationSettings& settings, int fontSize,
     {
         const LineRange& r = m_LineRanges[l];
         float width = 0, trimmed = 0;
+        // The tallest reach above and below the baseline of the other fonts drawing on the line.
+        float ascent = 0, descent = 0;
+        const Font* lastSource = font;
+        int lastPixels = 0;
         for (int k = r.clusterBegin; k < r.clusterEnd; ++k)
         {
             const Cluster& c = m_Clusters[size_t(k)];
             width += c.advance;
             if (!c.space && c.advance > 0)
                 trimmed = width;
+            if (c.source && (c.source != lastSource || c.pixelSize != lastPixels) && c.source != font)
+            {
+                lastSource = c.source;
+                lastPixels = c.pixelSize;
+                ascent = std::max(ascent, c.source->GetAscent(c.pixelSize));
+                descent = std::max(descent, -c.source->GetDescent(c.pixelSize));
+            }
         }
         if (r.hyphen)
         {
@@ -852,8 +863,16 @@ bool TextGenerator::Layout(const TextGenerationSettings& settings, int fontSize,
         }
         int px = pixelSize(biggest);
         m_LineWidths[l] = trimmed;
-        m_LineHeights[l] = font->GetLineHeight(px) / scale * settings.lineSpacing;
-        m_LineAscents[l] = font->GetAscent(px) / scale;
+        float height = font->GetLineHeight(px), above = font->GetAscent(px);
+        // A taller fallback font grows the line, so its glyphs stay inside it.
+        if (ascent > above || descent > height - above)
+        {
+            const float below = std::max(height - above, descent);
+            above = std::max(above, ascent);
+            height = above + below;
+        }
+        m_LineHeights[l] = height / scale * settings.lineSpacing;
+        m_LineAscents[l] = above / scale;
         m_MaxLineWidth = std::max(m_MaxLineWidth, trimmed);
         m_TotalHeight += m_LineHeights[l];
     }

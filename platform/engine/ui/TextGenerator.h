@@ -36,6 +36,11 @@
 // swap in a right-to-left paragraph (they mean start and end); a character's cursor is the left
 // edge of its share of the line, in any direction.
 //
+// Line height: the main font's line height at the line's biggest size, its baseline at that
+// font's ascent, grown to the ascender and descender of each fallback font drawing on the line
+// (so a taller fallback glyph stays inside its line). A line of the main font alone keeps its
+// metrics.
+//
 // Positions are in canvas units with y up, relative to the pivot of a box of the given
 // extents. The same text, settings and font give the same result.
 
@@ -152,6 +157,9 @@ public:
     int GetCharacterCountVisible() const { return m_VisibleCount; }
     int GetLineCount() const { return int(m_Lines.size()); }
     Rect GetRectExtents() const { return m_Extents; }
+    // The widest line of the last layout, from its start to the end of its last character that
+    // is not a space (a hyphen drawn at a break included), in canvas units.
+    float GetWidestLine() const { return m_MaxLineWidth; }
     // The font size used (best fit may pick a smaller one).
     int GetFontSizeUsedForBestFit() const { return m_UsedSize; }
 
@@ -169,6 +177,13 @@ public:
     bool IsParagraphRightToLeft(int index) const
     {
         return index >= 0 && size_t(index) < m_Paragraphs.size() && m_Paragraphs[size_t(index)].rtl;
+    }
+
+    // Whether line `index` of the last layout belongs to a right-to-left paragraph.
+    bool IsLineRightToLeft(int index) const
+    {
+        return index >= 0 && size_t(index) < m_Lines.size() && size_t(index) < m_LineRanges.size() &&
+               m_Paragraphs[size_t(m_LineRanges[size_t(index)].paragraph)].rtl;
     }
 
     // Break opportunities of a paragraph's characters by the rules above: out[i] is true when a

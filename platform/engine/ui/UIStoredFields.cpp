@@ -286,7 +286,7 @@ void RegisterGraphics()
 
     StringField<Text>("text", &Text::SetText);
     AssetField<Text, Font>("font", &Text::SetFont);
-    // The fallbacks of the font the label has when the field is read (written after "font").
+    // The fallbacks of the label's font, before or after "font".
     Field<Text>("fontFallbacks", [](Text& c, const Words& value, std::string& error) {
         std::vector<Font*> fonts;
         for (const std::string& word : value)
@@ -296,8 +296,7 @@ void RegisterGraphics()
                 return false;
             fonts.push_back(static_cast<Font*>(asset));
         }
-        if (Font* font = c.GetFont())
-            font->SetFallbacks(fonts);
+        c.SetFontFallbacks(fonts);
         return true;
     });
     IntField<Text>("fontSize", &Text::SetFontSize, 0, 500);

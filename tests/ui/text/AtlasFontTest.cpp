@@ -164,17 +164,35 @@ TEST_F(AtlasFontTest, TemplatesGiveFontsTheirFallbacks)
     EXPECT_EQ(body->GetFallbacks()[0].Get(), hebrew);
     EXPECT_EQ(body->GetFontForCharacter(0x0628), arabic);
 
-    // A label's own field sets the fallbacks of its font.
+    // A label's own field sets the fallbacks of its font, in either order of the two fields.
     Engine::UIStoredFields::Register();
     std::string error;
-    auto* label = Keep(Engine::ObjectTemplate::FromText("object Label {\n  RectangleTransform { }\n  Text {\n"
-                                                        "    font &UI/Fonts/Body.ttf\n"
-                                                        "    fontFallbacks &UI/Fonts/Arabic.ttf\n  }\n}\n",
-                                                        "label.tmpl", error));
-    ASSERT_NE(label, nullptr) << error;
-    label->Instantiate();
-    ASSERT_EQ(body->GetFallbacks().size(), 1u);
-    EXPECT_EQ(body->GetFallbacks()[0].Get(), arabic);
+    const char* orders[] = {"    font &UI/Fonts/Body.ttf\n    fontFallbacks &UI/Fonts/Arabic.ttf\n",
+                            "    fontFallbacks &UI/Fonts/Hebrew.ttf\n    font &UI/Fonts/Body.ttf\n"};
+    Engine::Font* expected[] = {arabic, hebrew};
+    for (int i = 0; i < 2; ++i)
+    {
+        auto* label = Keep(Engine::ObjectTemplate::FromText(
+            std::string("object Label {\n  RectangleTransform { }\n  Text {\n") + orders[i] + "  }\n}\n", "label.tmpl",
+            error));
+        ASSERT_NE(label, nullptr) << error;
+        label->Instantiate();
+        ASSERT_EQ(body->GetFallbacks().size(), 1u) << orders[i];
+        EXPECT_EQ(body->GetFallbacks()[0].Get(), expected[i]) << orders[i];
+        EXPECT_TRUE(Engine::Font::GetDefault()->GetFallbacks().empty()) << "the default font is left alone";
+    }
+    // Without a font of its own, the label's default font takes them once it is laid out.
+    auto* plain = Keep(Engine::ObjectTemplate::FromText(
+        "object Label {\n  RectangleTransform { }\n  Text {\n    fontFallbacks &UI/Fonts/Hebrew.ttf\n  }\n}\n",
+        "plain.tmpl", error));
+    ASSERT_NE(plain, nullptr) << error;
+    Engine::SceneObject* made = plain->Instantiate();
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(Engine::Font::GetDefault()->GetFallbacks().empty());
+    made->GetComponent<Engine::Text>()->GetPreferredWidth();
+    ASSERT_EQ(Engine::Font::GetDefault()->GetFallbacks().size(), 1u);
+    EXPECT_EQ(Engine::Font::GetDefault()->GetFallbacks()[0].Get(), hebrew);
+    Engine::Font::GetDefault()->SetFallbacks({});
     m_Log.clear();
     auto* bad = Keep(Engine::ObjectTemplate::FromText("object Label {\n  RectangleTransform { }\n  Text {\n"
                                                       "    fontFallbacks UI/Fonts/Arabic.ttf\n  }\n}\n",

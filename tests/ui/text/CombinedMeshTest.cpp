@@ -155,6 +155,31 @@ TEST_F(CombinedMeshTest, ChangesAreFoldedIntoOneRebuildInTheNextUpdate)
     }
 }
 
+TEST_F(CombinedMeshTest, PreferredWidthCoversEachLineAsDrawn)
+{
+    // One line each: the preferred width is the sum of its characters' widths up to its last
+    // character that is not a space, whether the line ends in a ligature ("fi" is one glyph
+    // whose characters share its advance), runs right to left, or ends in spaces.
+    const char* texts[] = {"fi", "a fi", "office", "\u05E9\u05DC\u05D5\u05DD", "\u05D0 fi", "ab   "};
+    for (const char* text : texts)
+    {
+        CombinedTextMesh* t = Text(text);
+        t->SetPixelsPerUnit(1);
+        t->RebuildIfDirty();
+        Engine::TextGenerator g;
+        ASSERT_TRUE(g.Populate(text, t->GetGenerationSettings({})));
+        std::vector<uint32_t> codes;
+        Engine::TextGenerator::DecodeUtf8(text, codes);
+        size_t last = codes.size();
+        while (last > 0 && codes[last - 1] == ' ')
+            --last;
+        float expected = 0;
+        for (size_t i = 0; i < last; ++i)
+            expected += g.GetCharacters()[i].charWidth;
+        EXPECT_NEAR(t->GetPreferredWidth(), expected, 1e-3) << text;
+    }
+}
+
 TEST_F(CombinedMeshTest, LayoutBoxAndAnchor)
 {
     // Letters that all sit on the baseline, so each line has one bottom.

@@ -183,6 +183,35 @@ TEST_F(UITextTest, UnderlineQuadsAndColours)
     }
 }
 
+TEST_F(UITextTest, GradientUnderlinesRunInTheirParagraphsDirection)
+{
+    // The first colour sits where the paragraph starts reading: at the left, or at the right of
+    // a right-to-left paragraph (a Latin word inside one included).
+    const Color32 red(255, 0, 0, 255), blue(0, 0, 255, 255);
+    struct Case
+    {
+        const char* text;
+        bool rtl;
+    };
+    const Case cases[] = {
+        {"<u=red,#0000ff>ab</u>", false},
+        {"<u=red,#0000ff>\u05D0\u05D1</u>", true},
+        {"\u05D0\u05D1 <u=red,#0000ff>ab</u>", true},
+        {"\u05D0\u05D1\n<u=red,#0000ff>ab</u>", false},
+    };
+    for (const Case& c : cases)
+    {
+        auto quads = Appended(Label(c.text));
+        ASSERT_EQ(quads.size(), 4u) << c.text;
+        EXPECT_LT(quads[0].position.x, quads[1].position.x) << c.text;
+        const Color32 left = c.rtl ? blue : red, right = c.rtl ? red : blue;
+        EXPECT_EQ(quads[0].color, left) << c.text;
+        EXPECT_EQ(quads[3].color, left) << c.text;
+        EXPECT_EQ(quads[1].color, right) << c.text;
+        EXPECT_EQ(quads[2].color, right) << c.text;
+    }
+}
+
 TEST_F(UITextTest, LinksAndUnderlinesCoverTheirWordsInRightToLeftLines)
 {
     // A right-to-left line: the linked Hebrew word is at the right, the Latin word at the left.

@@ -231,6 +231,55 @@ TEST_F(TextShapingTest, FallbackPicksTheFirstFontThatHasEachCharacter)
     EXPECT_EQ(said, 1);
 }
 
+TEST_F(TextShapingTest, LinesAreTallEnoughForEveryFontDrawnOnThem)
+{
+    // A line of the main font alone keeps its metrics (its line height); a fallback font that
+    // reaches higher or lower grows the line to its ascender and descender, so its glyphs stay out of the lines
+    // around. Lines follow one another without overlapping.
+    m_Settings.font = Font::GetDefault();
+    const int size = m_Settings.fontSize;
+    const char* texts[] = {
+        "Latin only, the main font",
+        "\u65E5\u672C\u8A9E\u306E\u30C6\u30AD\u30B9\u30C8",
+        "\u0928\u092E\u0938\u094D\u0924\u0947 \u0939\u093F\u0928\u094D\u0926\u0940",
+        "mixed \u65E5\u672C and \u0928\u092E\u0938\u094D\u0924\u0947 \u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35",
+    };
+    std::string all;
+    for (const char* t : texts)
+        all += std::string(all.empty() ? "" : "\n") + t;
+    TextGenerator g;
+    ASSERT_TRUE(g.Populate(all, m_Settings));
+    ASSERT_EQ(g.GetLineCount(), 4);
+    const auto& lines = g.GetLines();
+    const auto& chars = g.GetCharacters();
+    for (int l = 0; l < 4; ++l)
+    {
+        const UILineInfo& line = lines[size_t(l)];
+        const int begin = line.startCharIdx;
+        const int end = l < 3 ? lines[size_t(l) + 1].startCharIdx : g.GetCharacterCount() - 1;
+        const float above = line.topY - chars[size_t(begin)].cursorPos.y;
+        const float bottom = l < 3 ? lines[size_t(l) + 1].topY : line.topY - float(line.height);
+        const float below = chars[size_t(begin)].cursorPos.y - bottom;
+        int others = 0;
+        for (const ShapedRun& r : g.GetShapedRuns())
+        {
+            if (r.firstChar < begin || r.firstChar >= end || r.font == m_Settings.font)
+                continue;
+            ++others;
+            EXPECT_GE(above + 1e-3f, r.font->GetAscent(r.pixelSize)) << texts[l] << ": " << r.font->GetName();
+            EXPECT_GE(below + 1e-3f, -r.font->GetDescent(r.pixelSize)) << texts[l] << ": " << r.font->GetName();
+        }
+        if (l == 0)
+        {
+            EXPECT_EQ(others, 0);
+            EXPECT_NEAR(above, m_Settings.font->GetAscent(size), 1e-3);
+            EXPECT_NEAR(above + below, m_Settings.font->GetLineHeight(size), 1e-3);
+        }
+        else
+            EXPECT_GT(others, 0) << texts[l] << " is drawn from fallbacks";
+    }
+}
+
 TEST_F(TextShapingTest, LineBreaksFollowTheUnicodeAndEastAsianRules)
 {
     // '|' marks where a line may end; the marks are not part of the text.

@@ -160,15 +160,20 @@ TEST_F(TextTest, LinesWrapAlignAndTruncate)
     EXPECT_EQ(g.GetLines()[1].startCharIdx, 3);
     EXPECT_EQ(g.GetLines()[2].startCharIdx, 6);
 
-    // Line spacing and truncation: only whole lines that fit the box are laid out.
+    // Line spacing and truncation: only whole lines that fit the box are laid out. (The
+    // ideographs come from a fallback font, whose height the lines take: measured unboxed.)
     m_Settings.lineSpacing = 1.5f;
-    m_Settings.verticalOverflow = VerticalWrapMode::Truncate;
-    m_Settings.generationExtents = {ideograph * 3 + 1, lh * 1.5f * 2 + 1};
     ASSERT_TRUE(g.Populate("中中中中中中中", m_Settings));
-    EXPECT_EQ(g.GetLineCount(), 2);
+    ASSERT_EQ(g.GetLineCount(), 3);
+    const float spaced = -g.GetLines()[1].topY;
+    EXPECT_GE(spaced, lh * 1.5f - 1e-3f);
+    m_Settings.verticalOverflow = VerticalWrapMode::Truncate;
+    m_Settings.generationExtents = {ideograph * 3 + 1, spaced * 2 + 1};
+    ASSERT_TRUE(g.Populate("中中中中中中中", m_Settings));
+    ASSERT_EQ(g.GetLineCount(), 2);
     EXPECT_EQ(g.GetCharacterCount(), 7);
     EXPECT_EQ(g.GetVertices().size(), 7u * 4);
-    EXPECT_NEAR(g.GetLines()[1].topY, -lh * 1.5f, 1e-3);
+    EXPECT_NEAR(g.GetLines()[1].topY, -spaced, 1e-3);
 
     // Alignment: right and centre within a 300-wide box.
     m_Settings.lineSpacing = 1;
