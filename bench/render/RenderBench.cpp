@@ -206,9 +206,10 @@ double ThreadSeconds()
 }
 
 // Single-threaded whole frames against both baselines (which draw the 200 images only).
-void RenderFrame(benchmark::State& state, FilterMode filter, bool labels)
+void RenderFrame(benchmark::State& state, FilterMode filter, bool labels, bool wideUnit = true)
 {
     Scene scene = BuildScene(filter, labels);
+    Rasterizer::SetWideUnit(wideUnit);
     FrameRenderer::SetThreadCount(1);
     FrameRenderer::SetRedrawChangedOnly(false);
     std::vector<uint32_t> loopFrame(size_t(kWidth) * kHeight, 0xFF000000u);
@@ -235,6 +236,7 @@ void RenderFrame(benchmark::State& state, FilterMode filter, bool labels)
     state.counters["ratio_vs_pixman" + suffix] = ours / pix;
     state.counters["loop_ms"] = loop / frames * 1e3;
     state.counters["pixman_ms"] = pix / frames * 1e3;
+    Rasterizer::SetWideUnit(true);
     FrameRenderer::SetThreadCount(0);
     FrameRenderer::SetRedrawChangedOnly(true);
     FrameLoop::Reset();
@@ -371,6 +373,15 @@ void EncodeFrame(benchmark::State& state)
 
 void BM_Frame200Images_Point(benchmark::State& state) { RenderFrame(state, FilterMode::Point, false); }
 void BM_Frame200Images_Bilinear(benchmark::State& state) { RenderFrame(state, FilterMode::Bilinear, false); }
+// The same on processors without 256-bit integer vectors (the row path in 128-bit ones).
+void BM_Frame200Images_Point_128BitVectors(benchmark::State& state)
+{
+    RenderFrame(state, FilterMode::Point, false, false);
+}
+void BM_Frame200Images_Bilinear_128BitVectors(benchmark::State& state)
+{
+    RenderFrame(state, FilterMode::Bilinear, false, false);
+}
 void BM_Frame200Images50Labels_Point(benchmark::State& state) { RenderFrame(state, FilterMode::Point, true); }
 void BM_Frame200Images50Labels_Bilinear(benchmark::State& state) { RenderFrame(state, FilterMode::Bilinear, true); }
 void BM_FrameThreads(benchmark::State& state) { RenderThreads(state); }
@@ -378,6 +389,8 @@ void BM_UnchangedFrame(benchmark::State& state) { RenderChanged(state, false); }
 void BM_DialogueFrame(benchmark::State& state) { RenderChanged(state, true); }
 BENCHMARK(BM_Frame200Images_Point)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Frame200Images_Bilinear)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Frame200Images_Point_128BitVectors)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Frame200Images_Bilinear_128BitVectors)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Frame200Images50Labels_Point)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Frame200Images50Labels_Bilinear)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FrameThreads)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -589,12 +589,12 @@ template <Fetch F> SpanFn Pick(bool gouraud) { return gouraud ? DrawSpan<F, true
 // drawn at its own size. The arithmetic is Batch's, so the bytes are the same.
 typedef uint16_t V16x8 __attribute__((vector_size(16)));
 typedef uint16_t V16x16 __attribute__((vector_size(32)));
-typedef uint8_t V8x16 __attribute__((vector_size(16)));
 typedef uint8_t V8x32 __attribute__((vector_size(32)));
 
-// A group of pixels as bytes (B) and as two halves of 16-bit lanes (U): four pixels in 128-bit
-// vectors, or eight in 256-bit ones where the processor has them. The halves take the bytes
-// of each 128-bit part in turn (one unpacking instruction each) and Narrow puts them back.
+// A group of pixels as two halves of 16-bit lanes (U), four channels of a pixel side by side:
+// four pixels in 128-bit vectors, or eight in 256-bit ones where the processor has them.
+// Plain 128-bit halves are loaded and stored as eight bytes each; 256-bit ones take the bytes
+// of each 128-bit part in turn (one unpacking instruction each) and Store puts them back.
 // Every function that handles these vectors is inlined even in unoptimised builds: a call
 // between code built for 256-bit vectors and code built without them would pass them
 // differently.
@@ -602,23 +602,24 @@ struct FourPixels
 {
     static constexpr int N = 4;
     using U = V16x8;
-    using B = V8x16;
 };
 struct EightPixels
 {
     static constexpr int N = 8;
     using U = V16x16;
-    using B = V8x32;
 };
 
-[[gnu::always_inline]] inline void Widen(V8x16 b, V16x8& lo, V16x8& hi)
+[[gnu::always_inline]] inline void LoadHalves(const void* p, V16x8& lo, V16x8& hi)
 {
-    const V8x16 z{};
-    lo = (V16x8)__builtin_shufflevector(b, z, 0, 16, 1, 16, 2, 16, 3, 16, 4, 16, 5, 16, 6, 16, 7, 16);
-    hi = (V16x8)__builtin_shufflevector(b, z, 8, 16, 9, 16, 10, 16, 11, 16, 12, 16, 13, 16, 14, 16, 15, 16);
+    V8 b[2];
+    std::memcpy(b, p, sizeof b);
+    lo = __builtin_convertvector(b[0], V16x8);
+    hi = __builtin_convertvector(b[1], V16x8);
 }
-[[gnu::always_inline]] inline void Widen(V8x32 b, V16x16& lo, V16x16& hi)
+[[gnu::always_inline]] inline void LoadHalves(const void* p, V16x16& lo, V16x16& hi)
 {
+    V8x32 b;
+    std::memcpy(&b, p, sizeof b);
     const V8x32 z{};
     lo = (V16x16)__builtin_shufflevector(b, z, 0, 32, 1, 32, 2, 32, 3, 32, 4, 32, 5, 32, 6, 32, 7, 32, 16, 32, 17, 32,
                                          18, 32, 19, 32, 20, 32, 21, 32, 22, 32, 23, 32);
@@ -626,16 +627,29 @@ struct EightPixels
                                          32, 26, 32, 27, 32, 28, 32, 29, 32, 30, 32, 31, 32);
 }
 // Lanes hold values up to 255: their low bytes are the result.
-[[gnu::always_inline]] inline V8x16 Narrow(V16x8 lo, V16x8 hi)
+[[gnu::always_inline]] inline void StoreHalves(void* p, V16x8 lo, V16x8 hi)
 {
-    return __builtin_shufflevector((V8x16)lo, (V8x16)hi, 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+    V8 b[2] = {__builtin_convertvector(lo, V8), __builtin_convertvector(hi, V8)};
+    std::memcpy(p, b, sizeof b);
 }
-[[gnu::always_inline]] inline V8x32 Narrow(V16x16 lo, V16x16 hi)
+[[gnu::always_inline]] inline void StoreHalves(void* p, V16x16 lo, V16x16 hi)
 {
-    return __builtin_shufflevector((V8x32)lo, (V8x32)hi, 0, 2, 4, 6, 8, 10, 12, 14, 32, 34, 36, 38, 40, 42, 44, 46, 16,
-                                   18, 20, 22, 24, 26, 28, 30, 48, 50, 52, 54, 56, 58, 60, 62);
+    V8x32 b = __builtin_shufflevector((V8x32)lo, (V8x32)hi, 0, 2, 4, 6, 8, 10, 12, 14, 32, 34, 36, 38, 40, 42, 44, 46,
+                                      16, 18, 20, 22, 24, 26, 28, 30, 48, 50, 52, 54, 56, 58, 60, 62);
+    std::memcpy(p, &b, sizeof b);
 }
 
+// v with its alpha lanes taken from w: masks for plain 128-bit vectors, one blend
+// instruction for 256-bit ones.
+[[gnu::always_inline]] inline V16x8 WithAlphaOf(V16x8 v, V16x8 w)
+{
+    const V16x8 alpha{0, 0, 0, 0xFFFF, 0, 0, 0, 0xFFFF};
+    return (v & ~alpha) | (w & alpha);
+}
+[[gnu::always_inline]] inline V16x16 WithAlphaOf(V16x16 v, V16x16 w)
+{
+    return __builtin_shufflevector(v, w, 0, 1, 2, 19, 4, 5, 6, 23, 8, 9, 10, 27, 12, 13, 14, 31);
+}
 [[gnu::always_inline]] inline V16x8 AlphaLanes(V16x8 v)
 {
     return __builtin_shufflevector(v, v, 3, 3, 3, 3, 7, 7, 7, 7);
@@ -653,23 +667,16 @@ struct RunSource
     const uint32_t* shown; // stencil test: all ones where the pixel passes (null: no test)
 };
 
-template <class W> [[gnu::always_inline]] inline typename W::B LoadGroup(const void* p)
-{
-    typename W::B b;
-    std::memcpy(&b, p, sizeof b);
-    return b;
-}
-
 // Batch's colour, sampling and alpha blend for the lanes of one half.
 template <class U> [[gnu::always_inline]] inline U Over(U t, U dst, U colour)
 {
-    U alphaLane{}, c255{}, c128{};
+    U c255{}, c128{};
     for (size_t k = 0; k < sizeof(U) / 2; ++k)
-        alphaLane[k] = k % 4 == 3 ? 0xFFFF : 0, c255[k] = 255, c128[k] = 128;
+        c255[k] = 255, c128[k] = 128;
     U s = t * colour + c128;
     s = (s + (s >> 8)) >> 8;
     U sa = AlphaLanes(s);
-    U s1 = (s & ~alphaLane) | (c255 & alphaLane);
+    U s1 = WithAlphaOf(s, c255);
     U o = s1 * sa + dst * (c255 - sa) + c128;
     return (o + (o >> 8)) >> 8;
 }
@@ -687,26 +694,26 @@ template <class W, bool Bilinear, bool Stencil>
 [[gnu::always_inline]] inline void RunGroup(uint8_t* d, const RunSource& src, int i, typename W::U colour)
 {
     using U = typename W::U;
-    using B = typename W::B;
     U t0, t1, d0, d1;
-    Widen(LoadGroup<W>(src.a + i), t0, t1);
+    LoadHalves(src.a + i, t0, t1);
     if constexpr (Bilinear)
     {
         U q0, q1, f0, f1;
-        Widen(LoadGroup<W>(src.b + i), q0, q1);
-        Widen(LoadGroup<W>(src.f + i), f0, f1);
+        LoadHalves(src.b + i, q0, q1);
+        LoadHalves(src.f + i, f0, f1);
         t0 = Lerp256(t0, q0, f0), t1 = Lerp256(t1, q1, f1);
     }
-    B db = LoadGroup<W>(d);
-    Widen(db, d0, d1);
-    B ob = Narrow(Over(t0, d0, colour), Over(t1, d1, colour));
+    LoadHalves(d, d0, d1);
+    U o0 = Over(t0, d0, colour), o1 = Over(t1, d1, colour);
     if constexpr (Stencil)
     {
-        // Pixels that fail the test keep the frame's bytes.
-        B shown = LoadGroup<W>(src.shown + i);
-        ob = (ob & shown) | (db & ~shown);
+        // Pixels that fail the test keep the frame's bytes (the lanes of `shown` are 255 or 0,
+        // and every value fits in those eight bits).
+        U m0, m1;
+        LoadHalves(src.shown + i, m0, m1);
+        o0 = (o0 & m0) | (d0 & ~m0), o1 = (o1 & m1) | (d1 & ~m1);
     }
-    std::memcpy(d, &ob, sizeof ob);
+    StoreHalves(d, o0, o1);
 }
 
 // Fewer than eight pixels copied in pieces of a known size (no call to a copying routine).
@@ -790,10 +797,9 @@ template <class W>
         f[k] = uint16_t(fy);
     auto group = [&](const uint32_t* p, const uint32_t* q, uint32_t* o) {
         typename W::U p0, p1, q0, q1;
-        Widen(LoadGroup<W>(p), p0, p1);
-        Widen(LoadGroup<W>(q), q0, q1);
-        typename W::B ob = Narrow(Lerp256(p0, q0, f), Lerp256(p1, q1, f));
-        std::memcpy(o, &ob, sizeof ob);
+        LoadHalves(p, p0, p1);
+        LoadHalves(q, q0, q1);
+        StoreHalves(o, Lerp256(p0, q0, f), Lerp256(p1, q1, f));
     };
     int i = 0;
     for (; i + N <= n; i += N)
