@@ -134,6 +134,9 @@ void AssetTypes::Register()
             sprite->SetOwnsTexture(true);
             return static_cast<Engine::Asset*>(sprite);
         });
+    // A picture packed as a texture is also a sprite when asked for one (an atlas's folder of
+    // ".png" pictures), as the built-in resources give it.
+    AssetBundle::AllowLoadingAs(Engine::Texture::StaticType(), Engine::Sprite::StaticType());
     AssetBundle::RegisterOwningLoader(Engine::Material::StaticType(),
                                       [](Owned b, const std::string&, std::string& error) {
                                           return static_cast<Engine::Asset*>(Engine::Material::Parse(b, error));

@@ -25,6 +25,7 @@ struct LoaderEntry
 struct BundleState
 {
     std::unordered_map<const Type*, LoaderEntry> loaders;
+    std::vector<std::pair<const Type*, const Type*>> loadableAs; // stored type, the type it may load as
     AssetBundle::FileOpener opener;
     std::vector<Ref<AssetBundle>> open; // in load order
     std::vector<Ref<Asset>> orphans;
@@ -78,6 +79,13 @@ void AssetBundle::RegisterLoader(const Type& type, Loader loader, bool shared)
 void AssetBundle::RegisterOwningLoader(const Type& type, OwningLoader loader, bool shared)
 {
     S().loaders[&type] = {{}, std::move(loader), shared};
+}
+
+void AssetBundle::AllowLoadingAs(const Type& stored, const Type& as)
+{
+    auto pair = std::make_pair(&stored, &as);
+    if (std::find(S().loadableAs.begin(), S().loadableAs.end(), pair) == S().loadableAs.end())
+        S().loadableAs.push_back(pair);
 }
 
 void AssetBundle::SetFileOpener(FileOpener opener) { S().opener = std::move(opener); }
@@ -163,26 +171,35 @@ const Type* AssetBundle::GetEntryType(std::string_view name) const
 
 Asset* AssetBundle::LoadAsset(std::string_view name, const Type& type)
 {
+    const AssetBundleFile::Entry* entry = m_File.Find(name);
+    const Type* stored = entry ? Type::Find(entry->typeName) : nullptr;
+    // An entry loaded as another type than its own is kept under a key of its own.
+    const Type* as = nullptr;
+    if (stored && !stored->IsA(type))
+        for (auto [from, to] : S().loadableAs)
+            if (from == stored && to->IsA(type))
+                as = to;
+    std::string key = as ? std::string(name) + '\n' + as->GetName() : std::string(name);
     for (auto* table : {&m_Loaded, &m_Shared})
     {
-        auto cached = table->find(name);
+        auto cached = table->find(key);
         if (cached == table->end())
             continue;
         if (Asset* a = cached->second.Get())
             return a->GetType().IsA(type) ? a : nullptr;
         table->erase(cached);
     }
-    const AssetBundleFile::Entry* entry = m_File.Find(name);
     if (!entry || entry->kind != AssetBundleFile::Kind::Asset)
         return nullptr;
-    const Type* stored = Type::Find(entry->typeName);
-    if (!stored || !stored->IsA(type))
+    if (!stored || !(as || stored->IsA(type)))
     {
         if (!stored)
             Log::Error("AssetBundle: " + m_Path + ": entry '" + entry->name + "' has the unknown type " +
                        entry->typeName);
         return nullptr;
     }
+    if (as)
+        stored = as;
     auto loader = S().loaders.find(stored);
     if (loader == S().loaders.end())
     {
@@ -226,11 +243,11 @@ Asset* AssetBundle::LoadAsset(std::string_view name, const Type& type)
     }
     if (make.shared)
     {
-        m_Shared.emplace(entry->name, Ref<Asset>(asset));
+        m_Shared.emplace(key, Ref<Asset>(asset));
         return asset;
     }
     asset->SetName(entry->name);
-    m_Loaded.emplace(entry->name, Ref<Asset>(asset));
+    m_Loaded.emplace(key, Ref<Asset>(asset));
     return asset;
 }
 

@@ -81,6 +81,10 @@ public:
     // not own, so unloading never destroys them.
     static void RegisterLoader(const Type& type, Loader loader, bool shared = false);
     static void RegisterOwningLoader(const Type& type, OwningLoader loader, bool shared = false);
+    // An entry stored as `stored` may also be asked for as `as`: its bytes go through the loader
+    // of `as` then (a picture packed as a texture loads as a sprite over it, as built-in
+    // resources give it). The bundle keeps the two apart; each is its own asset.
+    static void AllowLoadingAs(const Type& stored, const Type& as);
     // Empty: files are opened as they are (AssetBundleFile::FromFile).
     static void SetFileOpener(FileOpener opener);
 

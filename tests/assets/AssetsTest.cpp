@@ -635,6 +635,28 @@ TEST_F(AssetsFixture, BuiltInResourcesLoadEveryKindOfAssetThatBundlesLoad)
         EXPECT_EQ(fromBundles[i], cases[i].type.GetName()) << cases[i].path << " from its bundle";
         EXPECT_EQ(load(cases[i]), fromBundles[i]) << cases[i].path << " from the built-in resources";
     }
+    // A picture is a sprite when asked for one, from its bundle too.
+    Assets::ResetForTests();
+    Engine::AssetBundle::Reset();
+    ASSERT_TRUE(Assets::Initialize(Pack()));
+    auto* skyTexture = Assets::LoadAsset<Engine::Texture>("Art/Sky.png");
+    auto* skySprite = Assets::LoadAsset<Engine::Sprite>("Art/Sky.png");
+    ASSERT_NE(skyTexture, nullptr);
+    ASSERT_NE(skySprite, nullptr);
+    EXPECT_EQ(skySprite->GetRect(), Engine::Rect(0, 0, 4, 2));
+    EXPECT_EQ(Assets::LoadAsset<Engine::Texture>("Art/Sky.png"), skyTexture) << "each keeps its own place";
+    EXPECT_EQ(Assets::LoadAsset<Engine::Sprite>("Art/Sky.png"), skySprite);
+    EXPECT_EQ(Assets::LoadAsset<Engine::Font>("Art/Sky.png"), nullptr);
+    // The sprite belongs to the bundle as the texture does: both go when it is dropped.
+    Engine::Ref<Engine::Sprite> keptSprite(skySprite);
+    Engine::Ref<Engine::Texture> keptTexture(skyTexture);
+    Assets::ResetForTests();
+    Engine::AssetBundle::Reset();
+    EXPECT_FALSE(keptTexture);
+    EXPECT_FALSE(keptSprite);
+    Assets::ResetForTests();
+    Engine::AssetBundle::Reset();
+    Assets::Initialize(std::vector<std::string>{});
     // The sprite keeps the border its picture carries, and one that does not fit loads nothing.
     auto* star = Assets::LoadAsset<Engine::Sprite>("Art/Star.sprite.png");
     ASSERT_NE(star, nullptr);
