@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -367,17 +368,24 @@ private:
         while (m_P < m_End)
         {
             // Eight plain bytes at a time: no quote, no backslash, no control character, no high
-            // bit (the tests may flag a plain byte too; such bytes then take the path below).
+            // bit. The tests may flag a plain byte too, but only above a byte that is special,
+            // so the lowest flag is the first special byte (in memory order on little-endian
+            // machines) and the scan goes straight to it.
             while (m_End - m_P >= 8)
             {
                 uint64_t word;
                 std::memcpy(&word, m_P, 8);
                 constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
                 uint64_t quote = word ^ (ones * '"'), backslash = word ^ (ones * '\\');
-                uint64_t special = ((quote - ones) & ~quote) | ((backslash - ones) & ~backslash) |
-                                   ((word - ones * 0x20) & ~word) | word;
-                if (special & highs)
+                uint64_t special = (((quote - ones) & ~quote) | ((backslash - ones) & ~backslash) |
+                                    ((word - ones * 0x20) & ~word) | word) &
+                                   highs;
+                if (special)
+                {
+                    if constexpr (std::endian::native == std::endian::little)
+                        m_P += std::countr_zero(special) >> 3;
                     break;
+                }
                 m_P += 8;
             }
             if (m_P >= m_End)

@@ -92,7 +92,24 @@ public:
         other.m_Kind = Kind::None;
     }
     JsonValue& operator=(const JsonValue& other);
-    JsonValue& operator=(JsonValue&& other) noexcept;
+    JsonValue& operator=(JsonValue&& other) noexcept
+    {
+        if (this != &other)
+        {
+            // The old contents may own other (a member assigned its own parent's child), so
+            // take other's state before releasing ours.
+            Kind kind = other.m_Kind;
+            bool inArena = other.m_InArena;
+            uint64_t bits = other.m_Bits;
+            other.m_Kind = Kind::None;
+            if (m_Kind >= Kind::String)
+                Release();
+            m_Kind = kind;
+            m_InArena = inArena;
+            m_Bits = bits;
+        }
+        return *this;
+    }
     ~JsonValue()
     {
         if (m_Kind >= Kind::String)
