@@ -136,6 +136,31 @@ TEST(TcpSock, PeerCloseRaisesOneCloseEventAfterTheData)
     EXPECT_FALSE(sock.IsConnected());
 }
 
+// Backlogs are read many receives per wake-up, and the end can be met among them.
+TEST(TcpSock, BacklogThenPeerCloseDeliversEveryByteInOrderThenOneClose)
+{
+    for (size_t size : {size_t(8192 * 3), size_t(2 << 20)})
+    {
+        const std::string payload = Pattern(size);
+        TestServer server([&](Peer& peer) {
+            peer.Write(payload);
+            peer.Close();
+        });
+        RawSock sock;
+        Recorder rec;
+        rec.Attach(sock);
+        sock.Connect("127.0.0.1", server.Port());
+        ASSERT_TRUE(PumpUntil([&] { return rec.Count("close") > 0; })) << size;
+        PumpFor(50ms);
+
+        EXPECT_EQ(rec.Count("close"), 1) << size;
+        EXPECT_EQ(rec.events.back(), "close") << size;
+        for (const std::string& m : rec.messages)
+            ASSERT_LE(m.size(), 8192u) << size;
+        EXPECT_EQ(Concat(rec.messages), payload) << size;
+    }
+}
+
 TEST(TcpSock, SendBeforeOpenIsDroppedAndSendsAfterOpenArriveInOrder)
 {
     std::string received;
