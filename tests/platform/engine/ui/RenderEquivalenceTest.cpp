@@ -291,6 +291,15 @@ TEST_F(RenderEquivalenceTest, EveryWayOfDrawingGivesTheSameFrames)
                      moving.push_back(Picture("row image", root, r, t, Color(1, 0.8f, 1, 0.85f)));
                  // Opaque, white and its own size: the texels come straight from the texture.
                  moving.push_back(Picture("opaque", root, Rect(200, row + 50, 16, 16), t));
+                 // Three bytes a texel (a JPEG's texture), read texel by texel.
+                 Texture* rgb = RenderTest::Own(Object::Create<Texture>(12, 12, TextureFormat::RGB24));
+                 rgb->SetFilterMode(filter);
+                 rgb->SetWrapMode(WrapMode::Clamp);
+                 for (int y = 0; y < 12; ++y)
+                     for (int x = 0; x < 12; ++x)
+                         rgb->SetPixel32(x, y, Color32(uint8_t(x * 20), uint8_t(y * 20), 90, 255));
+                 moving.push_back(Picture("rgb", root, Rect(220, row + 2, 12, 12), rgb, Color(1, 1, 1, 0.7f)));
+                 moving.push_back(Picture("rgb scaled", root, Rect(200, row + 2, 17, 29), rgb));
                  // Inside a mask: the stencil test keeps what it hides.
                  Image* mask = Picture("mask", root, Rect(170, row + 20, 40, 40), Disc(32));
                  mask->GetSceneObject()->AddComponent<Mask>()->SetShowMaskGraphic(false);
