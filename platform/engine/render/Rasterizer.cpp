@@ -983,6 +983,25 @@ bool FastSpanFits(const TriangleSetup& s)
            (st.stencilMode == StencilMode::None || st.stencilMode == StencilMode::Test);
 }
 
+// Two rows of a coverage texture (one byte a texel) filtered vertically into white texels of
+// that alpha: FilterRows' arithmetic on the one channel that is not 255.
+void FilterCoverage(const uint8_t* a, const uint8_t* b, uint32_t fy, uint32_t* out, int n)
+{
+    const V16 f = Splat<V16>(fy), c128 = Splat<V16>(128);
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+    {
+        V8 pa, pb;
+        std::memcpy(&pa, a + i, sizeof pa);
+        std::memcpy(&pb, b + i, sizeof pb);
+        V16 o = (__builtin_convertvector(pa, V16) * (256 - f) + __builtin_convertvector(pb, V16) * f + c128) >> 8;
+        V32 w = __builtin_convertvector(o, V32) << 24 | 0x00FFFFFFu;
+        std::memcpy(out + i, &w, sizeof w);
+    }
+    for (; i < n; ++i)
+        out[i] = 0x00FFFFFFu | ((uint32_t(a[i]) * (256 - fy) + uint32_t(b[i]) * fy + 128) >> 8) << 24;
+}
+
 // The vertically filtered texels for a span that reads one pair of rows (thread's own buffer).
 const uint32_t* RowCache(const Sampler& t, int ya, int yb, uint32_t fy, int lo, int hi)
 {
@@ -996,6 +1015,12 @@ const uint32_t* RowCache(const Sampler& t, int ya, int yb, uint32_t fy, int lo, 
         (s_WideUnit ? FilterWide : FilterPortable)(texels + size_t(ya) * size_t(t.width) + size_t(lo),
                                                    texels + size_t(yb) * size_t(t.width) + size_t(lo), fy, cache + lo,
                                                    hi - lo + 1);
+        return cache;
+    }
+    if (s_Wide && t.bpp == 1 && hi >= lo)
+    {
+        FilterCoverage(t.data + size_t(ya) * size_t(t.width) + size_t(lo),
+                       t.data + size_t(yb) * size_t(t.width) + size_t(lo), fy, cache + lo, hi - lo + 1);
         return cache;
     }
     int x = lo;

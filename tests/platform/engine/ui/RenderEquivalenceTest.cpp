@@ -218,6 +218,12 @@ TEST_F(RenderEquivalenceTest, EveryWayOfDrawingGivesTheSameFrames)
              title->SetColor(Color(1, 0.9f, 0.6f, 1));
              Text* line = MakeRect("line", root, Rect(5, 10, 230, 90))->GetSceneObject()->AddComponent<Text>();
              line->SetFontSize(16);
+             // Glyphs between pixels and scaled: the coverage texture is filtered across texels.
+             Text* zoomed =
+                 MakeRect("zoomed", root, Rect(120.4f, 60.3f, 110, 40))->GetSceneObject()->AddComponent<Text>();
+             zoomed->SetFontSize(14);
+             zoomed->SetText("Ferry");
+             zoomed->GetTransform()->SetLocalScale({1.37f, 1.21f, 1});
              return [line](int f) {
                  const std::string full = "The lantern swung as the ferryman spoke of the other shore.";
                  line->SetText(full.substr(0, size_t(8 + f * 9)));
