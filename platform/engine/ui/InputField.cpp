@@ -693,6 +693,20 @@ void InputField::OnDrag(PointerEventData& e)
     if (!m_Focused || e.button != PointerEventData::InputButton::Left)
         return;
     m_Focus = PositionAt(e.position, e.pressEventCamera());
+    // Dragged past an end of a long line's shown part, the selection goes on into what is hidden
+    // there: a character a move, so that the line scrolls as the pointer is held out.
+    Text* text = m_TextComponent.Get();
+    Vector2 local;
+    if (text && m_LineType == LineType::SingleLine &&
+        RectangleUtility::ScreenPointToLocalPointInRectangle(*text->GetRectangleTransform(), e.position,
+                                                             e.pressEventCamera(), local))
+    {
+        Rect r = text->GetRectangleTransform()->GetRect();
+        if (local.x < r.x && m_DrawStart > 0)
+            m_Focus = m_DrawStart - 1;
+        else if (local.x > r.x + r.width && m_DrawEnd < int(m_Chars.size()))
+            m_Focus = m_DrawEnd + 1;
+    }
     UpdateLabel();
 }
 

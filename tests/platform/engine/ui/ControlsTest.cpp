@@ -612,6 +612,20 @@ TEST_F(ControlsTest, LongSingleLinesScrollSidewaysToKeepTheCaretInView)
     int first = field->GetDrawStart();
     Tap({1, 35});
     EXPECT_EQ(field->GetCaretPosition(), first);
+    // A drag held out past the left end selects on into the hidden start, scrolling back.
+    Input::QueueTouch(0, TouchPhase::Began, {40, 35});
+    Frames();
+    for (int i = 0; i < 6; ++i)
+    {
+        Input::QueueTouch(0, TouchPhase::Moved, {float(-2 - i), 35});
+        Frames();
+    }
+    Input::QueueTouch(0, TouchPhase::Ended, {-8, 35});
+    Frames(2);
+    EXPECT_LT(field->GetDrawStart(), first);
+    EXPECT_EQ(field->GetCaretPosition(), field->GetDrawStart());
+    EXPECT_GT(field->GetSelectionAnchorPosition(), field->GetCaretPosition()) << "a selection from the press";
+    fits();
     // Home shows the start; moving right keeps the start until the caret passes the edge.
     Key(KeyCode::Home);
     EXPECT_EQ(field->GetDrawStart(), 0);
