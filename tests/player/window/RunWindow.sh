@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # One window test of the player on a virtual display of its own, driven by real X events.
 #   RunWindow.sh CASE PLAYER PROBE GAME WORK
-# CASE: input (click, Escape, drag, typing, close button), pixels (the window shows the headless
+# CASE: input (click, Escape, drag, typing, the clipboard, close button), pixels (the window shows the headless
 # capture of the same frame), watch (an edited script is reloaded and drawn; a broken one is
 # refused), hidden (an unmapped window runs no frames and spends no time), nodisplay, watchpack
 # (headless: a changed source asset is packed again before the reload, a broken one refused).
@@ -134,6 +134,9 @@ input)
   # Typed text reaches the engine's text input.
   xdotool type "hi"
   wait_log "window game: typed (h|hi)"
+  # What the game copies is on the desktop's clipboard, for other programs.
+  wait_log "window game: copied"
+  until_ok "the game's text on the desktop clipboard" "$probe" clipboard "$wid" "copied in the window"
   # The player's own keys: F12 saves a screenshot in the data folder, F5 reloads. (Without a
   # window manager the X server's keyboard focus follows the pointer, and a key can miss the
   # window; each is sent until seen.)

@@ -4,6 +4,8 @@
 //   window_probe compare WID FRAME.png      0 when the window shows exactly FRAME's colours
 //   window_probe differ WID BEFORE.png      0 when the window differs from BEFORE somewhere
 //   window_probe close WID                  the window manager's close button (WM_DELETE_WINDOW)
+//   window_probe clipboard WID TEXT         0 when the desktop's clipboard holds TEXT (its owner
+//                                           answers within two seconds)
 // Exit status 0 for yes, 1 for no, 2 for a usage or X error.
 
 #include "platform/engine/Object.h"
@@ -18,6 +20,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <time.h>
 #include <vector>
 
 namespace
@@ -102,13 +105,61 @@ size_t Differences(const Rgb& a, const Rgb& b)
     return count;
 }
 
+// The text of the CLIPBOARD selection as its owner converts it to UTF-8 for a window of ours.
+bool ReadClipboard(Display* display, std::string& text)
+{
+    Window own = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    Atom clipboard = XInternAtom(display, "CLIPBOARD", False);
+    Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    Atom property = XInternAtom(display, "WINDOW_PROBE_CLIP", False);
+    XConvertSelection(display, clipboard, utf8, property, own, CurrentTime);
+    XFlush(display);
+    bool answered = false, refused = false;
+    for (int i = 0; i < 200 && !answered && !refused; ++i)
+    {
+        XEvent event;
+        if (XCheckTypedWindowEvent(display, own, SelectionNotify, &event))
+        {
+            answered = event.xselection.property == property;
+            refused = !answered; // nobody owns it, or not as text
+        }
+        else
+        {
+            struct timespec pause
+            {
+                0, 10'000'000
+            };
+            nanosleep(&pause, nullptr);
+        }
+    }
+    bool read = false;
+    if (answered)
+    {
+        Atom type;
+        int format;
+        unsigned long count, after;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, own, property, 0, 1 << 20, False, AnyPropertyType, &type, &format, &count,
+                               &after, &data) == Success &&
+            data)
+        {
+            text.assign(reinterpret_cast<char*>(data), count);
+            read = true;
+        }
+        if (data)
+            XFree(data);
+    }
+    XDestroyWindow(display, own);
+    return read;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 3)
     {
-        std::fprintf(stderr, "usage: window_probe grab|compare|differ|close WID [FILE]\n");
+        std::fprintf(stderr, "usage: window_probe grab|compare|differ|close|clipboard WID [FILE|TEXT]\n");
         return 2;
     }
     std::string command = argv[1];
@@ -131,6 +182,13 @@ int main(int argc, char** argv)
         event.xclient.data.l[1] = CurrentTime;
         status = XSendEvent(display, window, False, NoEventMask, &event) ? 0 : 2;
         XSync(display, False);
+    }
+    else if (command == "clipboard" && argc >= 4)
+    {
+        std::string text;
+        if (ReadClipboard(display, text))
+            std::printf("the clipboard holds '%s'\n", text.c_str());
+        status = text == argv[3] ? 0 : 1;
     }
     else if (argc >= 4)
     {
