@@ -72,6 +72,7 @@ JsonArena* JsonArena::Create(size_t textSize)
 
 JsonArena::~JsonArena()
 {
+    std::free(m_Sorted);
     for (Block* block = m_Blocks; block;)
     {
         Block* next = block->next;
@@ -115,6 +116,14 @@ bool JsonArena::Owns(const void* p) const noexcept
     auto* first = reinterpret_cast<const char*>(this + 1);
     if (at >= first && at < first + m_FirstSize)
         return true;
+    if (m_Sorted)
+    {
+        const Range* begin = m_Sorted;
+        const Range* end = m_Sorted + m_SortedCount;
+        const Range* after =
+            std::upper_bound(begin, end, at, [](const char* a, const Range& range) { return a < range.begin; });
+        return after != begin && at < (after - 1)->end;
+    }
     for (const Block* block = m_Blocks; block; block = block->next)
     {
         auto* data = reinterpret_cast<const char*>(block + 1);
@@ -128,6 +137,24 @@ void JsonArena::Seal() noexcept
 {
     if (m_Sealed)
         return;
+    // The blocks in address order, for Owns to search: a large document changed after reading
+    // asks it once per list it releases. Without the memory for it, Owns walks the blocks.
+    size_t count = 0;
+    for (const Block* block = m_Blocks; block; block = block->next)
+        ++count;
+    if (count > 8)
+        m_Sorted = static_cast<Range*>(std::malloc(count * sizeof(Range)));
+    if (m_Sorted)
+    {
+        Range* range = m_Sorted;
+        for (const Block* block = m_Blocks; block; block = block->next, ++range)
+        {
+            auto* data = reinterpret_cast<const char*>(block + 1);
+            *range = {data, data + block->size};
+        }
+        std::sort(m_Sorted, m_Sorted + count, [](const Range& a, const Range& b) { return a.begin < b.begin; });
+        m_SortedCount = count;
+    }
     m_Refs.store(m_PrivateRefs, std::memory_order_relaxed);
     m_Sealed = true;
 }

@@ -89,6 +89,11 @@ private:
         Block* next;
         size_t size;
     };
+    struct Range
+    {
+        const char* begin;
+        const char* end;
+    };
     struct BatchState
     {
         JsonArena* arena;
@@ -104,6 +109,8 @@ private:
     char* m_Limit = nullptr;
     Block* m_Blocks = nullptr;
     size_t m_FirstSize = 0;
+    Range* m_Sorted = nullptr;
+    size_t m_SortedCount = 0;
     size_t m_NextBlockSize = 0;
     bool m_Sealed = false;
     size_t m_PrivateRefs = 1;

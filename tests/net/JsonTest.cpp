@@ -367,6 +367,27 @@ TEST(Json, ValuesTakenOutOfADocumentOutliveIt)
     }
 }
 
+// A document of many arena blocks changed after reading: its lists move to the heap as they
+// grow, and releasing it frees exactly those (ASan and LeakSanitizer see a wrong guess).
+TEST(Json, ListsOfALargeDocumentGrowOnTheHeapAfterReading)
+{
+    std::string text = "[";
+    for (int i = 0; i < 4000; ++i)
+        text += (i ? "," : "") + std::string(R"({"id":)") + std::to_string(i) + R"(,"tags":["a","b"],"o":{"k":1}})";
+    text += "]";
+    JsonValue document = JSON::Parse(text);
+    JsonValue copy = document;
+    for (JsonValue* d : {&document, &copy})
+        for (JsonValue& element : d->GetArray())
+        {
+            element.GetObject()["tags"].GetArray().push_back("c, grown after reading");
+            element.GetObject()["o"].GetObject().Set("added", Array{1, 2, 3});
+        }
+    EXPECT_EQ(document, copy);
+    EXPECT_EQ(JSON::Stringify(document), JSON::Stringify(copy));
+    EXPECT_EQ(document.GetArray()[3999].Find("tags")->GetArray().size(), 3u);
+}
+
 // Parts of one document may end up on several threads and be released there at once.
 TEST(Json, PartsOfOneDocumentAreReleasedOnSeveralThreads)
 {
