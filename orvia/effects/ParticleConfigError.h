@@ -1,5 +1,8 @@
 #pragma once
 // Why a particle description could not be imported. No record is returned when it is thrown.
+// A Base::DataError, the readers' one type for bad input.
+
+#include "platform/base/DataError.h"
 
 #include <stdexcept>
 #include <string>
@@ -7,7 +10,7 @@
 namespace Orvia
 {
 
-class ParticleConfigError : public std::runtime_error
+class ParticleConfigError : public Base::DataErrorOf<std::runtime_error>
 {
 public:
     enum class Kind
@@ -17,7 +20,7 @@ public:
         NumberFormat, // a value the importer needs is missing or not a number
     };
 
-    ParticleConfigError(Kind kind, const std::string& message) : std::runtime_error(message), m_Kind(kind) {}
+    ParticleConfigError(Kind kind, const std::string& message) : DataErrorOf(message), m_Kind(kind) {}
     Kind GetKind() const { return m_Kind; }
 
 private:

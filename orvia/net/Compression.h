@@ -13,6 +13,8 @@
 // returned. A gzip input may hold several members (their data is joined, as gzip -d does).
 // Safe to call from several threads at once.
 
+#include "platform/base/DataError.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -32,11 +34,12 @@ public:
         ZLIB = 2,
     };
 
-    // A codec failure: corrupt, truncated or trailing data, or output above the limit.
-    class Error : public std::runtime_error
+    // A codec failure: corrupt, truncated or trailing data, or output above the limit
+    // (Base::DataError, the readers' one type for bad input).
+    class Error : public Base::DataErrorOf<std::runtime_error>
     {
     public:
-        using std::runtime_error::runtime_error;
+        using DataErrorOf::DataErrorOf;
     };
 
     static constexpr size_t kDefaultMaxOutputSize = size_t{256} << 20;

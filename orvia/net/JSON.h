@@ -12,6 +12,7 @@
 
 #include "orvia/net/JsonObject.h"
 #include "orvia/net/JsonValue.h"
+#include "platform/base/DataError.h"
 
 #include <functional>
 #include <stdexcept>
@@ -25,10 +26,11 @@ namespace Orvia
 class JSON
 {
 public:
-    class ParseError : public std::runtime_error
+    // Bad JSON text (Base::DataError, the readers' one type for bad input).
+    class ParseError : public Base::DataErrorOf<std::runtime_error>
     {
     public:
-        using std::runtime_error::runtime_error;
+        using DataErrorOf::DataErrorOf;
     };
     // A strict reading's error: "line 2, column 7: ',' or '}' was expected".
     class SyntaxError : public ParseError

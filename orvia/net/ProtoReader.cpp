@@ -7,9 +7,9 @@
 namespace Orvia
 {
 
-void ProtoReader::TooLarge() { throw std::length_error("ProtoReader: data larger than 2 GiB"); }
+void ProtoReader::TooLarge() { throw TooLargeError("ProtoReader: data larger than 2 GiB"); }
 
-void ProtoReader::PastEnd() { throw std::out_of_range("ProtoReader: read past the end of the data"); }
+void ProtoReader::PastEnd() { throw PastEndError("ProtoReader: read past the end of the data"); }
 
 int32_t ProtoReader::ReadInt32()
 {

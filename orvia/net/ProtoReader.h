@@ -9,6 +9,7 @@
 // error the position is not meaningful.
 
 #include "orvia/net/WireType.h"
+#include "platform/base/DataError.h"
 
 #include <bit>
 #include <climits>
@@ -26,11 +27,23 @@ class ProtoReader
 {
 public:
     // A value that is well formed on the wire but not acceptable: a boolean other than 0 or 1, or
-    // a Skip of a group or an unknown wire type (empty message).
-    class FormatError : public std::runtime_error
+    // a Skip of a group or an unknown wire type (empty message). Like the read past the end
+    // (PastEndError, a std::out_of_range) and data above 2 GiB (TooLargeError, a std::length_error),
+    // it is a Base::DataError, the readers' one type for bad input.
+    class FormatError : public Base::DataErrorOf<std::runtime_error>
     {
     public:
-        using std::runtime_error::runtime_error;
+        using DataErrorOf::DataErrorOf;
+    };
+    class PastEndError : public Base::DataErrorOf<std::out_of_range>
+    {
+    public:
+        using DataErrorOf::DataErrorOf;
+    };
+    class TooLargeError : public Base::DataErrorOf<std::length_error>
+    {
+    public:
+        using DataErrorOf::DataErrorOf;
     };
 
     // Inline so that a reader on the stack stays in registers in tight decode loops.

@@ -73,9 +73,9 @@ std::string ReadSlotFile(const fs::path& file, JsonValue& value)
     {
         document = JSON::ParseStrict(text.str());
     }
-    catch (const JSON::ParseError& e)
+    catch (const Base::DataError& e)
     {
-        return std::string("is not JSON (") + e.what() + ")";
+        return std::string("is not JSON (") + e.What() + ")";
     }
     const JsonValue* format = document.Find("format");
     const JsonValue* stored = document.Find("value");

@@ -137,7 +137,7 @@ void OrviaSDKReceiver::OnMessageReceived(std::string_view message)
     {
         parsed = JSON::Parse(message);
     }
-    catch (const JSON::ParseError&)
+    catch (const Base::DataError&)
     {
         Drop("not valid JSON (a bad escape or number)");
         return;

@@ -35,7 +35,7 @@ std::vector<Server> Server::ParseList(std::string_view serverList)
     {
         parsed = JSON::Parse(serverList);
     }
-    catch (const JSON::ParseError&)
+    catch (const Base::DataError&)
     {
         return servers; // as text that does not parse at all
     }

@@ -114,7 +114,7 @@ bool SocialTools::ReceiveMessage(std::string_view json)
     {
         parsed = JSON::Parse(json);
     }
-    catch (const JSON::ParseError&)
+    catch (const Base::DataError&)
     {
         Engine::Log::Error("SocialTools: an SDK message is not valid JSON (bad escape or number)");
         return false;

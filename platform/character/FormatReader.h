@@ -4,6 +4,7 @@
 // helpers, which throw FormatError with the field's path ("drawables[2].vertices: ...") so that
 // a damaged file is reported with the exact place at fault. Numbers must be finite.
 
+#include "platform/base/DataError.h"
 #include "platform/character/JsonNode.h"
 
 #include <stdexcept>
@@ -13,10 +14,12 @@
 namespace CharSdk
 {
 
-class FormatError : public std::runtime_error
+// A Base::DataError, the readers' one type for bad input; Model::Load and the other loaders turn
+// it into their error text.
+class FormatError : public Base::DataErrorOf<std::runtime_error>
 {
 public:
-    using std::runtime_error::runtime_error;
+    using DataErrorOf::DataErrorOf;
 };
 
 class FormatReader

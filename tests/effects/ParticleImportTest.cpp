@@ -2,6 +2,7 @@
 #include "orvia/effects/ParticleConfigError.h"
 #include "orvia/effects/PexConfig.h"
 #include "orvia/effects/PlistConfig.h"
+#include "platform/base/DataError.h"
 #include "platform/engine/render/BlendMode.h"
 
 #include <gtest/gtest.h>
@@ -321,10 +322,12 @@ TEST(ParticleImport, MalformedInputFailsWithAClearError)
                 PexConfig::ParsePexConfig(c.text);
             ADD_FAILURE() << "imported";
         }
-        catch (const ParticleConfigError& e)
+        catch (const Base::DataError& data) // the readers' one type for bad input
         {
-            EXPECT_EQ(e.GetKind(), c.kind) << e.what();
-            EXPECT_NE(std::string(e.what()), "");
+            const auto* e = dynamic_cast<const ParticleConfigError*>(&data);
+            ASSERT_NE(e, nullptr) << data.What();
+            EXPECT_EQ(e->GetKind(), c.kind) << e->what();
+            EXPECT_NE(std::string(e->what()), "");
         }
     }
 }
