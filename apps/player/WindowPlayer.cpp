@@ -1,6 +1,7 @@
 #include "apps/player/WindowPlayer.h"
 
 #include "orvia/core/OrviaHelper.h"
+#include "orvia/display/OrviaDisplay.h"
 #include "orvia/host/NovelDebug.h"
 #include "platform/audio/mix/Mixer.h"
 #include "platform/engine/Application.h"
@@ -117,8 +118,8 @@ bool WindowPlayer::AuthorKey(Engine::KeyCode key)
     case Engine::KeyCode::F12:
     {
         std::string name = ScreenshotName();
-        OrviaHelper::CaptureScreenshot(name);
-        Engine::Log::Info("orvia-player: screenshot to " + OrviaHelper::ScreenshotPath(name));
+        Orvia::OrviaDisplay::CaptureScreenshot(name);
+        Engine::Log::Info("orvia-player: screenshot to " + Orvia::OrviaDisplay::ScreenshotPath(name));
         return true;
     }
     default:

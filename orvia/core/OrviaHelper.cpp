@@ -1,6 +1,5 @@
 #include "orvia/core/OrviaHelper.h"
 
-#include "orvia/core/MaterialStorage.h"
 #include "orvia/core/OrviaBehaviour.h"
 #include "orvia/core/Scheduler.h"
 #include "orvia/core/SchedulerModule.h"
@@ -8,12 +7,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Resources.h"
 #include "platform/engine/Transform.h"
-#include "platform/engine/render/Material.h"
-#include "platform/engine/render/Screenshot.h"
-#include "platform/engine/render/Shader.h"
-#include "platform/engine/ui/Graphic.h"
 
 #include <filesystem>
 #include <system_error>
@@ -27,10 +21,6 @@ struct OrviaHelper::State
     bool m_SettingUp = false;
     Engine::Ref<Engine::SceneObject> m_OrviaObject;
     Engine::Ref<OrviaBehaviour> m_OrviaBehaviour;
-    Engine::Ref<Engine::Material> m_UIDefaultGrayMaterial;
-    Engine::Ref<Engine::Material> m_UIDefaultGrayETC1Material;
-    // Reused by every SetGray, so that switching a large view allocates no new list.
-    std::vector<Engine::Graphic*> s_TempComponents;
 
     Engine::Event<> m_OnReload;
     Engine::Event<> m_OnInternalReload;
@@ -123,8 +113,6 @@ void OrviaHelper::ResetForTests()
         Engine::Object::DestroyImmediate(object);
     state.m_OrviaObject.Reset();
     state.m_OrviaBehaviour.Reset();
-    state.m_UIDefaultGrayMaterial.Reset();
-    state.m_UIDefaultGrayETC1Material.Reset();
     state.m_OnReload.Clear();
     state.m_OnInternalReload.Clear();
     state.m_OnAppQuit.Clear();
@@ -199,115 +187,6 @@ void OrviaHelper::SetLayer(Engine::SceneObject* go, int layer)
     Engine::Transform* transform = go->GetTransform();
     for (int i = 0; i < transform->GetChildCount(); ++i)
         SetLayer(transform->GetChild(i)->GetSceneObject(), layer);
-}
-
-namespace
-{
-
-// The game's grey material, or one made from the built-in grey shader when the game has none
-// (an engine-wide asset then, like the default materials). Asked again once the one in use is
-// gone (resources reset, shared assets released), so that grey never silently turns plain.
-void LoadGrayMaterial(Engine::Ref<Engine::Material>& slot, const char* resource, const char* shaderName)
-{
-    if (slot)
-        return;
-    if (Engine::Material* material = Engine::Resources::Load<Engine::Material>(resource))
-    {
-        slot = material;
-        return;
-    }
-    Engine::Shader* shader = Engine::Shader::Find(shaderName);
-    if (!shader)
-        return;
-    Engine::Material* material = Engine::Object::Create<Engine::Material>(shader);
-    material->SetName(resource);
-    Engine::Resources::KeepShared(material);
-    slot = material;
-}
-
-} // namespace
-
-void OrviaHelper::SetGray(Engine::SceneObject* root, bool gray)
-{
-    State& state = Use();
-    if (!root)
-        return;
-    std::vector<Engine::Graphic*>& graphics = state.s_TempComponents;
-    graphics.clear();
-    root->GetComponentsInChildren<Engine::Graphic>(graphics, true);
-    if (gray)
-    {
-        LoadGrayMaterial(state.m_UIDefaultGrayMaterial, "Materials/UIDefaultGray", Engine::Shader::UIDefaultGray);
-        LoadGrayMaterial(state.m_UIDefaultGrayETC1Material, "Materials/UIDefaultGrayETC1",
-                         Engine::Shader::UIDefaultGrayETC1);
-        for (Engine::Graphic* graphic : graphics)
-        {
-            Engine::SceneObject* object = graphic->GetSceneObject();
-            if (object->GetComponent<MaterialStorage>())
-                continue;
-            Engine::Material* current = graphic->GetMaterial();
-            if (!current || !current->GetShader())
-                continue;
-            std::string shader = current->GetShaderName();
-            Engine::Material* replacement = nullptr;
-            if (shader == Engine::Shader::UIDefault)
-                replacement = state.m_UIDefaultGrayMaterial.Get();
-            else if (shader == Engine::Shader::UIDefaultETC1)
-                replacement = state.m_UIDefaultGrayETC1Material.Get();
-            else
-                continue;
-            // What was set (none means the default), so that switching back restores it exactly.
-            Engine::Material* previous = graphic->GetMaterialSet();
-            graphic->SetMaterial(replacement);
-            object->AddComponent<MaterialStorage>()->material = previous;
-        }
-    }
-    else
-    {
-        for (Engine::Graphic* graphic : graphics)
-        {
-            MaterialStorage* storage = graphic->GetSceneObject()->GetComponent<MaterialStorage>();
-            if (!storage)
-                continue;
-            graphic->SetMaterial(storage->material.Get());
-            Engine::Object::DestroyImmediate(storage);
-        }
-    }
-    graphics.clear();
-}
-
-namespace
-{
-// The name inside the data folder, "" when it would climb out of it.
-std::string ScreenshotName(const std::string& filename)
-{
-    std::filesystem::path name = std::filesystem::path(filename).relative_path().lexically_normal();
-    if (name.empty() || *name.begin() == ".." || name.filename().empty())
-        return {};
-    return name.generic_string();
-}
-} // namespace
-
-std::string OrviaHelper::ScreenshotPath(const std::string& filename)
-{
-    std::string name = ScreenshotName(filename);
-    std::string folder = persistentDataPath();
-    if (name.empty() || folder.empty())
-        return {};
-    return (std::filesystem::path(folder) / name).string();
-}
-
-void OrviaHelper::CaptureScreenshot(const std::string& filename)
-{
-    std::string name = ScreenshotName(filename);
-    if (name.empty() || persistentDataPath().empty())
-    {
-        Engine::Log::Error("OrviaHelper.CaptureScreenshot: refused '" + filename +
-                           "': the file must lie inside the persistent data folder");
-        return;
-    }
-    // Written through the data folder, so that no link inside it can take the picture elsewhere.
-    Engine::Screenshot::CaptureNextFrame(Engine::ConfinedFolder(persistentDataPath()), name);
 }
 
 void OrviaHelper::SetBackButtonHandler(BackButtonHandler handler) { Use().m_BackButtonHandler = std::move(handler); }

@@ -1,8 +1,8 @@
 #pragma once
 // The static hub of the framework: the installation folders, the persistent framework object
 // "__ORVIA__" that carries the framework's per-frame modules, the application lifecycle events,
-// and small utilities for scripts and views (routines that outlive scene changes, grey mode,
-// layers, screenshots).
+// and small utilities for scripts and views (routines that outlive scene changes, layers). Grey
+// mode and screenshots, which need the renderer, are OrviaDisplay's (orvia/display).
 //
 // The first use of any member runs the one-time set-up: the data and assets folders are made,
 // the framework object is created and marked to survive scene changes, and the OrviaBehaviour
@@ -66,21 +66,8 @@ public:
     static Engine::RoutineHandle StartRoutine(Engine::Routine routine);
     static void StopRoutine(const Engine::RoutineHandle& handle);
 
-    // Switches the canvas graphics below root (inactive ones included) to grey and back: graphics
-    // drawn with the default UI shader or its ETC1 variant get the grey material
-    // ("Materials/UIDefaultGray", "Materials/UIDefaultGrayETC1" from the built-in resources, or
-    // the built-in grey shaders when the game has none) and a MaterialStorage with what they had;
-    // switching back restores it. Graphics with other materials are never touched.
-    static void SetGray(Engine::SceneObject* root, bool gray);
     // The layer of the object and of every descendant, inactive ones included.
     static void SetLayer(Engine::SceneObject* go, int layer);
-    // Saves the next rendered frame as an image file (PNG, or JPEG for ".jpg"). The name is taken
-    // relative to the persistent data folder ("/share.jpg" and "share.jpg" are the same file);
-    // a name that leads out of it is refused (logged).
-    static void CaptureScreenshot(const std::string& filename);
-    // Where CaptureScreenshot writes `filename`; "" when it is refused.
-    static std::string ScreenshotPath(const std::string& filename);
-
     // The framework object (made by the one-time set-up); null once it has been destroyed.
     static Engine::SceneObject* GetFrameworkObject();
 

@@ -1,6 +1,7 @@
 // Script name "OrviaHelper": constants, folders, the public lifecycle events (the internal
-// reload is the framework's own and stays hidden), Reload, SetGray, SetLayer and
-// CaptureScreenshot. Routines are the host's: scripts have their own coroutines.
+// reload is the framework's own and stays hidden), Reload and SetLayer; SetGray and
+// CaptureScreenshot join the same table from orvia/display. Routines are the host's: scripts
+// have their own coroutines.
 
 #include "orvia/core/OrviaHelper.h"
 #include "platform/lua/LuaRegistry.h"
@@ -29,9 +30,7 @@ LUABIND_REGISTER(RegisterOrviaHelper)
         .Event("onBackButtonPressed", OrviaHelper::onBackButtonPressed())
         .Event("onScreenSizeChanged", OrviaHelper::onScreenSizeChanged())
         .Static("Reload", [] { OrviaHelper::Reload(); })
-        .Static("SetGray", [](Engine::SceneObject* root, bool gray) { OrviaHelper::SetGray(root, gray); })
-        .Static("SetLayer", [](Engine::SceneObject* go, int layer) { OrviaHelper::SetLayer(go, layer); })
-        .Static("CaptureScreenshot", [](const std::string& filename) { OrviaHelper::CaptureScreenshot(filename); });
+        .Static("SetLayer", [](Engine::SceneObject* go, int layer) { OrviaHelper::SetLayer(go, layer); });
 }
 
 } // namespace

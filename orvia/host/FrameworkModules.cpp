@@ -25,6 +25,7 @@ using Rank = FrameworkReset::Rank;
 // clears its modules and globals; the scheduler's tasks go last (the reload step itself is one of them and finishes).
 constexpr FrameworkModule s_Modules[] = {
     {"framework helper", nullptr, Rank::FrameworkHelper},
+    {"display", nullptr, Rank::Display},
     {"time helper", nullptr, Rank::TimeHelper},
     {"tweens", &KillTweens, std::nullopt},
     {"sdk", &External::OrviaSDK::ReleaseScriptListeners, Rank::Sdk},

@@ -20,6 +20,7 @@ public:
     enum class Rank
     {
         FrameworkHelper,
+        Display,
         TimeHelper,
         Sdk,
         Assets,

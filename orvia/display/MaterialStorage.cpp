@@ -1,4 +1,4 @@
-#include "orvia/core/MaterialStorage.h"
+#include "orvia/display/MaterialStorage.h"
 
 namespace Orvia
 {

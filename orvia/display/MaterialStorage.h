@@ -1,5 +1,5 @@
 #pragma once
-// Put on an object whose graphic OrviaHelper::SetGray switched to grey: remembers the material
+// Put on an object whose graphic OrviaDisplay::SetGray switched to grey: remembers the material
 // the graphic had before, so that switching back restores it.
 
 #include "platform/engine/Component.h"
