@@ -77,6 +77,17 @@ void Animator::Play(int32_t stateHash, int layer, float normalizedTime)
     l.state = stateHash;
 }
 
+void Animator::Stop()
+{
+    for (Layer& l : m_Layers)
+        l = Layer{};
+}
+
+bool Animator::IsPlaying() const
+{
+    return std::any_of(m_Layers.begin(), m_Layers.end(), [](const Layer& l) { return l.state != 0; });
+}
+
 void Animator::SetStateLength(int32_t stateHash, float seconds)
 {
     m_Lengths[stateHash] = std::isfinite(seconds) && seconds > 0.001f ? seconds : 0.001f;

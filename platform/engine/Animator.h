@@ -29,6 +29,10 @@ public:
     // Layer -1 means the default layer (0); a non-finite time keeps the state's current time
     // when it is already playing, else starts it at 0.
     void Play(int32_t stateHash, int layer = -1, float normalizedTime = -std::numeric_limits<float>::infinity());
+    // Every layer stops its state (the objects keep what they show); Play starts one again.
+    void Stop();
+    // Whether a layer has a state (a speed of 0 holds it there, still playing).
+    bool IsPlaying() const;
     float GetSpeed() const { return m_Speed; }
     void SetSpeed(float speed) { m_Speed = std::isfinite(speed) ? speed : 0.0f; }
     // Seconds one pass of a state takes (default 1).

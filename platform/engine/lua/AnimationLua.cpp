@@ -49,6 +49,8 @@ LUABIND_REGISTER(RegisterAnimation)
         .Base<Component>()
         .Static("StringToHash", [](const std::string& name) { return Animator::StringToHash(name); })
         .Property("speed", &Animator::GetSpeed, &Animator::SetSpeed)
+        .Property("isPlaying", &Animator::IsPlaying)
+        .Method("Stop", [](Animator& a) { a.Stop(); })
         .Method("Play", [](Animator& a, const std::string& state) { a.Play(Animator::StringToHash(state)); })
         .Method("Play", [](Animator& a, int32_t hash) { a.Play(hash); })
         .Method("Play",
