@@ -24,11 +24,14 @@
 #include "platform/engine/ui/ScriptedInput.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/UISystem.h"
+#include "platform/java/JavaVM.h"
+#include "platform/java/SimulatedPublisherSdk.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -114,6 +117,14 @@ int RunGame(const PlayerOptions& options)
         // Reproducible runs: the same frames and the same random draws every time.
         Engine::FrameLoop::SetFixedStep(kFixedStep);
         Engine::Random::InitState(kFixedSeed);
+    }
+
+    if (options.storeDeclines)
+    {
+        // The phone is made first, so that its store keeps the setting for the whole run.
+        Java::JavaVM::IsAvailable();
+        std::lock_guard lock(Java::JavaVM::Lock());
+        Java::SimulatedPublisherSdk::State().declinePurchases = true;
     }
 
     // Read before anything runs: a bad input file stops the player like a bad option.

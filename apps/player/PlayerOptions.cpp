@@ -41,6 +41,7 @@ const char* PlayerOptions::Usage()
            "                   [--capture DIR [--every N] [--capture-level N]] [--input FILE]\n"
            "                   [--render-threads N] [--redraw all|changed] [--check-redraw]\n"
            "                   [--window [--window-size WxH]] [--watch] [--audio-out FILE.wav]\n"
+           "                   [--store accept|decline]\n"
            "  GAME          the game folder (with Resources/ and StaticAssets/)\n"
            "  --data DIR    persistent data folder (default: $XDG_DATA_HOME/orvia/<game> or\n"
            "                ~/.local/share/orvia/<game>)\n"
@@ -64,7 +65,9 @@ const char* PlayerOptions::Usage()
            "                pack GAME/Assets again first when one of its files changed\n"
            "  --audio-out FILE.wav\n"
            "                write the mixed sound as a 48 kHz 16-bit stereo WAV file; with\n"
-           "                --fixed-step exactly 800 frames of samples per frame\n";
+           "                --fixed-step exactly 800 frames of samples per frame\n"
+           "  --store accept|decline  the simulated publisher store accepts every payment\n"
+           "                (default) or declines it\n";
 }
 
 std::optional<PlayerOptions> PlayerOptions::Parse(const std::vector<std::string>& args, std::string& error)
@@ -177,6 +180,18 @@ std::optional<PlayerOptions> PlayerOptions::Parse(const std::vector<std::string>
             }
             (level ? options.captureLevel : options.renderThreads) = int(n);
             levelGiven = levelGiven || level;
+        }
+        else if (arg == "--store")
+        {
+            const std::string* v = value("--store");
+            if (!v)
+                return std::nullopt;
+            if (*v != "accept" && *v != "decline")
+            {
+                error = "--store needs accept or decline, not '" + *v + "'";
+                return std::nullopt;
+            }
+            options.storeDeclines = *v == "decline";
         }
         else if (arg == "--check-redraw")
             options.checkRedraw = true;

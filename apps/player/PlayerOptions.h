@@ -1,7 +1,7 @@
 #pragma once
 // The player's command line: orvia-player GAME [--data DIR] [--frames N] [--fixed-step]
 // [--screen WxH] [--capture DIR [--every N]] [--input FILE] [--window [--window-size WxH]]
-// [--watch] [--audio-out FILE.wav]. docs/player.md describes each option.
+// [--watch] [--audio-out FILE.wav] [--store accept|decline]. docs/player.md describes each option.
 
 #include <cstdint>
 #include <optional>
@@ -29,8 +29,9 @@ struct PlayerOptions
     bool window = false;      // play in a desktop window
     int windowWidth = 0;      // 0: sized from the render size
     int windowHeight = 0;
-    bool watch = false;   // reload when the game's files change
-    std::string audioOut; // empty: no sound file written
+    bool watch = false;         // reload when the game's files change
+    std::string audioOut;       // empty: no sound file written
+    bool storeDeclines = false; // the simulated publisher store declines every payment
     bool help = false;
 
     // Parses argv[1..]; on a bad command line returns nothing and sets `error`.

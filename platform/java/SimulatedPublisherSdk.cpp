@@ -19,6 +19,9 @@ PublisherState& P()
 
 JValue Nothing(JCall&) { return {}; }
 
+// The store's code for a refused payment.
+constexpr int kPaymentDeclined = 6;
+
 void Answer(const JavaMessage& message)
 {
     if (P().autoAnswer)
@@ -121,6 +124,14 @@ void DefineSdk()
                     // (productId, itemName, int price, int appRate, partnersOrderId)
                     std::string order = c.String(4);
                     int64_t price = c.Int(2);
+                    if (P().declinePurchases)
+                    {
+                        Answer(JavaMessage("PurchaseError")
+                                   .Number("retCode", int64_t(kPaymentDeclined))
+                                   .Text("retMsg", "the payment was declined")
+                                   .Text("partnersOrderId", order));
+                        return {};
+                    }
                     Answer(JavaMessage("PurchaseComplete").Text("partnersOrderId", order));
                     Answer(JavaMessage("PurchaseSuccess")
                                .Number("money", double(price))

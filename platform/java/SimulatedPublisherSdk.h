@@ -27,6 +27,9 @@ struct PublisherState
     int32_t indulgeTime = 0;
     bool remoteMessageEnabled = true;
     bool hasSimCard = false;
+    // true: the store declines every payment (a "PurchaseError" answers each purchase), as a
+    // phone whose card is refused; the player's --store decline sets it.
+    bool declinePurchases = false;
     int32_t simCardType = 0;
     // The inner JSON text of a "GetServerList" answer.
     std::string serverList =

@@ -19,6 +19,13 @@ TEST(PlayerOptionsTest, ParsesEveryOption)
     EXPECT_TRUE(o->fixedStep);
     EXPECT_EQ(o->screenWidth, 1080);
     EXPECT_EQ(o->screenHeight, 2340);
+    EXPECT_FALSE(o->storeDeclines);
+    for (const char* store : {"accept", "decline"})
+    {
+        o = PlayerOptions::Parse({"g", "--store", store}, error);
+        ASSERT_TRUE(o) << error;
+        EXPECT_EQ(o->storeDeclines, std::string(store) == "decline");
+    }
 
     o = PlayerOptions::Parse({"g"}, error);
     ASSERT_TRUE(o);
@@ -43,6 +50,8 @@ TEST(PlayerOptionsTest, RefusesBadCommandLines)
         {"g", "--screen", "axb"},
         {"g", "--data", ""},
         {"g", "--bogus"},
+        {"g", "--store"},
+        {"g", "--store", "maybe"},
     };
     for (const auto& args : cases)
     {

@@ -90,6 +90,15 @@ TEST_F(SimulatedSdkTest, PublisherAnswersFollowTheCalls)
     }
 
     JavaVM::Reset();
+    SimulatedPublisherSdk::State().declinePurchases = true;
+    Sdk().CallStatic("Purchase", "p1", "Gems", 6, 10, "order-9");
+    EXPECT_EQ(
+        JavaVM::SentMessages(),
+        std::vector<std::string>{
+            R"({"op":"PurchaseError","retCode":6,"retMsg":"the payment was declined","partnersOrderId":"order-9"})"})
+        << "a store that declines payments answers with the error alone";
+
+    JavaVM::Reset();
     SimulatedPublisherSdk::State().autoAnswer = false;
     Sdk().CallStatic("Login");
     EXPECT_TRUE(JavaVM::SentMessages().empty()) << "answers can be turned off";
