@@ -2,7 +2,7 @@
 # and hear:
 #   PLAYER, GAME, WORK          the player, the game folder, a work folder (emptied first)
 #   INPUT, FRAMES, EVERY        the scripted input, the frame limit, the capture interval
-#   ARGS                        more player options (a list, e.g. --store;decline)
+#   ARGS                        more player options (a list, e.g. --store%decline)
 #   EXPECT                      regular expressions the log must match, in order (a list)
 #   CHECK, FRAME_CHECKS         frame_check, and pairs FRAME=CHECKS (a list): each captured frame
 #                               against its expectations (tests/player/FrameCheck.cpp)
@@ -12,7 +12,11 @@
 #   RESUME_INPUT, RESUME_EXPECT, RESUME_CHECKS
 #                               a further run on the first run's data folder (the saves), with its
 #                               log expectations and FRAME=CHECKS pairs
+# Lists are given with "%" between their items (a ";" would split the test's command line).
 # The runs must end with status 0 and log no error line.
+foreach(var ARGS EXPECT FRAME_CHECKS RESUME_EXPECT RESUME_CHECKS)
+  string(REPLACE "%" ";" ${var} "${${var}}")
+endforeach()
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 

@@ -4,7 +4,8 @@
 # CASE: input (click, Escape, drag, typing, the clipboard, close button), pixels (the window shows the headless
 # capture of the same frame), watch (an edited script is reloaded and drawn; a broken one is
 # refused), hidden (an unmapped window runs no frames and spends no time), nodisplay, watchpack
-# (headless: a changed source asset is packed again before the reload, a broken one refused).
+# (headless: a changed source asset is packed again before the reload, a broken one refused),
+# sample (the sample story's playthrough in the window, to its ending).
 # Every wait is on a condition (a log line, a pixel match), bounded by a generous deadline.
 set -euo pipefail
 case=$1 player=$2 probe=$3 game=$4 work=$5
@@ -152,6 +153,27 @@ input)
   xdotool mousemove --window "$wid" 90 80 click 1
   wait_log "reloading \\(F5\\).*window game: button tapped 1"
   stop_player
+  ;;
+sample)
+  # The sample story's playthrough (games/sample/playthrough.txt) in the window, as in the
+  # headless test: from the title to the ending, then the back key quits with status 0.
+  start_display
+  asan=${ASAN_OPTIONS:+$ASAN_OPTIONS:detect_leaks=0}
+  ASAN_OPTIONS=${asan:-} "$player" "$game" --data "$work/data" --window --fixed-step \
+    --input "$game/playthrough.txt" >"$log" 2>&1 &
+  player_pid=$!
+  start=$SECONDS
+  while kill -0 "$player_pid" 2>/dev/null; do
+    [ $((SECONDS - start)) -lt "$deadline" ] || fail "the playthrough did not end in ${deadline}s"
+    sleep 0.2
+  done
+  status=0
+  wait "$player_pid" || status=$?
+  player_pid=
+  [ "$status" -eq 0 ] || fail "the player exited with $status"
+  logged "lua completed.*\\[story\\] ending reached.*share picture: written.*quit from the title" ||
+    fail "the story did not reach its ending and the title"
+  logged "\\[error\\]" && fail "the playthrough logged errors"
   ;;
 pixels)
   capture "$game" "$work/frames"
