@@ -80,8 +80,10 @@ void UIView::InternalOpened(UIView& view, UIContext::Ptr context)
     if (!view.m_LocalizedListener)
     {
         std::weak_ptr<UIView> weak = view.weak_from_this();
+        // A view whose object went with its root (destroyed without being closed) has nothing
+        // left to translate; a script kept its instance, so the view itself may still live.
         view.m_LocalizedListener = Engine::Action([weak] {
-            if (auto v = weak.lock())
+            if (auto v = weak.lock(); v && v->sceneObject())
                 v->Localized();
         });
     }
@@ -125,6 +127,8 @@ void UIView::InternalClosed(UIView& view)
 
 void UIView::InternalDestroyed(UIView& view)
 {
+    if (view.m_LocalizedListener)
+        Locale::onInternalLocalized().Remove(view.m_LocalizedListener);
     view.m_Bound.clear();
     view.OnDestroyed();
 }

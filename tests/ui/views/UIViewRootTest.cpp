@@ -1,6 +1,7 @@
 // The view root's primitives and passes with native views: drawing order, focus with the mask
 // and the blocker, the back key, hooks that change the views from inside, hiding, and the
 // screen insets.
+#include "orvia/ui/text/Locale.h"
 #include "orvia/ui/views/UISafeAreaAdaptive.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/GraphicHitTester.h"
@@ -268,6 +269,34 @@ TEST_F(UIViewRootTest, AHookThatDestroysTheRootAtOnceEndsTheRootsWorkQuietly)
             EXPECT_FALSE(root) << "the hook never ran";
             m_Root = nullptr;
         }
+}
+
+TEST_F(UIViewRootTest, ViewsHearLanguageChangesOnlyWhileTheirObjectsLive)
+{
+    // The view is kept alive by its holder (as a script's instance keeps it) when the root's
+    // whole screen is destroyed at once, without closing it; the next language change must not
+    // reach it, nor a view destroyed by its root.
+    for (bool whole : {false, true})
+    {
+        SCOPED_TRACE(whole ? "the screen destroyed" : "the view destroyed");
+        if (!m_Root)
+            m_Root = MakeRoot("Root", m_Canvas);
+        auto view = Open<A>(kNormal);
+        Orvia::Locale::Set(whole ? "fr" : "de", Orvia::Locale::Table{{"k", "v"}});
+        Orvia::Locale::SetLanguage(whole ? "fr" : "de");
+        EXPECT_NE(std::find(Hooks().begin(), Hooks().end(), "A.OnLocalized"), Hooks().end());
+        Hooks().clear();
+        if (whole)
+        {
+            Engine::Object::DestroyImmediate(m_Canvas->GetSceneObject());
+            m_Root = nullptr;
+        }
+        else
+            m_Root->Close(Entity<A>(), true, true, false);
+        Orvia::Locale::SetLanguage("en");
+        EXPECT_EQ(std::count(Hooks().begin(), Hooks().end(), "A.OnLocalized"), 0) << Joined();
+    }
+    Orvia::Locale::ResetForTests();
 }
 
 TEST_F(UIViewRootTest, ClosedViewsHideByTheirModeAndReopenWithoutALoad)

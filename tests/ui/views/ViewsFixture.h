@@ -40,6 +40,7 @@ public:
     void OnClosed() override { Hook("OnClosed"); }
     void OnDestroyed() override { Hook("OnDestroyed"); }
     void OnBackButtonPressed() override { Hook("OnBackButtonPressed"); }
+    void OnLocalized() override { Hook("OnLocalized"); }
 
 private:
     void Hook(const std::string& h)
