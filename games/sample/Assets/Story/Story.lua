@@ -5,7 +5,7 @@ return {
     title = "story.title",
 
     characters = {
-        mira = { name = "name.mira", template = "Characters/Mira" },
+        mira = { name = "name.mira", template = "Characters/Mira/Mira" },
     },
 
     -- Items sold through the publisher's store; owning one sets the flag of its name.
@@ -17,6 +17,13 @@ return {
     glossary = {
         saltmere = { title = "glossary.saltmere", text = "glossary.saltmere.text" },
         lighthouse = { title = "glossary.lighthouse", text = "glossary.lighthouse.text" },
+    },
+
+    -- Particle effects: a description (Resources/...pex.bytes), its picture, and where its
+    -- emitter sits (the bottom or the top edge of the screen).
+    effects = {
+        sparks = { description = "Effects/sparks.pex", picture = "Art/Effects/Spark.png", at = "bottom" },
+        rain = { description = "Effects/rain.pex", picture = "Art/Effects/Raindrop.png", at = "top" },
     },
 
     chapters = {
@@ -80,6 +87,7 @@ return {
             scenery = "Lighthouse",
             music = "Play_Music_Storm",
             character = "mira",
+            particles = "rain",
             steps = {
                 { "narrator", "lighthouse.1" },
                 { beat = { sound = "Play_Sfx_Thunder", screen = "flash" } },
