@@ -690,7 +690,8 @@ template <class U> [[gnu::always_inline]] inline U Lerp256(U p, U q, U f)
 }
 
 // One group of W::N pixels from offset i of the run; d points at the first of them.
-template <class W, bool Bilinear, bool Stencil>
+// Copy: white and opaque texels, whose blend is the texel itself.
+template <class W, bool Bilinear, bool Stencil, bool Copy>
 [[gnu::always_inline]] inline void RunGroup(uint8_t* d, const RunSource& src, int i, typename W::U colour)
 {
     using U = typename W::U;
@@ -703,8 +704,11 @@ template <class W, bool Bilinear, bool Stencil>
         LoadHalves(src.f + i, f0, f1);
         t0 = Lerp256(t0, q0, f0), t1 = Lerp256(t1, q1, f1);
     }
-    LoadHalves(d, d0, d1);
-    U o0 = Over(t0, d0, colour), o1 = Over(t1, d1, colour);
+    U o0 = t0, o1 = t1;
+    if constexpr (!Copy || Stencil)
+        LoadHalves(d, d0, d1);
+    if constexpr (!Copy)
+        o0 = Over(t0, d0, colour), o1 = Over(t1, d1, colour);
     if constexpr (Stencil)
     {
         // Pixels that fail the test keep the frame's bytes (the lanes of `shown` are 255 or 0,
@@ -729,7 +733,7 @@ template <class W, bool Bilinear, bool Stencil>
         std::memcpy(d, s, 4);
 }
 
-template <class W, bool Bilinear, bool Stencil>
+template <class W, bool Bilinear, bool Stencil, bool Copy>
 [[gnu::always_inline]] inline void RunBody(uint8_t* d, const RunSource& src, int n, uint32_t rgba)
 {
     constexpr int N = W::N;
@@ -738,7 +742,7 @@ template <class W, bool Bilinear, bool Stencil>
         colour[k] = uint16_t((rgba >> (k % 4 * 8)) & 0xFF);
     int i = 0;
     for (; i + N <= n; i += N)
-        RunGroup<W, Bilinear, Stencil>(d + size_t(i) * 4, src, i, colour);
+        RunGroup<W, Bilinear, Stencil, Copy>(d + size_t(i) * 4, src, i, colour);
     if (i == n)
         return;
     // The last pixels through the same arithmetic on copies padded to a whole group.
@@ -754,22 +758,23 @@ template <class W, bool Bilinear, bool Stencil>
         CopyFew(shown, src.shown + i, rest);
     CopyFew(frame, d + size_t(i) * 4, rest);
     RunSource tail{a, b, f, shown};
-    RunGroup<W, Bilinear, Stencil>(reinterpret_cast<uint8_t*>(frame), tail, 0, colour);
+    RunGroup<W, Bilinear, Stencil, Copy>(reinterpret_cast<uint8_t*>(frame), tail, 0, colour);
     CopyFew(d + size_t(i) * 4, frame, rest);
 }
 
 using RunFn = void (*)(uint8_t*, const RunSource&, int, uint32_t);
 
-template <bool Bilinear, bool Stencil> void RunPortable(uint8_t* d, const RunSource& src, int n, uint32_t rgba)
+template <bool Bilinear, bool Stencil, bool Copy>
+void RunPortable(uint8_t* d, const RunSource& src, int n, uint32_t rgba)
 {
-    RunBody<FourPixels, Bilinear, Stencil>(d, src, n, rgba);
+    RunBody<FourPixels, Bilinear, Stencil, Copy>(d, src, n, rgba);
 }
 #if defined(__x86_64__) || defined(__i386__)
 // The same source compiled for processors with 256-bit integer vectors, chosen at run time.
-template <bool Bilinear, bool Stencil>
+template <bool Bilinear, bool Stencil, bool Copy>
 [[gnu::target("avx2")]] void RunWide(uint8_t* d, const RunSource& src, int n, uint32_t rgba)
 {
-    RunBody<EightPixels, Bilinear, Stencil>(d, src, n, rgba);
+    RunBody<EightPixels, Bilinear, Stencil, Copy>(d, src, n, rgba);
 }
 bool HasWideUnit()
 {
@@ -778,9 +783,9 @@ bool HasWideUnit()
 }
 const bool s_HasWideUnit = HasWideUnit();
 #else
-template <bool Bilinear, bool Stencil> void RunWide(uint8_t* d, const RunSource& src, int n, uint32_t rgba)
+template <bool Bilinear, bool Stencil, bool Copy> void RunWide(uint8_t* d, const RunSource& src, int n, uint32_t rgba)
 {
-    RunBody<EightPixels, Bilinear, Stencil>(d, src, n, rgba);
+    RunBody<EightPixels, Bilinear, Stencil, Copy>(d, src, n, rgba);
 }
 const bool s_HasWideUnit = false;
 #endif
@@ -831,11 +836,15 @@ void FilterWide(const uint32_t* a, const uint32_t* b, uint32_t fy, uint32_t* out
 }
 #endif
 
-template <bool Bilinear> RunFn PickRun(bool stencil)
+template <bool Bilinear, bool Stencil> RunFn PickRun(bool copy)
 {
-    if (stencil)
-        return s_WideUnit ? RunWide<Bilinear, true> : RunPortable<Bilinear, true>;
-    return s_WideUnit ? RunWide<Bilinear, false> : RunPortable<Bilinear, false>;
+    if (copy)
+        return s_WideUnit ? RunWide<Bilinear, Stencil, true> : RunPortable<Bilinear, Stencil, true>;
+    return s_WideUnit ? RunWide<Bilinear, Stencil, false> : RunPortable<Bilinear, Stencil, false>;
+}
+template <bool Bilinear> RunFn PickRun(bool stencil, bool copy)
+{
+    return stencil ? PickRun<Bilinear, true>(copy) : PickRun<Bilinear, false>(copy);
 }
 
 // Texels of a clamped row for n pixels from u (texels * 256, stepped by du): written by index
@@ -921,24 +930,38 @@ template <bool Bilinear> void FastSpan(const Span& sp, uint8_t* row, uint8_t* st
     const bool consecutive = white == 0 && packed && sp.du == 256 &&
                              int64_t(first) + int64_t(n - 1) * 256 == int64_t(last) && (first >> 8) >= 0 &&
                              (last >> 8) + (Bilinear ? 1 : 0) <= t.width - 1;
+    const uint32_t rgba = s.constColor[0] | s.constColor[1] << 8 | s.constColor[2] << 16 | s.constColor[3] << 24;
+    // Opaque texels drawn in white are their own blend: copied (straight into the frame for
+    // point sampling without a stencil test).
+    const bool copy = s.state->opaqueTexture && white == 0 && rgba == 0xFFFFFFFFu;
     if constexpr (!Bilinear)
     {
+        uint32_t* out = copy && !tested ? reinterpret_cast<uint32_t*>(row) + xs : a;
         if (consecutive)
+        {
             src.a = reinterpret_cast<const uint32_t*>(t.data) + size_t(sp.rowY) * size_t(t.width) + (first >> 8);
+            if (out != a)
+            {
+                std::memcpy(out, src.a, size_t(n) * 4);
+                return;
+            }
+        }
         else
         {
             uint32_t u = uint32_t(first);
             if (t.repeat || !packed)
                 for (int i = 0; i < n; ++i, u += uint32_t(sp.du))
-                    a[i] = t.Fetch(t.WrapX(int32_t(u) >> 8), sp.rowY) | white;
+                    out[i] = t.Fetch(t.WrapX(int32_t(u) >> 8), sp.rowY) | white;
             else
             {
                 gather(reinterpret_cast<const uint32_t*>(t.data) + size_t(sp.rowY) * size_t(t.width), t.width, u,
-                       uint32_t(sp.du), n, a, b, f);
+                       uint32_t(sp.du), n, out, b, f);
                 if (white)
                     for (int i = 0; i < n; ++i)
                         a[i] |= white;
             }
+            if (out != a)
+                return;
             src.a = a;
         }
     }
@@ -970,8 +993,7 @@ template <bool Bilinear> void FastSpan(const Span& sp, uint8_t* row, uint8_t* st
             src.a = a, src.b = b, src.f = f;
         }
     }
-    uint32_t rgba = s.constColor[0] | s.constColor[1] << 8 | s.constColor[2] << 16 | s.constColor[3] << 24;
-    PickRun<Bilinear>(tested)(row + size_t(xs) * 4, src, n, rgba);
+    PickRun<Bilinear>(tested, copy)(row + size_t(xs) * 4, src, n, rgba);
 }
 
 // Whether a triangle's spans can take FastSpan.

@@ -58,6 +58,9 @@ struct RasterState
     // A render target: alpha blending over its see-through pixels weights the colours by the
     // target's alpha, so that it shows right when drawn over something else.
     bool keepTargetAlpha = false;
+    // Every texel of `texture` is opaque (Texture::IsOpaque when the draw was recorded): drawn
+    // in white, its texels are copied. A promise about the texture; false is always right.
+    bool opaqueTexture = false;
 };
 
 // The part of the frame one draw call may change (a band of rows, a changed rectangle):

@@ -210,6 +210,7 @@ void RenderCommandList::DrawTriangles(std::span<const RasterVertex> vertices, st
     Command c;
     c.kind = Kind::Triangles;
     c.state = state;
+    c.state.opaqueTexture = state.texture && state.texture->IsOpaque();
     c.textureVersion = state.texture ? state.texture->GetVersion() : 0;
     c.alphaTextureVersion = state.alphaTexture ? state.alphaTexture->GetVersion() : 0;
     float minX = vertices[0].x, maxX = minX, minY = vertices[0].y, maxY = minY;
@@ -267,9 +268,20 @@ void RenderCommandList::ExecuteBand(Texture& frame, uint8_t* stencil, const Rast
         case Kind::Effect:
             break; // played between bands (Execute)
         case Kind::Triangles:
+        {
+            // A texture that changed since it was recorded may no longer be opaque.
+            RasterState changed;
+            const RasterState* state = &c.state;
+            if (c.state.opaqueTexture && c.state.texture->GetVersion() != c.textureVersion)
+            {
+                changed = c.state;
+                changed.opaqueTexture = false;
+                state = &changed;
+            }
             Rasterizer::DrawTriangles(frame, stencil, std::span(m_Vertices).subspan(c.vertexStart, c.vertexCount),
-                                      std::span(m_Indices).subspan(c.indexStart, c.indexCount), c.state, r);
+                                      std::span(m_Indices).subspan(c.indexStart, c.indexCount), *state, r);
             break;
+        }
         }
     }
 }

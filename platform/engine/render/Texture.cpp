@@ -151,6 +151,25 @@ void Texture::ReadPixels(const Texture& source, Rect rect, int destX, int destY)
     ++m_Version;
 }
 
+bool Texture::IsOpaque() const
+{
+    if (m_Opaque >= 0 && m_OpaqueVersion == m_Version)
+        return m_Opaque != 0;
+    bool opaque = m_Format == TextureFormat::RGB24;
+    if (m_Format == TextureFormat::RGBA32)
+    {
+        uint8_t all = 255;
+        for (size_t i = 3; i < m_Data.size(); i += 4)
+            all &= m_Data[i];
+        opaque = all == 255;
+    }
+    else if (m_Format == TextureFormat::Alpha8)
+        opaque = std::all_of(m_Data.begin(), m_Data.end(), [](uint8_t a) { return a == 255; });
+    m_OpaqueVersion = m_Version;
+    m_Opaque = opaque ? 1 : 0;
+    return opaque;
+}
+
 void Texture::Fill(Color32 color)
 {
     ++m_Version;

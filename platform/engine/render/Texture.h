@@ -95,6 +95,9 @@ public:
     // this one, converting the format; the parts outside either texture are skipped.
     void ReadPixels(const Texture& source, Rect rect, int destX, int destY);
     uint32_t GetVersion() const { return m_Version; }
+    // Whether every pixel has alpha 255 (RGB24 always; compressed formats never). Worked out
+    // once per version; not for use from several threads at once.
+    bool IsOpaque() const;
 
     // Decodes PNG or JPEG into this texture, resizing it (RGBA32, or RGB24 for JPEG).
     // On failure the texture is unchanged and `error` says why (also logged when not given).
@@ -128,6 +131,8 @@ private:
     WrapMode m_Wrap = WrapMode::Repeat;
     uint32_t m_Version = 0;
     std::vector<uint8_t> m_Data;
+    mutable uint32_t m_OpaqueVersion = 0;
+    mutable int8_t m_Opaque = -1; // -1: not worked out for m_OpaqueVersion
 };
 
 } // namespace Engine

@@ -38,6 +38,20 @@ Texture* Pattern(int size, FilterMode filter, WrapMode wrap)
     return t;
 }
 
+Texture* OpaquePattern(int size, FilterMode filter)
+{
+    Texture* t = Pattern(size, filter, WrapMode::Clamp);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+        {
+            Color32 c = t->GetPixel32(x, y);
+            c.a = 255;
+            t->SetPixel32(x, y, c);
+        }
+    t->Apply();
+    return t;
+}
+
 Texture* Disc(int size)
 {
     Texture* t = RenderTest::Own(Object::Create<Texture>(size, size));
@@ -297,6 +311,16 @@ TEST_F(RenderEquivalenceTest, EveryWayOfDrawingGivesTheSameFrames)
                      moving.push_back(Picture("row image", root, r, t, Color(1, 0.8f, 1, 0.85f)));
                  // Opaque, white and its own size: the texels come straight from the texture.
                  moving.push_back(Picture("opaque", root, Rect(200, row + 50, 16, 16), t));
+                 // Opaque texels in white are copied: at their own size, scaled, masked, and tinted
+                 // (which blends again).
+                 Texture* solid = OpaquePattern(16, filter);
+                 moving.push_back(Picture("solid", root, Rect(100, row + 55, 16, 16), solid));
+                 moving.push_back(Picture("solid scaled", root, Rect(118.5f, row + 52, 27, 21), solid));
+                 moving.push_back(
+                     Picture("solid tinted", root, Rect(60, row + 55, 19, 16), solid, Color(1, 1, 1, 0.6f)));
+                 Image* window = Picture("window", root, Rect(5, row + 60, 30, 18), Disc(16));
+                 window->GetSceneObject()->AddComponent<Mask>()->SetShowMaskGraphic(false);
+                 Picture("solid masked", window->GetTransform(), Rect(-3, -2, 37, 23), solid);
                  // Three bytes a texel (a JPEG's texture), read texel by texel.
                  Texture* rgb = RenderTest::Own(Object::Create<Texture>(12, 12, TextureFormat::RGB24));
                  rgb->SetFilterMode(filter);
@@ -323,14 +347,17 @@ TEST_F(RenderEquivalenceTest, EveryWayOfDrawingGivesTheSameFrames)
          }},
         {"texture pixels set without Apply",
          [&](RenderEquivalenceTest&, Transform* root) -> std::function<void(int)> {
-             Texture* t = Pattern(16, FilterMode::Point, WrapMode::Clamp);
+             Texture* t = OpaquePattern(16, FilterMode::Point);
              Picture("painted", root, Rect(20, 20, 64, 64), t);
              Texture* filled = Pattern(8, FilterMode::Bilinear, WrapMode::Clamp);
              Picture("filled", root, Rect(120, 30, 40, 40), filled, Color(1, 1, 1, 0.8f));
              return [t, filled](int f) {
                  // A script paints a few pixels each frame and never calls Apply.
+                 // From the third frame on, some of them are see-through: the texture is no
+                 // longer opaque.
                  for (int i = 0; i < 4; ++i)
-                     t->SetPixel32((f * 3 + i) % 16, (f * 5 + i * 2) % 16, Color32(255, uint8_t(f * 40), 0, 255));
+                     t->SetPixel32((f * 3 + i) % 16, (f * 5 + i * 2) % 16,
+                                   Color32(255, uint8_t(f * 40), 0, f >= 2 ? uint8_t(60 * i) : 255));
                  if (f == 2)
                      filled->Fill(Color32(0, 90, 200, 255));
              };
