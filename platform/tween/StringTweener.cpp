@@ -1,5 +1,6 @@
 #include "platform/tween/StringTweener.h"
 
+#include "platform/base/Utf8.h"
 #include "platform/tween/TweenManager.h"
 
 #include <algorithm>
@@ -13,16 +14,10 @@ namespace
 // Length of the UTF-8 sequence that starts at s[i]; a broken sequence counts as one byte.
 uint32_t CharLength(const std::string& s, size_t i)
 {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    uint32_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-    if (i + n > s.size())
+    if (static_cast<unsigned char>(s[i]) < 0x80)
         return 1;
-    for (uint32_t k = 1; k < n; ++k)
-    {
-        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
-            return 1;
-    }
-    return n;
+    size_t n = Base::Utf8::SequenceLength(s.data() + i, s.data() + s.size());
+    return n ? static_cast<uint32_t>(n) : 1;
 }
 
 // A markup tag starting at s[i]: '<', a name character or '/', no '<' or line break inside.

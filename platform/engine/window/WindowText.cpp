@@ -1,5 +1,6 @@
 #include "platform/engine/window/WindowText.h"
 
+#include "platform/base/Utf8.h"
 #include "platform/engine/ui/Font.h"
 
 #include <ft2build.h>
@@ -12,28 +13,12 @@ namespace Engine
 
 namespace
 {
-// Decodes one UTF-8 sequence at `i`; a broken one reads as U+FFFD and moves one byte on.
+// Decodes one UTF-8 sequence at `i` and moves past it; a broken one reads as U+FFFD.
 char32_t NextCodePoint(const std::string& text, size_t& i)
 {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    int length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (length == 0 || i + length > text.size())
-    {
-        ++i;
-        return 0xFFFD;
-    }
-    char32_t cp = length == 1 ? c : c & (0x7F >> length);
-    for (int k = 1; k < length; ++k)
-    {
-        unsigned char next = static_cast<unsigned char>(text[i + k]);
-        if ((next & 0xC0) != 0x80)
-        {
-            ++i;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (next & 0x3F);
-    }
-    i += length;
+    const char* p = text.data() + i;
+    char32_t cp = Base::Utf8::Decode(p, text.data() + text.size());
+    i = static_cast<size_t>(p - text.data());
     return cp;
 }
 
