@@ -2,11 +2,13 @@
 
 #include "orvia/core/OrviaBehaviour.h"
 #include "orvia/core/SchedulerModule.h"
+#include "orvia/reset/FrameworkReset.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
 
 #include <filesystem>
+#include <vector>
 
 namespace CoreTest
 {
@@ -113,6 +115,25 @@ TEST_F(OrviaHelperTest, RoutinesRunOnTheFrameworkObjectUntilItIsGone)
     EXPECT_FALSE(OrviaHelper::StartRoutine(CountFrames(other)).IsRunning());
     EXPECT_EQ(other, 0);
     OrviaHelper::StopRoutine(handle);
+}
+
+} // namespace
+} // namespace CoreTest
+
+namespace CoreTest
+{
+namespace
+{
+
+// A program of a lower library resets exactly the services it links: here the framework helper
+// and the scheduler, the scheduler (the higher rank) first.
+TEST(FrameworkResetTest, AProgramHasTheStepsOfTheLibrariesItLinks)
+{
+    std::vector<Orvia::FrameworkReset::Rank> ranks;
+    for (const Orvia::FrameworkReset::Step& step : Orvia::FrameworkReset::Steps())
+        ranks.push_back(step.rank);
+    EXPECT_EQ(ranks, (std::vector<Orvia::FrameworkReset::Rank>{Orvia::FrameworkReset::Rank::FrameworkHelper,
+                                                               Orvia::FrameworkReset::Rank::Scheduler}));
 }
 
 } // namespace
