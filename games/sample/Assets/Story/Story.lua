@@ -98,7 +98,7 @@ return {
                 { beat = { sound = "Play_Sfx_Thunder", particles = "sparks", screen = "shake" } },
                 { "mira", "lighthouse.4", expression = "Smile", motion = "Wave" },
                 { "mira", "lighthouse.helped", expression = "Smile", when = "helped" },
-                { ending = "ending.title" },
+                { ending = "ending.title", music = "Play_Music_Title" },
             },
         },
     },
