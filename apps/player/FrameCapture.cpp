@@ -4,6 +4,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/render/FrameRenderer.h"
 #include "platform/engine/render/PngWriter.h"
+#include "platform/engine/render/RasterWorkers.h"
 #include "platform/engine/render/Texture.h"
 
 #include <algorithm>
@@ -110,6 +111,15 @@ struct FrameCapture::Encoders
         int slot = free.back();
         free.pop_back();
         return slot;
+    }
+    // Every slot not being encoded gets room for frames of `bytes`: all of them at the first
+    // frame, so that no later frame of that size allocates (slots are reused most recent first,
+    // and some may wait unused for a long time).
+    void ReserveFree(size_t bytes)
+    {
+        std::lock_guard lock(mutex);
+        for (int i : free)
+            slots[size_t(i)].pixels.reserve(bytes);
     }
     void Queue(int slot)
     {
@@ -227,7 +237,27 @@ void FrameCapture::Submit(const Engine::Texture& frame, int64_t number)
     int slot = m_Encoders->TakeFree();
     Encoders::Slot& s = m_Encoders->slots[size_t(slot)];
     auto raw = frame.GetRawData();
-    s.pixels.assign(raw.begin(), raw.end()); // capacity kept: no allocation once the size is known
+    if (s.pixels.capacity() < raw.size())
+        m_Encoders->ReserveFree(raw.size());
+    s.pixels.resize(raw.size()); // capacity kept: no allocation once the size is known
+    // Copied in pieces on the raster threads, which are idle between frames: the frame loop
+    // waits for this copy, not for the encoding.
+    struct Copy
+    {
+        const uint8_t* from;
+        uint8_t* to;
+        size_t size, piece;
+        static void Run(void* context, int i)
+        {
+            auto* c = static_cast<Copy*>(context);
+            size_t begin = size_t(i) * c->piece;
+            if (begin < c->size)
+                std::memcpy(c->to + begin, c->from + begin, std::min(c->piece, c->size - begin));
+        }
+    };
+    const int pieces = std::max(1, Engine::RasterWorkers::GetCount());
+    Copy copy{raw.data(), s.pixels.data(), raw.size(), (raw.size() + size_t(pieces) - 1) / size_t(pieces)};
+    Engine::RasterWorkers::Run(pieces, &Copy::Run, &copy);
     s.width = frame.GetWidth();
     s.height = frame.GetHeight();
     s.number = number;

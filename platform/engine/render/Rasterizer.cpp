@@ -900,8 +900,10 @@ template <bool Bilinear> void FastSpan(const Span& sp, uint8_t* row, uint8_t* st
     const TriangleSetup& s = *sp.s;
     const Sampler& t = s.tex;
     const int n = xe - xs;
+    // Sized for any span of a frame up to 2048 pixels wide at once, so that a thread that first
+    // meets a long span in a later frame does not allocate then.
     if (s_Texels.size() < size_t(n) * 4)
-        s_Texels.resize(size_t(n) * 4);
+        s_Texels.resize(std::max<size_t>(size_t(n), 2048) * 4);
     uint32_t* a = s_Texels.data();
     uint32_t* b = a + n;
     uint32_t* f = b + n;
@@ -1029,7 +1031,7 @@ const uint32_t* RowCache(const Sampler& t, int ya, int yb, uint32_t fy, int lo, 
 {
     static thread_local std::vector<uint32_t> s_Cache;
     if (s_Cache.size() < size_t(t.width) + 8)
-        s_Cache.resize(size_t(t.width) + 8);
+        s_Cache.resize(std::max<size_t>(size_t(t.width), 2048) + 8);
     uint32_t* cache = s_Cache.data();
     if (s_Wide && t.bpp == 4 && hi >= lo)
     {
