@@ -583,10 +583,11 @@ using SpanFn = void (*)(const Span&, uint8_t*, uint8_t*, int, int, int);
 template <Fetch F> SpanFn Pick(bool gouraud) { return gouraud ? DrawSpan<F, true> : DrawSpan<F, false>; }
 
 // The commonest draws, quicker: one texture row (or one pair of rows, filtered) along the span,
-// one colour, alpha blending from an RGBA texture, no stencil or a stencil test. A pixel's four
-// channels stay side by side in 16-bit lanes (no regrouping by channel, no per-pixel branch),
-// and texels are fetched for the whole span first, straight from the texture when the image is
-// drawn at its own size. The arithmetic is Batch's, so the bytes are the same.
+// one colour, alpha blending from an uncompressed texture (coverage textures too), no stencil
+// or a stencil test. A pixel's four channels stay side by side in 16-bit lanes (no regrouping
+// by channel, no per-pixel branch), and texels are fetched for the whole span first, straight
+// from the texture when the image is drawn at its own size; opaque texels in white are copied.
+// The arithmetic is Batch's, so the bytes are the same.
 typedef uint16_t V16x8 __attribute__((vector_size(16)));
 typedef uint16_t V16x16 __attribute__((vector_size(32)));
 typedef uint8_t V8x32 __attribute__((vector_size(32)));
@@ -922,13 +923,13 @@ template <bool Bilinear> void FastSpan(const Span& sp, uint8_t* row, uint8_t* st
     const uint32_t off = Bilinear ? uint32_t(-128) : 0u;
     const int32_t first = int32_t(uint32_t(StepAt(sp.u, sp.du, xs - xl)) + off);
     const int32_t last = int32_t(uint32_t(StepAt(sp.u, sp.du, xe - 1 - xl)) + off);
-    // One texel on per pixel, none outside the texture (nor past it for the right texel of a
-    // pair): consecutive texels.
     // Coverage textures (text) draw in the colour: as white texels of their alpha, which the
     // colour's product turns into exactly that (a * 255 / 255 is a).
     const uint32_t white = s.state->alphaOnlyTexture ? 0x00FFFFFFu : 0u;
     // Texels stored as RGBA (the bilinear row cache always is) can be read in place.
     const bool packed = Bilinear || t.bpp == 4;
+    // One texel on per pixel, none outside the texture (nor past it for the right texel of a
+    // pair): consecutive texels.
     const bool consecutive = white == 0 && packed && sp.du == 256 &&
                              int64_t(first) + int64_t(n - 1) * 256 == int64_t(last) && (first >> 8) >= 0 &&
                              (last >> 8) + (Bilinear ? 1 : 0) <= t.width - 1;
