@@ -42,9 +42,16 @@ JsonObject JsonObject::FromMembers(Members members)
 {
     JsonObject object;
     bool unique = members.size() <= kLinearLimit;
-    if (unique)
+    if (unique && members.size() <= kPairwiseLimit)
     {
-        // Only names that share a mark are compared, so a small object is checked in one pass.
+        // A few names are compared pair by pair; the lengths and first bytes settle most pairs.
+        for (size_t i = 1; unique && i < members.size(); ++i)
+            for (size_t j = 0; j < i && unique; ++j)
+                unique = !SameKey(members[i].first, members[j].first);
+    }
+    else if (unique)
+    {
+        // Only names that share a mark are compared, so a larger object is checked in one pass.
         uint8_t marks[kLinearLimit];
         uint64_t seen = 0;
         for (size_t i = 0; unique && i < members.size(); ++i)

@@ -50,6 +50,7 @@ public:
 
 private:
     static constexpr size_t kLinearLimit = 32;
+    static constexpr size_t kPairwiseLimit = 8;
     int64_t IndexOf(std::string_view key) const;
     void Append(std::string key, JsonValue value);
     void Rehash(size_t slots) const;

@@ -9,6 +9,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,7 +40,7 @@ public:
 
     JsonValue() noexcept {}
     JsonValue(std::nullptr_t) noexcept {}
-    JsonValue(bool value) noexcept : m_Kind(Kind::Bool) { m_Bool = value; }
+    JsonValue(bool value) noexcept : m_Kind(Kind::Bool) { SetBits(value); }
     // A char is a one-character string; other integers take the narrowest class that holds
     // them among int32, int64 and (for unsigned 64-bit) uint64.
     template <std::integral T>
@@ -56,7 +57,7 @@ public:
         else
             SetUnsigned(static_cast<uint64_t>(value));
     }
-    JsonValue(float value) noexcept : m_Kind(Kind::Float) { m_Float = value; }
+    JsonValue(float value) noexcept : m_Kind(Kind::Float) { SetBits(value); }
     JsonValue(double value) noexcept : m_Kind(Kind::Double) { m_Double = value; }
     JsonValue(const char* value) { InitString(std::string(value)); }
     JsonValue(std::string_view value) { InitString(std::string(value)); }
@@ -158,7 +159,7 @@ private:
     void SetInt32(int32_t value)
     {
         m_Kind = Kind::Int32;
-        m_Int32 = value;
+        SetBits(value);
     }
     void SetInt64(int64_t value)
     {
@@ -176,6 +177,16 @@ private:
             m_Kind = Kind::UInt64;
             m_UInt64 = value;
         }
+    }
+    // A narrow member written as all eight bytes of the union (the same bytes as writing the
+    // member alone, the rest zero): moving the value then reads back what one store wrote,
+    // which processors forward at once, where a narrow store under a wide load stalls.
+    template <class T> void SetBits(T value) noexcept
+    {
+        static_assert(sizeof(T) < sizeof(uint64_t));
+        uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof(T));
+        m_Bits = bits;
     }
     const JsonValue& Expect(Kind kind) const;
     JsonValue& Expect(Kind kind) { return const_cast<JsonValue&>(static_cast<const JsonValue*>(this)->Expect(kind)); }
