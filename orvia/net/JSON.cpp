@@ -31,6 +31,9 @@ bool IsWideSpace(char32_t cp)
            cp == 12288 || cp == 65279;
 }
 
+// The longest text a std::string holds without heap memory.
+const size_t kShortCapacity = std::string().capacity();
+
 class Parser
 {
 public:
@@ -38,6 +41,8 @@ public:
         : m_Begin(text.data()), m_P(text.data()), m_End(text.data() + text.size()), m_Reviver(reviver),
           m_Strict(strict), m_Arena(JsonArena::Create(text.size()))
     {
+        if (m_Reviver)
+            m_Arena->NoteHeapOwned(); // its values may be anything
     }
     Parser(const Parser&) = delete;
     Parser& operator=(const Parser&) = delete;
@@ -214,6 +219,8 @@ private:
             m_Members.emplace_back();
             if (!ReadString(m_Members[at].first))
                 return Leave(m_Members, base);
+            if (m_Members[at].first.capacity() > kShortCapacity)
+                m_Arena->NoteHeapOwned();
             SkipWhite();
             if (m_P >= m_End || *m_P != ':')
             {

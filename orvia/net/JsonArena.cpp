@@ -156,7 +156,18 @@ void JsonArena::Seal() noexcept
         m_SortedCount = count;
     }
     m_Refs.store(m_PrivateRefs, std::memory_order_relaxed);
+    m_TreeRefs = m_PrivateRefs - 1; // all but the reader's own
     m_Sealed = true;
+}
+
+bool JsonArena::ReleaseWhole() noexcept
+{
+    if (!m_Sealed || m_OwnsHeap || m_Touched.load(std::memory_order_relaxed) ||
+        m_Refs.load(std::memory_order_acquire) != m_TreeRefs)
+        return false;
+    this->~JsonArena();
+    std::free(this);
+    return true;
 }
 
 void JsonArena::UnrefMany(size_t count) noexcept

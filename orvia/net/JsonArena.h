@@ -45,6 +45,21 @@ public:
         else
             ++m_PrivateRefs;
     }
+    // Set while reading when a placed value owns heap memory (a long string, a list of a
+    // reviver's, a large object's lookup table): releasing the document must then visit it.
+    void NoteHeapOwned() noexcept { m_OwnsHeap = true; }
+    // Mutable access was given to a placed value: parts may have been changed or moved out.
+    void Touch() noexcept
+    {
+        if (!m_Touched.load(std::memory_order_relaxed))
+            m_Touched.store(true, std::memory_order_relaxed);
+    }
+    // A document that was only ever read, owns no heap memory and has no references beyond
+    // its own values' is released whole, without visiting its values: true when done. Only its
+    // root can be released then, as every other release needs mutable access or the release
+    // of its container.
+    bool ReleaseWhole() noexcept;
+
     void Unref() noexcept
     {
         if (!m_Sealed)
@@ -113,6 +128,10 @@ private:
     size_t m_SortedCount = 0;
     size_t m_NextBlockSize = 0;
     bool m_Sealed = false;
+    bool m_OwnsHeap = false;
+    // The references the document's own values hold, once sealed.
+    size_t m_TreeRefs = 0;
+    std::atomic<bool> m_Touched{false};
     size_t m_PrivateRefs = 1;
     std::atomic<size_t> m_Refs{0};
     std::atomic<bool> m_HeapUsed{false};

@@ -49,6 +49,7 @@ public:
     friend bool operator==(const JsonObject& a, const JsonObject& b) { return a.m_Members == b.m_Members; }
 
 private:
+    friend class JsonArenaValues;
     static constexpr size_t kLinearLimit = 32;
     static constexpr size_t kPairwiseLimit = 8;
     int64_t IndexOf(std::string_view key) const;

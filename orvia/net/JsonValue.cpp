@@ -26,9 +26,16 @@ template <class T, class Source> T* Place(JsonArena& arena, Source&& source)
     return node;
 }
 
+const size_t kShortCapacity = std::string().capacity();
+
+JsonArena* ArenaOf(void* node) { return (static_cast<ArenaHeader*>(node) - 1)->arena; }
+
 template <class T> void Drop(T* node) noexcept
 {
-    JsonArena* arena = (reinterpret_cast<ArenaHeader*>(node) - 1)->arena;
+    JsonArena* arena = ArenaOf(node);
+    if (arena->ReleaseWhole())
+        return;
+    arena->Touch(); // released value by value from here on, never whole in the middle
     JsonArena::ReleaseBatch batch(arena);
     node->~T();
     arena->Unref();
@@ -50,8 +57,18 @@ JsonValue JsonValue::Placed(Kind kind, void* node) noexcept
     return v;
 }
 
+void JsonValue::TouchArena() noexcept
+{
+    void* node = m_Kind == Kind::String  ? static_cast<void*>(m_String)
+                 : m_Kind == Kind::Array ? static_cast<void*>(m_Array)
+                                         : static_cast<void*>(m_Object);
+    ArenaOf(node)->Touch();
+}
+
 JsonValue JsonArenaValues::String(JsonArena& arena, std::string&& text)
 {
+    if (text.capacity() > kShortCapacity)
+        arena.NoteHeapOwned();
     return JsonValue::Placed(JsonValue::Kind::String, Place<std::string>(arena, std::move(text)));
 }
 
@@ -62,6 +79,9 @@ JsonValue JsonArenaValues::Array(JsonArena& arena, JsonValue::Array&& elements)
 
 JsonValue JsonArenaValues::Object(JsonArena& arena, JsonObject&& object)
 {
+    // Members gathered on the heap (repeated names), or a lookup table to come.
+    if (object.m_Members.get_allocator().GetArena() != &arena || object.Size() > JsonObject::kLinearLimit)
+        arena.NoteHeapOwned();
     return JsonValue::Placed(JsonValue::Kind::Object, Place<JsonObject>(arena, std::move(object)));
 }
 

@@ -189,7 +189,15 @@ private:
         m_Bits = bits;
     }
     const JsonValue& Expect(Kind kind) const;
-    JsonValue& Expect(Kind kind) { return const_cast<JsonValue&>(static_cast<const JsonValue*>(this)->Expect(kind)); }
+    // Mutable access to a placed value may change or move parts of its document.
+    JsonValue& Expect(Kind kind)
+    {
+        static_cast<const JsonValue*>(this)->Expect(kind);
+        if (m_InArena)
+            TouchArena();
+        return *this;
+    }
+    void TouchArena() noexcept;
     void Release() noexcept;
     void CopyFrom(const JsonValue& other);
 

@@ -6,6 +6,7 @@
 #include <limits>
 #include <random>
 #include <thread>
+#include <utility>
 
 using namespace Orvia;
 
@@ -365,6 +366,17 @@ TEST(Json, ValuesTakenOutOfADocumentOutliveIt)
         EXPECT_EQ(taken, c.result) << c.name;
         EXPECT_EQ(JSON::Stringify(taken), JSON::Stringify(c.result)) << c.name;
     }
+}
+
+// A document only ever read is released whole, unless something else still holds its arena.
+TEST(Json, AnAllocatorTakenFromADocumentKeepsItsArena)
+{
+    JsonValue document = JSON::Parse(R"({"list":[1,2,3]})");
+    Array mine(std::as_const(document).Find("list")->GetArray().get_allocator());
+    document = JsonValue();
+    mine.push_back(4);
+    mine.push_back("an element longer than the short buffer");
+    EXPECT_EQ(JsonValue(mine), JsonValue(Array{4, "an element longer than the short buffer"}));
 }
 
 // A document of many arena blocks changed after reading: its lists move to the heap as they
