@@ -324,7 +324,7 @@ void RenderCaptured(benchmark::State& state)
     Orvia::Player::FrameCapture capture;
     std::string error;
     // Frames are handed over here by number (no frame loop runs), never by its listener.
-    capture.Start(dir.string(), int64_t(1) << 40, error);
+    capture.Start(dir.string(), int64_t(1) << 40, error, int(state.range(0)));
     int64_t number = 0;
     auto captureOne = [&] { capture.Submit(*FrameRenderer::RenderScreen(), ++number); };
     for (int i = 0; i < 24; ++i)
@@ -394,7 +394,14 @@ BENCHMARK(BM_Frame200Images_Bilinear_128BitVectors)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_Frame200Images50Labels_Point)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Frame200Images50Labels_Bilinear)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FrameThreads)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(RenderCaptured)->Name("BM_CapturedFrame")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+// At the capture's default level (1) and stored (0, the cheapest the setting allows).
+BENCHMARK(RenderCaptured)
+    ->Name("BM_CapturedFrame")
+    ->Arg(Orvia::Player::FrameCapture::kFastLevel)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 BENCHMARK(EncodeFrame)->Name("BM_EncodePng")->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UnchangedFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DialogueFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
