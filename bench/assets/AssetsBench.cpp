@@ -122,7 +122,7 @@ void BundleLoad(benchmark::State& state, Engine::AssetBundleFile::Compression mo
     for (auto _ : state)
     {
         Engine::AssetBundle* bundle = Engine::AssetBundle::LoadFromFile(path, error);
-        auto* text = bundle->LoadAsset<Engine::TextAsset>("Texts/Big.txt");
+        auto* text = bundle->LoadAsset<Engine::TextAsset>("Texts/Big.txt", error);
         benchmark::DoNotOptimize(text->GetBytes().data());
         bundle->Unload(true);
     }
@@ -137,7 +137,7 @@ void BundleLoadOpen(benchmark::State& state, Engine::AssetBundleFile::Compressio
     Engine::AssetBundle* bundle = Engine::AssetBundle::LoadFromFile(BundlePath(mode, size_t(state.range(0))), error);
     for (auto _ : state)
     {
-        auto* text = bundle->LoadAsset<Engine::TextAsset>("Texts/Big.txt");
+        auto* text = bundle->LoadAsset<Engine::TextAsset>("Texts/Big.txt", error);
         benchmark::DoNotOptimize(text->GetBytes().data());
         Engine::Object::DestroyImmediate(text); // the next pass reads the entry again
     }

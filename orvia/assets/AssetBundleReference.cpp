@@ -104,8 +104,11 @@ void AssetBundleReference::OnBundleSet()
         return;
     // The shared shaders stay loaded until everything is unloaded.
     ++referenceCount;
-    for (Engine::Asset* shader : m_AssetBundle->LoadAllAssets(Engine::Shader::StaticType()))
+    std::vector<std::string> errors;
+    for (Engine::Asset* shader : m_AssetBundle->LoadAllAssets(Engine::Shader::StaticType(), errors))
         m_Shaders.emplace_back(shader);
+    for (const std::string& error : errors)
+        Engine::Log::Error("AssetBundle: " + error);
     if (m_Shaders.empty())
         m_Shaders.emplace_back(nullptr); // pinned even without shaders, counted once
 }
@@ -117,7 +120,7 @@ bool AssetBundleReference::IsDone()
         bool failed = !m_AssetBundleCreateRequest->GetAssetBundle();
         AdoptFinishedRequest();
         if (failed)
-            return true; // logged by the engine; the next reference tries again
+            return true; // logged when adopted; the next reference tries again
     }
     if (!m_AssetBundle)
         return false;
@@ -148,7 +151,10 @@ Engine::Object* AssetBundleReference::LoadAsset(const std::string& path, const s
         return nullptr;
     const Engine::Type& ask =
         AssetPath::EndsWith(assetName, Assets::kTemplateExtension) ? Engine::ObjectTemplate::StaticType() : type;
-    Engine::Asset* asset = m_AssetBundle->LoadAsset(assetName, ask);
+    std::string error;
+    Engine::Asset* asset = m_AssetBundle->LoadAsset(assetName, ask, error);
+    if (!asset && !error.empty())
+        Engine::Log::Error("AssetBundle: " + error);
     return LoadObjectFromAsset(path, type, asset);
 }
 
@@ -195,6 +201,8 @@ Engine::Routine AssetBundleReference::LoadAssetAsync(std::string path, std::stri
         *out = cached->target.Get();
         co_return;
     }
+    if (!request->GetAsset() && !request->GetError().empty())
+        Engine::Log::Error("AssetBundle: " + request->GetError());
     Engine::Object* result = self->LoadObjectFromAsset(path, *type, request->GetAsset());
     Assets::Cache(assetName, *type, result);
     *out = result;

@@ -570,7 +570,9 @@ bool Assets::Initialize(const std::vector<std::string>& updateData)
         Engine::Log::Error("AssetBundle: " + error);
         return rebuilt;
     }
-    auto* record = bundle->LoadAsset<AssetsManifestAsset>(index);
+    auto* record = bundle->LoadAsset<AssetsManifestAsset>(index, error);
+    if (!record && !error.empty())
+        Engine::Log::Error("AssetBundle: " + error);
     if (record)
     {
         const AssetsManifest& m = record->manifest;

@@ -1,7 +1,6 @@
 #include "platform/engine/AssetBundle.h"
 
 #include "platform/engine/FrameLoop.h"
-#include "platform/engine/Log.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -169,8 +168,9 @@ const Type* AssetBundle::GetEntryType(std::string_view name) const
     return e ? Type::Find(e->typeName) : nullptr;
 }
 
-Asset* AssetBundle::LoadAsset(std::string_view name, const Type& type)
+Asset* AssetBundle::LoadAsset(std::string_view name, const Type& type, std::string& error)
 {
+    error.clear();
     const AssetBundleFile::Entry* entry = m_File.Find(name);
     const Type* stored = entry ? Type::Find(entry->typeName) : nullptr;
     // An entry loaded as another type than its own is kept under a key of its own.
@@ -194,8 +194,7 @@ Asset* AssetBundle::LoadAsset(std::string_view name, const Type& type)
     if (!stored || !(as || stored->IsA(type)))
     {
         if (!stored)
-            Log::Error("AssetBundle: " + m_Path + ": entry '" + entry->name + "' has the unknown type " +
-                       entry->typeName);
+            error = m_Path + ": entry '" + entry->name + "' has the unknown type " + entry->typeName;
         return nullptr;
     }
     if (as)
@@ -203,11 +202,10 @@ Asset* AssetBundle::LoadAsset(std::string_view name, const Type& type)
     auto loader = S().loaders.find(stored);
     if (loader == S().loaders.end())
     {
-        Log::Error("AssetBundle: " + m_Path + ": no loader for " + entry->typeName + " ('" + entry->name + "')");
+        error = m_Path + ": no loader for " + entry->typeName + " ('" + entry->name + "')";
         return nullptr;
     }
     const LoaderEntry& make = loader->second;
-    std::string error;
     Asset* asset = nullptr;
     try
     {
@@ -225,10 +223,7 @@ Asset* AssetBundle::LoadAsset(std::string_view name, const Type& type)
             asset = read ? make.bytes(bytes, entry->name, error) : nullptr;
         }
         if (!read)
-        {
-            Log::Error("AssetBundle: " + error);
             return nullptr;
-        }
     }
     catch (const std::exception& e)
     {
@@ -237,8 +232,8 @@ Asset* AssetBundle::LoadAsset(std::string_view name, const Type& type)
     }
     if (!asset)
     {
-        Log::Error("AssetBundle: " + m_Path + ": cannot load '" + entry->name + "' as " + entry->typeName +
-                   (error.empty() ? std::string() : ": " + error));
+        error = m_Path + ": cannot load '" + entry->name + "' as " + entry->typeName +
+                (error.empty() ? std::string() : ": " + error);
         return nullptr;
     }
     if (make.shared)
@@ -264,15 +259,20 @@ std::shared_ptr<AssetBundleRequest> AssetBundle::LoadAssetAsync(std::string_view
     return request;
 }
 
-std::vector<Asset*> AssetBundle::LoadAllAssets(const Type& type)
+std::vector<Asset*> AssetBundle::LoadAllAssets(const Type& type, std::vector<std::string>& errors)
 {
     std::vector<Asset*> out;
+    std::string error;
     for (auto& e : m_File.GetEntries())
     {
         const Type* stored = Type::Find(e.typeName);
         if (e.kind == AssetBundleFile::Kind::Asset && stored && stored->IsA(type))
-            if (Asset* a = LoadAsset(e.name, type))
+        {
+            if (Asset* a = LoadAsset(e.name, type, error))
                 out.push_back(a);
+            else if (!error.empty())
+                errors.push_back(error);
+        }
     }
     return out;
 }
@@ -406,7 +406,7 @@ void AssetBundle::Step()
         if (r->IsDone() || --r->m_FramesLeft > 0)
             continue;
         if (auto* b = static_cast<AssetBundle*>(r->m_Bundle.Get()))
-            r->m_Asset = b->LoadAsset(r->m_Name, *r->m_Type);
+            r->m_Asset = b->LoadAsset(r->m_Name, *r->m_Type, r->m_Error);
         std::erase(s.assetRequests, r);
         r->Complete();
     }

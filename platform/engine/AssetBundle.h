@@ -48,11 +48,14 @@ class AssetBundleRequest : public AsyncOperation
 {
 public:
     Asset* GetAsset() const { return m_Asset.Get(); }
+    // Why a damaged entry gave no asset (once done); empty otherwise. Nothing is logged.
+    const std::string& GetError() const { return m_Error; }
 
 private:
     friend class AssetBundle;
     Ref<Object> m_Bundle;
     std::string m_Name;
+    std::string m_Error;
     const Type* m_Type = nullptr;
     Ref<Asset> m_Asset;
     int m_FramesLeft = 1;
@@ -103,13 +106,19 @@ public:
     // The stored type of an entry, or null (unknown name or type).
     const Type* GetEntryType(std::string_view name) const;
 
-    // The asset of that name if it is stored as `type` or a type derived from it; null (quietly)
-    // for no such entry or another type, null (logged) for a damaged entry.
-    Asset* LoadAsset(std::string_view name, const Type& type);
-    template <class T> T* LoadAsset(std::string_view name) { return static_cast<T*>(LoadAsset(name, T::StaticType())); }
+    // The asset of that name if it is stored as `type` or a type derived from it; null with
+    // `error` empty for no such entry or another type, null with `error` (naming the bundle and
+    // the entry) for a damaged entry, an unknown stored type or a type without loader. Nothing
+    // is logged: the caller decides.
+    Asset* LoadAsset(std::string_view name, const Type& type, std::string& error);
+    template <class T> T* LoadAsset(std::string_view name, std::string& error)
+    {
+        return static_cast<T*>(LoadAsset(name, T::StaticType(), error));
+    }
     std::shared_ptr<AssetBundleRequest> LoadAssetAsync(std::string_view name, const Type& type);
-    // Every entry stored as `type` (or derived), in table order.
-    std::vector<Asset*> LoadAllAssets(const Type& type);
+    // Every entry stored as `type` (or derived) that loads, in table order; the errors of those
+    // that do not are added to `errors`.
+    std::vector<Asset*> LoadAllAssets(const Type& type, std::vector<std::string>& errors);
     // The text of a scene entry; false (with `error`) when there is none or it is damaged.
     bool ReadScene(std::string_view path, std::string& text, std::string& error) const;
 

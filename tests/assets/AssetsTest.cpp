@@ -388,10 +388,12 @@ TEST_F(AssetsFixture, EncipheredBundlesLoadWithTheirKeyOnly)
 // caller decides what a failure means.
 TEST_F(AssetsFixture, OpeningABundleFileGivesTheErrorToTheCaller)
 {
+    Orvia::AssetTypes::Register();
     using File = Engine::AssetBundleFile;
     const std::string good = (m_Root / "good.awb").string(), damaged = (m_Root / "damaged.awb").string();
     std::vector<uint8_t> bytes =
-        File::Write({{"Texts/A.txt", "TextAsset", File::Kind::Asset, File::Compression::None, {'h', 'i'}}});
+        File::Write({{"Texts/A.txt", "TextAsset", File::Kind::Asset, File::Compression::None, {'h', 'i'}},
+                     {"Texts/B.txt", "NoSuchType", File::Kind::Asset, File::Compression::None, {'h', 'o'}}});
     std::ofstream(good, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     std::ofstream(damaged, std::ios::binary) << "not a bundle";
@@ -419,6 +421,12 @@ TEST_F(AssetsFixture, OpeningABundleFileGivesTheErrorToTheCaller)
     ASSERT_TRUE(request->IsDone());
     EXPECT_EQ(request->GetAssetBundle(), nullptr);
     EXPECT_NE(request->GetError().find("damaged.awb"), std::string::npos) << request->GetError();
+    // Out of the open bundle: found, quietly absent, or an error naming the bundle and the entry.
+    EXPECT_NE(bundle->LoadAsset<Engine::TextAsset>("Texts/A.txt", error), nullptr) << error;
+    EXPECT_EQ(bundle->LoadAsset<Engine::TextAsset>("Texts/None.txt", error), nullptr);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(bundle->LoadAsset<Engine::TextAsset>("Texts/B.txt", error), nullptr);
+    EXPECT_NE(error.find("good.awb: entry 'Texts/B.txt' has the unknown type NoSuchType"), std::string::npos) << error;
     EXPECT_TRUE(m_Log.empty()) << m_Log.front().second;
     bundle->Unload(true);
 }

@@ -116,8 +116,8 @@ TEST_F(FrameworkModulesTest, QuitClosesTheBundlesLeftOpen)
     std::string error;
     Engine::Ref<Engine::AssetBundle> bundle = Engine::AssetBundle::LoadFromMemory(bytes, "story.awb", error);
     ASSERT_TRUE(bundle) << error;
-    Engine::Ref<Engine::TextAsset> text = bundle->LoadAsset<Engine::TextAsset>("Texts/A.txt");
-    ASSERT_TRUE(text);
+    Engine::Ref<Engine::TextAsset> text = bundle->LoadAsset<Engine::TextAsset>("Texts/A.txt", error);
+    ASSERT_TRUE(text) << error;
     bool readAtQuit = false;
     OrviaHelper::onAppQuit().Add(Engine::Action([&] { readAtQuit = text && text->GetText() == "hi"; }));
 
