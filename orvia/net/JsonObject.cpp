@@ -85,21 +85,24 @@ JsonObject& JsonObject::operator=(const JsonObject& other)
     if (this != &other)
     {
         m_Members = other.m_Members;
-        m_Slots.clear();
+        m_Slots.reset();
     }
     return *this;
 }
 
-void JsonObject::Rehash(size_t slots) const
+void JsonObject::Rehash(size_t count) const
 {
-    m_Slots.assign(slots, 0);
-    size_t mask = slots - 1;
+    if (!m_Slots)
+        m_Slots = std::make_unique<std::vector<uint32_t>>();
+    std::vector<uint32_t>& slots = *m_Slots;
+    slots.assign(count, 0);
+    size_t mask = count - 1;
     for (size_t i = 0; i < m_Members.size(); ++i)
     {
         size_t h = std::hash<std::string_view>()(m_Members[i].first) & mask;
-        while (m_Slots[h])
+        while (slots[h])
             h = (h + 1) & mask;
-        m_Slots[h] = static_cast<uint32_t>(i + 1);
+        slots[h] = static_cast<uint32_t>(i + 1);
     }
 }
 
@@ -113,30 +116,32 @@ int64_t JsonObject::IndexOf(std::string_view key) const
                 return static_cast<int64_t>(i);
         return -1;
     }
-    if (m_Slots.size() < count * 2)
+    if (!m_Slots || m_Slots->size() < count * 2)
         Rehash(std::bit_ceil(count * 4));
-    size_t mask = m_Slots.size() - 1;
-    for (size_t h = std::hash<std::string_view>()(key) & mask; m_Slots[h]; h = (h + 1) & mask)
-        if (m_Members[m_Slots[h] - 1].first == key)
-            return m_Slots[h] - 1;
+    const std::vector<uint32_t>& slots = *m_Slots;
+    size_t mask = slots.size() - 1;
+    for (size_t h = std::hash<std::string_view>()(key) & mask; slots[h]; h = (h + 1) & mask)
+        if (m_Members[slots[h] - 1].first == key)
+            return slots[h] - 1;
     return -1;
 }
 
 void JsonObject::Append(std::string key, JsonValue value)
 {
     m_Members.emplace_back(std::move(key), std::move(value));
-    if (!m_Slots.empty())
+    if (m_Slots)
     {
-        if (m_Slots.size() < m_Members.size() * 2)
+        std::vector<uint32_t>& slots = *m_Slots;
+        if (slots.size() < m_Members.size() * 2)
         {
-            m_Slots.clear(); // rebuilt larger on the next lookup
+            m_Slots.reset(); // rebuilt larger on the next lookup
             return;
         }
-        size_t mask = m_Slots.size() - 1;
+        size_t mask = slots.size() - 1;
         size_t h = std::hash<std::string_view>()(m_Members.back().first) & mask;
-        while (m_Slots[h])
+        while (slots[h])
             h = (h + 1) & mask;
-        m_Slots[h] = static_cast<uint32_t>(m_Members.size());
+        slots[h] = static_cast<uint32_t>(m_Members.size());
     }
 }
 
@@ -178,7 +183,7 @@ bool JsonObject::Remove(std::string_view key)
     if (i < 0)
         return false;
     m_Members.erase(m_Members.begin() + i);
-    m_Slots.clear();
+    m_Slots.reset();
     return true;
 }
 

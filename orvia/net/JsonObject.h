@@ -54,11 +54,11 @@ private:
     static constexpr size_t kPairwiseLimit = 8;
     int64_t IndexOf(std::string_view key) const;
     void Append(std::string key, JsonValue value);
-    void Rehash(size_t slots) const;
+    void Rehash(size_t count) const;
 
     Members m_Members;
     // Open-addressing table of member index + 1 (0 is empty), built once the object is large.
-    mutable std::vector<uint32_t> m_Slots;
+    mutable std::unique_ptr<std::vector<uint32_t>> m_Slots;
 };
 
 } // namespace Orvia
