@@ -8,6 +8,12 @@ char32_t Utf8::DecodeWide(const char*& p, const char* end)
     const auto* s = reinterpret_cast<const unsigned char*>(p);
     const auto* e = reinterpret_cast<const unsigned char*>(end);
     unsigned char b0 = s[0];
+    // Three bytes with no overlong or surrogate edge (most East Asian text): as below, at once.
+    if (b0 >= 0xE1 && b0 <= 0xEF && b0 != 0xED && e - s >= 3 && (s[1] & 0xC0) == 0x80 && (s[2] & 0xC0) == 0x80)
+    {
+        p += 3;
+        return char32_t(b0 & 0x0F) << 12 | char32_t(s[1] & 0x3F) << 6 | char32_t(s[2] & 0x3F);
+    }
     int count;
     char32_t cp;
     unsigned char lo = 0x80, hi = 0xBF; // allowed range of the second byte

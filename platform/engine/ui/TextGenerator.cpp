@@ -524,10 +524,16 @@ void TextGenerator::ShapeParagraph(Font* font, float scale, int charBegin, int c
         s_Levels.resize(size_t(count));
         const auto* str = reinterpret_cast<const FriBidiChar*>(codes);
         fribidi_get_bidi_types(str, count, s_Types.data());
-        fribidi_get_bracket_types(str, count, s_Types.data(), s_Brackets.data());
+        // Paired brackets (ASCII ones, and none below U+0F3A besides) take part only when there
+        // are some.
+        const bool brackets = std::any_of(codes, codes + count, [](uint32_t c) {
+            return c == '(' || c == ')' || c == '[' || c == ']' || c == '{' || c == '}' || c >= 0x0F3A;
+        });
+        if (brackets)
+            fribidi_get_bracket_types(str, count, s_Types.data(), s_Brackets.data());
         FriBidiParType direction = FRIBIDI_PAR_ON;
-        if (fribidi_get_par_embedding_levels_ex(s_Types.data(), s_Brackets.data(), count, &direction, s_Levels.data()) >
-            0)
+        if (fribidi_get_par_embedding_levels_ex(s_Types.data(), brackets ? s_Brackets.data() : nullptr, count,
+                                                &direction, s_Levels.data()) > 0)
         {
             p.rtl = FRIBIDI_IS_RTL(direction);
             p.levels = p.rtl;
@@ -977,7 +983,18 @@ bool TextGenerator::Layout(const TextGenerationSettings& settings, int fontSize,
         const float baseline = y - m_LineAscents[l];
         m_Lines.push_back(
             {begin, int(std::lround(m_LineHeights[l])), y, m_LineHeights[l] - m_LineHeights[l] / settings.lineSpacing});
-        std::fill(m_Placed.begin() + begin, m_Placed.begin() + std::min(end, lastVisible), uint8_t(0));
+        // Characters that are not laid out (tags, line breaks): most lines have none but their
+        // line break, and need no record of which characters were placed.
+        const int stop = std::min(end, lastVisible);
+        const int laidOut = r.clusterEnd > r.clusterBegin
+                                ? m_Clusters[size_t(r.clusterEnd - 1)].end - m_Clusters[size_t(r.clusterBegin)].first
+                                : 0;
+        const int unplaced = stop - begin - laidOut;
+        const bool lastBreaks =
+            stop == end && end > begin && !m_Chars[size_t(end - 1)].tag && m_Chars[size_t(end - 1)].code == '\n';
+        const bool record = unplaced > 1 || (unplaced == 1 && !lastBreaks);
+        if (record)
+            std::fill(m_Placed.begin() + begin, m_Placed.begin() + stop, uint8_t(0));
 
         // Visual order: trailing spaces take the paragraph's level, then runs of higher levels
         // are reversed, highest first.
@@ -995,20 +1012,21 @@ bool TextGenerator::Layout(const TextGenerationSettings& settings, int fontSize,
                 if (level(k) & 1)
                     lowestOdd = std::min(lowestOdd, level(k));
             }
+        // Each cluster with its level in the low byte, so reversing keeps them together.
         m_Order.clear();
         if (highest > 0)
             for (int k = r.clusterBegin; k < r.clusterEnd; ++k)
-                m_Order.push_back(k);
-        for (int lv = highest; lv >= int(lowestOdd) && lv > 0; --lv)
+                m_Order.push_back(uint32_t(k) << 8 | level(k));
+        for (uint32_t lv = highest; lv >= lowestOdd && lv > 0; --lv)
             for (size_t i = 0; i < m_Order.size();)
             {
-                if (level(m_Order[i]) < lv)
+                if ((m_Order[i] & 255) < lv)
                 {
                     ++i;
                     continue;
                 }
                 size_t j = i;
-                while (j < m_Order.size() && level(m_Order[j]) >= lv)
+                while (j < m_Order.size() && (m_Order[j] & 255) >= lv)
                     ++j;
                 std::reverse(m_Order.begin() + long(i), m_Order.begin() + long(j));
                 i = j;
@@ -1022,7 +1040,7 @@ bool TextGenerator::Layout(const TextGenerationSettings& settings, int fontSize,
         const int placed = r.clusterEnd - r.clusterBegin;
         for (int i = 0; i < placed; ++i)
         {
-            const int k = highest > 0 ? m_Order[size_t(i)] : r.clusterBegin + i;
+            const int k = highest > 0 ? int(m_Order[size_t(i)] >> 8) : r.clusterBegin + i;
             const Cluster& c = m_Clusters[size_t(k)];
             const bool hyphen = r.hyphen && k == r.clusterEnd - 1;
             const float advance = c.advance + (hyphen ? m_LineHyphens[l] : 0);
@@ -1037,7 +1055,8 @@ bool TextGenerator::Layout(const TextGenerationSettings& settings, int fontSize,
                 const int ci = j == 0 ? owner : m_Visible[size_t(c.first + j)];
                 const float cx = rtl ? pen + advance - float(j + 1) * share : pen + float(j) * share;
                 m_Characters[size_t(ci)] = {{cx, baseline}, share};
-                m_Placed[size_t(ci)] = rtl ? 2 : 1;
+                if (record)
+                    m_Placed[size_t(ci)] = rtl ? 2 : 1;
                 if (j > 0 || !draws)
                     setQuad(ci, cx, baseline, cx, baseline, Rect());
             }
@@ -1057,10 +1076,14 @@ bool TextGenerator::Layout(const TextGenerationSettings& settings, int fontSize,
             }
             pen += advance;
         }
-        // Characters that are not laid out (tags, line breaks) sit where the next character in
-        // reading order starts, or at the line's end.
+        // Those sit where the next character in reading order starts, or at the line's end.
         float next = p.rtl ? start : pen;
-        for (int k = std::min(end, lastVisible); k-- > begin;)
+        if (!record && unplaced == 1)
+        {
+            m_Characters[size_t(end - 1)] = {{next, baseline}, 0.0f};
+            setQuad(end - 1, next, baseline, next, baseline, Rect());
+        }
+        for (int k = record ? stop : begin; k-- > begin;)
         {
             if (m_Placed[size_t(k)])
             {

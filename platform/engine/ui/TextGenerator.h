@@ -276,7 +276,7 @@ private:
     std::vector<Cluster> m_Clusters;
     std::vector<Paragraph> m_Paragraphs;
     std::vector<LineRange> m_LineRanges;
-    std::vector<int> m_Order;
+    std::vector<uint32_t> m_Order; // a line's clusters in visual order: index << 8 | level
     std::vector<int> m_Opportunities;
     int m_BreakWindow = 16;
     std::vector<ClusterGlyph> m_Parts;
