@@ -234,13 +234,26 @@ void TextGenerator::Parse(const TextGenerationSettings& settings, int fontSize)
         plain.color = colors.empty() ? base : colors.back();
     };
     restyle();
-    for (size_t i = 0; i < m_Codes.size();)
+    const uint32_t* codes = m_Codes.data();
+    Char* chars = m_Chars.data();
+    const size_t count = m_Codes.size();
+    for (size_t i = 0; i < count;)
     {
+        // Plain characters up to the next tag, written in one sweep.
+        if (!settings.richText || codes[i] != '<')
+        {
+            Char c = plain;
+            for (; i < count && (!settings.richText || codes[i] != '<'); ++i)
+            {
+                c.code = codes[i];
+                chars[i] = c;
+            }
+            continue;
+        }
         Char& ch = m_Chars[i];
         ch = plain;
         ch.code = m_Codes[i];
         size_t tagEnd = i;
-        if (settings.richText && ch.code == '<')
         {
             std::string body;
             size_t j = i + 1;
@@ -734,7 +747,37 @@ uint32_t TextGenerator::HyphenGlyph(const Cluster& c, float scale, float& advanc
     return glyph;
 }
 
-void TextGenerator::BreakLines(float limit, float scale)
+void TextGenerator::AddLine(Font* font, int begin, int end, int paragraph, bool hyphen)
+{
+    LineRange& r = m_LineRanges.emplace_back();
+    r.clusterBegin = begin;
+    r.clusterEnd = end;
+    r.paragraph = paragraph;
+    r.hyphen = hyphen;
+    float width = 0, trimmed = 0, ascent = 0, descent = 0;
+    const Font* lastSource = font;
+    int lastPixels = 0;
+    for (int k = begin; k < end; ++k)
+    {
+        const Cluster& c = m_Clusters[size_t(k)];
+        width += c.advance;
+        if (!c.space && c.advance > 0)
+            trimmed = width;
+        if (c.source && (c.source != lastSource || c.pixelSize != lastPixels) && c.source != font)
+        {
+            lastSource = c.source;
+            lastPixels = c.pixelSize;
+            ascent = std::max(ascent, c.source->GetAscent(c.pixelSize));
+            descent = std::max(descent, -c.source->GetDescent(c.pixelSize));
+        }
+    }
+    r.width = width;
+    r.trimmed = trimmed;
+    r.ascent = ascent;
+    r.descent = descent;
+}
+
+void TextGenerator::BreakLines(Font* font, float limit, float scale)
 {
     m_LineRanges.clear();
     m_BreakWindow = 16;
@@ -779,19 +822,19 @@ void TextGenerator::BreakLines(float limit, float scale)
                 // A word longer than the line breaks before the character that does not fit.
                 if (end < 0)
                     end = k;
-                m_LineRanges.push_back({start, end, pi, hyphen});
+                AddLine(font, start, end, pi, hyphen);
                 start = end;
                 x = width(end, k);
             }
             x += c.advance;
             if (c.breakAfter && k + 1 < p.clusterEnd)
             {
-                m_LineRanges.push_back({start, k + 1, pi, false});
+                AddLine(font, start, k + 1, pi, false);
                 start = k + 1;
                 x = 0;
             }
         }
-        m_LineRanges.push_back({start, p.clusterEnd, pi, false});
+        AddLine(font, start, p.clusterEnd, pi, false);
     }
 }
 
@@ -805,7 +848,7 @@ bool TextGenerator::Layout(const TextGenerationSettings& settings, int fontSize,
 
     // Line breaks.
     float limit = wrap && settings.generationExtents.x > 0 ? settings.generationExtents.x : INFINITY;
-    BreakLines(limit, scale);
+    BreakLines(font, limit, scale);
     const int n = int(m_Chars.size());
     const size_t lines = m_LineRanges.size();
     m_LineStarts.resize(lines);
@@ -829,25 +872,8 @@ bool TextGenerator::Layout(const TextGenerationSettings& settings, int fontSize,
     for (size_t l = 0; l < lines; ++l)
     {
         const LineRange& r = m_LineRanges[l];
-        float width = 0, trimmed = 0;
-        // The tallest reach above and below the baseline of the other fonts drawing on the line.
-        float ascent = 0, descent = 0;
-        const Font* lastSource = font;
-        int lastPixels = 0;
-        for (int k = r.clusterBegin; k < r.clusterEnd; ++k)
-        {
-            const Cluster& c = m_Clusters[size_t(k)];
-            width += c.advance;
-            if (!c.space && c.advance > 0)
-                trimmed = width;
-            if (c.source && (c.source != lastSource || c.pixelSize != lastPixels) && c.source != font)
-            {
-                lastSource = c.source;
-                lastPixels = c.pixelSize;
-                ascent = std::max(ascent, c.source->GetAscent(c.pixelSize));
-                descent = std::max(descent, -c.source->GetDescent(c.pixelSize));
-            }
-        }
+        const float width = r.width, ascent = r.ascent, descent = r.descent;
+        float trimmed = r.trimmed;
         if (r.hyphen)
         {
             HyphenGlyph(m_Clusters[size_t(r.clusterEnd - 1)], scale, m_LineHyphens[l]);

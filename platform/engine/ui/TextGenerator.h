@@ -236,6 +236,13 @@ private:
         int clusterEnd = 0;
         int paragraph = 0;
         bool hyphen = false; // ends at a soft hyphen, drawn as a hyphen
+        // Measured as the line is made, while its clusters are at hand: the sum of its advances,
+        // that sum up to its last cluster that is not a space, and the reach above and below the
+        // baseline of the fallback fonts drawing on it.
+        float width = 0;
+        float trimmed = 0;
+        float ascent = 0;
+        float descent = 0;
     };
 
     void Parse(const TextGenerationSettings& settings, int fontSize);
@@ -246,7 +253,9 @@ private:
     void ShapeParagraph(Font* font, float scale, int charBegin, int charEnd);
     void ShapeRun(int paragraphVisible, int runBegin, int runEnd, Font* source, int pixelSize, FontStyle style,
                   bool rtl, uint32_t script, float scale, bool bot, bool eot);
-    void BreakLines(float limit, float scale);
+    void BreakLines(Font* font, float limit, float scale);
+    // Ends a line of paragraph `paragraph` at cluster `end` and measures it.
+    void AddLine(Font* font, int begin, int end, int paragraph, bool hyphen);
     // The clusters of [from, to) after which a line may end (ascending) into m_Opportunities.
     void FindOpportunities(const Paragraph& p, int from, int to);
     // The last opportunity of [from, to) when the line ends in a common way (between ideographs,

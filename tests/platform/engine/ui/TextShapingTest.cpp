@@ -280,6 +280,28 @@ TEST_F(TextShapingTest, LinesAreTallEnoughForEveryFontDrawnOnThem)
     }
 }
 
+TEST_F(TextShapingTest, GlyphsPlacedBeforeTheAtlasGrowsFollowItsNewPlaces)
+{
+    // A fresh font's atlas fills up and grows while a line of big letters is laid out: every
+    // quad ends up with its glyph's place in the grown atlas.
+    Font* font = Load(kLatin);
+    m_Settings.font = font;
+    m_Settings.fontSize = 72;
+    const std::string text = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdeghjkmnopqrsuvwxyz0123456789";
+    const int rebuilds = font->GetRebuildCount();
+    TextGenerator g;
+    ASSERT_TRUE(g.Populate(text, m_Settings));
+    ASSERT_GT(font->GetRebuildCount(), rebuilds) << "the atlas grew during the layout";
+    const auto& v = g.GetVertices();
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        std::optional<GlyphInfo> glyph = font->GetGlyph(uint32_t(text[i]), 72, FontStyle::Normal);
+        ASSERT_TRUE(glyph) << text[i];
+        EXPECT_EQ(v[i * 4].uv0, Vector2(glyph->uv.XMin(), glyph->uv.YMax())) << text[i];
+        EXPECT_EQ(v[i * 4 + 2].uv0, Vector2(glyph->uv.XMax(), glyph->uv.YMin())) << text[i];
+    }
+}
+
 TEST_F(TextShapingTest, LineBreaksFollowTheUnicodeAndEastAsianRules)
 {
     // '|' marks where a line may end; the marks are not part of the text.
