@@ -309,6 +309,7 @@ void Font::SetFallbacks(const std::vector<Font*>& fonts)
 
 void Font::RebuildChain()
 {
+    const size_t before = m_Chain.size();
     m_Chain.clear();
     m_Chain.push_back(this);
     for (const Ref<Font>& f : m_Fallbacks)
@@ -316,6 +317,12 @@ void Font::RebuildChain()
     for (const Ref<Font>& f : GetDefaultFallbacks())
         m_Chain.push_back(f.Get());
     m_ChainGeneration = s_Generation;
+    // A chain of another length (the default list found other fonts installed) has other places.
+    if (m_Chain.size() != before)
+    {
+        m_CoveragePages.clear();
+        m_CoveragePageCount = 0;
+    }
 }
 
 Font* Font::FindFontForCharacter(uint32_t codePoint)
