@@ -1029,15 +1029,20 @@ bool TextGenerator::Layout(const TextGenerationSettings& settings, int fontSize,
             --trailing;
         const uint8_t paragraphLevel = p.rtl ? 1 : 0;
         auto level = [&](int k) { return k >= trailing ? paragraphLevel : m_Clusters[size_t(k)].level; };
-        uint8_t highest = 0, lowestOdd = 255;
+        uint8_t highest = 0, lowestOdd = 255, lowest = 255;
         // A paragraph all at level 0 (most are) is drawn in its own order.
         if (p.levels)
             for (int k = r.clusterBegin; k < r.clusterEnd; ++k)
             {
                 highest = std::max(highest, level(k));
+                lowest = std::min(lowest, level(k));
                 if (level(k) & 1)
                     lowestOdd = std::min(lowestOdd, level(k));
             }
+        // A line all at one odd level (most right-to-left lines) is its own order reversed.
+        const bool reversed = highest > 0 && lowest == highest && (highest & 1);
+        if (reversed)
+            highest = 0;
         // Each cluster with its level in the low byte, so reversing keeps them together.
         m_Order.clear();
         if (highest > 0)
@@ -1066,7 +1071,9 @@ bool TextGenerator::Layout(const TextGenerationSettings& settings, int fontSize,
         const int placed = r.clusterEnd - r.clusterBegin;
         for (int i = 0; i < placed; ++i)
         {
-            const int k = highest > 0 ? int(m_Order[size_t(i)] >> 8) : r.clusterBegin + i;
+            const int k = highest > 0 ? int(m_Order[size_t(i)] >> 8)
+                          : reversed  ? r.clusterEnd - 1 - i
+                                      : r.clusterBegin + i;
             const Cluster& c = m_Clusters[size_t(k)];
             const bool hyphen = r.hyphen && k == r.clusterEnd - 1;
             const float advance = c.advance + (hyphen ? m_LineHyphens[l] : 0);

@@ -392,6 +392,8 @@ TEST_F(TextShapingTest, MixedDirectionLinesComeOutInBidiOrder)
         {"abc \u05D0\u05D1\u05D2 12 def", false, {0, 1, 2, 3, 8, 9, 7, 6, 5, 4, 10, 11, 12, 13}},
         // א (abc): the brackets pair and take the line's direction around the Latin word.
         {"\u05D0 (abc)", true, {6, 3, 4, 5, 2, 1, 0}},
+        // A line all right to left: its own order reversed.
+        {"\u05D0\u05D1\u05D2 \u05D3\u05D4", true, {5, 4, 3, 2, 1, 0}},
         // Arabic letters with Arabic-Indic digits.
         {"\u0628\u0627\u0628 \u0661\u0662", true, {4, 5, 3, 2, 1, 0}},
     };
