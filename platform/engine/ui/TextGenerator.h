@@ -1,6 +1,7 @@
 #pragma once
 // Lays a string out for drawing. A "character" is a Unicode code point of the UTF-8 text
-// (invalid bytes count one each and draw nothing). The result has, in string order:
+// (each maximal ill-formed byte sequence is one U+FFFD, as Base::Utf8 decodes). The result
+// has, in string order:
 //
 //   vertices    exactly 4 per character (upper-left, upper-right, lower-right, lower-left),
 //               plus 4 for the end cursor, which labels drop. Characters that draw nothing
