@@ -486,6 +486,81 @@ void TextGenerator::Shape(Font* font, float scale)
         }
 }
 
+namespace
+{
+// Right-to-left text without left-to-right letters, marks, explicit formatting or separators
+// other than common ones (most Arabic and Hebrew prose) needs little of the bidirectional rules:
+// the paragraph is at level 1, every neutral lies between right-to-left ends and takes it, and
+// numbers, with a single common separator between two numbers of one kind, go one level up.
+// False (levels untouched) for any other paragraph.
+bool QuickLevels(const FriBidiCharType* types, int count, uint8_t* levels)
+{
+    bool strong = false, arabic = false; // whether a strong character came, and the last was Arabic
+    for (int k = 0; k < count; ++k)
+    {
+        const FriBidiCharType t = types[k];
+        if (t == FRIBIDI_TYPE_RTL || t == FRIBIDI_TYPE_AL)
+        {
+            strong = true;
+            arabic = t == FRIBIDI_TYPE_AL;
+            levels[k] = 1;
+        }
+        else if (t == FRIBIDI_TYPE_EN || t == FRIBIDI_TYPE_AN)
+        {
+            levels[k] = 2;
+            // European digits after Arabic letters count as Arabic ones.
+            auto kind = [arabic](FriBidiCharType n) { return n == FRIBIDI_TYPE_AN || arabic; };
+            if (k >= 2 && types[k - 1] == FRIBIDI_TYPE_CS &&
+                (types[k - 2] == FRIBIDI_TYPE_EN || types[k - 2] == FRIBIDI_TYPE_AN) && kind(types[k - 2]) == kind(t))
+                levels[k - 1] = 2;
+        }
+        else if (t == FRIBIDI_TYPE_WS || t == FRIBIDI_TYPE_CS || t == FRIBIDI_TYPE_ON)
+            levels[k] = 1;
+        else
+            return false;
+    }
+    return strong;
+}
+} // namespace
+
+bool TextGenerator::ParagraphLevels(const uint32_t* codes, int count, uint8_t* levels, bool& rtl, bool quick)
+{
+    rtl = false;
+    if (count <= 0)
+        return false;
+    static std::vector<FriBidiCharType> s_Types;
+    static std::vector<FriBidiBracketType> s_Brackets;
+    static std::vector<FriBidiLevel> s_Levels;
+    s_Types.resize(size_t(count));
+    const auto* str = reinterpret_cast<const FriBidiChar*>(codes);
+    fribidi_get_bidi_types(str, count, s_Types.data());
+    if (quick && QuickLevels(s_Types.data(), count, levels))
+    {
+        rtl = true;
+        return true;
+    }
+    s_Brackets.resize(size_t(count));
+    s_Levels.resize(size_t(count));
+    // Paired brackets (ASCII ones, and none below U+0F3A besides) take part only when there
+    // are some.
+    const bool brackets = std::any_of(codes, codes + count, [](uint32_t c) {
+        return c == '(' || c == ')' || c == '[' || c == ']' || c == '{' || c == '}' || c >= 0x0F3A;
+    });
+    if (brackets)
+        fribidi_get_bracket_types(str, count, s_Types.data(), s_Brackets.data());
+    FriBidiParType direction = FRIBIDI_PAR_ON;
+    if (fribidi_get_par_embedding_levels_ex(s_Types.data(), brackets ? s_Brackets.data() : nullptr, count, &direction,
+                                            s_Levels.data()) <= 0)
+    {
+        std::fill(levels, levels + count, uint8_t(0));
+        return false;
+    }
+    rtl = FRIBIDI_IS_RTL(direction);
+    for (int k = 0; k < count; ++k)
+        levels[k] = uint8_t(s_Levels[size_t(k)]);
+    return true;
+}
+
 void TextGenerator::ShapeParagraph(Font* font, float scale, int charBegin, int charEnd)
 {
     Paragraph p;
@@ -527,36 +602,8 @@ void TextGenerator::ShapeParagraph(Font* font, float scale, int charBegin, int c
     // Embedding levels by the bidirectional rules; the paragraph's direction from its first
     // strong character. Text without a right-to-left character is all at level 0.
     m_ParaLevels.assign(size_t(count), 0);
-    if (mayBeRtl)
-    {
-        static std::vector<FriBidiCharType> s_Types;
-        static std::vector<FriBidiBracketType> s_Brackets;
-        static std::vector<FriBidiLevel> s_Levels;
-        s_Types.resize(size_t(count));
-        s_Brackets.resize(size_t(count));
-        s_Levels.resize(size_t(count));
-        const auto* str = reinterpret_cast<const FriBidiChar*>(codes);
-        fribidi_get_bidi_types(str, count, s_Types.data());
-        // Paired brackets (ASCII ones, and none below U+0F3A besides) take part only when there
-        // are some.
-        const bool brackets = std::any_of(codes, codes + count, [](uint32_t c) {
-            return c == '(' || c == ')' || c == '[' || c == ']' || c == '{' || c == '}' || c >= 0x0F3A;
-        });
-        if (brackets)
-            fribidi_get_bracket_types(str, count, s_Types.data(), s_Brackets.data());
-        FriBidiParType direction = FRIBIDI_PAR_ON;
-        if (fribidi_get_par_embedding_levels_ex(s_Types.data(), brackets ? s_Brackets.data() : nullptr, count,
-                                                &direction, s_Levels.data()) > 0)
-        {
-            p.rtl = FRIBIDI_IS_RTL(direction);
-            p.levels = p.rtl;
-            for (int k = 0; k < count; ++k)
-            {
-                m_ParaLevels[size_t(k)] = uint8_t(s_Levels[size_t(k)]);
-                p.levels = p.levels || s_Levels[size_t(k)] != 0;
-            }
-        }
-    }
+    if (mayBeRtl && ParagraphLevels(codes, count, m_ParaLevels.data(), p.rtl))
+        p.levels = p.rtl || std::any_of(m_ParaLevels.begin(), m_ParaLevels.end(), [](uint8_t l) { return l != 0; });
     // The font of each character: marks and invisible formatting stay with what they follow.
     // Common characters (spaces, digits, punctuation) take the script before them, or the first
     // one after them at the paragraph's start.

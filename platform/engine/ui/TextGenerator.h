@@ -192,6 +192,12 @@ public:
     static void FindLineBreaks(const std::vector<uint32_t>& codes, std::vector<uint8_t>& out);
     static void FindLineBreaks(const uint32_t* codes, size_t count, std::vector<uint8_t>& out);
 
+    // Embedding levels of a paragraph's characters by the Unicode bidirectional rules, its
+    // direction (`rtl`) from its first strong character; false (all at level 0) when they cannot be
+    // found. `quick` lets common right-to-left prose skip the full rules; tests
+    // compare both ways.
+    static bool ParagraphLevels(const uint32_t* codes, int count, uint8_t* levels, bool& rtl, bool quick = true);
+
 private:
     struct Char
     {

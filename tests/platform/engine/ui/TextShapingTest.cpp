@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <random>
 
 using namespace Engine;
 
@@ -414,6 +415,39 @@ TEST_F(TextShapingTest, MixedDirectionLinesComeOutInBidiOrder)
     const auto& chars = g.GetCharacters();
     EXPECT_NEAR(chars[0].cursorPos.x + chars[0].charWidth, 300, 1.0) << "the first letter is rightmost";
     EXPECT_NEAR(chars[4].cursorPos.x, 0, 1.0);
+}
+
+TEST_F(TextShapingTest, QuickBidiLevelsMatchTheFullRules)
+{
+    // Random paragraphs mostly of what the quick way takes (Hebrew and Arabic letters, both
+    // kinds of digits, common separators, spaces, other neutrals and brackets), now and then
+    // with something it leaves to the full rules (a Latin letter, a mark, a tab, a terminator).
+    const uint32_t common[] = {0x05D0, 0x05D1, 0x0628, 0x0645, '1', '2', 0x0661, 0x0662, ',',    '.',
+                               0x060C, ':',    '/',    ' ',    ' ', '!', '(',    ')',    0x200F, 0x061C};
+    const uint32_t rare[] = {'a', 0x064E, '\t', '%', '+', '-', 0x200E, 0x2067};
+    std::mt19937 random(15);
+    std::vector<uint32_t> codes;
+    std::vector<uint8_t> quick, full;
+    int quickOnes = 0;
+    for (int round = 0; round < 4000; ++round)
+    {
+        codes.resize(1 + random() % 12);
+        for (uint32_t& c : codes)
+            c = random() % 40 == 0 ? rare[random() % std::size(rare)] : common[random() % std::size(common)];
+        quick.assign(codes.size(), 9);
+        full.assign(codes.size(), 9);
+        bool quickRtl = false, fullRtl = false;
+        const bool a = TextGenerator::ParagraphLevels(codes.data(), int(codes.size()), quick.data(), quickRtl, true);
+        const bool b = TextGenerator::ParagraphLevels(codes.data(), int(codes.size()), full.data(), fullRtl, false);
+        const std::string text = Hex(codes, 0, int(codes.size()));
+        ASSERT_EQ(a, b) << text;
+        EXPECT_EQ(quickRtl, fullRtl) << text;
+        ASSERT_EQ(quick, full) << text;
+        quickOnes += quickRtl && std::none_of(codes.begin(), codes.end(), [&](uint32_t c) {
+                         return std::find(std::begin(rare), std::end(rare), c) != std::end(rare);
+                     });
+    }
+    EXPECT_GT(quickOnes, 1000) << "most paragraphs are of the quick kind";
 }
 
 TEST_F(TextShapingTest, LabelsInEveryScriptDraw)
