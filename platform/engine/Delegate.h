@@ -4,6 +4,8 @@
 // member function on the same object, or the same script function (the Lua binding layer keeps
 // one target per function). A callback built from a plain lambda is equal only to its copies.
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -141,14 +143,27 @@ public:
 
     void Invoke(Args... args) const
     {
-        if (m_Listeners.empty())
+        size_t count = m_Listeners.size();
+        if (count == 0)
             return;
+        // Most events have a handful of listeners and fire every frame: their snapshot lives on
+        // the stack, so firing allocates nothing. The copies keep each target alive even if a
+        // listener removes it meanwhile.
+        if (count <= kInlineSnapshot)
+        {
+            std::array<Listener, kInlineSnapshot> snapshot;
+            std::copy(m_Listeners.begin(), m_Listeners.end(), snapshot.begin());
+            for (size_t i = 0; i < count; ++i)
+                snapshot[i](args...);
+            return;
+        }
         auto snapshot = m_Listeners;
         for (auto& l : snapshot)
             l(args...);
     }
 
 private:
+    static constexpr size_t kInlineSnapshot = 4;
     std::vector<Listener> m_Listeners;
 };
 

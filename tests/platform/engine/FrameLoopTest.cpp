@@ -203,6 +203,56 @@ TEST_F(FrameLoopTest, SteadyStateFramesDoNotAllocate)
     EXPECT_EQ(s_Allocations, 0u);
 }
 
+// An event's running invocation sees its listeners as they were when it started, whether the
+// snapshot is small (kept on the stack) or not; firing a small event allocates nothing.
+TEST(EventTest, ListenersChangedWhileFiringAndSmallEventsDoNotAllocate)
+{
+    for (int total : {1, 4, 5, 9})
+    {
+        SCOPED_TRACE(total);
+        Engine::Event<int> event;
+        std::vector<std::string> calls;
+        std::vector<Engine::Event<int>::Listener> listeners;
+        Engine::Event<int>::Listener late = [&](int) { calls.push_back("late"); };
+        for (int i = 0; i < total; ++i)
+            listeners.emplace_back([&, i](int v) {
+                calls.push_back(std::to_string(i) + ":" + std::to_string(v));
+                if (i == 0)
+                {
+                    event.Remove(listeners.back()); // still runs in this firing
+                    event.Add(late);                // runs from the next one
+                }
+            });
+        for (auto& l : listeners)
+            event.Add(l);
+        event.Invoke(7);
+        std::vector<std::string> expected;
+        for (int i = 0; i < total; ++i)
+            expected.push_back(std::to_string(i) + ":7");
+        EXPECT_EQ(calls, expected);
+        calls.clear();
+        event.Remove(listeners[0]);
+        event.Invoke(8);
+        expected.clear();
+        for (int i = 1; i < total - 1; ++i)
+            expected.push_back(std::to_string(i) + ":8");
+        expected.push_back("late");
+        EXPECT_EQ(calls, expected);
+    }
+
+    Engine::Event<int> small;
+    int sum = 0;
+    for (int i = 0; i < 4; ++i)
+        small.Add([&sum](int v) { sum += v; });
+    s_Allocations = 0;
+    s_Counting = true;
+    for (int i = 0; i < 100; ++i)
+        small.Invoke(1);
+    s_Counting = false;
+    EXPECT_EQ(sum, 400);
+    EXPECT_EQ(s_Allocations, 0u);
+}
+
 namespace
 {
 class Receiver : public Component
