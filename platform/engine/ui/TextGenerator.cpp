@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace Engine
 {
@@ -242,11 +243,13 @@ void TextGenerator::Parse(const TextGenerationSettings& settings, int fontSize)
         // Plain characters up to the next tag, written in one sweep.
         if (!settings.richText || codes[i] != '<')
         {
-            Char c = plain;
+            // The style is copied whole and the code written after: building each record on the
+            // stack first makes the processor wait on a partly overlapping store per character.
+            const Char c = plain;
             for (; i < count && (!settings.richText || codes[i] != '<'); ++i)
             {
-                c.code = codes[i];
-                chars[i] = c;
+                std::memcpy(static_cast<void*>(chars + i), &c, sizeof(Char));
+                chars[i].code = codes[i];
             }
             continue;
         }
@@ -686,7 +689,7 @@ void TextGenerator::ShapeRun(int paragraphVisible, int runBegin, int runEnd, Fon
     const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(m_Buffer, &n);
     const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(m_Buffer, nullptr);
 
-    ShapedRun run;
+    ShapedRun& run = m_Runs.emplace_back(); // written in place, as the clusters below
     run.font = source;
     run.pixelSize = pixelSize;
     run.rightToLeft = rtl;
@@ -695,7 +698,6 @@ void TextGenerator::ShapeRun(int paragraphVisible, int runBegin, int runEnd, Fon
     run.endChar = m_Visible[size_t(paragraphVisible + runEnd - 1)] + 1;
     run.firstGlyph = int(m_Shaped.size());
     run.glyphCount = int(n);
-    m_Runs.push_back(run);
 
     const bool bold = (int(style) & int(FontStyle::Bold)) != 0;
     const float embolden = bold ? source->GetEmboldenAdvance(pixelSize) : 0;
@@ -707,16 +709,18 @@ void TextGenerator::ShapeRun(int paragraphVisible, int runBegin, int runEnd, Fon
     const int* visible = m_Visible.data() + paragraphVisible;
     const uint32_t* codes = m_ParaCodes.data();
     const uint8_t* levels = m_ParaLevels.data();
-    Cluster c;
-    c.source = source;
-    c.pixelSize = pixelSize;
-    c.style = style;
     for (unsigned i = 0; i < n;)
     {
         const unsigned value = info[i].cluster;
         unsigned j = i + 1;
         while (j < n && info[j].cluster == value)
             ++j;
+        // Written in place: a record built on the stack and copied makes the processor wait on
+        // partly overlapping stores.
+        Cluster& c = m_Clusters.emplace_back();
+        c.source = source;
+        c.pixelSize = pixelSize;
+        c.style = style;
         c.first = paragraphVisible + int(value);
         // The next cluster in reading order starts where this one ends.
         const unsigned next =
@@ -758,7 +762,6 @@ void TextGenerator::ShapeRun(int paragraphVisible, int runBegin, int runEnd, Fon
         }
         // Required breaks inside a paragraph; the allowed ones are found when a line is full.
         c.breakAfter = last == 0x0B || last == 0x0C || last == 0x85 || last == 0x2028 || last == 0x2029;
-        m_Clusters.push_back(c);
         i = j;
     }
     if (rtl)
