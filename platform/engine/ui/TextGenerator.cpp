@@ -219,6 +219,7 @@ void TextGenerator::Parse(const TextGenerationSettings& settings, int fontSize)
     m_Chars.resize(m_Codes.size());
     m_QuadRects.clear();
     m_UniformSize = true;
+    m_UniformColor = true;
     // Styles by nesting: a stack per kind, the top applies.
     int bold = 0, italic = 0;
     std::vector<int>& sizes = m_SizeStack;
@@ -279,7 +280,10 @@ void TextGenerator::Parse(const TextGenerationSettings& settings, int fontSize)
                 else if (b == "/i")
                     valid = italic > 0 && italic--;
                 else if (b.starts_with("color=") && ParseColor(b.substr(6), color))
+                {
                     colors.push_back(color);
+                    m_UniformColor = false;
+                }
                 else if (b == "/color")
                     valid = !colors.empty() && (colors.pop_back(), true);
                 else if (b.starts_with("size=") && ParseNumber(b.substr(5), number) && number > 0)
@@ -997,9 +1001,12 @@ bool TextGenerator::Layout(const TextGenerationSettings& settings, int fontSize,
     const float fx = AnchorFractionX(settings.textAnchor);
     Vector2 mn, mx, cursor;
     float y = 0;
+    // Text without colour tags is all in the settings' colour: no need to read each character.
+    const Color32 base(settings.color);
+    const bool uniformColor = m_UniformColor;
     auto setQuad = [&](int ci, float x0, float y0, float x1, float y1, const Rect& uv) {
         UIVertex* v = &m_Vertices[size_t(ci) * 4];
-        Color32 color = m_Chars[size_t(ci)].color;
+        const Color32 color = uniformColor ? base : m_Chars[size_t(ci)].color;
         v[0] = {{x0, y1}, color, {uv.XMin(), uv.YMax()}, {}};
         v[1] = {{x1, y1}, color, {uv.XMax(), uv.YMax()}, {}};
         v[2] = {{x1, y0}, color, {uv.XMax(), uv.YMin()}, {}};
@@ -1212,7 +1219,6 @@ bool TextGenerator::Layout(const TextGenerationSettings& settings, int fontSize,
             place(l);
     }
     // The end cursor: a zero quad and a character record.
-    Color32 base(settings.color);
     for (int k = 0; k < 4; ++k)
         m_Vertices[size_t(lastVisible) * 4 + size_t(k)] = {{cursor.x, cursor.y}, base, {0, 0}, {}};
     m_Characters[size_t(lastVisible)] = {cursor, 0};

@@ -281,6 +281,7 @@ private:
     std::vector<int> m_SizeStack;
     std::vector<Color32> m_ColorStack;
     bool m_UniformSize = true;            // every character and quad at the settings' size
+    bool m_UniformColor = true;           // no colour tag: every character in the settings' colour
     std::vector<int> m_Visible;           // character index of each visible character
     std::vector<uint32_t> m_ParaCodes;    // what the shaper and the bidi rules see
     std::vector<uint32_t> m_VisibleCodes; // of every paragraph, as written (line breaking)
